@@ -1,0 +1,58 @@
+#include "platform/TextWriter.h"
+
+namespace kx {
+
+std::string ToTextMode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 2);
+  char prev = 0;
+  for (char c : text) {
+    if (c == '\n' && prev != '\r') out.push_back('\r');
+    out.push_back(c);
+    prev = c;
+  }
+  return out;
+}
+
+TextModeWriter::~TextModeWriter() { Close(); }
+
+bool TextModeWriter::Open(const std::filesystem::path& path, bool append) {
+  Close();
+  file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
+  lastWasCr_ = false;
+  failed_ = false;
+  return file_ != nullptr;
+}
+
+bool TextModeWriter::Write(std::string_view text) {
+  if (!file_) return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && !(i > 0 ? text[i - 1] == '\r' : lastWasCr_)) {
+      if (i > start && std::fwrite(text.data() + start, 1, i - start, file_) != i - start) failed_ = true;
+      if (std::fputc('\r', file_) == EOF) failed_ = true;
+      start = i;
+    }
+  }
+  if (text.size() > start &&
+      std::fwrite(text.data() + start, 1, text.size() - start, file_) != text.size() - start)
+    failed_ = true;
+  if (!text.empty()) lastWasCr_ = text.back() == '\r';
+  return !failed_;
+}
+
+bool TextModeWriter::WriteRaw(std::string_view bytes) {
+  if (!file_) return false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (!bytes.empty()) lastWasCr_ = bytes.back() == '\r';
+  return !failed_;
+}
+
+bool TextModeWriter::Close() {
+  if (!file_) return !failed_;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace kx
