@@ -131,3 +131,18 @@ enum TransitionStep : int {
 };
 constexpr int kTransitionCount = 16;
 
+
+// Result codes of the same-datum conversions and the transition steps (0 is
+// done); they never leave the engine.
+enum StepResult : int {
+  STEP_DONE = 0,
+  STEP_NO_ZONE = 0x5002,            // no zone could be derived for plane coordinates
+  STEP_NO_ELLIPSOID = 0x5004,       // OTHER, NHRAO, AEC
+  STEP_NO_INVERSE = 0x5008,         // method without an inverse, or a failed projection in a re-zoning
+  STEP_UTM_ZONE = 0x5010,           // UTM zone outside 1..60
+  STEP_TM_FAILED = 0x5040,          // transverse Mercator projection failed
+  STEP_GEOCENTRIC_FAILED = 0x5080,
+  STEP_UTM_FAILED = 0x5100,
+  STEP_INVALID_POINT = 0x5200,      // the point is invalid after the step
+  STEP_1970_ZONE_FAILED = 0x5400,
+};

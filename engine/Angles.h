@@ -1,0 +1,36 @@
+// Angles: the numeric forms of the angle formats, radians, printing and
+// reading of degree-minute-second texts, and the direction between two
+// plane points. Inside the engine every angle is in radians.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/PlainString.h"
+
+// A value in the given AngleFormat to radians. Formats 0, 1 and 5 read packed
+// DDDMMSS.s, 2 DDD.MMSSs, 3 decimal degrees, 4 DDDMM.m, 6 arc-seconds; any
+// other format (metres) passes the value through unconverted.
+double AngleToRadians(double value, int format);
+
+// Radians to the numeric value of the format (0 to 6); -999 for any other
+// format.
+double RadiansToAngle(double radians, int format);
+
+// Prints a value given in the format's own numeric form (radians for format
+// 8) with the given number of decimals; the sign is dropped. Formats 7 and
+// unknown formats give "".
+CPlainString FormatAngle(double value, int format, int decimals);
+
+// The same text written into buf without allocating (no NUL is appended);
+// returns its length, 0 when the text is empty or does not fit.
+std::size_t FormatAngleTo(char* buf, std::size_t size, double value, int format, int decimals);
+
+// Reads up to three groups of digits (degrees, minutes, seconds) from a free
+// text such as 42°30'15,5" and returns the angle in radians; fewer groups are
+// read from the right (42 30 is 42 minutes 30 seconds). The flag is kept for
+// callers and does not change the result.
+double ParseAngleText(const CPlainString& text, int flag = 0);
+
+// Direction (radians, clockwise from north, 0 to 2 pi) and distance from
+// (x1, y1) to (x2, y2); x is the northing, y the easting.
+void PlaneDirectionDistance(double x1, double y1, double x2, double y2, double* azimuth, double* distance);

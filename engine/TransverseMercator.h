@@ -1,0 +1,37 @@
+// Transverse Mercator projection by the classical series (U.S. Army
+// TM 5-241-8): Gauss-Krüger zones and the base of UTM. Angles in radians.
+#pragma once
+
+class TransverseMercatorProjection {
+ public:
+  // Error bits; 0 is success.
+  static constexpr int kLatitudeError = 0x1;        // forward: latitude outside -90..90
+  static constexpr int kLongitudeError = 0x2;       // forward: more than 90 degrees from the meridian
+  static constexpr int kEastingError = 0x4;         // inverse: beyond the largest easting offset
+  static constexpr int kNorthingError = 0x8;        // inverse: beyond the largest northing offset
+  static constexpr int kOriginLatitudeError = 0x10;
+  static constexpr int kCentralMeridianError = 0x20;  // outside -180..360 degrees
+  static constexpr int kSemiMajorAxisError = 0x40;
+  static constexpr int kFlatteningError = 0x80;     // 1/f outside 250..350
+  static constexpr int kScaleFactorError = 0x100;   // outside 0.3..3.0
+  static constexpr int kLongitudeWarning = 0x200;   // more than 9 degrees from the meridian; computed
+
+  // GRS80-like defaults: a 6378137, f 1/298.257223563, origin and meridian 0,
+  // no false easting or northing, scale 1.
+  TransverseMercatorProjection();
+
+  // Validates and precomputes; on an error the object keeps its parameters.
+  int SetParameters(double a, double f, double originLatitude, double centralMeridian, double falseEasting,
+                    double falseNorthing, double scale);
+  int Forward(double latitude, double longitude, double* easting, double* northing) const;
+  int Inverse(double easting, double northing, double* latitude, double* longitude) const;
+
+ private:
+  double ArcLength(double latitude) const;
+  void Precompute();
+
+  double a_, f_, e2_, ep2_;
+  double originLatitude_, centralMeridian_, falseEasting_, falseNorthing_, scale_;
+  double arc0_, arc2_, arc4_, arc6_, arc8_;  // meridian-arc coefficients (metres)
+  double maxEastingOffset_, maxNorthingOffset_;
+};

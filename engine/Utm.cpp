@@ -1,0 +1,111 @@
+#include "engine/Utm.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/TransverseMercator.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = kPi / 180.0;
+constexpr double kMinLatitude = -80.5 * kDegree;
+constexpr double kMaxLatitude = 84.5 * kDegree;
+constexpr double kMinEasting = 100000.0;
+constexpr double kMaxEasting = 900000.0;
+constexpr double kMinNorthing = 0.0;
+constexpr double kMaxNorthing = 10000000.0;
+constexpr double kScale = 0.9996;
+constexpr double kFalseEasting = 500000.0;
+constexpr double kSouthFalseNorthing = 10000000.0;
+constexpr double kDefaultA = 6378137.0;
+constexpr double kDefaultF = 1.0 / 298.257223563;
+
+bool ValidEllipsoid(double a, double f) {
+  const double invF = 1.0 / f;
+  return a > 0.0 && invF >= 250.0 && invF <= 350.0;
+}
+
+// The 6-degree zone of a longitude in 0..360 degrees (zone 31 starts at 0),
+// with the exceptions around Norway and Svalbard.
+int ZoneOf(double latDegrees, double lonDegrees) {
+  const double lat = std::trunc(latDegrees);
+  const double lon = std::trunc(lonDegrees);
+  int zone = static_cast<int>(std::trunc(lonDegrees / 6.0)) + 31;
+  if (zone > 60) zone -= 60;
+  if (lat >= 56.0 && lat <= 63.0) {
+    if (lon >= 0.0 && lon <= 2.0) zone = 31;
+    if (lon >= 3.0 && lon <= 11.0) zone = 32;
+  }
+  if (lat >= 72.0) {
+    if (lon >= 0.0 && lon <= 8.0) zone = 31;
+    if (lon >= 9.0 && lon <= 20.0) zone = 33;
+    if (lon >= 21.0 && lon <= 32.0) zone = 35;
+    if (lon >= 33.0 && lon <= 41.0) zone = 37;
+  }
+  return zone;
+}
+
+}  // namespace
+
+UtmProjection::UtmProjection() : a_(kDefaultA), f_(kDefaultF), overrideZone_(0) {}
+
+void UtmProjection::SetParameters(double a, double f, int overrideZone) {
+  if (!ValidEllipsoid(a, f) || overrideZone < 0 || overrideZone > 60) return;
+  a_ = a;
+  f_ = f;
+  overrideZone_ = overrideZone;
+}
+
+int UtmProjection::Forward(double lat, double lon, int* zone, char* hemisphere, double* easting,
+                           double* northing) const {
+  int error = 0;
+  if (!(lat >= kMinLatitude && lat <= kMaxLatitude)) error |= kLatitudeError;
+  if (!(lon >= -kPi && lon <= 2.0 * kPi)) error |= kLongitudeError;
+  if (error) return error;
+  if (lon < 0.0) lon += 2.0 * kPi;
+
+  const int z = overrideZone_ ? overrideZone_ : ZoneOf(lat / kDegree, lon / kDegree);
+  double meridian = 6.0 * z - 183.0;
+  if (z <= 30) meridian += 360.0;
+  const char hemi = lat < 0.0 ? 'S' : 'N';
+
+  TransverseMercatorProjection tm;
+  if (tm.SetParameters(a_, f_, 0.0, meridian * kDegree, kFalseEasting, hemi == 'S' ? kSouthFalseNorthing : 0.0,
+                       kScale) != 0)
+    return kLongitudeError;
+  double e = 0.0, n = 0.0;
+  const int tmError = tm.Forward(lat, lon, &e, &n);
+  if (tmError & ~TransverseMercatorProjection::kLongitudeWarning) return kLongitudeError;
+
+  if (!(e >= kMinEasting && e <= kMaxEasting)) error |= kEastingError;
+  if (!(n >= kMinNorthing && n <= kMaxNorthing)) error |= kNorthingError;
+  *zone = z;
+  *hemisphere = hemi;
+  *easting = e;
+  *northing = n;
+  return error;
+}
+
+int UtmProjection::Inverse(int zone, char hemisphere, double easting, double northing, double* lat,
+                           double* lon) const {
+  int error = 0;
+  if (zone < 1 || zone > 60) error |= kZoneError;
+  if (hemisphere != 'N' && hemisphere != 'S') error |= kHemisphereError;
+  if (!(northing >= kMinNorthing && northing <= kMaxNorthing)) error |= kNorthingError;
+  if (error) return error;
+
+  const double meridian = zone <= 30 ? 6.0 * zone + 177.0 : 6.0 * zone - 183.0;
+  TransverseMercatorProjection tm;
+  if (tm.SetParameters(a_, f_, 0.0, meridian * kDegree, kFalseEasting,
+                       hemisphere == 'S' ? kSouthFalseNorthing : 0.0, kScale) != 0)
+    return kNorthingError;
+  double la = 0.0, lo = 0.0;
+  const int tmError = tm.Inverse(easting, northing, &la, &lo);
+  if (tmError & ~TransverseMercatorProjection::kLongitudeWarning) return kNorthingError;
+  if (tmError & TransverseMercatorProjection::kLongitudeWarning) error |= kLongitudeWarning;
+  if (!(la >= kMinLatitude && la <= kMaxLatitude)) error |= kNorthingError;
+  *lat = la;
+  *lon = lo;
+  return error;
+}
