@@ -1,0 +1,112 @@
+// Sheet names of the three sheet systems at every scale, from worked
+// examples, and the names that index tables outside their ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/MapSheet.h"
+#include "engine/Types.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+double Rad(double degrees) { return degrees * kPi / 180; }
+
+std::string Text(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
+
+TEST(MapSheet, InternationalSheetsAtEveryScale) {
+  struct Case {
+    int scale;
+    const char* byRows;
+    const char* cyrillic;
+  };
+  const Case cases[] = {
+      {MS_1000000, "K34", "K34"},
+      {MS_500000, "K34B", "K34Б"},
+      {MS_200000, "K34XVIII", "K34XVIII"},  // Roman numerals stay Latin
+      {MS_100000, "K34059", "K34059"},
+      {MS_50000, "K34059B", "K34059Б"},
+      {MS_25000, "K34059Bw", "K34059Бв"},
+      {MS_10000, "K34059Bw2", "K34059Бв2"},
+      {MS_2000_OLD, "K34059Bw2XIX", "K34059Бв2XIX"},
+      {MS_250000, "K34059Bw2XIX", "K34059Бв2XIX"},
+      {MS_5000, "K34059092", "K34059092"},
+      {MS_2000, "K34059092g", "K34059092г"},
+      {MS_1000, "K34059092XVII", "K34059092XVII"},
+      {MS_500, "K34059092XVII1", "K34059092XVII1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), c.scale, SL_BY_ROWS, 1)), c.byRows);
+    EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), c.scale, SL_CYRILLIC, 4)), c.cyrillic);
+    // Lettering 3 keeps the Latin letters.
+    EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), c.scale, SL_CYRILLIC_DASHES, 1)), c.byRows);
+  }
+}
+
+TEST(MapSheet, InternationalDashedVariantAndBadInput) {
+  EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), MS_5000, SL_BY_ROWS, 3)), "K-34-059-(092)");
+  EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), MS_25000, SL_BY_ROWS, 3)), "K-34-059-B-w");
+  EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(23.35), MS_200000, SL_BY_ROWS, 3)), "K-34-XVIII");
+  // Sheets far outside any table give no name instead of a wrong one.
+  EXPECT_EQ(Text(MapSheetInternational(NAN, Rad(23.35), MS_5000, SL_BY_ROWS, 1)), "");
+  EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), INFINITY, MS_5000, SL_BY_ROWS, 1)), "");
+  EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(-23.35), MS_50000, SL_BY_ROWS, 1)), "");
+}
+
+TEST(MapSheet, Sheets1930) {
+  const double lat = Rad(42.55), lon = Rad(23.35);
+  EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_100000, SL_BY_ROWS)), "Н29");
+  EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_50000, SL_BY_ROWS)), "Н291068");
+  for (int scale : {MS_25000, MS_10000, MS_5000, MS_500, MS_1000000})
+    EXPECT_EQ(Text(MapSheet1930(lat, lon, scale, SL_CYRILLIC)), "Н2910685344") << scale;
+  EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_100000, SL_CYRILLIC_DASHES)), "Н-29");
+  EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_50000, SL_CYRILLIC_DASHES)), "Н-29-1068");
+  EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_5000, SL_CYRILLIC_DASHES)), "Н-29-1068-5344");
+  // The northern half of a 30' band counts its 1:50,000 sheets from 1, the
+  // southern half (42.55N above) from 51.
+  EXPECT_EQ(Text(MapSheet1930(Rad(42.8), lon, MS_50000, SL_BY_ROWS)), "Н291018");
+  // Latitude bands outside the 21 letters give no name.
+  EXPECT_EQ(Text(MapSheet1930(Rad(49.5), lon, MS_100000, SL_BY_ROWS)), "");
+  EXPECT_EQ(Text(MapSheet1930(Rad(38.4), lon, MS_100000, SL_BY_ROWS)), "");
+  EXPECT_EQ(Text(MapSheet1930(NAN, lon, MS_100000, SL_BY_ROWS)), "");
+}
+
+TEST(MapSheet, Sheets1970) {
+  struct Case {
+    int scale;
+    const char* name;
+  };
+  const Case cases[] = {
+      {MS_100000, "K354"},       {MS_50000, "K354Г"},     {MS_25000, "K354Гб"},   {MS_10000, "K354Гб3"},
+      {MS_5000, "K354190"},      {MS_1000, "K354190XII"}, {MS_2000, "K354Гб3XIX"}, {MS_500, "K354Гб3XIX"},
+      {MS_1000000, "K354Гб3XIX"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, c.scale, 2)), c.name) << c.scale;
+  // One-digit sheet numbers get a leading zero.
+  EXPECT_EQ(Text(MapSheet1970(5, 4739000, 9381000, MS_100000, 2)), "K501");
+  // Dashed forms.
+  EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, MS_5000, 3)), "K-3-54-190");
+  EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, MS_10000, 3)), "K-3-54-Г-б-3");
+  EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, MS_50000, 3)), "K-3-54-Г");
+  // No such zone, north or west of the origin, beyond the 10 x 10 sheets.
+  EXPECT_EQ(Text(MapSheet1970(4, 4651234, 8533456, MS_5000, 2)), "");
+  EXPECT_EQ(Text(MapSheet1970(3, 4900000, 8533456, MS_5000, 2)), "");
+  EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8370000, MS_5000, 2)), "");
+  EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8780001, MS_100000, 2)), "");
+  EXPECT_EQ(Text(MapSheet1970(3, 4479999, 8533456, MS_100000, 2)), "");
+  EXPECT_EQ(Text(MapSheet1970(3, NAN, 8533456, MS_100000, 2)), "");
+}
+
+TEST(MapSheet, RomanNumeralsAndLetters) {
+  const std::pair<int, const char*> romans[] = {{0, ""}, {-3, ""}, {1, "I"}, {4, "IV"}, {5, "V"}, {8, "VIII"},
+                                                {9, "IX"}, {14, "XIV"}, {19, "XIX"}, {25, "XXV"}, {36, "XXXVI"}};
+  for (const auto& [n, text] : romans) EXPECT_EQ(Text(RomanNumeral(n)), text) << n;
+  EXPECT_EQ(Text(CyrillicSheetLetters("K34ABWGabwgdejzi-Kx9")), "K34АБВГабвгдежзи-Kx9");
+  EXPECT_EQ(Text(DashSheet1970("K354190", MS_1000000, 2)), "K-3");
+  EXPECT_EQ(Text(DashSheet1970("K354190", MS_100000, 2)), "K-3-54");
+  EXPECT_EQ(Text(DashSheet1970("K12345678", MS_5000, 1)), "K-12-345-678");
+}
+
+}  // namespace
