@@ -1,5 +1,7 @@
 #include "platform/TextWriter.h"
 
+#include <cerrno>
+
 namespace kx {
 
 std::string ToTextMode(std::string_view text) {
@@ -53,6 +55,37 @@ bool TextModeWriter::Close() {
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   return !failed_;
+}
+
+// ---- AtomicFileWriter ----
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::error_code* error) {
+  Discard();
+  if (!file_.Create(target, error)) return false;
+  if (!writer_.Open(file_.TempPath(), false)) {
+    if (error) *error = std::error_code(errno, std::generic_category());
+    file_.Discard();
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::error_code* error) {
+  if (!writer_.IsOpen()) {
+    if (error) *error = std::make_error_code(std::errc::bad_file_descriptor);
+    return false;
+  }
+  if (!writer_.Close()) {
+    if (error) *error = std::make_error_code(std::errc::io_error);
+    file_.Discard();
+    return false;
+  }
+  return file_.Commit(error);
+}
+
+void AtomicFileWriter::Discard() {
+  writer_.Close();
+  file_.Discard();
 }
 
 }  // namespace kx

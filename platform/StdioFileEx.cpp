@@ -1,0 +1,289 @@
+#include "platform/StdioFileEx.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Cp1251.h"
+
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+constexpr char kReplacement = '#';
+
+void SetError(std::error_code* error, int code) {
+  if (error) *error = std::error_code(code, std::generic_category());
+}
+
+// The first bytes of a file, read on their own; what they say about its text.
+CStdioFileEx::TextEncoding SniffEncoding(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return CStdioFileEx::TE_NONE;
+  unsigned char head[3] = {0, 0, 0};
+  ssize_t n = 0;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (n >= 2 && head[0] == 0xFF && head[1] == 0xFE) return CStdioFileEx::TE_UTF16;
+  if (n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) return CStdioFileEx::TE_UTF8;
+  return CStdioFileEx::TE_NONE;
+}
+
+}  // namespace
+
+CStdioFileEx::~CStdioFileEx() {
+  Close();
+  std::free(narrow_);
+  if (toNarrow_ != kNoIconv) iconv_close(toNarrow_);
+  if (toWide_ != kNoIconv) iconv_close(toWide_);
+}
+
+const char* CStdioFileEx::EncodingName(int encoding) {
+  switch (encoding) {
+    case TE_NONE: return "No unicode";
+    case TE_UTF8: return "UTF8";
+    case TE_UTF16: return "UTF16";
+    case TE_UTF32: return "UTF32";
+    default: return "Undefined";
+  }
+}
+
+bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::error_code* error) {
+  Close();
+  unicode_ = (flags & modeWriteUnicode) != 0;
+  utf8Mark_ = false;
+  openFlags_ = (flags & ~static_cast<unsigned>(typeText)) | typeBinary;
+  markPending_ = true;
+  markCheckPending_ = true;
+  writeFailed_ = false;
+  encoding_ = SniffEncoding(path);
+
+  const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
+  int oflags = O_CLOEXEC;
+  const char* mode = "rb";
+  if (flags & modeReadWrite) {
+    oflags |= O_RDWR;
+    mode = "r+b";
+  } else if (flags & modeWrite) {
+    oflags |= O_WRONLY;
+    mode = "wb";  // fdopen never truncates; O_TRUNC decides
+  } else {
+    oflags |= O_RDONLY;
+  }
+  if (flags & modeCreate) {
+    oflags |= O_CREAT;
+    if (write && !(flags & modeNoTruncate)) oflags |= O_TRUNC;
+  }
+  int fd = ::open(path.c_str(), oflags, 0666);
+  if (fd < 0) {
+    SetError(error, errno);
+    return false;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    SetError(error, EISDIR);
+    return false;
+  }
+  file_ = ::fdopen(fd, mode);
+  if (!file_) {
+    SetError(error, errno);
+    ::close(fd);
+    return false;
+  }
+  if (error) error->clear();
+  if (flags & (modeWrite | modeCreate)) return true;
+
+  // Read: the mark decides how lines are read.
+  unsigned char head[3] = {0, 0, 0};
+  std::size_t n = std::fread(head, 1, sizeof head, file_);
+  unicode_ = n >= 2 && head[0] == 0xFF && head[1] == 0xFE;
+  utf8Mark_ = n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+  std::clearerr(file_);
+  std::fseek(file_, 0, SEEK_SET);
+  return true;
+}
+
+bool CStdioFileEx::Close() {
+  if (!file_) return true;
+  bool ok = !writeFailed_;
+  if (std::fclose(file_) != 0) ok = false;
+  file_ = nullptr;
+  return ok;
+}
+
+long long CStdioFileEx::Seek(long long offset, int origin) {
+  markPending_ = true;
+  markCheckPending_ = true;
+  if (!file_ || fseeko(file_, static_cast<off_t>(offset), origin) != 0) return -1;
+  return static_cast<long long>(ftello(file_));
+}
+
+long long CStdioFileEx::GetPosition() const {
+  return file_ ? static_cast<long long>(ftello(file_)) : -1;
+}
+
+// ---- reading ----
+
+bool CStdioFileEx::ReadString(std::string& line) {
+  if (!file_) {
+    line.clear();
+    return false;
+  }
+  if (markPending_ && ftello(file_) == 0) {
+    if (unicode_) fseeko(file_, 2, SEEK_SET);
+    else if (utf8Mark_) fseeko(file_, 3, SEEK_SET);
+  }
+  bool got = unicode_ ? ReadWideLine(line) : ReadNarrowLine(line);
+  if (!got) {
+    line.clear();
+    return false;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::size_t nul = line.find('\0');
+  if (nul != std::string::npos) line.resize(nul);
+  markPending_ = false;
+  return true;
+}
+
+bool CStdioFileEx::ReadNarrowLine(std::string& line) {
+  ssize_t n = getline(&narrow_, &narrowSize_, file_);
+  if (n <= 0) return false;  // end of file, or out of memory
+  std::size_t len = static_cast<std::size_t>(n);
+  if (narrow_[len - 1] == '\n') --len;
+  line.assign(narrow_, len);
+  return true;
+}
+
+bool CStdioFileEx::ReadWideLine(std::string& line) {
+  raw_.clear();
+  bool any = false;
+  for (;;) {
+    int lo = getc_unlocked(file_);
+    if (lo == EOF) break;
+    any = true;
+    int hi = getc_unlocked(file_);
+    if (hi == EOF) {
+      raw_.push_back(static_cast<char>(lo));  // a half code unit at the end
+      break;
+    }
+    if (lo == 0x0A && hi == 0) break;
+    raw_.push_back(static_cast<char>(lo));
+    raw_.push_back(static_cast<char>(hi));
+  }
+  if (!any) return false;
+  WideToNarrow(raw_, line);
+  return true;
+}
+
+// UTF-16LE to code page 1251. An unmappable character (a surrogate pair
+// counts as one), a lone surrogate or a half code unit becomes '#'.
+void CStdioFileEx::WideToNarrow(std::string_view in, std::string& out) {
+  out.resize(in.size() / 2 + 1);
+  if (toNarrow_ == kNoIconv) toNarrow_ = iconv_open("CP1251", "UTF-16LE");
+  std::size_t o = 0;
+  if (toNarrow_ == kNoIconv) {
+    // No converter in this installation: the table does the same job.
+    std::size_t i = 0;
+    for (; i + 1 < in.size(); i += 2) {
+      char32_t u = static_cast<unsigned char>(in[i]) | (static_cast<unsigned char>(in[i + 1]) << 8);
+      if (u >= 0xD800 && u <= 0xDBFF && i + 3 < in.size()) {
+        unsigned next = static_cast<unsigned char>(in[i + 2]) | (static_cast<unsigned char>(in[i + 3]) << 8);
+        if (next >= 0xDC00 && next <= 0xDFFF) i += 2;
+      }
+      int b = (u >= 0xD800 && u <= 0xDFFF) ? -1 : kx::UnicodeToCp1251(u);
+      out[o++] = b < 0 ? kReplacement : static_cast<char>(b);
+    }
+    if (i < in.size()) out[o++] = kReplacement;
+    out.resize(o);
+    return;
+  }
+  iconv(toNarrow_, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  while (srcLeft > 0) {
+    char* dst = out.data() + o;
+    std::size_t dstLeft = out.size() - o;
+    std::size_t r = iconv(toNarrow_, &src, &srcLeft, &dst, &dstLeft);
+    o = static_cast<std::size_t>(dst - out.data());
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno == EILSEQ) {
+      // Skip the whole character: a valid surrogate pair is one.
+      std::size_t skip = 2;
+      if (srcLeft >= 4) {
+        unsigned u = static_cast<unsigned char>(src[0]) | (static_cast<unsigned char>(src[1]) << 8);
+        unsigned next = static_cast<unsigned char>(src[2]) | (static_cast<unsigned char>(src[3]) << 8);
+        if (u >= 0xD800 && u <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) skip = 4;
+      }
+      if (skip > srcLeft) skip = srcLeft;
+      out[o++] = kReplacement;
+      src += skip;
+      srcLeft -= skip;
+    } else if (errno == E2BIG) {
+      out.resize(out.size() * 2 + 4);
+    } else {
+      // EINVAL: an incomplete character at the end.
+      out[o++] = kReplacement;
+      break;
+    }
+  }
+  out.resize(o);
+}
+
+// ---- writing ----
+
+// Code page 1251 to UTF-16LE. The one byte the code page leaves unassigned
+// (0x98) keeps its value as a code unit.
+void CStdioFileEx::NarrowToWide(std::string_view in, std::string& out) {
+  out.resize(in.size() * 2);
+  if (toWide_ == kNoIconv) toWide_ = iconv_open("UTF-16LE", "CP1251");
+  std::size_t o = 0;
+  auto put = [&](char32_t u) {
+    out[o++] = static_cast<char>(u & 0xFF);
+    out[o++] = static_cast<char>(u >> 8);
+  };
+  if (toWide_ == kNoIconv) {
+    for (char c : in) {
+      char32_t u = kx::Cp1251ToUnicode(static_cast<unsigned char>(c));
+      put(u == 0 && c != 0 ? static_cast<unsigned char>(c) : u);
+    }
+    out.resize(o);
+    return;
+  }
+  iconv(toWide_, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  while (srcLeft > 0) {
+    char* dst = out.data() + o;
+    std::size_t dstLeft = out.size() - o;
+    std::size_t r = iconv(toWide_, &src, &srcLeft, &dst, &dstLeft);
+    o = static_cast<std::size_t>(dst - out.data());
+    if (r != static_cast<std::size_t>(-1)) break;
+    put(static_cast<unsigned char>(*src));
+    ++src;
+    --srcLeft;
+  }
+  out.resize(o);
+}
+
+bool CStdioFileEx::WriteBytes(std::string_view bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+  return !writeFailed_;
+}
+
+bool CStdioFileEx::WriteString(std::string_view text) {
+  if (!file_) return false;
+  const bool wantsWide = (openFlags_ & modeWriteUnicode) != 0;
+  if (markCheckPending_) {
+    markCheckPending_ = false;
+    if ((wantsWide || (openFlags_ & modeWriteUtf8Mark)) && ftello(file_) == 0)
+      WriteBytes(wantsWide ? std::string_view("\xFF\xFE", 2) : std::string_view("\xEF\xBB\xBF", 3));
+  }
+  if (!wantsWide) return WriteBytes(text);
+  NarrowToWide(text, converted_);
+  return WriteBytes(converted_);
+}

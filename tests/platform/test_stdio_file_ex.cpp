@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "platform/StdioFileEx.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const unsigned kRead = CStdioFileEx::modeRead | CStdioFileEx::typeText;                              // 0x4000
+const unsigned kCreate = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;  // 0x5001
+const unsigned kAppend = kCreate | CStdioFileEx::modeNoTruncate;                                       // 0x7001
+
+std::string Utf16(std::u16string_view s, bool mark = true) {
+  std::string out = mark ? std::string("\xFF\xFE") : std::string();
+  for (char16_t u : s) {
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>(u >> 8));
+  }
+  return out;
+}
+
+Lines ReadAll(CStdioFileEx& f) {
+  Lines lines;
+  std::string line = "garbage";
+  while (f.ReadString(line)) lines.push_back(line);
+  EXPECT_EQ(line, "");  // the end leaves an empty string
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+  const char* encoding;
+};
+
+// Bytes on disk to the lines the reader hands out (code page 1251 text).
+TEST(StdioFileEx, BytesToLines) {
+  const std::string longLine(10000, 'x');
+  const std::string longCyr(10000, '\xC6');  // "Ж" in code page 1251
+  const std::vector<LineCase> cases = {
+      {"empty file", "", {}, "No unicode"},
+      {"CR LF and LF", "a\r\nb\n", {"a", "b"}, "No unicode"},
+      {"only one CR is removed", "a\r\r\n", {"a\r"}, "No unicode"},
+      {"a lone CR is data", "a\rb\n", {"a\rb"}, "No unicode"},
+      {"last line without newline", "one\ntwo", {"one", "two"}, "No unicode"},
+      {"empty lines", "\n\r\n\n", {"", "", ""}, "No unicode"},
+      {"NUL cuts the line", std::string("a\0b\nc\n", 6), {"a", "c"}, "No unicode"},
+      {"10,000 characters", longLine + "\nz", {longLine, "z"}, "No unicode"},
+      {"code page bytes unchanged", "\xCF\xEE\xE8\xED\xF2 1\n", {"\xCF\xEE\xE8\xED\xF2 1"}, "No unicode"},
+      {"UTF-8 mark skipped, bytes kept", "\xEF\xBB\xBF\xD0\x96x\r\ny", {"\xD0\x96x", "y"}, "UTF8"},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", {}, "UTF8"},
+      {"two bytes of a UTF-8 mark are data", "\xEF\xBBz\n", {"\xEF\xBBz"}, "No unicode"},
+      {"UTF-16 big-endian mark is not recognised", "\xFE\xFF\x00" "a", {std::string("\xFE\xFF", 2)}, "No unicode"},
+      {"FE 00 is not a mark", std::string("\xFE\x00q\n", 4), {std::string("\xFE")}, "No unicode"},
+      {"UTF-16 mark alone", "\xFF\xFE", {}, "UTF16"},
+      {"UTF-16 CR LF", Utf16(u"a\r\nb\n"), {"a", "b"}, "UTF16"},
+      {"UTF-16 to code page 1251", Utf16(u"Жълт 1\n"), {"\xC6\xFA\xEB\xF2 1"}, "UTF16"},
+      {"UTF-16 unmappable becomes #", Utf16(u"a\u4E2Db\U0001F600c\n"), {"a#b#c"}, "UTF16"},
+      {"UTF-16 lone surrogates become #", Utf16(u"x\xD800y\xDC00z"), {"x#y#z"}, "UTF16"},
+      {"UTF-16 odd length: half unit becomes #", Utf16(u"ab") + "c", {"ab#"}, "UTF16"},
+      {"UTF-16 odd length after newline", Utf16(u"ab\n") + "c", {"ab", "#"}, "UTF16"},
+      {"UTF-16 NUL cuts the line", Utf16(std::u16string(u"a\0b\nc", 5)), {"a", "c"}, "UTF16"},
+      {"UTF-16 byte 0A inside a unit is no newline", Utf16(u"\u010A\u0A41\n"), {"##"}, "UTF16"},
+      {"UTF-16 10,000 characters", Utf16(std::u16string(10000, u'Ж') + u"\r\nz"), {longCyr, "z"}, "UTF16"},
+      {"UTF-16 without newline at the end", Utf16(u"end"), {"end"}, "UTF16"},
+  };
+  kxtest::TempDir dir;
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto path = dir / "in.txt";
+    kxtest::WriteBytes(path, c.bytes);
+    CStdioFileEx f;
+    ASSERT_TRUE(f.Open(path, kRead));
+    EXPECT_STREQ(f.GetEncodingName(), c.encoding);
+    EXPECT_EQ(ReadAll(f), c.lines);
+    std::string more = "x";
+    EXPECT_FALSE(f.ReadString(more));  // stays at the end
+  }
+}
+
+TEST(StdioFileEx, SeekToStartSkipsTheMarkAgain) {
+  kxtest::TempDir dir;
+  for (const std::string& bytes : {Utf16(u"Ab\nc\n"), std::string("\xEF\xBB\xBF" "Ab\nc\n")}) {
+    kxtest::WriteBytes(dir / "in.txt", bytes);
+    CStdioFileEx f;
+    ASSERT_TRUE(f.Open(dir / "in.txt", kRead));
+    std::string line;
+    ASSERT_TRUE(f.ReadString(line));
+    EXPECT_EQ(line, "Ab");
+    EXPECT_EQ(f.Seek(0, SEEK_SET), 0);
+    EXPECT_EQ(ReadAll(f), (Lines{"Ab", "c"}));
+  }
+}
+
+TEST(StdioFileEx, EncodingNames) {
+  EXPECT_STREQ(CStdioFileEx::EncodingName(0), "No unicode");
+  EXPECT_STREQ(CStdioFileEx::EncodingName(1), "UTF8");
+  EXPECT_STREQ(CStdioFileEx::EncodingName(2), "UTF16");
+  EXPECT_STREQ(CStdioFileEx::EncodingName(3), "UTF32");
+  EXPECT_STREQ(CStdioFileEx::EncodingName(4), "Undefined");
+  EXPECT_STREQ(CStdioFileEx::EncodingName(-1), "Undefined");
+}
+
+TEST(StdioFileEx, OpenFailures) {
+  kxtest::TempDir dir;
+  CStdioFileEx f;
+  std::error_code ec;
+  EXPECT_FALSE(f.Open(dir / "missing.txt", kRead, &ec));
+  EXPECT_TRUE(ec);
+  EXPECT_FALSE(f.Open(dir.path(), kRead, &ec));  // a folder
+  EXPECT_TRUE(ec);
+  EXPECT_FALSE(f.Open(dir / "no" / "such" / "folder.txt", kCreate, &ec));
+  EXPECT_FALSE(f.IsOpen());
+  std::string line = "x";
+  EXPECT_FALSE(f.ReadString(line));
+  EXPECT_EQ(line, "");
+  EXPECT_FALSE(f.WriteString("x"));
+}
+
+// Writing puts the bytes down as they stand: no mark, no newline translation.
+TEST(StdioFileEx, WritesBytesAsTheyStand) {
+  kxtest::TempDir dir;
+  auto path = dir / "out.txt";
+  kxtest::WriteBytes(path, "old content that is longer");
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(path, kCreate));
+  EXPECT_TRUE(f.WriteString("a\n"));
+  EXPECT_TRUE(f.WriteString("\xC6\r\n"));
+  EXPECT_TRUE(f.WriteString(std::string_view("z\0", 2)));
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(path), std::string("a\n\xC6\r\nz\0", 7));
+}
+
+TEST(StdioFileEx, AppendKeepsContentAndWritesNoMark) {
+  kxtest::TempDir dir;
+  auto path = dir / "out.txt";
+  kxtest::WriteBytes(path, "first\r\n");
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(path, kAppend | CStdioFileEx::modeWriteUnicode));
+  EXPECT_EQ(f.Seek(0, SEEK_END), 7);
+  EXPECT_TRUE(f.WriteString("x"));
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(path), std::string("first\r\nx\0", 9));
+  // Append to a file that is not there creates it.
+  ASSERT_TRUE(f.Open(dir / "new.txt", kAppend));
+  EXPECT_TRUE(f.WriteString("n"));
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(dir / "new.txt"), "n");
+}
+
+TEST(StdioFileEx, Utf16WritingRoundTrips) {
+  kxtest::TempDir dir;
+  auto path = dir / "wide.txt";
+  // Every byte of the code page but NUL, and text with line ends.
+  std::string all;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\n' && b != '\r') all.push_back(static_cast<char>(b));
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(path, kCreate | CStdioFileEx::modeWriteUnicode));
+  EXPECT_TRUE(f.WriteString("\xC6\xFA\xEB\xF2\r\n"));
+  EXPECT_TRUE(f.WriteString(all));
+  EXPECT_TRUE(f.WriteString("\r\n"));
+  EXPECT_TRUE(f.Close());
+
+  std::string bytes = kxtest::ReadBytes(path);
+  EXPECT_EQ(bytes.substr(0, 14), Utf16(u"Жълт\r\n"));
+  EXPECT_EQ(bytes.size(), 2 + 2 * (6 + all.size() + 2));
+
+  ASSERT_TRUE(f.Open(path, kRead));
+  EXPECT_TRUE(f.IsUnicode());
+  Lines lines = ReadAll(f);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "\xC6\xFA\xEB\xF2");
+  // 0x98, the one byte the code page leaves unassigned, is the only loss.
+  std::string expected = all;
+  for (char& c : expected)
+    if (c == '\x98') c = '#';
+  EXPECT_EQ(lines[1], expected);
+}
+
+TEST(StdioFileEx, MarkIsWrittenOnlyAtTheStart) {
+  kxtest::TempDir dir;
+  auto path = dir / "mark.txt";
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(path, kCreate | CStdioFileEx::modeWriteUtf8Mark));
+  EXPECT_TRUE(f.WriteString("\xD0\x96\n"));
+  EXPECT_TRUE(f.WriteString("b\n"));
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(path), "\xEF\xBB\xBF\xD0\x96\nb\n");
+
+  ASSERT_TRUE(f.Open(path, kRead));
+  EXPECT_TRUE(f.HasUtf8Mark());
+  EXPECT_EQ(ReadAll(f), (Lines{"\xD0\x96", "b"}));
+
+  // An empty first write still puts the mark down, once.
+  ASSERT_TRUE(f.Open(path, kCreate | CStdioFileEx::modeWriteUnicode));
+  EXPECT_TRUE(f.WriteString(""));
+  EXPECT_TRUE(f.WriteString("a"));
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(path), std::string("\xFF\xFE" "a\0", 4));
+}
+
+}  // namespace
