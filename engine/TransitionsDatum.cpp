@@ -1,0 +1,103 @@
+// Datum transitions through geocentric coordinates (seven parameters with a
+// centroid) and the offsets between Baltic and EVRS normal heights.
+#include <cmath>
+
+#include "engine/Angles.h"
+#include "engine/CoordinateTypes.h"
+#include "engine/Geocentric.h"
+#include "engine/TransitionTables.h"
+#include "engine/Transitions.h"
+#include "engine/Types.h"
+
+namespace {
+
+struct Ellipsoid {
+  double a, f;
+};
+constexpr Ellipsoid kGrs80{kGrs80A, kGrs80F};
+constexpr Ellipsoid kKrassowsky{kKrassowskyA, kKrassowskyF};
+constexpr Ellipsoid kBessel{kBesselA, kBesselF};
+
+struct DatumPair {
+  int pair;
+  Ellipsoid from;  // input ellipsoid of direction 1
+  Ellipsoid to;    // output ellipsoid of direction 1
+};
+constexpr DatumPair kDatumPairs[] = {
+    {kPair1942_83, kGrs80, kKrassowsky}, {kPairBessel, kGrs80, kBessel},  {kPairBessel1942_83, kBessel, kKrassowsky},
+    {kPair1950, kGrs80, kKrassowsky},    {kPairBulref, kGrs80, kGrs80},
+};
+
+const DatumPair* FindPair(int pair) {
+  for (const DatumPair& p : kDatumPairs)
+    if (p.pair == pair) return &p;
+  return nullptr;
+}
+
+// Tilted plane of the offset EVRS minus Baltic: c0 in metres, tilts to the
+// north and east in arc-seconds, about a fixed origin on GRS80.
+int HeightOffset(double c0, double tiltNorth, double tiltEast, double latitude, double longitude, double* offset) {
+  const double lat0 = AngleToRadians(423730.0, AF_DDDMMSS);
+  const double lon0 = AngleToRadians(252236.0, AF_DDDMMSS);
+  const double m = MeridianRadius(lat0, kGrs80.a, kGrs80.f);
+  const double n = PrimeVerticalRadius(lat0, kGrs80.a, kGrs80.f);
+  *offset = c0 + (latitude - lat0) * m * AngleToRadians(tiltNorth, AF_SECONDS) +
+            (longitude - lon0) * n * std::cos(latitude) * AngleToRadians(tiltEast, AF_SECONDS);
+  return 0;
+}
+
+}  // namespace
+
+int FindSevenParameterRecord(int pair, int set, int direction, SevenParameters* record) {
+  if (direction != kTransitionForward && direction != kTransitionReverse) return kTransitionNoSuchSet;
+  for (int i = 0; i < kSevenParameterRecordCount; ++i) {
+    const SevenParameterRow& row = kSevenParameterRecords[i];
+    if (row.pair != pair || row.set != set) continue;
+    const double sign = direction == kTransitionReverse ? -1.0 : 1.0;
+    *record = {row.x0,        row.y0,        row.z0,        sign * row.tx, sign * row.ty,
+               sign * row.tz, sign * row.rx, sign * row.ry, sign * row.rz, sign * row.s};
+    return 0;
+  }
+  return kTransitionNoSuchSet;
+}
+
+int SevenParameterRecord(int set, int direction, SevenParameters* record) {
+  return FindSevenParameterRecord(kPair1942_83, set, direction, record);
+}
+
+int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height) {
+  const DatumPair* datums = FindPair(pair);
+  SevenParameters p;
+  if (!datums || FindSevenParameterRecord(pair, set, direction, &p) != 0) return kTransitionNoSuchSet;
+  const Ellipsoid& from = direction == kTransitionForward ? datums->from : datums->to;
+  const Ellipsoid& to = direction == kTransitionForward ? datums->to : datums->from;
+
+  GeocentricConversion geocentric;
+  double x = 0.0, y = 0.0, z = 0.0;
+  if (geocentric.SetParameters(from.a, from.f) != 0 || geocentric.ToGeocentric(*latitude, *longitude, height, &x, &y, &z) != 0)
+    return kTransitionGeocentricFailed;
+
+  const double m = 1.0 + p.s;
+  const double rx = AngleToRadians(p.rx, AF_SECONDS);
+  const double ry = AngleToRadians(p.ry, AF_SECONDS);
+  const double rz = AngleToRadians(p.rz, AF_SECONDS);
+  const double dx = x - p.x0, dy = y - p.y0, dz = z - p.z0;
+  const double x2 = p.x0 + p.tx + m * (dx + rz * dy - ry * dz);
+  const double y2 = p.y0 + p.ty + m * (-rz * dx + dy + rx * dz);
+  const double z2 = p.z0 + p.tz + m * (ry * dx - rx * dy + dz);
+
+  if (geocentric.SetParameters(to.a, to.f) != 0) return kTransitionGeocentricFailed;
+  double lat = 0.0, lon = 0.0, h = 0.0;
+  geocentric.ToGeodetic(x2, y2, z2, &lat, &lon, &h);
+  *latitude = lat;
+  *longitude = lon;
+  return 0;
+}
+
+int HeightOffsetEvrs2000(double latitude, double longitude, double* offset) {
+  return HeightOffset(0.182, 0.001, -0.004, latitude, longitude, offset);
+}
+
+int HeightOffsetEvrs2007(double latitude, double longitude, double* offset) {
+  return HeightOffset(0.228, -0.009, -0.003, latitude, longitude, offset);
+}
