@@ -13,16 +13,18 @@
 
 namespace {
 
-const std::string& ScratchFile() {
-  static const std::string path = [] {
+// A file of this process, removed when it exits.
+struct ScratchFile {
+  std::string path;
+  ScratchFile() {
     char name[] = "/tmp/kx-fuzz-lines-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) std::abort();
     close(fd);
-    return std::string(name);
-  }();
-  return path;
-}
+    path = name;
+  }
+  ~ScratchFile() { unlink(path.c_str()); }
+};
 
 std::vector<std::string> ReadAll(CStdioFileEx& f, std::size_t size) {
   std::vector<std::string> lines;
@@ -39,7 +41,8 @@ std::vector<std::string> ReadAll(CStdioFileEx& f, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = ScratchFile();
+  static const ScratchFile scratch;
+  const std::string& path = scratch.path;
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return 0;
   if (size) std::fwrite(data, 1, size, out);
