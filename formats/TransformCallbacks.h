@@ -1,0 +1,32 @@
+// The seam between the file transformers and the rest of the program: the
+// transformers know nothing of coordinate systems; they hand every coordinate
+// triple to a per-point callback and report progress through status callbacks.
+#pragma once
+
+#include "engine/PlainString.h"
+
+// x is the northing (or latitude), y the easting (or longitude), h the height;
+// all rewritten in place. 0 means transformed, anything else is a failure code.
+using TransformPointFunc = int (*)(double* x, double* y, double* h, void* data);
+
+using StatusBeginFunc = void (*)(int low, int high);
+using StatusStepFunc = void (*)(int position);
+using StatusSetTextFunc = void (*)(CPlainString text);
+using StatusGetTextFunc = CPlainString (*)();
+using StatusEndFunc = void (*)();
+
+// The five status callbacks a transformer holds; any of them may be null and
+// only those that are set are called.
+struct StatusCallbacks {
+  StatusBeginFunc Begin = nullptr;
+  StatusStepFunc Step = nullptr;
+  StatusSetTextFunc SetText = nullptr;
+  StatusGetTextFunc GetText = nullptr;
+  StatusEndFunc End = nullptr;
+
+  void CallBegin(int low, int high) const { if (Begin) Begin(low, high); }
+  void CallStep(int position) const { if (Step) Step(position); }
+  void CallSetText(const CPlainString& text) const { if (SetText) SetText(text); }
+  CPlainString CallGetText() const { return GetText ? GetText() : CPlainString(); }
+  void CallEnd() const { if (End) End(); }
+};
