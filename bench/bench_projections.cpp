@@ -1,0 +1,58 @@
+// Per-point cost of the same-datum conversions (the projection objects are
+// built afresh for every point) and of printing an angle.
+#include <benchmark/benchmark.h>
+
+#include <numbers>
+
+#include "engine/Angles.h"
+#include "engine/CoordinateTypes.h"
+#include "engine/Types.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+void BM_PlaneToPlane(benchmark::State& state) {
+  for (auto _ : state) {
+    int type = CT_XY, width = ZW_3DEGREE, zone = 24;
+    double x = 4700000.0, y = 8600000.0, h = 0;
+    benchmark::DoNotOptimize(
+        ConvertCoordinateType(CS_1950, &type, &width, CT_XY, ZW_6DEGREE, &zone, NO_VALUE, &x, &y, &h));
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_PlaneToPlane);
+
+void BM_GeographicToUtm(benchmark::State& state) {
+  for (auto _ : state) {
+    int type = CT_BL, width = NO_VALUE, zone = NO_VALUE;
+    double x = 42.5 * kDeg, y = 25.1 * kDeg, h = 0;
+    benchmark::DoNotOptimize(
+        ConvertCoordinateType(CS_ETRS89, &type, &width, CT_UTM, ZW_6DEGREE, &zone, NO_VALUE, &x, &y, &h));
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_GeographicToUtm);
+
+void BM_CadastralToGeographic(benchmark::State& state) {
+  for (auto _ : state) {
+    int type = CT_CAD, width = NO_VALUE, zone = NO_VALUE;
+    double x = 4700000.0, y = 450000.0, h = 0;
+    benchmark::DoNotOptimize(
+        ConvertCoordinateType(CS_BGS2005, &type, &width, CT_BL, NO_VALUE, &zone, NO_VALUE, &x, &y, &h));
+    benchmark::DoNotOptimize(x);
+  }
+}
+BENCHMARK(BM_CadastralToGeographic);
+
+void BM_FormatAngleTo(benchmark::State& state) {
+  char buf[64];
+  double v = 423015.5;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FormatAngleTo(buf, sizeof buf, v, AF_DMS_SYMBOLS, 4));
+    v += 0.001;
+  }
+}
+BENCHMARK(BM_FormatAngleTo);
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Angle formats: reading packed values, writing them back, printing and the
+// free degree-minute-second text; plane direction and distance.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "common/TestUtil.h"
+#include "engine/Angles.h"
+#include "engine/Types.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// 1e-6 arc-seconds in radians: far below any printed decimal.
+constexpr double kTol = 1e-6 / 3600.0 * kPi / 180.0;
+
+double Dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * kPi / 180.0; }
+
+TEST(AngleToRadians, EveryFormat) {
+  struct Case {
+    double value;
+    int format;
+    double radians;
+  };
+  const Case cases[] = {
+      {423730.0, AF_DDDMMSS, Dms(42, 37, 30)},
+      {423730.0, AF_UNDEFINED, Dms(42, 37, 30)},
+      {423730.0, AF_DMS_SYMBOLS, Dms(42, 37, 30)},
+      {-0.001, AF_DMS_SYMBOLS, -Dms(0, 0, 0.001)},
+      {1235959.99, AF_DDDMMSS, Dms(123, 59, 59.99)},
+      {423000.0, AF_DDDMMSS, Dms(42, 30, 0)},
+      {42.3015, AF_DDD_MMSS, Dms(42, 30, 15)},
+      {42.301555, AF_DDD_MMSS, Dms(42, 30, 15.55)},
+      // Minutes that binary floating point holds just below a whole number
+      // (42.30 is 42.29999...): 42 degrees 30 minutes, not 42°29'99.99".
+      {42.30, AF_DDD_MMSS, Dms(42, 30, 0)},
+      {25.10, AF_DDD_MMSS, Dms(25, 10, 0)},
+      {-42.30, AF_DDD_MMSS, -Dms(42, 30, 0)},
+      {42.5, AF_DDD, Dms(42, 30, 0)},
+      {4205.5, AF_DDDMM, Dms(42, 5, 30)},
+      {4230.0, AF_DDDMM, Dms(42, 30, 0)},
+      {153015.5, AF_SECONDS, Dms(42, 30, 15.5)},
+      {12.5, AF_METRES, 12.5},
+      // A value in metres passes unconverted, with its sign.
+      {-12.5, AF_METRES, -12.5},
+      {0.0, AF_DDDMMSS, 0.0},
+      {0.0, AF_METRES, 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(AngleToRadians(c.value, c.format), c.radians, kTol) << c.value << " format " << c.format;
+  }
+}
+
+TEST(RadiansToAngle, EveryFormatAndCarry) {
+  struct Case {
+    double radians;
+    int format;
+    double value;
+    double tol;
+  };
+  const Case cases[] = {
+      {Dms(42, 30, 15.5), AF_DDDMMSS, 423015.5, 1e-6},
+      {Dms(42, 30, 15.5), AF_DMS_SYMBOLS, 423015.5, 1e-6},
+      {Dms(42, 30, 15.5), AF_DDD_MMSS, 42.301550, 1e-10},
+      {Dms(42, 30, 15.5), AF_DDD, 42.5043055555556, 1e-10},
+      {Dms(42, 30, 15.5), AF_DDDMM, 4230.2583333333, 1e-8},
+      {Dms(42, 30, 15.5), AF_SECONDS, 153015.5, 1e-6},
+      {-Dms(42, 30, 15.5), AF_DDDMMSS, -423015.5, 1e-6},
+      // Seconds a hair below 60 carry into the minutes and the degrees.
+      {Dms(42, 59, 59.9999999), AF_DDDMMSS, 430000.0, 0.0},
+      {Dms(359, 59, 59.9999999), AF_DDDMMSS, 0.0, 0.0},
+      {Dms(42, 30, 0), AF_METRES, -999.0, 0.0},
+      {Dms(42, 30, 0), AF_RADIANS, -999.0, 0.0},
+      {Dms(42, 30, 0), -1, -999.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(RadiansToAngle(c.radians, c.format), c.value, c.tol) << c.value << " format " << c.format;
+  }
+  // Written and read back in every numeric format.
+  for (int format = AF_UNDEFINED; format <= AF_SECONDS; ++format) {
+    for (double deg = -179.7; deg < 360.0; deg += 13.37) {
+      const double r = deg * kPi / 180.0;
+      EXPECT_NEAR(AngleToRadians(RadiansToAngle(r, format), format), r, kTol) << deg << " format " << format;
+    }
+  }
+}
+
+TEST(FormatAngle, EveryFormat) {
+  const std::string deg = "\xB0";  // the degree sign in code page 1251
+  struct Case {
+    double value;
+    int format;
+    int decimals;
+    std::string text;
+  };
+  const Case cases[] = {
+      {420530.5, AF_DMS_SYMBOLS, 2, "42" + deg + " 05' 30.50\""},
+      {423015.5, AF_DMS_SYMBOLS, 2, "42" + deg + " 30' 15.50\""},
+      {420505.0, AF_DMS_SYMBOLS, 0, "42" + deg + " 05' 05\""},
+      {420530.5, AF_DDDMMSS, 2, "420530.50"},
+      {420530.5, AF_UNDEFINED, 2, "420530.50"},
+      {-420530.5, AF_DDDMMSS, 2, "420530.50"},  // the sign is dropped
+      {420505.25, AF_DDDMMSS, 3, "420505.250"},
+      // No decimals: the seconds keep two digits (not "4205005").
+      {420505.0, AF_DDDMMSS, 0, "420505"},
+      // 59.9996 seconds at 3 decimals carry into the next minute and degree.
+      {425959.9996, AF_DDDMMSS, 3, "430000.000"},
+      {3595959.9999, AF_DDDMMSS, 2, "000.00"},
+      {42.301550, AF_DDD_MMSS, 2, "42.301550"},
+      {42.30, AF_DDD_MMSS, 2, "42.300000"},
+      {42.3016, AF_DDD_MMSS, 0, "42.3016"},
+      {42.295999999, AF_DDD_MMSS, 2, "42.300000"},
+      {42.123456, AF_DDD, 4, "42.1235"},
+      // Minutes are zero-padded: 42 degrees 05.5 minutes, not "425.50".
+      {4205.5, AF_DDDMM, 2, "4205.50"},
+      {4205.0, AF_DDDMM, 0, "4205"},
+      {4259.9999, AF_DDDMM, 2, "4300.00"},
+      // Seconds keep the decimals asked for.
+      {153015.567, AF_SECONDS, 2, "153015.57"},
+      {153015.4, AF_SECONDS, 0, "153015"},
+      {kPi / 4.0, AF_RADIANS, 3, "45.000"},
+      {-kPi / 4.0, AF_RADIANS, 1, "45.0"},
+      {420530.5, AF_METRES, 2, ""},
+      {420530.5, 9, 2, ""},
+      {420530.5, -1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::string(FormatAngle(c.value, c.format, c.decimals).c_str()), c.text)
+        << c.value << " format " << c.format << " decimals " << c.decimals;
+  }
+}
+
+// What is printed reads back as the angle, to the printed decimals; packed
+// DDD.MMSS values are rounded, not cut (15.5 seconds once printed as 15.49).
+TEST(FormatAngle, PrintedTextReadsBack) {
+  for (int format : {AF_DDDMMSS, AF_DDD_MMSS, AF_DDD, AF_DDDMM, AF_SECONDS}) {
+    for (int decimals : {0, 2, 4}) {
+      for (int hundredths = 0; hundredths < 360000; hundredths += 1777) {
+        const double r = Dms(42, 0, hundredths / 100.0);
+        const std::string text = FormatAngle(RadiansToAngle(r, format), format, decimals).c_str();
+        // Largest error of the print: half a unit of the last decimal, in arc-seconds.
+        const double unit = std::pow(10.0, -decimals);
+        const double allowed = format == AF_DDD ? unit * 1800.0 : format == AF_DDDMM ? unit * 30.0 : unit / 2.0;
+        const double back = AngleToRadians(kx::TextToDouble(text), format);
+        EXPECT_LE(std::fabs(back - r) * 180.0 / kPi * 3600.0, allowed * (1 + 1e-9) + 1e-7)
+            << text << " format " << format << " decimals " << decimals;
+      }
+    }
+  }
+}
+
+TEST(FormatAngle, LocaleFreeAndBoundedBuffers) {
+  kxtest::CommaDecimalLocale comma;
+  EXPECT_EQ(std::string(FormatAngle(420530.5, AF_DDDMMSS, 2).c_str()), "420530.50");
+  EXPECT_EQ(std::string(FormatAngle(42.5, AF_DDD, 1).c_str()), "42.5");
+  char small[4];
+  EXPECT_EQ(FormatAngleTo(small, sizeof small, 420530.5, AF_DDDMMSS, 2), 0u);
+  char buf[32];
+  const std::size_t n = FormatAngleTo(buf, sizeof buf, 420530.5, AF_DDDMMSS, 2);
+  EXPECT_EQ(std::string(buf, n), "420530.50");
+  // Odd values and decimals print something bounded, never crash.
+  EXPECT_LT(FormatAngle(1e300, AF_DDDMMSS, 2).GetLength(), 512);
+  EXPECT_EQ(std::string(FormatAngle(420530.7, AF_DDDMMSS, -3).c_str()), "420531");
+  EXPECT_LE(FormatAngle(420530.5, AF_DDDMMSS, 400).GetLength(), 24);
+  EXPECT_GT(FormatAngle(std::nan(""), AF_DMS_SYMBOLS, 2).GetLength(), 0);
+}
+
+TEST(ParseAngleText, GroupsOfDegreesMinutesSeconds) {
+  struct Case {
+    const char* text;
+    double radians;
+  };
+  const Case cases[] = {
+      {"42 30 15,5", Dms(42, 30, 15.5)},
+      {"42 30 15.5", Dms(42, 30, 15.5)},
+      {"42\xB0 30' 15.5\"", Dms(42, 30, 15.5)},
+      {"  N42-30-15", Dms(42, 30, 15)},
+      {"42 5 7", Dms(42, 5, 7)},
+      {"42 30 .5", Dms(42, 30, 0.5)},
+      {"42 30 5.25", Dms(42, 30, 5.25)},
+      {"42 30 15 20", Dms(42, 30, 15)},  // a fourth group is ignored
+      {"-42 30 15", Dms(42, 30, 15)},    // '-' separates; never negative
+      // Fewer groups are read from the right.
+      {"42 30", Dms(0, 42, 30)},
+      {"5", Dms(0, 0, 5)},
+      {"15,5", Dms(0, 0, 15.5)},
+      // Seconds that cannot be seconds make the whole text 0.
+      {"42 30 123.4", 0.0},
+      {"42 30 123", 0.0},
+      {"4230", 0.0},
+      {"", 0.0},
+      {"abc", 0.0},
+      {"0 0 0", 0.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ParseAngleText(CPlainString(c.text)), c.radians, kTol) << c.text;
+    EXPECT_NEAR(ParseAngleText(CPlainString(c.text), 1), c.radians, kTol) << c.text;
+  }
+  EXPECT_EQ(ParseAngleText(CPlainString()), 0.0);
+  kxtest::CommaDecimalLocale comma;
+  EXPECT_NEAR(ParseAngleText(CPlainString("42 30 15.5")), Dms(42, 30, 15.5), kTol);
+}
+
+TEST(PlaneDirectionDistance, QuadrantsAndAxes) {
+  struct Case {
+    double x2, y2, azimuth, distance;
+  };
+  const Case cases[] = {
+      {1, 1, kPi / 4, std::sqrt(2.0)},
+      {0, -2, 3 * kPi / 2, 2},
+      {0, 3, kPi / 2, 3},
+      {-1, 0, kPi, 1},
+      {2, 0, 0, 2},
+      {1, -1, 7 * kPi / 4, std::sqrt(2.0)},
+      {-3, -4, kPi + std::atan(4.0 / 3.0), 5},
+      {-4, 3, kPi - std::atan(3.0 / 4.0), 5},
+      {0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    double az = -1, dist = -1;
+    PlaneDirectionDistance(0, 0, c.x2, c.y2, &az, &dist);
+    EXPECT_NEAR(az, c.azimuth, 1e-15) << c.x2 << " " << c.y2;
+    EXPECT_NEAR(dist, c.distance, 1e-12) << c.x2 << " " << c.y2;
+  }
+  double az, dist;
+  PlaneDirectionDistance(4700000.0, 8500000.0, 4700100.0, 8500100.0, &az, &dist);
+  EXPECT_NEAR(az, kPi / 4, 1e-12);
+  EXPECT_NEAR(dist, 100 * std::sqrt(2.0), 1e-9);
+}
+
+}  // namespace
