@@ -33,6 +33,49 @@ CStdioFileEx::TextEncoding SniffEncoding(const std::filesystem::path& path) {
   return CStdioFileEx::TE_NONE;
 }
 
+// A letter followed by a combining accent becomes the one precomposed letter
+// of the code page, as Windows' composite check does; the pairs are those
+// whose result code page 1251 holds.
+struct Composition {
+  char16_t base;
+  char16_t mark;
+  char16_t composed;
+};
+constexpr Composition kCompositions[] = {
+    {u'Г', 0x0301, u'Ѓ'}, {u'г', 0x0301, u'ѓ'}, {u'К', 0x0301, u'Ќ'}, {u'к', 0x0301, u'ќ'},
+    {u'У', 0x0306, u'Ў'}, {u'у', 0x0306, u'ў'}, {u'И', 0x0306, u'Й'}, {u'и', 0x0306, u'й'},
+    {u'Е', 0x0308, u'Ё'}, {u'е', 0x0308, u'ё'}, {u'І', 0x0308, u'Ї'}, {u'і', 0x0308, u'ї'},
+};
+
+char16_t UnitAt(const std::string& raw, std::size_t i) {
+  return static_cast<char16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8));
+}
+
+// Composes in place the pairs of kCompositions in UTF-16LE bytes.
+void ComposeAccents(std::string& raw) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    char16_t u = UnitAt(raw, i);
+    if (u >= 0x0301 && u <= 0x0308 && out >= 2) {
+      char16_t prev = UnitAt(raw, out - 2);
+      bool composed = false;
+      for (const Composition& c : kCompositions) {
+        if (c.base == prev && c.mark == u) {
+          raw[out - 2] = static_cast<char>(c.composed & 0xFF);
+          raw[out - 1] = static_cast<char>(c.composed >> 8);
+          composed = true;
+          break;
+        }
+      }
+      if (composed) continue;
+    }
+    raw[out++] = raw[i];
+    raw[out++] = raw[i + 1];
+  }
+  if (raw.size() % 2) raw[out++] = raw.back();
+  raw.resize(out);
+}
+
 }  // namespace
 
 CStdioFileEx::~CStdioFileEx() {
@@ -176,6 +219,7 @@ bool CStdioFileEx::ReadWideLine(std::string& line) {
     raw_.push_back(static_cast<char>(hi));
   }
   if (!any) return false;
+  ComposeAccents(raw_);
   WideToNarrow(raw_, line);
   return true;
 }

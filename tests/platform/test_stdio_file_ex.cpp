@@ -62,6 +62,8 @@ TEST(StdioFileEx, BytesToLines) {
       {"UTF-16 CR LF", Utf16(u"a\r\nb\n"), {"a", "b"}, "UTF16"},
       {"UTF-16 to code page 1251", Utf16(u"Жълт 1\n"), {"\xC6\xFA\xEB\xF2 1"}, "UTF16"},
       {"UTF-16 unmappable becomes #", Utf16(u"a\u4E2Db\U0001F600c\n"), {"a#b#c"}, "UTF16"},
+      {"UTF-16 accents composed where the code page has the letter", Utf16(u"и\u0306 Е\u0308 x\u0301 \u0306"),
+       {"\xE9 \xA8 x# #"}, "UTF16"},
       {"UTF-16 lone surrogates become #", Utf16(u"x\xD800y\xDC00z"), {"x#y#z"}, "UTF16"},
       {"UTF-16 odd length: half unit becomes #", Utf16(u"ab") + "c", {"ab#"}, "UTF16"},
       {"UTF-16 odd length after newline", Utf16(u"ab\n") + "c", {"ab", "#"}, "UTF16"},
