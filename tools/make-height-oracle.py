@@ -11,6 +11,9 @@ ETRS89 points across Bulgaria, computed independently of the program.
   (EVRS2000: 0.182 m, 0.001", -0.004"; EVRS2007: 0.228 m, -0.009", -0.003").
 - Baltic to geodetic through EGM96, whose undulations lead to EVRS2000 heights:
   h = H + A + N. Baltic to EVRS2007: H + B.
+- The geocentric (GRS80) positions of each point with the geodetic height and
+  with the Baltic height in its place, by
+      echo "LON LAT HEIGHT 0" | cct -d 5 +proj=cart +ellps=GRS80
 
     python3 tools/make-height-oracle.py
 """
@@ -21,6 +24,7 @@ import subprocess
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "heights",
                    "heights_oracle.csv")
 CCT = ["cct", "-d", "6", "+proj=vgridshift", "+grids=egm96_15.gtx", "+multiplier=1"]
+CART = ["cct", "-d", "5", "+proj=cart", "+ellps=GRS80"]
 
 A_GRS80 = 6378137.0
 F_GRS80 = 1 / 298.257222101
@@ -51,18 +55,28 @@ def egm96(lat, lon):
     return float(out.split()[2])
 
 
+def cart(lat, lon, h):
+    out = subprocess.run(CART, input=f"{lon} {lat} {h} 0\n", capture_output=True, text=True, check=True).stdout
+    return [float(v) for v in out.split()[:3]]
+
+
 def main():
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w") as f:
         f.write("# Height conversions at ETRS89 points; see tools/make-height-oracle.py for the formulas.\n")
         f.write("# N by: echo \"LON LAT 0 0\" | " + " ".join(CCT) + "\n")
-        f.write("latitude_deg,longitude_deg,baltic_m,a_evrs2000_m,b_evrs2007_m,n_egm96_m,geodetic_m,evrf2007_m\n")
+        f.write("# X, Y, Z by: echo \"LON LAT HEIGHT 0\" | " + " ".join(CART) + "\n")
+        f.write("latitude_deg,longitude_deg,baltic_m,a_evrs2000_m,b_evrs2007_m,n_egm96_m,geodetic_m,evrf2007_m,"
+                "x_geodetic,y_geodetic,z_geodetic,x_baltic,y_baltic,z_baltic\n")
         for lat, lon, h in POINTS:
             la, lo = math.radians(lat), math.radians(lon)
             a = offset(0.182, 0.001, -0.004, la, lo)
             b = offset(0.228, -0.009, -0.003, la, lo)
             n = egm96(lat, lon)
-            f.write(f"{lat},{lon},{h},{a:.6f},{b:.6f},{n:.6f},{h + a + n:.6f},{h + b:.6f}\n")
+            geo = h + a + n
+            xyz = cart(lat, lon, f"{geo:.6f}") + cart(lat, lon, h)
+            f.write(f"{lat},{lon},{h},{a:.6f},{b:.6f},{n:.6f},{geo:.6f},{h + b:.6f}," +
+                    ",".join(f"{v:.5f}" for v in xyz) + "\n")
 
 
 if __name__ == "__main__":
