@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FilePath.h"
+#include "platform/StdioFileEx.h"
 #include "platform/TextWriter.h"
 
 namespace {
@@ -142,6 +143,23 @@ void CParsePrj::CloseNode() {
       return;
     }
   }
+}
+
+int CParsePrj::ParseFile(const CPlainString& fileName) {
+  fileName_ = fileName;
+  CStdioFileEx file;
+  if (!file.Open(kx::PathFromText(fileName.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText)) return 0;
+  const long long size = file.Seek(0, SEEK_END);
+  if (size < 0 || static_cast<unsigned long long>(size) > kMaxTextBytes || file.Seek(0, SEEK_SET) != 0) return 0;
+  std::string text;
+  std::string line;
+  while (file.ReadString(line)) {
+    if (!text.empty()) text.push_back('\n');
+    text.append(line);
+    if (text.size() > kMaxTextBytes) return 0;  // grew while being read
+  }
+  file.Close();
+  return ParseText(text);
 }
 
 int CParsePrj::ParseText(std::string_view text) {

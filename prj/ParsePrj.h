@@ -34,8 +34,12 @@ class CParsePrj {
   CParsePrj(const CParsePrj&) = delete;
   CParsePrj& operator=(const CParsePrj&) = delete;
 
-  // Adds the text's elements to the tree. 0 (nothing read) when the text is
-  // larger than kMaxTextBytes, else 1; sets the parsed flag on success.
+  // Reads the file (any encoding the text files know) and adds its elements
+  // to the tree. 1 when it was read; 0 when it cannot be opened or is larger
+  // than kMaxTextBytes, and then only the stored file name changes.
+  int ParseFile(const CPlainString& fileName);
+  // The same for a text (lines separated by LF or CR LF): 0 (nothing read)
+  // when it is larger than kMaxTextBytes, else 1.
   int ParseText(std::string_view text);
 
   // Empties the tree; the parsed flag, the file name and the description stay.

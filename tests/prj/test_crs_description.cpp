@@ -19,6 +19,15 @@ struct Parsed {
     parser.ParseText(text);
     parser.BuildDescription();
   }
+  // Reads a projection file of tests/data/prj.
+  struct File {
+    const char* name;
+  };
+  explicit Parsed(File file) {
+    const std::string path = kxtest::DataPath(std::string("prj/") + file.name).string();
+    EXPECT_EQ(parser.ParseFile(path.c_str()), 1) << path;
+    parser.BuildDescription();
+  }
   const CrsDescription& d() const { return parser.GetDescription(); }
 };
 
@@ -329,8 +338,6 @@ TEST(WktNames, KeywordTables) {
 
 // ---- real projection files ----
 
-std::string Fixture(const std::string& name) { return kxtest::ReadBytes(kxtest::DataPath("prj/" + name)); }
-
 struct RealFile {
   const char* file;
   const char* rootKeyword;
@@ -371,7 +378,7 @@ const RealFile kWkt1Files[] = {
 TEST(RealPrjFiles, Wkt1ParsesToItsKindAndName) {
   for (const auto& f : kWkt1Files) {
     SCOPED_TRACE(f.file);
-    Parsed p(Fixture(f.file));
+    Parsed p(Parsed::File{f.file});
     const CNodeElementPrj* root = p.parser.GetFirstRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetNext(), nullptr);
@@ -414,7 +421,7 @@ TEST(RealPrjFiles, MultiLineWkt2Nests) {
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
-    Parsed p(Fixture(f.file));
+    Parsed p(Parsed::File{f.file});
     const CNodeElementPrj* root = p.parser.GetFirstRoot();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(S(root->Keyword()), f.rootKeyword);
@@ -439,7 +446,7 @@ TEST(RealPrjFiles, MultiLineWkt2Nests) {
 TEST(RealPrjFiles, Utm34Values) {
   for (const char* file : {"epsg7803-gdal.prj", "epsg7803-esri.prj"}) {
     SCOPED_TRACE(file);
-    Parsed p(Fixture(file));
+    Parsed p(Parsed::File{file});
     const WktProjCs* r = p.d().ProjCs();
     ASSERT_NE(r, nullptr);
     const WktSpheroid* s = r->geogCs->datum->spheroid.get();
@@ -464,7 +471,7 @@ TEST(RealPrjFiles, Utm34Values) {
     ASSERT_NE(r->unit, nullptr);
     EXPECT_DOUBLE_EQ(r->unit->factor, 1);
   }
-  Parsed gdal(Fixture("epsg7803-gdal.prj"));
+  Parsed gdal(Parsed::File{"epsg7803-gdal.prj"});
   const WktProjCs* r = gdal.d().ProjCs();
   ASSERT_NE(r->authority, nullptr);
   EXPECT_EQ(r->authority->kind, WKT_AUTH_EPSG);
@@ -476,7 +483,7 @@ TEST(RealPrjFiles, Utm34Values) {
 }
 
 TEST(RealPrjFiles, CompoundAndGeocentric) {
-  Parsed compound(Fixture("epsg7803+5621-gdal.prj"));
+  Parsed compound(Parsed::File{"epsg7803+5621-gdal.prj"});
   EXPECT_EQ(S(compound.parser.GetVerticalName()), "EVRF2007 height");
   const WktCompdCs* c = compound.d().CompdCs();
   ASSERT_NE(c, nullptr);
@@ -485,7 +492,7 @@ TEST(RealPrjFiles, CompoundAndGeocentric) {
   EXPECT_EQ(c->vertCs->axis->direction, WKT_AXIS_UP);
   EXPECT_EQ(c->projCs->authority->code, 7803);
 
-  Parsed geocentric(Fixture("epsg4936-gdal.prj"));
+  Parsed geocentric(Parsed::File{"epsg4936-gdal.prj"});
   const WktGeocCs* g = geocentric.d().GeocCs();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(S(g->axis1->name), "Geocentric X");

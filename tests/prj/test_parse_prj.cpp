@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TestUtil.h"
@@ -238,6 +239,67 @@ TEST(ParsePrj, LineEndsAtNul) {
   CParsePrj parser;
   parser.ParseText(std::string("AXIS[Lat,NORTH]\0AXIS[Long,EAST]\nUNIT[m,1]", 41));
   EXPECT_EQ(Dump(parser), "AXIS[Lat,NORTH]UNIT[m,1]");
+}
+
+TEST(ParsePrj, ParseFileReadsEveryEncoding) {
+  kxtest::TempDir dir;
+  const std::string expected = "PROJCS[P,GEOGCS[G,UNIT[degree,0.0174532925199433]],UNIT[metre,1]]";
+  // CR LF lines, a UTF-8 mark, and UTF-16LE with its mark.
+  const std::string crlf = "PROJCS[\"P\",\r\n  GEOGCS[\"G\",UNIT[\"degree\",0.0174532925199433]],\r\n  UNIT[\"metre\",1]]\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : crlf) {
+    utf16.push_back(c);
+    utf16.push_back('\0');
+  }
+  const std::pair<const char*, std::string> files[] = {
+      {"crlf.prj", crlf}, {"utf8.prj", "\xEF\xBB\xBF" + crlf}, {"utf16.prj", utf16}};
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir / name).string();
+    kxtest::WriteBytes(path, bytes);
+    CParsePrj parser;
+    ASSERT_EQ(parser.ParseFile(path.c_str()), 1);
+    EXPECT_TRUE(parser.IsParsed());
+    EXPECT_EQ(std::string(parser.GetFileName().View()), path);
+    EXPECT_EQ(Dump(parser), expected);
+  }
+}
+
+TEST(ParsePrj, UnreadableFilesChangeNothingButTheName) {
+  kxtest::TempDir dir;
+  const std::string big = (dir / "big.prj").string();
+  kxtest::WriteBytes(big, "GEOGCS[A]" + std::string(CParsePrj::kMaxTextBytes, ' '));
+  const std::string paths[] = {(dir / "missing.prj").string(), dir.path().string(), big};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    CParsePrj parser;
+    parser.ParseText("GEOGCS[Kept]");
+    parser.BuildDescription();
+    CParsePrj fresh;
+    EXPECT_EQ(fresh.ParseFile(path.c_str()), 0);
+    EXPECT_FALSE(fresh.IsParsed());
+    EXPECT_EQ(parser.ParseFile(path.c_str()), 0);
+    EXPECT_EQ(std::string(parser.GetFileName().View()), path);
+    EXPECT_EQ(Dump(parser), "GEOGCS[Kept]");
+    EXPECT_EQ(std::string(parser.GetCsName().View()), "Kept");
+  }
+}
+
+// A file nested 100,000 levels deep reads, dumps and tears down.
+TEST(ParsePrj, DeeplyNestedFile) {
+  kxtest::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "PROJCS[P,";
+  text += "0";
+  text.append(100000, ']');
+  const std::string path = (dir / "deep.prj").string();
+  kxtest::WriteBytes(path, text);
+  CParsePrj parser;
+  ASSERT_EQ(parser.ParseFile(path.c_str()), 1);
+  parser.BuildDescription();
+  EXPECT_EQ(parser.GetDescription().kind, WKT_PROJCS);
+  EXPECT_EQ(std::string(parser.GetCsName().View()), "P");
+  EXPECT_EQ(parser.DumpText().GetLength(), CParsePrj::kMaxDepth * static_cast<int>(std::string("PROJCS[P,]").size()) - 1);
 }
 
 TEST(ParsePrj, DumpTreeWritesOneLine) {
