@@ -1,0 +1,19 @@
+// Code page 1251 texts at the widget boundary.
+#pragma once
+
+#include <string_view>
+
+#include <QString>
+
+#include "engine/PlainString.h"
+
+namespace kx {
+
+QString QStringFromCp1251(std::string_view text);
+inline QString QStringFromCp1251(const char* text) { return QStringFromCp1251(std::string_view(text ? text : "")); }
+inline QString QStringFromCp1251(const CPlainString& text) { return QStringFromCp1251(text.View()); }
+
+// Characters outside the code page become '?'.
+CPlainString Cp1251FromQString(const QString& text);
+
+}  // namespace kx
