@@ -1,0 +1,331 @@
+#include "engine/TransformPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/CoordinateTypes.h"
+#include "engine/RouteTable.h"
+#include "engine/Transitions.h"
+#include "engine/Types.h"
+#include "engine/Zones1970.h"
+
+namespace {
+
+// Forms a formula needs: 3- or 6-degree plane coordinates, or geographic.
+enum class Form { P3, P6, G };
+
+// The point's current form, updated by the conversions.
+struct State {
+  int* type;
+  int* width;
+  int* zone;
+  void Set(int t, int w, int z) const {
+    *type = t;
+    *width = w;
+    *zone = z;
+  }
+};
+
+struct Point {
+  double* x;
+  double* y;
+  double* h;
+};
+
+// Converts the point within the system's datum into the form; the zone is
+// derived, or forced when zone is not NO_VALUE.
+int ToForm(int system, Form form, const State& s, const Point& p, int zone = NO_VALUE) {
+  switch (form) {
+    case Form::P3:
+      return ConvertCoordinateType(system, s.type, s.width, CT_XY, ZW_3DEGREE, s.zone, zone, p.x, p.y, p.h);
+    case Form::P6:
+      return ConvertCoordinateType(system, s.type, s.width, CT_XY, ZW_6DEGREE, s.zone, zone, p.x, p.y, p.h);
+    case Form::G:
+      return ConvertCoordinateType(system, s.type, s.width, CT_BL, NO_VALUE, s.zone, NO_VALUE, p.x, p.y, p.h);
+  }
+  return STEP_NO_INVERSE;
+}
+
+// 3-degree plane coordinates in the zone of meridian 24 or 27, the two zones
+// that the 1930 to 1950 formulas know.
+int To1930ShiftZone(int system, const State& s, const Point& p) {
+  int r = ToForm(system, Form::P3, s, p);
+  if (r != 0) return r;
+  if (*s.zone < 24) r = ToForm(system, Form::P3, s, p, 24);
+  else if (*s.zone > 27) r = ToForm(system, Form::P3, s, p, 27);
+  return r;
+}
+
+// Brings a 1970 plane point from its zone into another.
+int Rezone1970(const State& s, const Point& p, int zone) {
+  if (*s.zone == zone) return 0;
+  if (Convert1970Zone(kZone1970Inverse, *s.zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+  if (Convert1970Zone(kZone1970Forward, zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+  s.Set(CT_XY, ZW_3DEGREE, zone);
+  return 0;
+}
+
+int Step30To50(bool forward, int method, int system, const State& s, const Point& p, bool* flag) {
+  const int direction = forward ? kTransitionForward : kTransitionReverse;
+  int r;
+  switch (method) {
+    case 0:
+      if ((r = To1930ShiftZone(system, s, p)) != 0) return r;
+      if ((r = ShiftPlane1930To1950(direction, *s.zone, p.x, p.y)) != 0) return r;
+      break;
+    case 1:
+    case 2:
+      // Forward-only fits.
+      if (!forward) {
+        *flag = false;
+        return STEP_NO_INVERSE;
+      }
+      if ((r = To1930ShiftZone(system, s, p)) != 0) return r;
+      r = method == 1 ? ShiftPlane1930To1950Linear(*s.zone, p.x, p.y) : ShiftPlane1930To1950Quadratic(*s.zone, p.x, p.y);
+      if (r != 0) return r;
+      break;
+    case 3:
+      if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
+      if ((r = ShiftGeographic1930To1950(direction, p.x, p.y)) != 0) return r;
+      break;
+    default:
+      return STEP_NO_INVERSE;
+  }
+  *flag = true;
+  return 0;
+}
+
+int Step50To70(bool forward, int method, int system, const State& s, const Point& p, int targetZone, bool* flag) {
+  if (method != 0) return STEP_NO_INVERSE;
+  if (forward) {
+    const int r = ToForm(system, Form::G, s, p);
+    if (r != 0) return r;
+    if (Convert1970Zone(kZone1970Forward, targetZone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+    s.Set(CT_XY, ZW_3DEGREE, targetZone);
+    *flag = false;
+    return 0;
+  }
+  // A failed inverse leaves x = y = -1, which the caller rejects.
+  Convert1970Zone(kZone1970Inverse, *s.zone, p.x, p.y);
+  s.Set(CT_BL, NO_VALUE, NO_VALUE);
+  *flag = true;
+  return 0;
+}
+
+// Polynomial sets of the plane transitions: forward and reverse set.
+int PolynomialStep(bool forward, int method, int system, int forwardSet, int reverseSet, const State& s,
+                   const Point& p, bool* flag) {
+  if (method != 0) return STEP_NO_INVERSE;
+  int r = ToForm(system, Form::P6, s, p);
+  if (r != 0) return r;
+  if ((r = ApplyPolynomialSet(forward ? forwardSet : reverseSet, *s.zone, p.x, p.y)) != 0) return r;
+  *flag = true;
+  return 0;
+}
+
+// A seven-parameter record applied to geographic coordinates.
+int DatumStep(int system, int direction, int pair, int set, const State& s, const Point& p) {
+  int r = ToForm(system, Form::G, s, p);
+  if (r != 0) return r;
+  return ApplySevenParameterSet(direction, pair, set, p.x, p.y, *p.h);
+}
+
+// The rotation of a local site into 1970 zone 3 (forward) or back.
+int SiteStep(int step, bool forward, int method, const State& s, const Point& p, int targetZone, bool* flag) {
+  if (method != 0) return STEP_NO_INVERSE;
+  const bool nhrao = std::abs(step) == TR_NHRAO_1970;
+  if (forward) {
+    const int r = nhrao ? RotateNhrao(0, p.x, p.y) : RotateAec(0, p.x, p.y);
+    if (r != 0) return r;
+    s.Set(CT_XY, NO_VALUE, 3);
+    // A requested 1970 zone other than 3 still needs the final projection.
+    *flag = targetZone != NO_VALUE && targetZone != 3;
+    return 0;
+  }
+  int r = Rezone1970(s, p, 3);
+  if (r != 0) return r;
+  if ((r = nhrao ? RotateNhrao(1, p.x, p.y) : RotateAec(1, p.x, p.y)) != 0) return r;
+  s.Set(CT_XY, NO_VALUE, NO_VALUE);
+  *flag = false;
+  return 0;
+}
+
+}  // namespace
+
+bool IsValidPoint(double x, double y, double h) { return x != -1.0 && y != -1.0 && h != -1.0; }
+
+void InvalidatePoint(double* x, double* y, double* h) {
+  *x = -1.0;
+  *y = -1.0;
+  if (*h != 0.0) *h = -1.0;
+}
+
+int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int /*targetType*/,
+                        int /*targetZoneWidth*/, int targetZone, double* x, double* y, double* h,
+                        bool* finalConversion) {
+  if (step == TR_IDENTITY) {
+    *finalConversion = true;
+    return 0;
+  }
+  const TransitionInfo* info = FindTransition(step);
+  if (info == nullptr) return STEP_NO_INVERSE;
+  const bool forward = step > 0;
+  const int system = forward ? info->from : info->to;
+  const TransitionSetting& setting = TransitionSettings[info->id - 1];
+  const int method = setting.method;
+  const int set0 = std::max(setting.set, 0);
+  const State s{currentType, currentZoneWidth, currentZone};
+  const Point p{x, y, h};
+  bool* flag = finalConversion;
+  int r;
+
+  switch (info->id) {
+    case TR_30_50:
+      return Step30To50(forward, method, system, s, p, flag);
+    case TR_50_70:
+      return Step50To70(forward, method, system, s, p, targetZone, flag);
+    case TR_50_42:
+      return PolynomialStep(forward, method, system, 4, 3, s, p, flag);
+    case TR_50_4283:
+      return PolynomialStep(forward, method, system, 5, 6, s, p, flag);
+    case TR_42_Bessel:
+      return PolynomialStep(forward, method, system, 10, 8, s, p, flag);
+    case TR_42_4283:
+      return PolynomialStep(forward, method, system, 1, 2, s, p, flag);
+    case TR_4283_Bessel:
+      if (method == 0) return PolynomialStep(forward, method, system, 9, 7, s, p, flag);
+      if (method != 1) return STEP_NO_INVERSE;
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel1942_83, set0, s, p);
+      break;
+    case TR_4283_WGS84:
+      if (method != 0) return STEP_NO_INVERSE;
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83, set0, s, p);
+      break;
+    case TR_Bessel_WGS84:
+      if (method != 0) return STEP_NO_INVERSE;
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel, set0, s, p);
+      break;
+    case TR_4283_BGS2005:
+      if (method != 0) return STEP_NO_INVERSE;
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83,
+                    setting.set < 0 ? 6 : setting.set, s, p);
+      break;
+    case TR_50_BGS2005:
+      // Leaves the final-conversion flag as it is.
+      if (method != 0) return STEP_NO_INVERSE;
+      return DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1950, set0, s, p);
+    case TR_BULREF_BGS2005:
+      if (method != 0) return STEP_NO_INVERSE;
+      r = DatumStep(system, forward ? kTransitionForward : kTransitionReverse, kPairBulref, set0, s, p);
+      break;
+    case TR_50_Sofijska:
+      if (method != 0) return STEP_NO_INVERSE;
+      if (forward) {
+        if ((r = ToForm(system, Form::P3, s, p, 24)) != 0) return r;
+        SofiaShift(1, x, y);
+        s.Set(CT_XY, ZW_3DEGREE, 24);
+        *flag = false;
+      } else {
+        SofiaShift(2, x, y);
+        s.Set(CT_XY, ZW_3DEGREE, 24);
+        *flag = true;
+      }
+      return 0;
+    case TR_BGS2005_LAMBERT: {
+      if (method != 0) return STEP_NO_INVERSE;
+      int type = *currentType, width = *currentZoneWidth;
+      if (forward) {
+        if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
+        if ((r = ConvertCadastral(1, &type, &width, x, y)) != 0) return r;
+        s.Set(CT_XY, NO_VALUE, *currentZone);
+        *flag = false;
+      } else {
+        type = CT_CAD;
+        if ((r = ConvertCadastral(2, &type, &width, x, y)) != 0) return r;
+        s.Set(CT_BL, NO_VALUE, NO_VALUE);
+        *flag = true;
+      }
+      return 0;
+    }
+    case TR_NHRAO_1970:
+    case TR_AEC_1970:
+      return SiteStep(step, forward, method, s, p, targetZone, flag);
+    default:
+      return STEP_NO_INVERSE;
+  }
+  // The seven-parameter steps end in geographic coordinates.
+  if (r != 0) return r;
+  s.Set(CT_BL, NO_VALUE, NO_VALUE);
+  *flag = true;
+  return 0;
+}
+
+int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int targetSystem, int targetType,
+                   int targetZoneWidth, int sourceZone, int* targetZone, int /*reserved*/, double* x, double* y,
+                   double* h, bool autoZone) {
+  if (sourceSystem == NO_VALUE) return kTransformDone;
+  if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) || *x <= 0.0 || *y <= 0.0) {
+    InvalidatePoint(x, y, h);
+    return kTransformBadInput;
+  }
+  int type = sourceType, width = sourceZoneWidth, zone = sourceZone;
+  bool finalConversion = true;
+  int target = *targetZone;
+  const int route = FindRoute(sourceSystem, targetSystem);
+
+  if (autoZone && target == NO_VALUE && targetSystem == CS_1970) {
+    double ux = *x, uy = *y, uh = *h;
+    int utmZone = 35;
+    TransformPoint(sourceSystem, sourceType, sourceZoneWidth, CS_ETRS89, CT_UTM, NO_VALUE, sourceZone, &utmZone, 0,
+                   &ux, &uy, &uh, false);
+    int zones[kZone1970Count];
+    if (Find1970Zones(uy, ux, 1, zones) > 0) target = zones[0];
+  }
+
+  if (route < 0) {
+    InvalidatePoint(x, y, h);
+    return kTransformNoRoute;
+  }
+  if (sourceSystem == targetSystem && sourceType == targetType && sourceZoneWidth == targetZoneWidth &&
+      sourceZone == target)
+    return kTransformDone;
+
+  const RouteEntry& entry = RouteTable[route];
+  const RouteVariant& variant = entry.variants[entry.selected];
+  for (std::uint64_t i = 0; i < variant.stepCount; ++i) {
+    const int step = variant.steps[i];
+    // A site system has no zone: the point goes through 1970 zone 3.
+    int stepZone = target;
+    if (step == TR_50_70 && i + 1 < variant.stepCount &&
+        (variant.steps[i + 1] == -TR_NHRAO_1970 || variant.steps[i + 1] == -TR_AEC_1970))
+      stepZone = 3;
+    const int r = ApplyTransitionStep(step, &type, &width, &zone, targetType, targetZoneWidth, stepZone, x, y, h,
+                                      &finalConversion);
+    if (r != 0 || !IsValidPoint(*x, *y, *h)) {
+      InvalidatePoint(x, y, h);
+      return kTransformStepFailed;
+    }
+  }
+
+  if (finalConversion) {
+    if (targetSystem == CS_1970) {
+      int r = Convert1970Zone(kZone1970Inverse, zone, x, y);
+      if (r == 0) r = Convert1970Zone(kZone1970Forward, target, x, y);
+      if (r != 0) {
+        InvalidatePoint(x, y, h);
+        return r;
+      }
+      zone = target;
+    } else {
+      const int r = ConvertCoordinateType(targetSystem, &type, &width, targetType, targetZoneWidth, &zone, target, x,
+                                          y, h);
+      if (r != 0) {
+        InvalidatePoint(x, y, h);
+        return r == STEP_NO_ELLIPSOID || r == STEP_NO_ZONE ? kTransformNoRoute : kTransformStepFailed;
+      }
+    }
+  }
+  *targetZone = zone;
+  return kTransformDone;
+}

@@ -1,0 +1,43 @@
+// The zones of the 1970 system: the per-zone projection between geographic
+// coordinates and the zone's plane, the box check, the zone areas in ETRS89
+// UTM zone 35 and the zone detection from 1950 plane coordinates.
+#pragma once
+
+#include <cstddef>
+
+// Zone numbers of the 1970 system (15 is a technical zone on GRS80).
+constexpr int kZone1970Numbers[] = {3, 5, 7, 9};
+constexpr std::size_t kZone1970Count = 4;
+
+// Convert1970Zone modes; any mode other than the forward one is the inverse.
+constexpr int kZone1970Forward = 1;
+constexpr int kZone1970Inverse = 2;
+
+// Results of Convert1970Zone and Check1970Box.
+constexpr int kZone1970Unknown = 4;    // no such zone
+constexpr int kZone1970OutsideBox = 5;  // the result lies outside the 1970 box
+constexpr int kZone1970OutsideCountry = 14;  // the input lies outside the 1970 box
+
+// Mode 1: latitude x, longitude y (radians, Krassowsky) to the zone's
+// northing x and easting y. Other modes: back. On failure x and y are -1.
+// Returns 0, 4 for an unknown zone, 14 (mode 1) when the input fails the box
+// check, 5 (other modes) when the result fails it.
+int Convert1970Zone(int mode, int zone, double* x, double* y);
+
+// The box of the 1970 system: x below 7 means a geographic pair (latitude
+// strictly within 41°00'..44°30', longitude within 20°00'..29°00'), otherwise
+// plane (northing within 4,420,000..4,812,000, easting within
+// 8,400,000..9,710,000). Returns 0, or 5 with x and y set to -1.
+int Check1970Box(double* x, double* y);
+
+// The zones 3, 5, 7, 9 (in that order) whose area holds the point given in
+// ETRS89 UTM zone 35 coordinates (metres, without zone prefix). Zone set 1
+// stops at the first zone found; any other set collects every zone. The
+// zones go into the caller's array of kZone1970Count entries; returns their
+// count (0 when no area holds the point).
+std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zones[kZone1970Count]);
+
+// The 1970 zone of a point given in 1950 plane coordinates of 3-degree zones
+// (northing x, easting y with the zone's false easting): 3, 5, 7 or 9, -1 for
+// none, or the non-zero result of a failed trial transformation.
+int Detect1970Zone(double x, double y);
