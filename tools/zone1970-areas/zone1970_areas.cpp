@@ -8,7 +8,7 @@
 // carried from ETRS89 UTM 35 into 1950 3-degree plane coordinates by the
 // engine's own transformation and given the zone of Detect1970Zone, when the
 // centre lies within that zone's extents. The outline of each zone's largest
-// connected set of cells is traced and simplified (Douglas-Peucker, 250 m).
+// connected set of cells is traced and simplified (Douglas-Peucker, 600 m).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,7 +36,7 @@ constexpr Extent kExtents[] = {
 };
 
 constexpr double kCell = 500.0;
-constexpr double kTolerance = 250.0;
+constexpr double kTolerance = 600.0;
 constexpr double kE0 = 116000.0, kE1 = 635000.0, kN0 = 4564000.0, kN1 = 4907000.0;
 
 struct P {
