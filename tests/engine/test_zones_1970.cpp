@@ -1,0 +1,240 @@
+// The 1970 zones: zone projection (origins, round trips, PROJ's Lambert
+// conic), the box check, the zone areas and the
+// zone detection from 1950 plane points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "CsvRows.h"
+#include "engine/Angles.h"
+#include "engine/CoordinateTypes.h"
+#include "engine/RouteTable.h"
+#include "engine/Types.h"
+#include "engine/Zone1970Areas.h"
+#include "engine/Zones1970.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Ground distance in metres between two nearby geographic points (radians).
+double GroundDistance(double lat1, double lon1, double lat2, double lon2) {
+  const double m = MeridianRadius(lat1, kKrassowskyA, kKrassowskyF);
+  const double n = PrimeVerticalRadius(lat1, kKrassowskyA, kKrassowskyF);
+  return std::hypot((lat2 - lat1) * m, (lon2 - lon1) * n * std::cos(lat1));
+}
+
+struct ZoneOrigin {
+  int zone;
+  double latDms, lonDms;
+  double falseNorthing, falseEasting;
+};
+const ZoneOrigin kOrigins[] = {
+    {3, 432725, 231415, 4724463.651, 8500000},  {5, 422845, 262535, 4638981.029, 9500000},
+    {7, 433348, 261113, 4723911.711, 9500000},  {9, 421735, 232033, 4558613.089, 8500000},
+    {15, 440000, 240000, 4873822.3699, 8500000},
+};
+
+TEST(Zone1970Projection, OriginsProjectToTheirFalseCoordinates) {
+  for (const ZoneOrigin& o : kOrigins) {
+    double x = AngleToRadians(o.latDms, AF_DDDMMSS), y = AngleToRadians(o.lonDms, AF_DDDMMSS);
+    ASSERT_EQ(Convert1970Zone(kZone1970Forward, o.zone, &x, &y), 0) << o.zone;
+    EXPECT_DOUBLE_EQ(x, o.falseNorthing) << o.zone;
+    EXPECT_DOUBLE_EQ(y, o.falseEasting) << o.zone;
+  }
+}
+
+TEST(Zone1970Projection, RoundTripWithinOneMillimetreOutTo150Km) {
+  // Points 25 to 150 km from each origin in eight directions, where the box allows.
+  int tested = 0;
+  for (const ZoneOrigin& o : kOrigins) {
+    const double lat0 = AngleToRadians(o.latDms, AF_DDDMMSS), lon0 = AngleToRadians(o.lonDms, AF_DDDMMSS);
+    const double R = PrimeVerticalRadius(lat0, kKrassowskyA, kKrassowskyF);
+    for (double km : {25.0, 75.0, 150.0})
+      for (int dir = 0; dir < 8; ++dir) {
+        const double a = dir * std::numbers::pi / 4.0;
+        const double lat = lat0 + km * 1000.0 * std::cos(a) / R;
+        const double lon = lon0 + km * 1000.0 * std::sin(a) / (R * std::cos(lat0));
+        if (lat <= 41.05 * kDeg || lat >= 44.45 * kDeg) continue;
+        double x = lat, y = lon;
+        ASSERT_EQ(Convert1970Zone(kZone1970Forward, o.zone, &x, &y), 0);
+        EXPECT_NEAR(std::hypot(x - o.falseNorthing, y - o.falseEasting), km * 1000.0, km * 10.0);
+        ASSERT_EQ(Convert1970Zone(kZone1970Inverse, o.zone, &x, &y), 0);
+        EXPECT_LT(GroundDistance(lat, lon, x, y), 0.001) << "zone " << o.zone << " " << km << " km dir " << dir;
+        ++tested;
+      }
+  }
+  EXPECT_GT(tested, 80);
+}
+
+// Each zone is a one-parallel Lambert conic tangent at the origin latitude,
+// turned by the zone's rotation: PROJ's lcc with an affine turn. The series
+// meet it within a millimetre for the unrotated zone 15; the rotation, applied
+// to the geographic offsets, adds a few centimetres out to 150 km.
+TEST(Zone1970Projection, AgreesWithProjLambertConicTurnedByTheRotation) {
+  const auto rows = kxtest::ReadCsvRows("route/zones_lcc.csv");
+  ASSERT_GE(rows.size(), 30u);
+  for (const auto& r : rows) {
+    const int zone = static_cast<int>(r[0]);
+    const double tolerance = zone == 15 ? 0.001 : 0.1;
+    double x = r[1] * kDeg, y = r[2] * kDeg;
+    ASSERT_EQ(Convert1970Zone(kZone1970Forward, zone, &x, &y), 0);
+    EXPECT_NEAR(x, r[3], tolerance) << zone << " " << r[1] << " " << r[2];
+    EXPECT_NEAR(y, r[4], tolerance) << zone << " " << r[1] << " " << r[2];
+    double lat = r[3], lon = r[4];
+    ASSERT_EQ(Convert1970Zone(kZone1970Inverse, zone, &lat, &lon), 0);
+    EXPECT_LT(GroundDistance(r[1] * kDeg, r[2] * kDeg, lat, lon), tolerance) << zone;
+  }
+}
+
+TEST(Zone1970Projection, FailuresInvalidateThePoint) {
+  struct Case {
+    int mode, zone;
+    double x, y;
+    int result;
+  };
+  const Case cases[] = {
+      {kZone1970Forward, 4, 43.0 * kDeg, 25.0 * kDeg, kZone1970Unknown},
+      {kZone1970Inverse, 4, 4700000, 8500000, kZone1970Unknown},
+      {kZone1970Forward, NO_VALUE, 43.0 * kDeg, 25.0 * kDeg, kZone1970Unknown},
+      {kZone1970Forward, 3, 40.0 * kDeg, 25.0 * kDeg, kZone1970OutsideCountry},
+      {kZone1970Forward, 3, 43.0 * kDeg, 30.0 * kDeg, kZone1970OutsideCountry},
+      {kZone1970Forward, 3, kNaN, 25.0 * kDeg, kZone1970OutsideCountry},
+      {kZone1970Inverse, 3, 5200000, 8500000, kZone1970OutsideBox},  // about 48 degrees north
+      {kZone1970Inverse, 9, 4558613.089, 7000000, kZone1970OutsideBox},
+      {kZone1970Inverse, 3, kNaN, 8500000, kZone1970OutsideBox},
+  };
+  for (const Case& c : cases) {
+    double x = c.x, y = c.y;
+    EXPECT_EQ(Convert1970Zone(c.mode, c.zone, &x, &y), c.result) << c.zone << " " << c.x;
+    EXPECT_EQ(x, -1.0);
+    EXPECT_EQ(y, -1.0);
+  }
+}
+
+TEST(Check1970Box, StrictBoundsForGeographicAndPlanePairs) {
+  struct Case {
+    double x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {42.0 * kDeg, 25.0 * kDeg, true},
+      {41.0 * kDeg, 25.0 * kDeg, false},  // the bounds themselves are outside
+      {44.5 * kDeg, 25.0 * kDeg, false},
+      {42.0 * kDeg, 20.0 * kDeg, false},
+      {42.0 * kDeg, 29.0 * kDeg, false},
+      {44.49 * kDeg, 28.99 * kDeg, true},
+      {4600000, 9000000, true},
+      {4420000, 9000000, false},
+      {4812000, 9000000, false},
+      {4600000, 8400000, false},
+      {4600000, 9710000, false},
+      {4420001, 9709999, true},
+      {6.9, 0.4, false},  // below 7: geographic, and far outside
+      {kNaN, 25.0 * kDeg, false},
+      {4600000, kNaN, false},
+  };
+  for (const Case& c : cases) {
+    double x = c.x, y = c.y;
+    const int r = Check1970Box(&x, &y);
+    EXPECT_EQ(r, c.inside ? 0 : kZone1970OutsideBox) << c.x << " " << c.y;
+    if (c.inside) {
+      EXPECT_EQ(x, c.x);
+      EXPECT_EQ(y, c.y);
+    } else {
+      EXPECT_EQ(x, -1.0);
+      EXPECT_EQ(y, -1.0);
+    }
+  }
+}
+
+TEST(Zone1970Areas, ClosedPolygonsWithinTheZoneExtents) {
+  struct Extent {
+    int zone;
+    double e0, e1, n0, n1;
+  };
+  const Extent extents[] = {
+      {3, 117106, 384510, 4734616, 4906235},
+      {5, 342988, 592399, 4564464, 4750237},
+      {7, 353753, 634386, 4748390, 4889535},
+      {9, 116391, 350419, 4573948, 4781841},
+  };
+  for (const Extent& ex : extents) {
+    const Zone1970Area* area = FindZone1970Area(ex.zone);
+    ASSERT_NE(area, nullptr) << ex.zone;
+    ASSERT_GE(area->count, 4u);
+    double e0 = 1e9, e1 = -1e9, n0 = 1e9, n1 = -1e9, twiceArea = 0.0;
+    for (std::size_t i = 0; i < area->count; ++i) {
+      const Zone1970Vertex& p = area->vertices[i];
+      const Zone1970Vertex& q = area->vertices[(i + 1) % area->count];
+      e0 = std::min(e0, p.easting);
+      e1 = std::max(e1, p.easting);
+      n0 = std::min(n0, p.northing);
+      n1 = std::max(n1, p.northing);
+      twiceArea += p.easting * q.northing - q.easting * p.northing;
+    }
+    // Within a kilometre of the known extents, and not degenerate.
+    EXPECT_GT(e0, ex.e0 - 1000);
+    EXPECT_LT(e1, ex.e1 + 1000);
+    EXPECT_GT(n0, ex.n0 - 1000);
+    EXPECT_LT(n1, ex.n1 + 1000);
+    EXPECT_GT(std::fabs(twiceArea) / 2.0, 0.3 * (ex.e1 - ex.e0) * (ex.n1 - ex.n0)) << ex.zone;
+  }
+  EXPECT_EQ(FindZone1970Area(4), nullptr);
+  EXPECT_EQ(FindZone1970Area(15), nullptr);
+}
+
+TEST(Find1970Zones, TownsWellInsideOneZoneAndOutsideAll) {
+  const auto rows = kxtest::ReadCsvRows("route/towns_utm35.csv");
+  ASSERT_GE(rows.size(), 12u);
+  for (const auto& r : rows) {
+    const int expected = static_cast<int>(r[0]);
+    for (int zoneSet : {1, 0}) {
+      int zones[kZone1970Count] = {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE};
+      const std::size_t n = Find1970Zones(r[3], r[4], zoneSet, zones);
+      if (expected == 0) {
+        EXPECT_EQ(n, 0u) << r[1] << " " << r[2];
+      } else {
+        ASSERT_EQ(n, 1u) << r[1] << " " << r[2];
+        EXPECT_EQ(zones[0], expected) << r[1] << " " << r[2];
+      }
+    }
+  }
+  int zones[kZone1970Count];
+  EXPECT_EQ(Find1970Zones(-1.0, -1.0, 1, zones), 0u);
+  EXPECT_EQ(Find1970Zones(kNaN, 4700000, 1, zones), 0u);
+}
+
+class Detect1970ZoneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetRouteTables(); }
+};
+
+// 1950 plane coordinates (3-degree zones, derived zone) of a geographic point.
+void To1950Plane(double latDeg, double lonDeg, double* x, double* y) {
+  int type = CT_BL, width = NO_VALUE, zone = NO_VALUE;
+  double h = 0.0;
+  *x = latDeg * kDeg;
+  *y = lonDeg * kDeg;
+  ASSERT_EQ(ConvertCoordinateType(CS_1950, &type, &width, CT_XY, ZW_3DEGREE, &zone, NO_VALUE, x, y, &h), 0);
+}
+
+TEST_F(Detect1970ZoneTest, TownsWellInsideEachZone) {
+  for (const auto& r : kxtest::ReadCsvRows("route/towns_utm35.csv")) {
+    if (r[0] == 0) continue;
+    double x = 0, y = 0;
+    To1950Plane(r[1], r[2], &x, &y);
+    EXPECT_EQ(Detect1970Zone(x, y), static_cast<int>(r[0])) << r[1] << " " << r[2];
+  }
+}
+
+TEST_F(Detect1970ZoneTest, AFailedTrialTransformationIsReturned) {
+  // About 36 degrees north: the projection into every zone fails.
+  EXPECT_EQ(Detect1970Zone(4000000, 8500000), 1);
+}
+
+}  // namespace
