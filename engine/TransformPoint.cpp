@@ -288,8 +288,10 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
     return kTransformNoRoute;
   }
   if (sourceSystem == targetSystem && sourceType == targetType && sourceZoneWidth == targetZoneWidth &&
-      sourceZone == target)
+      sourceZone == target) {
+    *targetZone = target;
     return kTransformDone;
+  }
 
   const RouteEntry& entry = RouteTable[route];
   const RouteVariant& variant = entry.variants[entry.selected];
