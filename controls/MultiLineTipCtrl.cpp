@@ -37,6 +37,8 @@ class CMultiLineTipWindow : public QWidget {
     if (event->button() == Qt::LeftButton) ctrl_->OnTipClicked();
     event->accept();
   }
+  // A quick second click comes as a double click; it switches the form again.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
  private:
   CMultiLineTipCtrl* ctrl_;

@@ -113,8 +113,8 @@ class TipWidgetTest : public ::testing::Test {
     tip_ = std::make_unique<CMultiLineTipCtrl>();
     ASSERT_TRUE(tip_->CreateTipWindow(owner_.get()));
     tip_->SetCursorPosHook([this] { return cursor_; });
-    tip_->SetDelays(20, 10, 60);
-  }
+    tip_->SetDelays(20, 10, 1000000);
+    }
 
   void TearDown() override {
     tip_.reset();
@@ -144,6 +144,7 @@ class TipWidgetTest : public ::testing::Test {
 };
 
 TEST_F(TipWidgetTest, ShowsAfterTheDelayAndHidesAtTheDisplayTime) {
+  tip_->SetDelays(20, 10, 60);
   ASSERT_EQ(tip_->RegisterTool(a_, "tip of a"), 1);
   MoveTo(a_, QPoint(20, 10));
   ASSERT_NE(tip_->CurrentTool(), nullptr);
@@ -170,7 +171,6 @@ TEST_F(TipWidgetTest, ShowsAfterTheDelayAndHidesAtTheDisplayTime) {
 }
 
 TEST_F(TipWidgetTest, HidesWhenThePointerLeavesUnlessItIsOnTheTip) {
-  tip_->SetDelays(20, 10, 1000000);
   tip_->RegisterTool(a_, "tip of a");
   tip_->RegisterTool(b_, "tip of b");
   ShowTipOf(a_);
@@ -194,7 +194,6 @@ TEST_F(TipWidgetTest, HidesWhenThePointerLeavesUnlessItIsOnTheTip) {
 }
 
 TEST_F(TipWidgetTest, ClicksAndKeysHideTheTip) {
-  tip_->SetDelays(20, 10, 1000000);
   tip_->RegisterTool(a_, "tip of a");
   struct Case {
     const char* name;
@@ -223,7 +222,6 @@ TEST_F(TipWidgetTest, ClicksAndKeysHideTheTip) {
 }
 
 TEST_F(TipWidgetTest, EventsOfOtherWindowsAreIgnored) {
-  tip_->SetDelays(20, 10, 1000000);
   tip_->RegisterTool(a_, "tip of a");
   QWidget other;
   auto* button = new QPushButton(QStringLiteral("other"), &other);
@@ -259,9 +257,12 @@ TEST_F(TipWidgetTest, AskedTextsAreConvertedAndDisabledTipsShowNothing) {
   ShowTipOf(a_);
   EXPECT_EQ(tip_->ShownText(), QStringLiteral(u"Трансформира файлове"));
 
+  QTest::mouseClick(owner_.get(), Qt::LeftButton, {}, QPoint(300, 250));
   MoveToEmptyArea();
+  ASSERT_EQ(tip_->CurrentTool(), nullptr);
   tip_->EnableTips(false);
   MoveTo(a_, QPoint(20, 10));
+  ASSERT_NE(tip_->CurrentTool(), nullptr);
   QTest::qWait(80);
   EXPECT_FALSE(TipVisible());
 }
@@ -343,7 +344,6 @@ int DarkPixels(const QImage& image, int x0, int x1, int y0, int y1) {
 }
 
 TEST_F(TipWidgetTest, AClickSwitchesBetweenTheShortAndTheLongForm) {
-  tip_->SetDelays(20, 10, 1000000);
   tip_->RegisterTool(a_, "A\rB");
   ShowTipOf(a_);
   QWidget* window = tip_->TipWindow();
@@ -384,10 +384,15 @@ TEST_F(TipWidgetTest, AClickSwitchesBetweenTheShortAndTheLongForm) {
   EXPECT_FALSE(tip_->IsLongForm());
   markerSides(&left, &right);
   EXPECT_GT(right, 0);
+
+  // A quick second click arrives as a double click and still switches.
+  QTest::mouseDClick(window, Qt::LeftButton);
+  QTest::mouseRelease(window, Qt::LeftButton);
+  EXPECT_TRUE(TipVisible());
+  EXPECT_EQ(tip_->ShownText(), QStringLiteral("  B"));
 }
 
 TEST_F(TipWidgetTest, ATipWithoutLongFormIgnoresClicks) {
-  tip_->SetDelays(20, 10, 1000000);
   tip_->RegisterTool(a_, "plain");
   ShowTipOf(a_);
   QTest::mouseClick(tip_->TipWindow(), Qt::LeftButton);
@@ -414,6 +419,23 @@ TEST(TipFont, StatusBarFontAndAppliedFonts) {
   EXPECT_FALSE(tip.FollowsSystemFont());
   tip.SetTipFont(QApplication::font("QStatusBar"));
   EXPECT_TRUE(tip.FollowsSystemFont());
+}
+
+TEST(TipFont, FollowsTheSystemFontWhileItMatchesIt) {
+  QWidget owner;
+  CMultiLineTipCtrl tip;
+  ASSERT_TRUE(tip.CreateTipWindow(&owner));
+  const QFont saved = QApplication::font();
+  QFont bigger = saved;
+  bigger.setPointSize(saved.pointSize() + 5);
+  QApplication::setFont(bigger);
+  EXPECT_EQ(tip.TipFont().pointSize(), bigger.pointSize());
+  EXPECT_EQ(tip.TipFont(), QApplication::font("QStatusBar"));
+
+  const QFont other(QStringLiteral("Microsoft Sans Serif"), 17);
+  tip.SetTipFont(other);
+  QApplication::setFont(saved);
+  EXPECT_EQ(tip.TipFont(), other);
 }
 
 TEST(TipLifetime, TheOwnerMayGoFirst) {
