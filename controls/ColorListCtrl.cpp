@@ -9,9 +9,13 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "controls/ColorListHeaderCtrl.h"
+#include "controls/ColorListPainter.h"
 #include "controls/QtText.h"
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
@@ -248,6 +252,7 @@ CColorListCtrl::CColorListCtrl(QWidget* parent) : QTableView(parent) {
   header_ = new CColorListHeaderCtrl(this);
   setHorizontalHeader(header_);
   setModel(model_);
+  setItemDelegate(new CColorListPainter(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -596,6 +601,9 @@ void CColorListCtrl::SetFrozenColumns(int count) {
   frozenColumns_ = count;
   header_->SetFrozenColumns(count);
   setHorizontalScrollBarPolicy(count > 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  // Without frozen columns the list draws its own grid lines; with them the
+  // frozen painter draws its own.
+  setShowGrid(count <= 0);
   if (count > 0) horizontalScrollBar()->setValue(0);
   ApplyColumnLayout();
 }
@@ -692,4 +700,92 @@ void CColorListCtrl::mousePressEvent(QMouseEvent* event) {
 void CColorListCtrl::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
   if (dy != 0) emit VScrolled(this);
+}
+
+// --- painting and tips -------------------------------------------------------
+
+int CColorListCtrl::RowHeight() const { return verticalHeader()->defaultSectionSize(); }
+
+void CColorListCtrl::SetCheckBoxes(bool show) {
+  checkBoxes_ = show;
+  viewport()->update();
+}
+
+int CColorListCtrl::ColumnLeft(int column) const {
+  if (column < 0 || column >= GetColumnCount() || header_->isSectionHidden(column)) return -1;
+  return header_->sectionViewportPosition(column);
+}
+
+void CColorListCtrl::AutoSizeColumn(int column) {
+  if (column < 0 || column >= GetColumnCount()) return;
+  QFont bold = font();
+  bold.setWeight(QFont::Bold);
+  const QFontMetrics normal(font());
+  const QFontMetrics heavy(bold);
+  int widest = 0;
+  for (int r = 0; r < GetItemCount(); ++r) {
+    const bool isBold = frozenColumns_ > 0 && column < frozenColumns_ && model_->rows[r]->FindCell(column);
+    const QString text = kx::QStringFromCp1251(model_->rows[r]->slots_[column].text);
+    widest = std::max(widest, (isBold ? heavy : normal).horizontalAdvance(text));
+  }
+  // Room for the painters' margins on both sides.
+  SetColumnWidth(column, widest + 12 + (frozenColumns_ > 0 ? static_cast<int>(pixelsPerMm_) : 0));
+}
+
+CPlainString CColorListCtrl::GetHoverText() const { return GetItemText(hoverRow_, hoverColumn_); }
+
+void CColorListCtrl::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  if (frozenColumns_ <= 0 || GetItemCount() == 0) return;
+  QPainter painter(viewport());
+  const QRect client = viewport()->rect();
+  const int h = RowHeight();
+  if (h <= 0) return;
+  // Grid lines over the whole client area, also below the last row.
+  painter.setPen(QPen(QColorFromColorRef(0xB6B6B6), 2));
+  const int firstTop = rowViewportPosition(rowAt(0) < 0 ? 0 : rowAt(0));
+  for (int y = firstTop % h; y <= client.bottom() + 1; y += h) painter.drawLine(0, y, client.right() + 1, y);
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const int left = ColumnLeft(c);
+    if (left < 0) continue;
+    const int x = left + GetColumnWidth(c);
+    painter.drawLine(x, 0, x, client.bottom() + 1);
+  }
+  // The focus cell's frame in highlight mode 2.
+  if (highlightMode_ == CLH_CELL && focusRow_ >= 0 && focusRow_ < GetItemCount()) {
+    const int cl = ColumnLeft(focusColumn_);
+    if (cl >= 0) {
+      const int cr = cl + GetColumnWidth(focusColumn_);
+      const int t = rowViewportPosition(focusRow_);
+      const int b = t + h;
+      painter.setPen(QPen(Qt::black, 2));
+      const QPoint frame[] = {{cl + 2, t + 2}, {cr - 1, t + 2}, {cr - 1, b - 1}, {cl + 2, b - 1}, {cl + 2, t + 1}};
+      painter.drawPolyline(frame, 5);
+    }
+  }
+}
+
+bool CColorListCtrl::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  if (!index.isValid()) {
+    hoverRow_ = -1;
+    hoverColumn_ = -1;
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  hoverRow_ = index.row();
+  hoverColumn_ = index.column();
+  // A tip holds at most 79 characters of the cell's text.
+  const QString text = kx::QStringFromCp1251(GetItemText(hoverRow_, hoverColumn_)).left(79);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QRect tool = visualRect(index);
+    tool.setRight(std::min(tool.right(), viewport()->rect().right()));
+    QToolTip::showText(help->globalPos(), text, viewport(), tool);
+  }
+  return true;
 }

@@ -240,6 +240,28 @@ class CColorListCtrl : public QTableView {
 
   // Row height for the current font: the "hg" text height plus 1.2 mm.
   static int RowHeightFor(int textHeight, double dotsPerInchY);
+  int RowHeight() const;
+  double PixelsPerMm() const { return pixelsPerMm_; }
+
+  // Row marks: a mark box leads column 0 when the list shows check boxes;
+  // with the single-mark setting marks behave like radio buttons.
+  void SetCheckBoxes(bool show);
+  bool HasCheckBoxes() const { return checkBoxes_; }
+  bool IsSingleMark() const { return singleMark_ != 0; }
+
+  // The focus cell of highlight mode 2 (-1, -1 when none).
+  int GetFocusRow() const { return focusRow_; }
+  int GetFocusColumn() const { return focusColumn_; }
+
+  // The cell found by the last tooltip hit test, and its text.
+  int GetHoverRow() const { return hoverRow_; }
+  int GetHoverColumn() const { return hoverColumn_; }
+  CPlainString GetHoverText() const;
+
+  // Left edge of a visible column in the frozen layout (viewport coordinates), -1 when hidden.
+  int ColumnLeft(int column) const;
+  // Fits a column to its contents.
+  void AutoSizeColumn(int column);
 
  signals:
   void CellChanged(const CColorListCtrlChangeInfo& info);
@@ -248,9 +270,13 @@ class CColorListCtrl : public QTableView {
   void ColumnTrack(int column, int width);
   void HeaderRClick(int column, QPoint screenPoint);
   void ItemChanged(int row, unsigned oldState, unsigned newState);
+  // Column groups were collapsed or expanded from the header.
+  void ColumnsCollapsed();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
 
@@ -265,6 +291,7 @@ class CColorListCtrl : public QTableView {
   CColorListHeaderCtrl* header_ = nullptr;
   int headerStyle_ = CLHS_PLAIN;
   int singleMark_ = 0;
+  bool checkBoxes_ = false;
   COLORREF defaultBackground_ = 0xFFFFFF;
   COLORREF defaultText_ = 0x000000;
   COLORREF selectionFill_ = 255;

@@ -24,6 +24,7 @@ CExtendedColorListCtrl::CExtendedColorListCtrl(QWidget* parent) : QWidget(parent
     emit ItemChanged(info);
     emit ItemChangedDone();
   });
+  connect(grid_, &CColorListCtrl::ColumnsCollapsed, this, [this] { UpdateScrollRange(); });
   connect(grid_, &CColorListCtrl::HeaderRClick, this, [this](int column, QPoint point) {
     CColorListHeaderRClickInfo info;
     info.column = column;

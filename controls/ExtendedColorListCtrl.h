@@ -50,6 +50,8 @@ class CExtendedColorListCtrl : public QWidget {
   CPlainString GetItemText(int row, int column) const { return grid_->GetItemText(row, column); }
   bool SetItemText(int row, int column, const char* text) { return grid_->SetItemText(row, column, text); }
   void SetColumnText(int column, const char* title) { grid_->SetColumnText(column, title); }
+  // Text of the cell under the pointer at the last tooltip request.
+  CPlainString GetHoverText() const { return grid_->GetHoverText(); }
   int SetFirstColumnWidths(int width0, int width1, int width2);
   // Sets the bar's range to the unfrozen, uncollapsed columns and its position.
   void UpdateScrollRange(int position);
