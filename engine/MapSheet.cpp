@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/Angles.h"
+#include "engine/CoordinateTypes.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
+#include "engine/Zones1970.h"
 
 namespace {
 
@@ -296,4 +300,80 @@ CPlainString DashSheet1970(CPlainString name, int scale, int kind) {
     out.Append(name.Mid(first + i, 1));
   }
   return out;
+}
+
+namespace {
+
+// The point's geographic coordinates in its own system; false when the
+// conversion fails or gives no finite position.
+bool OwnGeographic(int system, int coordType, int zoneWidth, int zone, double* x, double* y, double* h) {
+  int type = coordType, width = zoneWidth, z = zone;
+  if (ConvertCoordinateType(system, &type, &width, CT_BL, NO_VALUE, &z, NO_VALUE, x, y, h) != 0) return false;
+  return std::isfinite(*x) && std::isfinite(*y);
+}
+
+}  // namespace
+
+bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h) {
+  const double givenX = x, givenY = y;
+  double northLimit = 443000, southLimit = 410000, eastLimit = 290000;
+  switch (system) {
+    case CS_1950:
+      southLimit = 400000;
+      eastLimit = 293000;
+      [[fallthrough]];
+    case CS_1930:
+    case CS_BGS2005:
+    case CS_BGSLAMBERT:
+      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      break;
+    case CS_1970:
+      if (!std::isfinite(x) || !std::isfinite(y) || Convert1970Zone(2, zone, &x, &y) != 0) return false;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      break;
+    case CS_SOFIA:
+      x += 4680000;
+      y += 8400000;
+      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      break;
+    case CS_1942:
+    case CS_1942_83:
+    case CS_BESSEL:
+    case CS_ETRS89:
+      // No box for these systems: a convertible point with coordinates given.
+      return OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h) && givenX != 0 && givenX != -9999 &&
+             givenY != 0 && givenY != -9999;
+    default:
+      return true;
+  }
+  if (x > AngleToRadians(northLimit, AF_DMS_SYMBOLS)) return false;
+  if (x < AngleToRadians(southLimit, AF_DMS_SYMBOLS)) return false;
+  if (y < AngleToRadians(200000, AF_DMS_SYMBOLS)) return false;
+  if (y > AngleToRadians(eastLimit, AF_DMS_SYMBOLS)) return false;
+  return true;
+}
+
+CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
+                         int lettering) {
+  const CPlainString none("-");
+  if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h)) return none;
+  auto geographic = [&]() {
+    int targetZone = NO_VALUE;
+    return TransformPoint(system, coordType, zoneWidth, system, CT_BL, NO_VALUE, zone, &targetZone, 0, &x, &y, &h,
+                          false) == 0;
+  };
+  switch (system) {
+    case CS_1930:
+      return geographic() ? MapSheet1930(x, y, scale, lettering) : none;
+    case CS_1950:
+    case CS_1942:
+    case CS_1942_83:
+      return geographic() ? MapSheetInternational(x, y, scale, lettering, 1) : none;
+    case CS_BGS2005:
+      return geographic() ? MapSheetInternational(x, y, scale, lettering, 4) : none;
+    case CS_1970:
+      return MapSheet1970(zone, x, y, scale, 2);
+    default:
+      return none;
+  }
 }

@@ -6,6 +6,20 @@
 
 #include "engine/PlainString.h"
 
+// Whether a point lies in the country's geographic box. The 1930, 1950,
+// 1970, Sofia, BGS2005 and cadastral systems are tested against their boxes;
+// 1942, 1942/83, Bessel and ETRS89 points only need to be convertible with
+// given coordinates; other systems are always inside. The point is not
+// changed.
+bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h);
+
+// Name of the sheet at the scale that holds the point, in the sheet system of
+// its coordinate system (1930; international for 1950, 1942, 1942/83 and
+// BGS2005; 1970). "-" for a point outside the country, one that cannot be
+// transformed, or a system without sheets. The point is not changed.
+CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
+                         int lettering);
+
 // Sheet of the 1930 system; empty outside its row table.
 CPlainString MapSheet1930(double latitude, double longitude, int scale, int lettering);
 

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/Angles.h"
 #include "engine/MapSheet.h"
+#include "engine/RouteTable.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
 
 namespace {
@@ -107,6 +110,84 @@ TEST(MapSheet, RomanNumeralsAndLetters) {
   EXPECT_EQ(Text(DashSheet1970("K354190", MS_1000000, 2)), "K-3");
   EXPECT_EQ(Text(DashSheet1970("K354190", MS_100000, 2)), "K-3-54");
   EXPECT_EQ(Text(DashSheet1970("K12345678", MS_5000, 1)), "K-12-345-678");
+}
+
+}  // namespace
+
+namespace {
+
+double Dms(double packed) { return AngleToRadians(packed, AF_DMS_SYMBOLS); }
+
+class CountryTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetRouteTables(); }
+};
+
+TEST_F(CountryTest, BoundsOfEachSystem) {
+  struct Case {
+    int system, type, zoneWidth, zone;
+    double x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      // 1950 reaches down to 40N, the 1930 box only to 41N.
+      {CS_1950, CT_BL, NO_VALUE, NO_VALUE, Dms(403000), Dms(243000), true},
+      {CS_1930, CT_BL, NO_VALUE, NO_VALUE, Dms(403000), Dms(243000), false},
+      {CS_1930, CT_BL, NO_VALUE, NO_VALUE, Dms(443000), Dms(243000), true},
+      {CS_1930, CT_BL, NO_VALUE, NO_VALUE, Dms(443000) + 1e-9, Dms(243000), false},
+      {CS_1950, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(293000), true},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(293000), false},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(195959), false},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 4700000, 300000, true},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 5300000, 300000, false},
+      {CS_BGSLAMBERT, CT_CAD, NO_VALUE, NO_VALUE, 4725824.359, 500000, true},
+      {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, 25000, 10000, true},
+      // No box for 1942, 1942/83, Bessel and ETRS89, but coordinates are needed.
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, Dms(600000), Dms(100000), true},
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, 0, Dms(243000), false},
+      {CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), -9999, false},
+      {CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(243000), true},
+      // Systems without a test, and an unknown system.
+      {CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, -5, 7, true},
+      {CS_AEC, CT_XY, NO_VALUE, NO_VALUE, 0, 0, true},
+      {CS_OTHER, CT_XY, NO_VALUE, NO_VALUE, 0, 0, true},
+      {NO_VALUE, CT_XY, NO_VALUE, NO_VALUE, 0, 0, true},
+      // 1970: the zone's inverse projection decides; zone -999 is no zone.
+      {CS_1970, CT_XY, NO_VALUE, 3, 4651234, 8533456, true},
+      {CS_1970, CT_XY, NO_VALUE, NO_VALUE, 4651234, 8533456, false},
+      // Not-a-number never counts as inside a box.
+      {CS_1950, CT_BL, NO_VALUE, NO_VALUE, NAN, Dms(243000), false},
+      {CS_1930, CT_XY, ZW_3DEGREE, 24, 4700000, NAN, false},
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), NAN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.system << " " << c.x << " " << c.y);
+    double x = c.x, y = c.y, h = 5;
+    EXPECT_EQ(IsInsideBulgaria(c.system, c.type, c.zoneWidth, c.zone, x, y, h), c.inside);
+  }
+}
+
+TEST_F(CountryTest, SheetsOfPointsInTheNationalSystems) {
+  const double lat = Rad(42.55), lon = Rad(23.35);
+  EXPECT_EQ(Text(GetMapSheet(CS_1930, CT_BL, NO_VALUE, NO_VALUE, MS_50000, lat, lon, 0, SL_BY_ROWS)), "Н291068");
+  EXPECT_EQ(Text(GetMapSheet(CS_1930, CT_BL, NO_VALUE, NO_VALUE, MS_5000, lat, lon, 0, SL_CYRILLIC_DASHES)),
+            "Н-29-1068-5344");
+  EXPECT_EQ(Text(GetMapSheet(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, MS_5000, lat, lon, 0, SL_BY_ROWS)), "K34059092");
+  EXPECT_EQ(Text(GetMapSheet(CS_1950, CT_BL, NO_VALUE, NO_VALUE, MS_25000, lat, lon, 0, SL_CYRILLIC)), "K34059Бв");
+  EXPECT_EQ(Text(GetMapSheet(CS_1942_83, CT_BL, NO_VALUE, NO_VALUE, MS_1000000, lat, lon, 0, SL_BY_ROWS)), "K34");
+  EXPECT_EQ(Text(GetMapSheet(CS_1970, CT_XY, NO_VALUE, 3, MS_10000, 4651234, 8533456, 0, SL_BY_ROWS)), "K354Гб3");
+  // The 1930 point given in its plane coordinates names the same sheet as
+  // its geographic coordinates.
+  double x = lat, y = lon, h = 0;
+  int zone = 24;
+  ASSERT_EQ(TransformPoint(CS_1930, CT_BL, NO_VALUE, CS_1930, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, false), 0);
+  EXPECT_EQ(Text(GetMapSheet(CS_1930, CT_XY, ZW_3DEGREE, zone, MS_5000, x, y, 0, SL_BY_ROWS)), "Н2910685344");
+  // No sheets outside the country, for systems without a sheet rule, or
+  // for a 1970 point without its zone.
+  EXPECT_EQ(Text(GetMapSheet(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, MS_5000, lat, lon, 0, SL_BY_ROWS)), "-");
+  EXPECT_EQ(Text(GetMapSheet(CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, MS_5000, lat, lon, 0, SL_BY_ROWS)), "-");
+  EXPECT_EQ(Text(GetMapSheet(CS_1930, CT_BL, NO_VALUE, NO_VALUE, MS_5000, Rad(40.2), lon, 0, SL_BY_ROWS)), "-");
+  EXPECT_EQ(Text(GetMapSheet(CS_1970, CT_XY, NO_VALUE, NO_VALUE, MS_5000, 4651234, 8533456, 0, SL_BY_ROWS)), "-");
 }
 
 }  // namespace

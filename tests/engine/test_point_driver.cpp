@@ -107,3 +107,63 @@ TEST(PointDriver, ReadsTheParameterFileOfTheGivenFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Heights through EGM96 (no local grid beside the driver) and the 1:5000
+// sheet, against tests/data/heights/heights_oracle.csv
+// (tools/make-height-oracle.py) and the worked sheet examples.
+TEST(PointDriver, HeightsAndSheets) {
+  std::string input;
+  std::vector<std::vector<double>> rows;
+  for (const auto& r : kxtest::ReadCsvRows("heights/heights_oracle.csv")) {
+    if (r.size() < 14 || r[0] == 0) continue;  // the column names
+    const std::string point = Text(r[0]) + " " + Text(r[1]) + " " + kx::StrFormat("%.4f", r[2]) + "\n";
+    input += "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS " + point;
+    input += "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC ETRS89 CT_XYZ ZW_UNKNOWN NO_VALUE HS_WGS " + point;
+    input += "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_EVRF2007 " + point;
+    rows.push_back(r);
+  }
+  ASSERT_EQ(rows.size(), 6u);
+  input += "BGS2005 CT_BL ZW_UNKNOWN NO_VALUE NONE BGS2005 CT_BL ZW_UNKNOWN NO_VALUE NONE 42.55 23.35 0\n";
+  input += "1930 CT_BL ZW_UNKNOWN NO_VALUE NONE 1930 CT_BL ZW_UNKNOWN NO_VALUE NONE 42.55 23.35 0\n";
+  input += "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE NONE ETRS89 CT_BL ZW_UNKNOWN NO_VALUE NONE 42.55 23.35 0\n";
+
+  const std::vector<std::string> out = RunDriver(input, "--sheet");
+  ASSERT_EQ(out.size(), 3 * rows.size() + 3);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
+    const auto bl = Fields(out[3 * i]);
+    const auto xyz = Fields(out[3 * i + 1]);
+    const auto evrf = Fields(out[3 * i + 2]);
+    ASSERT_EQ(bl.size(), 6u) << out[3 * i];
+    EXPECT_EQ(bl[0], "0");
+    EXPECT_NEAR(kx::TextToDouble(bl[3]), r[6], 0.001) << out[3 * i];  // geodetic height
+    EXPECT_EQ(bl[5], "-");                                            // ETRS89 has no sheets
+    ASSERT_EQ(xyz.size(), 6u) << out[3 * i + 1];
+    EXPECT_EQ(xyz[0], "0");
+    EXPECT_NEAR(kx::TextToDouble(xyz[1]), r[8], 0.001) << out[3 * i + 1];
+    EXPECT_NEAR(kx::TextToDouble(xyz[2]), r[9], 0.001) << out[3 * i + 1];
+    EXPECT_NEAR(kx::TextToDouble(xyz[3]), r[10], 0.001) << out[3 * i + 1];
+    ASSERT_EQ(evrf.size(), 6u) << out[3 * i + 2];
+    EXPECT_NEAR(kx::TextToDouble(evrf[3]), r[7], 0.001) << out[3 * i + 2];
+  }
+  const std::size_t tail = 3 * rows.size();
+  EXPECT_EQ(Fields(out[tail]).back(), "K34059092");
+  EXPECT_EQ(Fields(out[tail + 1]).back(), "Н2910685344");
+  EXPECT_EQ(Fields(out[tail + 2]).back(), "-");
+
+  // Without egm96.grd beside the parameters there is no undulation: code 10,
+  // the point moved and the height kept.
+  kxtest::TempDir params;
+  const auto plain = RunDriver(
+      "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 42.5 25.0 100\n",
+      "--params '" + params.path().string() + "'");
+  ASSERT_EQ(plain.size(), 1u);
+  const auto f = Fields(plain[0]);
+  EXPECT_EQ(f[0], "10");
+  EXPECT_NEAR(kx::TextToDouble(f[1]), 42.5, 1e-5);
+  EXPECT_EQ(f[3], "100.0000");
+}
+
+}  // namespace

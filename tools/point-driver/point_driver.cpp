@@ -1,7 +1,7 @@
 // point-driver: transforms the points of standard input, one per line, and
 // prints one result line per input line.
 //
-// usage: point-driver [--params DIR] < points.txt
+// usage: point-driver [--params DIR] [--sheet] < points.txt
 //
 // Input tokens, separated by blanks or tabs:
 //   source: system type width zone heights  target: the same five   X Y H
@@ -11,10 +11,17 @@
 // for 1970 from the zone areas); heights HS_BALTIC HS_WGS HS_EVRF2000
 // HS_EVRF2007 or NONE. Geographic X, Y are latitude and longitude in decimal
 // degrees, everything else metres.
+// Heights move from the source to the target height system through the local
+// geoid grid or EGM96 (the automatic model); NONE on either side leaves them.
 // Output, tab-separated: the result code, X, Y, H and the zone the point
-// ended in; metres with 4 decimals, degrees with 10. Lines starting with '#'
-// and blank lines are echoed. A line that cannot be read gives "error: ...".
-// DIR holds sysparamfile.cfg (default: the folder of this program).
+// ended in; metres with 4 decimals, degrees with 10; with --sheet also the
+// name of the 1:5000 map sheet of the target point ("-" where there is none).
+// The result code is that of the point transformation, or when the point moved
+// but its height could not be converted, that of the height (10: no
+// undulation). Lines starting with '#' and blank lines are echoed. A line
+// that cannot be read gives "error: ...".
+// DIR holds sysparamfile.cfg, egm96.grd and a local grid geoidbul.grd
+// (default: the folder of this program).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/RouteTable.h"
+#include "engine/Transform.h"
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
@@ -96,7 +103,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
   return out;
 }
 
-std::string Transform(std::string_view line) {
+std::string TransformLine(::Transform& engine, bool sheet, std::string_view line) {
   const std::vector<std::string_view> t = Tokens(line);
   if (t.size() != 13) return "error: expected 13 tokens";
   Side from{}, to{};
@@ -109,18 +116,34 @@ std::string Transform(std::string_view line) {
     y *= kDegree;
   }
   int zone = to.zone;
-  // Heights are not converted yet: the height systems are read and checked only.
-  const int r = TransformPoint(from.system, from.type, from.width, to.system, to.type, to.width, from.zone, &zone, 0,
-                               &x, &y, &h, true);
-  const bool degrees = r == 0 && to.type == CT_BL && to.system != CS_BGSLAMBERT && to.system != CS_NHRAO && to.system != CS_SOFIA &&
-                       to.system != CS_AEC && to.system != CS_1970;
+  const bool heights = from.heights != to.heights && from.heights != HS_NO_CONVERSION && to.heights != HS_NO_CONVERSION;
+  int heightResult = 0;
+  if (heights && to.type == CT_XYZ) {
+    // A geocentric target carries no height: convert it in the source system first.
+    double cx = x, cy = y, ch = h;
+    heightResult = engine.TransformHeight(from.system, from.type, from.width, from.zone, from.heights, to.heights, &cx,
+                                          &cy, &ch, HM_AUTOMATIC);
+    if (heightResult == 0) h = ch;
+  }
+  const int moved = TransformPoint(from.system, from.type, from.width, to.system, to.type, to.width, from.zone, &zone,
+                                   0, &x, &y, &h, true);
+  if (moved == 0 && heights && to.type != CT_XYZ)
+    heightResult = engine.TransformHeight(to.system, to.type, to.width, zone, from.heights, to.heights, &x, &y, &h,
+                                          HM_AUTOMATIC);
+  CPlainString sheetName;
+  if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.width, zone, MS_5000, x, y, h, SL_BY_ROWS);
+  const int r = moved != 0 ? moved : heightResult;
+  const bool degrees = moved == 0 && to.type == CT_BL && to.system != CS_BGSLAMBERT && to.system != CS_NHRAO &&
+                       to.system != CS_SOFIA && to.system != CS_AEC && to.system != CS_1970;
   if (degrees) {
     x /= kDegree;
     y /= kDegree;
   }
   const int d = degrees ? 10 : 4;
-  return kx::StrFormat("%d\t%s\t%s\t%s\t%s", r, kx::FixedText(x, d).c_str(), kx::FixedText(y, d).c_str(),
-                       kx::FixedText(h, 4).c_str(), zone == NO_VALUE ? "NO_VALUE" : std::to_string(zone).c_str());
+  std::string out = kx::StrFormat("%d\t%s\t%s\t%s\t%s", r, kx::FixedText(x, d).c_str(), kx::FixedText(y, d).c_str(),
+                                  kx::FixedText(h, 4).c_str(), zone == NO_VALUE ? "NO_VALUE" : std::to_string(zone).c_str());
+  if (sheet) out += "\t" + kx::Cp1251ToUtf8(sheetName.View());
+  return out;
 }
 
 std::filesystem::path ProgramFolder(const char* argv0) {
@@ -134,16 +157,22 @@ std::filesystem::path ProgramFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
   std::filesystem::path params = ProgramFolder(argv[0]);
+  bool sheet = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
+    } else if (std::strcmp(argv[i], "--sheet") == 0) {
+      sheet = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--params DIR] < points.txt\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--params DIR] [--sheet] < points.txt\n", argv[0]);
       return 2;
     }
   }
-  BuildRouteTable();
-  LoadTransitionSettings(CPlainString(params.string()));
+  ::Transform engine;
+  std::string folder = params.string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
+  engine.Initialize();
 
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -154,7 +183,7 @@ int main(int argc, char** argv) {
       std::cout << v << '\n';
       continue;
     }
-    std::cout << Transform(v) << '\n';
+    std::cout << TransformLine(engine, sheet, v) << '\n';
   }
   return 0;
 }

@@ -1,0 +1,143 @@
+#include "engine/Transform.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/Egm96.h"
+#include "engine/HeightGrid.h"
+#include "engine/Heights.h"
+#include "engine/MapSheet.h"
+#include "engine/Types.h"
+#include "platform/FilePath.h"
+#include "platform/TextWriter.h"
+#include "engine/RouteTable.h"
+#include "engine/TransformPoint.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A copy of the point moved into another system; false when that fails.
+bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSystem, int targetType,
+              int targetZoneWidth, int targetZone, double* x, double* y, double* h) {
+  int zoneUsed = targetZone;
+  return TransformPoint(system, coordType, zoneWidth, targetSystem, targetType, targetZoneWidth, zone, &zoneUsed, 0, x,
+                        y, h, false) == 0;
+}
+
+}  // namespace
+
+Transform::Transform() = default;
+
+Transform::~Transform() {
+  FreeRouteTable();
+  delete localGrid_;
+  delete egm96_;
+}
+
+void Transform::SetParamFolder(CPlainString folder) { paramFolder_ = folder; }
+
+void Transform::SetLogFile(CPlainString file) {
+  logFile_ = file;
+  logging_ = !logFile_.IsEmpty();
+}
+
+int Transform::WriteLog(CPlainString text) {
+  if (!logging_) return 0;
+  kx::TextModeWriter w;
+  if (!w.Open(kx::PathFromText(logFile_.View()), true)) return 5;
+  w.Write(text.View());
+  w.Write("\n");
+  w.Close();
+  return 0;
+}
+
+int Transform::Initialize() {
+  if (initialised_) return 0;
+  try {
+    if (!localGrid_) localGrid_ = new CHeightGrid();
+    BuildRouteTable();
+    LoadTransitionSettings(paramFolder_, logFile_);
+    if (!egm96_) egm96_ = new Egm96Grid{};
+    LoadEgm96Grid(egm96_, paramFolder_);
+    if (defaultGridFile_.IsEmpty()) defaultGridFile_ = paramFolder_ + "geoidbul.grd";
+    if (localGrid_->Open(defaultGridFile_)) localGrid_->SetLogFile(logFile_, logging_);
+    initialised_ = true;
+  } catch (...) {
+    WriteLog("Cann't initialize class Transform");
+  }
+  return 0;
+}
+
+CPlainString Transform::GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y,
+                                    double h, int lettering) {
+  return ::GetMapSheet(system, coordType, zoneWidth, zone, scale, x, y, h, lettering);
+}
+
+int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zone, int source, int target, double* x,
+                               double* y, double* h, int model, int* modelUsed) {
+  int used = -1;
+  if (modelUsed) *modelUsed = used;
+  if (!initialised_) return -999;
+  auto noConversion = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
+  if (source == target || noConversion(source) || noConversion(target)) return 0;
+  if (*h == 0) return 0;  // no height
+
+  const double x0 = *x, y0 = *y, h0 = *h;
+  bool localRan = false;
+  if (localGrid_) {
+    localRan = true;
+    int result;
+    double gx = x0, gy = y0, gh = h0;
+    int gridZone = localGrid_->GetZone();
+    result = TransformPoint(system, coordType, zoneWidth, localGrid_->GetSystem(), localGrid_->GetCoordType(),
+                            localGrid_->GetZoneWidth(), zone, &gridZone, 0, &gx, &gy, &gh, false);
+    if (result == 0) {
+      const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)
+                                                           : localGrid_->Interpolate(gy, gx);
+      result = 10;
+      if (n != localGrid_->GetNoDataValue() &&
+          ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n,
+                        localGrid_->GetGeoidHeightCode(), x, y, h) &&
+          (model == HM_LOCAL_GRID || model == HM_AUTOMATIC)) {
+        if (modelUsed) *modelUsed = HM_LOCAL_GRID;
+        return 0;
+      }
+    }
+    if (model == HM_LOCAL_GRID) return result;
+  }
+
+  // EGM96.
+  if (localRan) *x = x0, *y = y0, *h = h0;
+  int result = 10;
+  double ex = *x, ey = *y, eh = *h;
+  double n;
+  if (MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &ex, &ey, &eh) &&
+      Egm96Undulation(egm96_, ex, ey, &n) == 0) {
+    if (!ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n, 2, x, y, h)) {
+      result = 0x6010;
+    } else if (model == HM_EGM96 || model == HM_AUTOMATIC) {
+      if (modelUsed) *modelUsed = HM_EGM96;
+      return 0;
+    }
+  }
+  return model == HM_EGM96 ? result : 10;
+}
+
+bool ConvertHeight(Transform*, int system, int coordType, int zoneWidth, int zone, int source, int target,
+                   double undulation, int geoidHeightCode, double* x, double* y, double* h) {
+  double cx = *x, cy = *y, ch = *h;
+  if (!MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &cx, &cy, &ch)) return false;
+  ConvertHeightValue(source, target, cx, cy, &ch, undulation, geoidHeightCode);
+  if (coordType != CT_XYZ) {
+    *h = ch;
+    return true;
+  }
+  // Geocentric: through geographic coordinates of the point's own system.
+  double gx = *x, gy = *y, gh = *h;
+  if (!MoveCopy(system, CT_XYZ, zoneWidth, zone, system, CT_BL, NO_VALUE, NO_VALUE, &gx, &gy, &gh)) return false;
+  gh = ch;
+  if (!MoveCopy(system, CT_BL, NO_VALUE, NO_VALUE, system, CT_XYZ, zoneWidth, zone, &gx, &gy, &gh)) return false;
+  *x = gx, *y = gy, *h = gh;
+  return true;
+}

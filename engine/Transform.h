@@ -1,0 +1,81 @@
+// The engine object the application owns: parameter folder, route table and
+// transition settings, the local geoid grid and EGM96, and the engine's log.
+#pragma once
+
+#include "engine/PlainString.h"
+
+class CHeightGrid;
+struct Egm96Grid;
+
+// Geoid model for Transform::TransformHeight.
+enum HeightModel : int {
+  HM_AUTOMATIC = -1,  // the local grid first, then EGM96
+  HM_LOCAL_GRID = 4,
+  HM_EGM96 = 5,
+};
+
+class Transform {
+ public:
+  Transform();
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  // The folder of "sysparamfile.cfg", "egm96.grd" and the default geoid grid,
+  // ending in a separator.
+  void SetParamFolder(CPlainString folder);
+  // The engine's log; logging is on exactly when the name is not empty.
+  void SetLogFile(CPlainString file);
+  // Appends the text and a line break to the log when logging is on. 5 when
+  // the log cannot be opened, else 0.
+  int WriteLog(CPlainString text);
+
+  // Builds the route table, reads the parameter file, loads EGM96 and opens
+  // the default local grid. Once only; always 0 (a failure is logged).
+  int Initialize();
+
+  // The map sheet of a point (see GetMapSheet).
+  CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y,
+                           double h, int lettering);
+
+  // Converts the point's height between height systems through the local grid
+  // (model 4), EGM96 (5) or the local grid with EGM96 as fallback (-1); the
+  // model used (4 or 5, else -1) goes to *modelUsed when given. 0 converted or
+  // nothing to do; -999 not initialised; 10 no undulation or no conversion;
+  // 0x6010 the EGM96 conversion failed; with models 4 and 5 the result of a
+  // failed move of the point into the model's system.
+  int TransformHeight(int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
+                      int targetHeightSystem, double* x, double* y, double* h, int model, int* modelUsed = nullptr);
+
+  bool IsInitialized() const { return initialised_; }
+  const CPlainString& GetParamFolder() const { return paramFolder_; }
+  const CPlainString& GetDefaultGridFile() const { return defaultGridFile_; }
+  void SetDefaultGridFile(CPlainString file) { defaultGridFile_ = file; }
+  const CPlainString& GetChosenGridFile() const { return chosenGridFile_; }
+  void SetChosenGridFile(CPlainString file) { chosenGridFile_ = file; }
+  const CPlainString& GetLogFile() const { return logFile_; }
+  bool IsLogging() const { return logging_; }
+  void SetApplicationFlag(bool flag) { applicationFlag_ = flag; }
+  // The local grid (null before Initialize) and the EGM96 grid.
+  CHeightGrid* GetLocalGrid() { return localGrid_; }
+  const Egm96Grid* GetEgm96Grid() const { return egm96_; }
+
+ private:
+  int reserved_ = -1;
+  bool initialised_ = false;
+  CPlainString paramFolder_;
+  CPlainString defaultGridFile_;
+  CPlainString chosenGridFile_;
+  CPlainString logFile_;
+  bool logging_ = false;
+  CHeightGrid* localGrid_ = nullptr;
+  bool applicationFlag_ = false;
+  Egm96Grid* egm96_ = nullptr;
+};
+
+// Replaces the height of the point by its conversion between height systems
+// with the undulation and geoid height code at the point; geocentric points
+// are converted through geographic coordinates of their own system. False
+// when the point cannot be brought to ETRS89 geographic coordinates or back.
+bool ConvertHeight(Transform* transform, int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
+                   int targetHeightSystem, double undulation, int geoidHeightCode, double* x, double* y, double* h);

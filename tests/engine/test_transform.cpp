@@ -1,0 +1,214 @@
+// The engine object: its log, initialisation, heights through EGM96 and a
+// local grid against independently computed values
+// (tests/data/heights/heights_oracle.csv, tools/make-height-oracle.py), and
+// the map sheets of points in the national systems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/HeightGrid.h"
+#include "engine/MapSheet.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "engine/Types.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kMm = 0.001;
+double Rad(double degrees) { return degrees * kPi / 180; }
+
+struct OracleRow {
+  double lat, lon, baltic, a, b, n, geodetic, evrf2007;
+  double xGeodetic, yGeodetic, zGeodetic, xBaltic, yBaltic, zBaltic;
+};
+
+std::vector<OracleRow> ReadOracle() {
+  std::vector<OracleRow> rows;
+  std::ifstream in(kxtest::DataPath("heights/heights_oracle.csv"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line[0] == 'l') continue;
+    double v[14];
+    std::size_t at = 0;
+    for (double& x : v) {
+      const std::size_t comma = line.find(',', at);
+      x = kx::TextToDouble(line.substr(at, comma - at));
+      at = comma + 1;
+    }
+    rows.push_back({Rad(v[0]), Rad(v[1]), v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]});
+  }
+  return rows;
+}
+
+// A parameter folder holding egm96.grd and, when given, a local grid as
+// "geoidbul.grd".
+class ParamFolder {
+ public:
+  explicit ParamFolder(const char* localGrid = nullptr) {
+    std::filesystem::copy_file(std::filesystem::path(KX_BIN_DIR) / "egm96.grd", dir_ / "egm96.grd");
+    if (localGrid) std::filesystem::copy_file(kxtest::DataPath(std::string("heightgrid/") + localGrid), dir_ / "geoidbul.grd");
+  }
+  std::string Folder() const { return dir_.path().string() + "/"; }
+  std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  kxtest::TempDir dir_;
+};
+
+class TransformTest : public testing::Test {
+ protected:
+  void SetUp() override { ResetRouteTables(); }
+};
+
+TEST_F(TransformTest, WriteLog) {
+  kxtest::TempDir dir;
+  Transform t;
+  EXPECT_FALSE(t.IsLogging());
+  EXPECT_EQ(t.WriteLog("nothing"), 0);
+  t.SetLogFile((dir / "engine.log").string().c_str());
+  EXPECT_TRUE(t.IsLogging());
+  EXPECT_EQ(t.WriteLog("first"), 0);
+  EXPECT_EQ(t.WriteLog("second line"), 0);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "engine.log"), "first\r\nsecond line\r\n");
+  t.SetLogFile((dir / "no-such-folder" / "engine.log").string().c_str());
+  EXPECT_EQ(t.WriteLog("lost"), 5);
+  t.SetLogFile("");
+  EXPECT_FALSE(t.IsLogging());
+  EXPECT_EQ(t.WriteLog("lost"), 0);
+}
+
+TEST_F(TransformTest, NothingToDoAndNotInitialised) {
+  Transform t;
+  double x = Rad(42.5), y = Rad(24.5), h = 100;
+  EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, -1), -999);
+  ParamFolder params;
+  t.SetParamFolder(params.Folder().c_str());
+  EXPECT_EQ(t.Initialize(), 0);
+  ASSERT_TRUE(t.IsInitialized());
+  EXPECT_EQ(t.GetDefaultGridFile(), (params.Folder() + "geoidbul.grd").c_str());
+  EXPECT_FALSE(t.GetLocalGrid()->IsOpen());
+  struct Case {
+    int source, target;
+    double h;
+  };
+  const Case cases[] = {{HS_BALTIC, HS_BALTIC, 100},        {HS_WGS, HS_WGS, 100},           {HS_BALTIC, HS_WGS, 0},
+                        {HS_NO_CONVERSION, HS_WGS, 100},    {HS_BALTIC, HS_UNKNOWN, 100},    {HS_UNKNOWN, HS_WGS, 100}};
+  for (const Case& c : cases) {
+    double cx = x, cy = y, ch = c.h;
+    int used = 77;
+    EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, c.source, c.target, &cx, &cy, &ch, -1, &used), 0);
+    EXPECT_EQ(ch, c.h);
+    EXPECT_EQ(cx, x);
+    EXPECT_EQ(used, -1);
+  }
+}
+
+TEST_F(TransformTest, HeightsThroughEgm96) {
+  ParamFolder params;  // no local grid
+  Transform t;
+  t.SetParamFolder(params.Folder().c_str());
+  t.Initialize();
+  for (const OracleRow& r : ReadOracle()) {
+    SCOPED_TRACE(r.baltic);
+    struct Case {
+      int source, target, model;
+      double from, to;
+    };
+    const Case cases[] = {
+        {HS_BALTIC, HS_WGS, HM_AUTOMATIC, r.baltic, r.geodetic},  {HS_WGS, HS_BALTIC, HM_EGM96, r.geodetic, r.baltic},
+        {HS_BALTIC, HS_EVRF2007, HM_AUTOMATIC, r.baltic, r.evrf2007}, {HS_EVRF2007, HS_WGS, HM_EGM96, r.evrf2007, r.geodetic},
+    };
+    for (const Case& c : cases) {
+      double x = r.lat, y = r.lon, h = c.from;
+      int used = 0;
+      ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, c.source, c.target, &x, &y, &h, c.model, &used), 0);
+      EXPECT_NEAR(h, c.to, kMm);
+      EXPECT_EQ(used, HM_EGM96);
+      EXPECT_EQ(x, r.lat);
+      EXPECT_EQ(y, r.lon);
+    }
+    // Geocentric points keep their position and take the new height.
+    double x = r.xGeodetic, y = r.yGeodetic, z = r.zGeodetic;
+    ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_WGS, HS_BALTIC, &x, &y, &z, HM_AUTOMATIC), 0);
+    EXPECT_NEAR(x, r.xBaltic, kMm);
+    EXPECT_NEAR(y, r.yBaltic, kMm);
+    EXPECT_NEAR(z, r.zBaltic, kMm);
+    // The local grid is closed: model 4 fails to reach its system (2).
+    double gx = r.lat, gy = r.lon, gh = r.baltic;
+    EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &gx, &gy, &gh, HM_LOCAL_GRID), 2);
+  }
+}
+
+TEST_F(TransformTest, HeightsThroughALocalGrid) {
+  // An ETRS89 geographic grid (22-24.5E, 41-42N) of the undulations
+  // 35 + 2 (lon - 22) + 4 (lat - 41), leading to EVRS2007 heights.
+  ParamFolder params("fmt2-geo.grd");
+  kxtest::TempDir logDir;
+  const std::string log = (logDir / "engine.log").string();
+  Transform t;
+  t.SetParamFolder(params.Folder().c_str());
+  t.SetLogFile(log.c_str());
+  t.Initialize();
+  ASSERT_TRUE(t.GetLocalGrid()->IsOpen());
+  const std::vector<OracleRow> rows = ReadOracle();
+  const OracleRow& r = rows[2];  // 41.5733N 23.2812E, inside the grid
+  const double n = 35 + 2 * (23.2812 - 22) + 4 * (41.5733 - 41);
+  for (int model : {HM_AUTOMATIC, HM_LOCAL_GRID}) {
+    double x = r.lat, y = r.lon, h = r.baltic;
+    int used = 0;
+    ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, model, &used), 0);
+    EXPECT_NEAR(h, r.evrf2007 + n, kMm);
+    EXPECT_EQ(used, HM_LOCAL_GRID);
+  }
+  // EGM96 only, with the grid open.
+  double x = r.lat, y = r.lon, h = r.baltic;
+  int used = 0;
+  ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_EGM96, &used), 0);
+  EXPECT_NEAR(h, r.geodetic, kMm);
+  EXPECT_EQ(used, HM_EGM96);
+  // Outside the grid: automatic falls back to EGM96, the local model fails.
+  const OracleRow& far = rows[1];
+  x = far.lat, y = far.lon, h = far.baltic;
+  ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_AUTOMATIC, &used), 0);
+  EXPECT_NEAR(h, far.geodetic, kMm);
+  EXPECT_EQ(used, HM_EGM96);
+  x = far.lat, y = far.lon, h = far.baltic;
+  EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_LOCAL_GRID, &used), 10);
+  EXPECT_EQ(h, far.baltic);
+  // A model of no known value converts through EGM96 and still answers 10.
+  x = far.lat, y = far.lon, h = far.baltic;
+  EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, 7, &used), 10);
+  EXPECT_NEAR(h, far.geodetic, kMm);
+  // The first opening is not logged; a reopening is.
+  EXPECT_FALSE(std::filesystem::exists(log));
+  t.GetLocalGrid()->Open((params / "missing.grd").string().c_str());
+  EXPECT_EQ(kxtest::ReadBytes(log), "Close file " + params.Folder() + "geoidbul.grd\r\nError in open file " +
+                                        (params / "missing.grd").string() + " with format -1\r\n");
+}
+
+TEST_F(TransformTest, AFailedMoveNeverBuildsAHeightFromTheFailureMark) {
+  ParamFolder params;
+  Transform t;
+  t.SetParamFolder(params.Folder().c_str());
+  t.Initialize();
+  // The "other" system has no route to ETRS89: no undulation can be had.
+  double x = 4700000, y = 8500000, h = 500;
+  EXPECT_EQ(t.TransformHeight(CS_OTHER, CT_XY, ZW_6DEGREE, NO_VALUE, HS_WGS, HS_BALTIC, &x, &y, &h, HM_AUTOMATIC), 10);
+  EXPECT_EQ(h, 500);
+  EXPECT_EQ(x, 4700000);
+  EXPECT_EQ(t.TransformHeight(CS_OTHER, CT_XY, ZW_6DEGREE, NO_VALUE, HS_WGS, HS_BALTIC, &x, &y, &h, HM_EGM96), 10);
+  EXPECT_EQ(h, 500);
+  // A BGS2005 geodetic height taken to NHRAO Baltic heights: the NHRAO point
+  // cannot be brought to ETRS89, so there is no undulation for it.
+  x = 1000, y = 2000, h = 600;
+  EXPECT_EQ(t.TransformHeight(CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, HS_WGS, HS_BALTIC, &x, &y, &h, HM_AUTOMATIC), 10);
+  EXPECT_EQ(h, 600);
+}
+
+}  // namespace
