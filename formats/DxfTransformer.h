@@ -1,0 +1,192 @@
+// Transforms an ASCII DXF drawing group by group: the groups that hold points
+// go through the run's point callback and are written back with the same
+// codes, angles of texts and inserts are turned by the rotation the
+// transformation gives the drawing, arcs and light-weight polylines of the
+// drawing are rebuilt whole, and everything else is copied as it was read.
+//
+//     DxfTransformer t;                       // one per file
+//     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
+//     t.SetPointCallback(TransformPointCallback, &params);
+//     t.SetStatusCallbacks(begin, step, getText, setText, end);
+//     if (!t.TransformDxfFile(input, output, 0)) ...   // output not made
+//
+// The output goes to a temporary file beside it and replaces the output only
+// when the whole input was copied. Trace lines go to the log file (the
+// program log) when logging is on.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/PlainString.h"
+#include "engine/Types.h"
+#include "formats/DxfGroupReader.h"
+#include "formats/TransformCallbacks.h"
+#include "platform/TextWriter.h"
+
+// What a group holds, as the section rules see it.
+enum DxfGroupClass : int {
+  DGC_OTHER = 0,   // copied unchanged
+  DGC_X = 1,
+  DGC_Y = 2,
+  DGC_Z = 3,
+  DGC_ANGLE = -199,  // degrees, turned by the rotation
+};
+
+enum DxfSection : int {
+  DS_NONE = 0,  // before the first section, and sections of unknown names
+  DS_HEADER,
+  DS_CLASSES,
+  DS_TABLES,
+  DS_BLOCKS,
+  DS_ENTITIES,
+  DS_OBJECTS,
+  DS_THUMBNAILIMAGE,
+};
+
+// The result of rebuilding an arc's geometry.
+struct DxfArcGeometry {
+  double x = 0, y = 0, h = 0;  // centre: x is the DXF X (east), y the DXF Y (north)
+  double radius = 0;
+  double start = 0, end = 0;  // degrees, counter-clockwise from the X axis
+  bool centreOnly = false;    // radius and angles were kept (a degenerate arc)
+};
+
+class DxfTransformer {
+ public:
+  DxfTransformer() = default;
+  ~DxfTransformer();
+  DxfTransformer(const DxfTransformer&) = delete;
+  DxfTransformer& operator=(const DxfTransformer&) = delete;
+
+  void SetPointCallback(TransformPointFunc func, void* data) {
+    pointCallback_ = func;
+    callbackData_ = data;
+  }
+  void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                          StatusSetTextFunc setText, StatusEndFunc end);
+
+  // Copies the input to the output. 1 when the whole input was copied; 0
+  // when the input cannot be read, is a binary DXF, or the output cannot be
+  // written (the output is then left as it was). The third argument is not
+  // used.
+  int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
+
+  // An arc through the point callback: centre (x east, y north), radius and
+  // angles in degrees. Three points on the circle and the centre are
+  // transformed and the circle through the three is the new arc; an arc
+  // whose angles coincide, or whose points do not span a circle, keeps its
+  // radius and angles and only its centre moves. 0 or the callback's first
+  // failure (the centre's first, then the end, middle and start points').
+  int TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
+                           DxfArcGeometry* out);
+
+  // Appends the text and a line end to the log file (kept open for the run).
+  void AppendLog(const CPlainString& path, std::string_view text);
+  // Removes the log file when it is empty.
+  void DeleteEmptyLog(const CPlainString& path);
+
+  // Set by the driver before the run.
+  int decimals = 3;
+  int angleFormat = 0;           // AngleFormat of geographic output
+  int targetCoordType = CT_XY;   // the run's target type: CT_BL writes angle texts
+  int logging = 0;
+  CPlainString logFile;
+  int english = 1;
+  double rotation = 0;  // degrees added to every angle; 0: worked out from the header
+
+  // Header extents, east and north: $EXTMIN, $EXTMAX before, then after.
+  double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  int extMinTransformed = 0;
+  int extMaxTransformed = 0;
+
+ private:
+  enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
+  enum EndKind : int { END_OTHER_GROUP, END_NEW_POINT, END_OF_INPUT };
+
+  struct CoordGroup {
+    bool present = false;
+    int code = 0;
+    std::string value;  // trimmed
+    std::string text;   // what is written: the value line as read, or the new text
+  };
+  struct PendingPoint {
+    bool active = false;
+    int index = 0;  // the code's last digit: 10, 20 and 30 make one point, 11, 21, 31 the next
+    HeaderVar var = HV_OTHER;
+    CoordGroup xyz[3];
+  };
+  struct KeptGroup {
+    int code = 0;
+    std::string codeLine;
+    std::string valueLine;
+    std::string value;  // trimmed
+  };
+
+  const DxfGroup* ReadGroup();
+  void HandleGroup(const DxfGroup& g);
+  void TrackSection(const DxfGroup& g);
+  int ClassifyGroup(const DxfGroup& g);
+  int ClassifyHeaderGroup(const DxfGroup& g);
+  int ClassifyClassesGroup(const DxfGroup& g);
+  int ClassifyTablesGroup(const DxfGroup& g);
+  int ClassifyBlocksGroup(const DxfGroup& g);
+  int ClassifyEntitiesGroup(const DxfGroup& g);
+  int ClassifyObjectsGroup(const DxfGroup& g);
+  int ClassifyOtherGroup(const DxfGroup& g);
+
+  void AddCoordinate(const DxfGroup& g, int cls);
+  void EndPendingPoint(EndKind kind);
+  // 0 transformed; kNotPositive for a point left alone; else the callback's code.
+  int TransformPendingPoint();
+  void ComputeRotation();
+
+  void WriteGroup(int code, std::string_view value);
+  void WriteKept(const KeptGroup& k, std::string_view value);
+  void WriteKept(const KeptGroup& k) { WriteKept(k, k.valueLine); }
+  // Reads the groups of an arc or light-weight polyline up to the group that
+  // ends it (left for the main loop); false when the input ended first.
+  bool ReadEntityGroups(int* markerAt);
+  void TransformArc();
+  void TransformLwPolyline();
+
+  int CallPoint(double* x, double* y, double* h);
+  // The plane or angle text of a coordinate into buf; its length, 0 on failure.
+  std::size_t CoordinateText(char* buf, std::size_t size, double value) const;
+  void LogRow(const char* english, const char* bulgarian, const char* suffixEnglish, const char* suffixBulgarian,
+              int row);
+
+  TransformPointFunc pointCallback_ = nullptr;
+  void* callbackData_ = nullptr;
+  StatusCallbacks status_;
+
+  DxfGroupReader reader_;
+  kx::AtomicFileWriter out_;
+  kx::TextModeWriter log_;
+  std::string logPath_;  // the file log_ has open
+  bool writeFailed_ = false;
+
+  // Progress for the status callbacks.
+  long long progressScale_ = 1;
+  long long lastProgress_ = -1;
+  int progressHigh_ = 0;
+  bool truncated_ = false;  // the input ended inside a point or an entity
+
+  // Section state.
+  DxfSection section_ = DS_NONE;
+  bool sectionStart_ = false;
+  bool headerEnds_ = false;
+  int objectKind_ = -1;      // entity or object, index into its table; -1 none
+  int tableKind_ = -1;       // "UCS", "VIEW", "VPORT"; -1 other
+  bool tableNameNext_ = false;
+  HeaderVar headerVar_ = HV_OTHER;
+  bool headerVarListed_ = false;
+  int previousCode_ = kDxfBadCode;
+  bool rotationFixed_ = false;
+
+  PendingPoint pending_;
+  std::vector<KeptGroup> kept_;
+  std::size_t keptCount_ = 0;
+  std::string angleText_;
+};

@@ -1,0 +1,709 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/FakePointCallback.h"
+#include "common/TestUtil.h"
+#include "formats/DxfTransformer.h"
+#include "platform/NumberText.h"
+
+namespace fs = std::filesystem;
+using kxtest::FakePointParams;
+
+namespace {
+
+struct Group {
+  int code;
+  std::string value;
+  bool operator==(const Group& o) const { return code == o.code && value == o.value; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Group& g) { return os << g.code << " '" << g.value << "'"; }
+
+// The groups of a DXF text, read here independently of the transformer:
+// lines end with CR LF or LF, codes are trimmed numbers, values as they stand.
+std::vector<Group> Groups(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t nl = bytes.find('\n', at);
+    if (nl == std::string::npos) nl = bytes.size();
+    std::string line = bytes.substr(at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = nl + 1;
+  }
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    groups.push_back({static_cast<int>(kx::TextToInt(lines[i])), lines[i + 1]});
+  }
+  return groups;
+}
+
+std::vector<Group> FileGroups(const fs::path& p) { return Groups(kxtest::ReadBytes(p)); }
+
+std::string Fixture(const std::string& name) { return kxtest::DataPath("dxf/" + name).string(); }
+
+// One run of the transformer with the fake callback, logging to its own file.
+struct DxfRun {
+  kxtest::TempDir dir;
+  FakePointParams fake;
+  DxfTransformer t;
+  fs::path output = dir / "out.dxf";
+  fs::path log = dir / "program.log";
+  int result = -1;
+
+  DxfRun() {
+    t.SetPointCallback(kxtest::FakePointCallback, &fake);
+    t.logging = 1;
+    t.logFile = CPlainString(log.string());
+  }
+  int On(const std::string& input) {
+    result = t.TransformDxfFile(CPlainString(input), CPlainString(output.string()), 0);
+    return result;
+  }
+  int OnText(const std::string& text) {
+    const fs::path in = dir / "in.dxf";
+    kxtest::WriteBytes(in, text);
+    return On(in.string());
+  }
+  std::vector<Group> Out() const { return FileGroups(output); }
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    const std::string bytes = kxtest::ReadBytes(log);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      std::size_t nl = bytes.find("\r\n", at);
+      if (nl == std::string::npos) nl = bytes.size();
+      lines.push_back(bytes.substr(at, nl - at));
+      at = nl + 2;
+    }
+    return lines;
+  }
+  // The log without its first line ("Transform file ... in file ...") and
+  // the empty line after it.
+  std::vector<std::string> TraceLines() const {
+    std::vector<std::string> lines = LogLines();
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.size() >= 2) lines.erase(lines.begin(), lines.begin() + 2);
+    return lines;
+  }
+};
+
+// Groups "code value" from a compact list, CR LF, codes right-aligned.
+std::string Dxf(const std::vector<Group>& groups) {
+  std::string s;
+  for (const Group& g : groups) {
+    std::string code = std::to_string(g.code);
+    if (g.code < 10) code = "  " + code;
+    else if (g.code < 100) code = " " + code;
+    s += code + "\r\n" + g.value + "\r\n";
+  }
+  return s;
+}
+
+using Changes = std::map<std::pair<int, std::string>, std::string>;
+
+// The output equals the input group for group, except that each group whose
+// (code, input value) is listed has the listed value.
+void ExpectChanged(const std::vector<Group>& in, const std::vector<Group>& out, const Changes& changes) {
+  ASSERT_EQ(in.size(), out.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    auto it = changes.find({in[i].code, in[i].value});
+    const std::string want = it == changes.end() ? in[i].value : it->second;
+    EXPECT_EQ(out[i], (Group{in[i].code, want})) << "group " << i << ", input " << in[i];
+  }
+}
+
+// The shifts of the fake: X + 100.5, Y + 200.25, written with 3 decimals.
+const Changes kR12Shifted = {
+    {{10, "5000.0"}, "5100.500"}, {{20, "6000.0"}, "6200.250"},  // $EXTMIN
+    {{10, "5400.0"}, "5500.500"}, {{20, "6300.0"}, "6500.250"},  // $EXTMAX, $LIMMAX
+    {{12, "5200.0"}, "5300.500"}, {{22, "6150.0"}, "6350.250"},  // the R12 VPORT entry
+    {{10, "5010.0"}, "5110.500"}, {{20, "6010.0"}, "6210.250"},  // LINE with Z
+    {{11, "5020.0"}, "5120.500"}, {{21, "6020.0"}, "6220.250"},
+    {{10, "5030.0"}, "5130.500"}, {{20, "6030.0"}, "6230.250"},  // LINE without Z
+    {{11, "5040.0"}, "5140.500"}, {{21, "6040.0"}, "6240.250"},
+    {{10, "5050.0"}, "5150.500"}, {{20, "6050.0"}, "6250.250"},  // POINT
+    {{10, "5060.0"}, "5160.500"}, {{20, "6060.0"}, "6260.250"},  // TEXT
+    {{50, "15.0"}, "15.00000000000000"},
+    {{10, "5070.0"}, "5170.500"}, {{20, "6070.0"}, "6270.250"},  // INSERT
+    {{50, "30.0"}, "30.00000000000000"},
+    {{10, "5100.0"}, "5200.500"}, {{20, "6100.0"}, "6300.250"},  // ARC without markers
+    {{40, "10.0"}, "10.000"}, {{50, "0.0"}, "0.0000000000000000"}, {{51, "90.0"}, "90.0000000000000000"},
+};
+
+TEST(DxfTransformer, R12DrawingMovesEveryPointGroupAndCopiesTheRest) {
+  DxfRun run;
+  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+  ExpectChanged(FileGroups(Fixture("r12.dxf")), run.Out(), kR12Shifted);
+  // The fixture's codes are right-aligned and its lines end with CR LF, so
+  // the bytes are the input's with the values replaced.
+  const std::string bytes = kxtest::ReadBytes(run.output);
+  EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1);
+  EXPECT_EQ(bytes.find(" 10\r\n5100.500\r\n"), bytes.find(" 10\r\n5100.500"));
+  // A point at X 0 and one with a negative Y stay, each with its own line;
+  // so do $INSBASE (0, 0, 0) and the block's base point is not looked at.
+  const std::vector<std::string> trace = run.TraceLines();
+  ASSERT_EQ(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "Row 18:Coordinates are not positive, left unchanged");  // $INSBASE, ended by 9 $EXTMIN
+  EXPECT_EQ(trace[1], "Row 156:Coordinates are not positive, left unchanged");
+  EXPECT_EQ(trace[2], "Row 164:Coordinates are not positive, left unchanged");
+}
+
+TEST(DxfTransformer, R2000DrawingRebuildsArcsAndPolylinesAndMovesHatchesAndDimensions) {
+  DxfRun run;
+  run.fake.dh = 1.5;
+  ASSERT_EQ(run.On(Fixture("r2000.dxf")), 1);
+  const Changes changes = {
+      // ARC: centre, its height, radius and angles rebuilt
+      {{10, "5100.0"}, "5200.500"}, {{20, "6100.0"}, "6300.250"}, {{30, "7.5"}, "9.000"},
+      {{40, "10.0"}, "10.000"}, {{50, "30.0"}, "30.0000000000000000"}, {{51, "120.0"}, "120.0000000000000000"},
+      // LWPOLYLINE: elevation through the first vertex, every vertex
+      {{38, "25.5"}, "27.000"},
+      {{10, "5010.0"}, "5110.500"}, {{20, "6010.0"}, "6210.250"}, {{10, "5020.0"}, "5120.500"},
+      {{20, "6015.0"}, "6215.250"}, {{10, "5030.0"}, "5130.500"}, {{20, "6030.0"}, "6230.250"},
+      // CIRCLE (its Z "0.0" changes too: below)
+      {{10, "5200.0"}, "5300.500"}, {{20, "6200.0"}, "6400.250"},
+      // ELLIPSE centre; the axis vector (20, 10) is refused as a point and stays
+      {{10, "5250.0"}, "5350.500"}, {{20, "6250.0"}, "6450.250"},
+      // HATCH boundary; its elevation point (0, 0, 0) stays
+      {{10, "5300.0"}, "5400.500"}, {{20, "6300.0"}, "6500.250"}, {{10, "5310.0"}, "5410.500"},
+      {{10, "5305.0"}, "5405.500"}, {{20, "6310.0"}, "6510.250"},
+      // DIMENSION definition points (the block *D1 stays)
+      {{10, "5420.0"}, "5520.500"}, {{20, "6390.0"}, "6590.250"}, {{11, "5400.0"}, "5500.500"},
+      {{21, "6392.0"}, "6592.250"}, {{13, "5380.0"}, "5480.500"}, {{23, "6380.0"}, "6580.250"},
+      {{14, "5420.0"}, "5520.500"}, {{24, "6380.0"}, "6580.250"},
+  };
+  const std::vector<Group> in = FileGroups(Fixture("r2000.dxf"));
+  const std::vector<Group> out = run.Out();
+  ASSERT_EQ(in.size(), out.size());
+  bool inBlocks = false, inHatchOrEllipse = false;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i].code == 2 && (in[i].value == "BLOCKS" || in[i].value == "ENTITIES")) inBlocks = in[i].value == "BLOCKS";
+    if (in[i].code == 0) inHatchOrEllipse = in[i].value == "HATCH" || in[i].value == "ELLIPSE";
+    std::string want = in[i].value;
+    if (!inBlocks) {
+      auto it = changes.find({in[i].code, in[i].value});
+      if (it != changes.end()) want = it->second;
+      // Z groups of moved points get the height shift; those of refused points stay.
+      if ((in[i].code == 30 || (in[i].code >= 31 && in[i].code <= 34)) && in[i].value == "0.0" && !inHatchOrEllipse)
+        want = "1.500";
+      if (in[i].code == 30 && in[i].value == "0.0" && inHatchOrEllipse && in[i - 1].value == "6250.0") want = "1.500";
+    }
+    EXPECT_EQ(out[i], (Group{in[i].code, want})) << "group " << i << ", input " << in[i];
+  }
+}
+
+TEST(DxfTransformer, HeightsThatDoNotChangeKeepTheirText) {
+  // 3D lines and points keep their heights as written when the run does not
+  // change heights, or changes them by less than a millimetre.
+  for (double dh : {0.0, 0.0004}) {
+    DxfRun run;
+    run.fake.dh = dh;
+    ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+    ExpectChanged(FileGroups(Fixture("r12.dxf")), run.Out(), kR12Shifted);
+  }
+  DxfRun run;
+  run.fake.dh = 0.0011;
+  ASSERT_EQ(run.OnText(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "5050.0"}, {20, "6050.0"},
+                            {30, "14.25"}, {0, "ENDSEC"}, {0, "EOF"}})),
+            1);
+  EXPECT_EQ(run.Out()[5], (Group{30, "14.251"}));
+}
+
+// Which groups of an entity, table entry, object or header variable move.
+struct ClassCase {
+  const char* what;
+  std::vector<Group> head;  // the groups before the probe (section opening, entity name)
+  std::vector<int> moved;   // codes of the probe that move; every code 10-17, 20-27, 30-37, 50 is probed
+};
+
+std::vector<Group> Probe() {
+  std::vector<Group> g;
+  for (int k = 0; k <= 7; ++k) {
+    g.push_back({10 + k, std::to_string(5000 + k) + ".0"});
+    g.push_back({20 + k, std::to_string(6000 + k) + ".0"});
+    g.push_back({30 + k, std::to_string(10 + k) + ".5"});
+  }
+  g.push_back({50, "12.0"});
+  return g;
+}
+
+std::vector<Group> Section(const char* name, std::vector<Group> rest) {
+  std::vector<Group> g = {{0, "SECTION"}, {2, name}};
+  g.insert(g.end(), rest.begin(), rest.end());
+  return g;
+}
+
+std::vector<int> Range(int from, int to, std::vector<int> more = {}) {
+  std::vector<int> r;
+  for (int c = from; c <= to; ++c) r.push_back(c);
+  r.insert(r.end(), more.begin(), more.end());
+  return r;
+}
+
+std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> r;
+  for (const auto& p : parts) r.insert(r.end(), p.begin(), p.end());
+  return r;
+}
+
+TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
+  auto ent = [](const char* name) { return Section("ENTITIES", {{0, name}, {8, "0"}}); };
+  const std::vector<ClassCase> cases = {
+      {"3DFACE", ent("3DFACE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
+      {"SOLID", ent("SOLID"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
+      {"SPLINE", ent("SPLINE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
+      {"TRACE", ent("TRACE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
+      {"WIPEOUT", ent("WIPEOUT"), Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
+      {"LINE", ent("LINE"), {10, 11, 20, 21, 30, 31}},
+      {"ELLIPSE", ent("ELLIPSE"), {10, 11, 20, 21, 30, 31}},
+      {"HATCH", ent("HATCH"), {10, 11, 20, 21, 30, 31}},
+      {"ATTRIB", ent("ATTRIB"), {10, 11, 20, 21, 30, 31}},
+      {"XLINE", ent("XLINE"), {10, 11, 20, 21, 30, 31}},
+      {"TEXT", ent("TEXT"), {10, 11, 20, 21, 30, 31, 50}},
+      {"INSERT", ent("INSERT"), {10, 20, 30, 50}},
+      {"CIRCLE", ent("CIRCLE"), {10, 20, 30}},
+      {"MTEXT", ent("MTEXT"), {10, 20, 30}},
+      {"VERTEX", ent("VERTEX"), {10, 20, 30}},
+      {"MPOLYGON", ent("MPOLYGON"), {10, 20, 30}},
+      {"DIMENSION", ent("DIMENSION"), Concat({Range(10, 16), Range(20, 26), Range(30, 36)})},
+      {"MLINE", ent("MLINE"), Concat({Range(11, 13), Range(21, 23), Range(31, 33)})},
+      {"VIEWPORT", ent("VIEWPORT"), {10, 12, 16, 17, 20, 22, 26, 27, 30, 36, 37}},
+      {"lower-case insert", ent("insert"), {10, 20, 30, 50}},
+      {"3DSOLID", ent("3DSOLID"), {}},
+      {"SEQEND", ent("SEQEND"), {}},
+      {"TABLES VPORT", Section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}}),
+       {12, 16, 17, 22, 26, 27, 36, 37}},
+      {"TABLES VIEW", Section("TABLES", {{0, "TABLE"}, {2, "VIEW"}, {0, "VIEW"}, {2, "V1"}}),
+       Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
+      {"TABLES UCS", Section("TABLES", {{0, "TABLE"}, {2, "UCS"}, {0, "UCS"}, {2, "U1"}}),
+       Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
+      {"TABLES LAYER", Section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "L1"}}), {}},
+      {"OBJECTS DIMASSOC", Section("OBJECTS", {{0, "DIMASSOC"}}), {10, 20, 30}},
+      {"OBJECTS SPATIAL_FILTER", Section("OBJECTS", {{0, "SPATIAL_FILTER"}}), {10, 20, 30}},
+      {"OBJECTS DICTIONARY", Section("OBJECTS", {{0, "DICTIONARY"}}), {}},
+      {"HEADER $EXTMAX", Section("HEADER", {{9, "$EXTMAX"}}), {10, 20, 30}},
+      {"HEADER $GRIDUNIT", Section("HEADER", {{9, "$GRIDUNIT"}}), {10, 20, 30}},
+      {"HEADER $PUCSORG", Section("HEADER", {{9, "$PUCSORG"}}), {}},
+      {"BLOCKS LINE", Section("BLOCKS", {{0, "BLOCK"}, {2, "B"}, {0, "LINE"}}), {}},
+      {"CLASSES", Section("CLASSES", {{0, "CLASS"}}), {}},
+      {"THUMBNAILIMAGE", Section("THUMBNAILIMAGE", {{90, "1"}}), {}},
+      {"unknown section", Section("ACDSDATA", {{0, "LINE"}}), {}},
+  };
+  for (const ClassCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Group> in = c.head;
+    const std::vector<Group> probe = Probe();
+    in.insert(in.end(), probe.begin(), probe.end());
+    in.push_back({0, "ENDSEC"});
+    in.push_back({0, "EOF"});
+    DxfRun run;
+    run.fake.dh = 1.0;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    const std::vector<Group> out = run.Out();
+    ASSERT_EQ(out.size(), in.size());
+    std::vector<int> moved;
+    for (std::size_t i = c.head.size(); i < in.size() - 2; ++i) {
+      if (out[i].value != in[i].value) moved.push_back(out[i].code);
+    }
+    std::vector<int> want = c.moved;
+    std::sort(moved.begin(), moved.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(moved, want);
+  }
+}
+
+TEST(DxfTransformer, PointsPairTheirXYAndZGroupsByCodeInAnyOrder) {
+  DxfRun run;
+  run.fake.dh = 1.0;
+  ASSERT_EQ(run.On(Fixture("y-before-x.dxf")), 1);
+  // X first, then Y, then Z, each as read.
+  const std::vector<Group> want = {
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},      {8, "0"},           {10, "5150.500"},
+      {20, "6250.250"}, {30, "5.000"}, {0, "LINE"},       {8, "0"},           {10, "5110.500"},
+      {20, "6210.250"}, {11, "5120.500"}, {21, "6220.250"}, {0, "ENDSEC"},     {0, "EOF"},
+  };
+  EXPECT_EQ(run.Out(), want);
+  EXPECT_TRUE(run.TraceLines().empty());
+}
+
+TEST(DxfTransformer, UcsZDirectlyAfterGroup71IsNoHeight) {
+  DxfRun run;
+  run.fake.dh = 1.0;
+  const std::vector<Group> in = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},   {2, "UCS"},  {0, "UCS"},
+                                 {2, "U1"},      {10, "5000.0"}, {20, "6000.0"}, {71, "1"},   {30, "7.0"},
+                                 {11, "5001.0"}, {21, "6001.0"}, {31, "8.0"},    {0, "ENDTAB"}, {0, "ENDSEC"},
+                                 {0, "EOF"}};
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  std::vector<Group> want = in;
+  want[6] = {10, "5100.500"};
+  want[7] = {20, "6200.250"};
+  want[10] = {11, "5101.500"};
+  want[11] = {21, "6201.250"};
+  want[12] = {31, "9.000"};
+  EXPECT_EQ(run.Out(), want);
+}
+
+TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
+  // A lone Y, a lone Z and an X whose Y belongs to another point: nothing is
+  // invented, nothing moves, each gets the not-positive line.
+  DxfRun run;
+  const std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {20, "6010.0"}, {8, "0"},
+                                 {31, "4.0"},    {8, "0"},        {10, "5010.0"}, {21, "6020.0"}, {0, "ENDSEC"},
+                                 {0, "EOF"}};
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  EXPECT_EQ(run.Out(), in);
+  const std::vector<std::string> trace = run.TraceLines();
+  ASSERT_EQ(trace.size(), 4u);
+  for (const std::string& line : trace) EXPECT_NE(line.find(":Coordinates are not positive, left unchanged"), std::string::npos);
+}
+
+TEST(DxfTransformer, FailedPointsKeepTheirTextsAndAreLogged) {
+  // The fake fails with 1 for X 7777.x and with 14 outside its box.
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "POINT"}, {10, "7777.5"}, {20, "6050.0"}, {30, "3.0"},                        // ended by group 0
+      {0, "LINE"}, {10, "7777.25"}, {20, "6010.0"}, {11, "5020.0"}, {21, "6020.0"},     // ended by the next point
+      {0, "POINT"}, {10, "500.0"}, {20, "6050.0"},                                        // outside: 14
+      {0, "ENDSEC"}, {0, "EOF"}};
+  for (int english : {1, 0}) {
+    DxfRun run;
+    run.fake.dh = 2.0;
+    run.t.english = english;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    std::vector<Group> want = in;
+    want[9] = {11, "5120.500"};
+    want[10] = {21, "6220.250"};
+    EXPECT_EQ(run.Out(), want);
+    const std::vector<std::string> trace = run.TraceLines();
+    if (english) {
+      EXPECT_EQ(trace, (std::vector<std::string>{"Row 14:Transformed coordinates are not correct", "Error in row 20",
+                                                  "Row 30:Transformed coordinates are not correct"}));
+    } else {
+      EXPECT_EQ(trace, (std::vector<std::string>{u8"Ред 14:Трансформираните координати не са коректни"_cp,
+                                                  u8"Грешка в ред 20"_cp,
+                                                  u8"Ред 30:Трансформираните координати не са коректни"_cp}));
+    }
+  }
+}
+
+TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
+  // The fake turns the drawing 0.5 degrees counter-clockwise about (0, 0)
+  // before its shift: the direction from $EXTMIN to $EXTMAX (clockwise from
+  // north) becomes 0.5 degrees smaller, and every angle grows by 0.5.
+  DxfRun run;
+  run.fake.rotationDegrees = 0.5;
+  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+  EXPECT_EQ(run.t.extMinTransformed, 1);
+  EXPECT_EQ(run.t.extMaxTransformed, 1);
+  const std::vector<Group> out = run.Out();
+  auto valueAfter = [&](const std::string& entity, int code) {
+    bool in = false;
+    for (const Group& g : out) {
+      if (g.code == 0) in = g.value == entity;
+      if (in && g.code == code) return g.value;
+    }
+    return std::string();
+  };
+  const std::string insert = valueAfter("INSERT", 50);
+  EXPECT_EQ(insert.size(), std::string("30.50000000000000").size());
+  EXPECT_NEAR(kx::TextToDouble(insert), 30.5, 1e-9);
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("TEXT", 50)), 15.5, 1e-9);
+  // The arc (centre 5100, 6100, radius 10, 0 to 90 degrees) turned and shifted.
+  const double a = 0.5 * 3.14159265358979323846 / 180.0;
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 10)), 5100 * std::cos(a) - 6100 * std::sin(a) + 100.5, 0.0006);
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 20)), 5100 * std::sin(a) + 6100 * std::cos(a) + 200.25, 0.0006);
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 40)), 10.0, 0.0006);
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 50)), 0.5, 1e-6);
+  EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 51)), 90.5, 1e-6);
+}
+
+TEST(DxfTransformer, PresetRotationOrNoHeaderLeavesTheHeaderOutOfIt) {
+  {
+    DxfRun run;
+    run.fake.rotationDegrees = 0.5;
+    run.t.rotation = 2.0;
+    ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+    EXPECT_EQ(run.t.rotation, 2.0);
+    const std::vector<Group> out = run.Out();
+    EXPECT_NE(std::find(out.begin(), out.end(), Group{50, "32.00000000000000"}), out.end());
+  }
+  {
+    DxfRun run;
+    run.fake.rotationDegrees = 0.5;
+    ASSERT_EQ(run.OnText(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {2, "B"}, {10, "5070.0"},
+                              {20, "6070.0"}, {50, "30.0"}, {0, "ENDSEC"}, {0, "EOF"}})),
+              1);
+    EXPECT_EQ(run.t.rotation, 0.0);
+    EXPECT_EQ(run.Out()[6], (Group{50, "30.00000000000000"}));
+  }
+}
+
+TEST(DxfTransformer, BlockDefinitionsAreCopiedWholeArcsAndPolylinesToo) {
+  DxfRun run;
+  ASSERT_EQ(run.On(Fixture("blocks.dxf")), 1);
+  const std::vector<Group> in = FileGroups(Fixture("blocks.dxf"));
+  ExpectChanged(in, run.Out(),
+                {{{10, "5100.0"}, "5200.500"}, {{20, "6100.0"}, "6300.250"}, {{50, "45.0"}, "45.00000000000000"},
+                 {{10, "5110.0"}, "5210.500"}, {{20, "6110.0"}, "6310.250"}, {{10, "5120.0"}, "5220.500"},
+                 {{20, "6120.0"}, "6320.250"}});
+  EXPECT_TRUE(run.TraceLines().empty());
+}
+
+TEST(DxfTransformer, PaddedCodesAndLowerCaseNamesAreRecognised) {
+  DxfRun run;
+  ASSERT_EQ(run.On(Fixture("padded.dxf")), 1);
+  // Codes come back right-aligned in three characters; values as read,
+  // blanks and all, unless they were replaced.
+  const std::string want =
+      "  0\r\nsection\r\n  2\r\nentities\r\n  0\r\nline\r\n  8\r\n0\r\n 10\r\n5110.500\r\n 20\r\n6210.250\r\n"
+      " 11\r\n5120.500\r\n 21\r\n6220.250\r\n  0\r\nArc\r\n  8\r\n0\r\n 10\r\n5200.500\r\n 20\r\n6300.250\r\n"
+      " 40\r\n10.000\r\n 50\r\n0.0000000000000000\r\n 51\r\n90.0000000000000000\r\n  0\r\nendsec\r\n  0\r\nEOF\r\n";
+  EXPECT_EQ(kxtest::ReadBytes(run.output), want);
+}
+
+TEST(DxfTransformer, CodesThatAreNotNumbersAreCopiedAsRead) {
+  DxfRun run;
+  const std::string in = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n5050.0\r\n2O\r\n6050.0\r\n"
+                         "-5\r\nx\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  ASSERT_EQ(run.OnText(in), 1);
+  // "2O" is no code: it ends the point (which lacks its Y) and stays as it was.
+  EXPECT_EQ(kxtest::ReadBytes(run.output), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n5050.0\r\n"
+                                           "2O\r\n6050.0\r\n  -5\r\nx\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+}
+
+TEST(DxfTransformer, DegenerateArcsMoveTheirCentreOnly) {
+  DxfRun run;
+  ASSERT_EQ(run.On(Fixture("degenerate-arc.dxf")), 1);
+  const std::vector<Group> in = FileGroups(Fixture("degenerate-arc.dxf"));
+  // Equal angles, zero radius and a full turn keep radius and angles as read;
+  // the sound arc from 350 to 10 degrees keeps its angles through the circle.
+  ExpectChanged(in, run.Out(),
+                {{{10, "5100.0"}, "5200.500"}, {{20, "6100.0"}, "6300.250"},
+                 {{10, "5200.0"}, "5300.500"}, {{20, "6200.0"}, "6400.250"},
+                 {{10, "5300.0"}, "5400.500"}, {{20, "6300.0"}, "6500.250"},
+                 {{10, "5400.0"}, "5500.500"}, {{20, "6400.0"}, "6600.250"}, {{40, "5.0"}, "5.000"},
+                 {{50, "350.0"}, "350.0000000000000000"}, {{51, "10.0"}, "10.0000000000000000"}});
+}
+
+TEST(DxfTransformer, ArcGeometry) {
+  struct Case {
+    const char* what;
+    double radius, start, end;
+    bool centreOnly;
+  };
+  const Case cases[] = {
+      {"equal angles", 10, 45, 45, true},
+      {"both angles zero", 10, 0, 0, true},
+      {"zero radius", 0, 10, 20, true},
+      {"negative radius", -3, 10, 20, true},
+      {"full turn", 10, 0, 360, true},
+      {"points that coincide in floating point", 1e-13, 10, 200, true},
+      {"quarter", 10, 0, 90, false},
+      {"through zero degrees", 5, 350, 10, false},
+      {"half", 2, 90, 270, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePointParams fake;
+    fake.rotationDegrees = 30;
+    DxfTransformer t;
+    t.SetPointCallback(kxtest::FakePointCallback, &fake);
+    DxfArcGeometry g;
+    ASSERT_EQ(t.TransformArcGeometry(5000, 6000, 7, c.radius, c.start, c.end, &g), 0);
+    const double a = 30 * 3.14159265358979323846 / 180.0;
+    EXPECT_EQ(g.centreOnly, c.centreOnly);
+    EXPECT_NEAR(g.x, 5000 * std::cos(a) - 6000 * std::sin(a) + 100.5, 1e-6);
+    EXPECT_NEAR(g.y, 5000 * std::sin(a) + 6000 * std::cos(a) + 200.25, 1e-6);
+    EXPECT_EQ(g.h, 7);
+    if (c.centreOnly) {
+      EXPECT_EQ(g.radius, c.radius);
+      EXPECT_EQ(g.start, c.start);
+      EXPECT_EQ(g.end, c.end);
+    } else {
+      EXPECT_NEAR(g.radius, c.radius, 1e-6);
+      EXPECT_NEAR(g.start, std::fmod(c.start + 30, 360.0), 1e-6);
+      EXPECT_NEAR(g.end, std::fmod(c.end + 30, 360.0), 1e-6);
+    }
+  }
+}
+
+TEST(DxfTransformer, ArcGeometryReturnsTheCentresFailureFirst) {
+  FakePointParams fake;
+  DxfTransformer t;
+  t.SetPointCallback(kxtest::FakePointCallback, &fake);
+  DxfArcGeometry g;
+  // Centre inside, the start point (x 7777.x) fails with 1.
+  EXPECT_EQ(t.TransformArcGeometry(7770, 6000, 0, 7.5, 0, 90, &g), 1);
+  // Centre fails with 1 and the circle leaves the box (14): the centre's code.
+  EXPECT_EQ(t.TransformArcGeometry(7777.5, 1001, 0, 5, 180, 270, &g), 1);
+  // Only the circle leaves the box.
+  EXPECT_EQ(t.TransformArcGeometry(5000, 1003, 0, 5, 180, 270, &g), 14);
+}
+
+TEST(DxfTransformer, ArcsAndPolylinesWithoutEntityMarkersAndTheirFailures) {
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "ENTITIES"},
+      // An old-style polyline without subclass markers.
+      {0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {38, "2.5"}, {10, "5010.0"}, {20, "6010.0"},
+      {10, "7777.5"}, {20, "6020.0"}, {10, "500.0"}, {20, "6030.0"}, {38, "9.0"},
+      // Markers, but no arc data: copied as read.
+      {0, "ARC"}, {5, "1"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"}, {10, "5100.0"}, {20, "6100.0"},
+      {40, "2.25"},
+      // A failing arc keeps every text; the application data after 1001 is copied.
+      {0, "ARC"}, {5, "2"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"}, {10, "7777.0"}, {20, "6100.0"},
+      {40, "2.25"}, {100, "AcDbArc"}, {50, "1.0"}, {51, "2.0"}, {1001, "APP"}, {1010, "5000.0"}, {1020, "6000.0"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  DxfRun run;
+  run.fake.dh = 1.0;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  std::vector<Group> want = in;
+  want[5] = {38, "3.500"};      // elevation through the first vertex
+  want[6] = {10, "5110.500"};
+  want[7] = {20, "6210.250"};   // the failing vertices keep their texts; the second 38 stays
+  EXPECT_EQ(run.Out(), want);
+  // The vertex that failed with 1 and the arc are logged; 14 is not.
+  EXPECT_EQ(run.TraceLines(), (std::vector<std::string>{"Row 6:Transformed coordinates for Arc are not correct",
+                                                        "Row 44:Transformed coordinates for Arc are not correct"}));
+}
+
+TEST(DxfTransformer, PolylineElevationWithoutVertexKeepsItsText) {
+  DxfRun run;
+  const std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LWPOLYLINE"}, {100, "AcDbEntity"},
+                                 {100, "AcDbPolyline"}, {90, "0"}, {38, "12.5"}, {0, "ENDSEC"}, {0, "EOF"}};
+  run.fake.dh = 1.0;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  EXPECT_EQ(run.Out(), in);
+}
+
+TEST(DxfTransformer, TruncatedInputWritesItsLastPointAndSaysSo) {
+  DxfRun run;
+  ASSERT_EQ(run.On(Fixture("truncated.dxf")), 1);
+  std::vector<Group> want = FileGroups(Fixture("truncated.dxf"));
+  want[4] = {10, "5150.500"};
+  want[5] = {20, "6250.250"};
+  want[8] = {10, "5110.500"};
+  want[9] = {20, "6210.250"};
+  EXPECT_EQ(run.Out(), want);
+  EXPECT_EQ(run.TraceLines(), std::vector<std::string>{"Row 20:The file is truncated"});
+
+  // Cut inside an arc's groups, and a last code line without its value.
+  DxfRun cut;
+  ASSERT_EQ(cut.OnText("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nARC\r\n 10\r\n5100.0\r\n 20\r\n6100.0\r\n 40\r\n"
+                       "1.5\r\n 50\r\n0\r\n 51\r\n90\r\n  0\r\n"),
+            1);
+  EXPECT_EQ(kxtest::ReadBytes(cut.output), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nARC\r\n 10\r\n5200.500\r\n"
+                                           " 20\r\n6300.250\r\n 40\r\n1.500\r\n 50\r\n0.0000000000000000\r\n"
+                                           " 51\r\n90.0000000000000000\r\n  0\r\n");
+  EXPECT_EQ(cut.TraceLines(), std::vector<std::string>{"Row 17:The file is truncated"});
+}
+
+TEST(DxfTransformer, BinaryDxfIsRefusedAndNothingIsWritten) {
+  DxfRun run;
+  kxtest::WriteBytes(run.output, "old output");
+  EXPECT_EQ(run.On(Fixture("binary.dxf")), 0);
+  EXPECT_EQ(kxtest::ReadBytes(run.output), "old output");
+  EXPECT_EQ(run.LogLines(), std::vector<std::string>{"File " + Fixture("binary.dxf") +
+                                                     " is a binary DXF and cannot be transformed"});
+  std::size_t files = 0;
+  for (const auto& e : fs::directory_iterator(run.dir.path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u);  // the old output and the log: no temporary file left
+}
+
+TEST(DxfTransformer, FilesThatCannotBeOpenedFailTheRun) {
+  DxfRun missing;
+  EXPECT_EQ(missing.On((missing.dir / "none.dxf").string()), 0);
+  EXPECT_FALSE(fs::exists(missing.output));
+
+  DxfRun noFolder;
+  noFolder.output = noFolder.dir / "no" / "such" / "out.dxf";
+  EXPECT_EQ(noFolder.On(Fixture("r12.dxf")), 0);
+}
+
+TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
+  DxfRun run;
+  run.fake = FakePointParams{};
+  run.fake.low = 0;
+  run.fake.dx = 0.5;
+  run.fake.dy = 0.25;
+  run.t.targetCoordType = CT_BL;
+  run.t.angleFormat = AF_DDD;
+  run.t.decimals = 9;
+  ASSERT_EQ(run.OnText(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "23.5"}, {20, "42.5"}, {0, "ENDSEC"},
+                            {0, "EOF"}})),
+            1);
+  EXPECT_EQ(run.Out()[3], (Group{10, "24.000000000"}));
+  EXPECT_EQ(run.Out()[4], (Group{20, "42.750000000"}));
+}
+
+TEST(DxfTransformer, OutputDoesNotDependOnTheProcessLocale) {
+  DxfRun plain;
+  plain.fake.rotationDegrees = 0.25;
+  ASSERT_EQ(plain.On(Fixture("r2000.dxf")), 1);
+  kxtest::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
+  DxfRun local;
+  local.fake.rotationDegrees = 0.25;
+  ASSERT_EQ(local.On(Fixture("r2000.dxf")), 1);
+  EXPECT_EQ(kxtest::ReadBytes(local.output), kxtest::ReadBytes(plain.output));
+}
+
+std::vector<std::pair<int, int>> gBegins;
+std::vector<int> gSteps;
+std::vector<std::string> gTexts;
+
+TEST(DxfTransformer, StatusCallbacksAndTheStartLine) {
+  gBegins.clear();
+  gSteps.clear();
+  gTexts.clear();
+  DxfRun run;
+  run.t.SetStatusCallbacks([](int low, int high) { gBegins.push_back({low, high}); },
+                           [](int pos) { gSteps.push_back(pos); }, nullptr,
+                           [](CPlainString text) { gTexts.push_back(std::string(text.View())); }, nullptr);
+  const std::string input = Fixture("r2000.dxf");
+  ASSERT_EQ(run.On(input), 1);
+  EXPECT_EQ(gBegins, (std::vector<std::pair<int, int>>{{0, static_cast<int>(fs::file_size(input))}}));
+  ASSERT_GE(gSteps.size(), 2u);
+  EXPECT_EQ(gSteps.front(), 0);
+  EXPECT_TRUE(std::is_sorted(gSteps.begin(), gSteps.end()));
+  EXPECT_LE(gSteps.back(), static_cast<int>(fs::file_size(input)));
+  EXPECT_EQ(gTexts, std::vector<std::string>{"Transform file " + input});
+  const std::vector<std::string> log = run.LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "Transform file " + input + " in file " + run.output.string());
+  EXPECT_EQ(log[1], "");
+}
+
+TEST(DxfTransformer, AppendLogAndDeleteEmptyLog) {
+  kxtest::TempDir dir;
+  DxfTransformer t;
+  const CPlainString log((dir / "a.log").string());
+  t.AppendLog(log, "one\n");
+  t.AppendLog(log, "two");
+  t.AppendLog(CPlainString(""), "nowhere");
+  t.DeleteEmptyLog(log);  // not empty: kept
+  EXPECT_EQ(kxtest::ReadBytes(dir / "a.log"), "one\r\n\r\ntwo\r\n");
+  kxtest::WriteBytes(dir / "b.log", "");
+  t.DeleteEmptyLog(CPlainString((dir / "b.log").string()));
+  EXPECT_FALSE(fs::exists(dir / "b.log"));
+  t.DeleteEmptyLog(CPlainString((dir / "c.log").string()));  // absent: nothing made
+  EXPECT_FALSE(fs::exists(dir / "c.log"));
+}
+
+TEST(DxfTransformer, WithoutLoggingNoLogIsWritten) {
+  DxfRun run;
+  run.t.logging = 0;
+  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+  EXPECT_FALSE(fs::exists(run.log));
+}
+
+}  // namespace

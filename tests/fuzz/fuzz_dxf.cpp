@@ -1,0 +1,92 @@
+// The DXF transformer over any bytes, with the fake point callback turning
+// and shifting the drawing: no crash, no hang; every input line comes out as
+// one output line (a binary DXF is refused and writes nothing), and no line
+// the transformer wrote holds a NaN or an infinity.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "common/FakePointCallback.h"
+#include "formats/DxfTransformer.h"
+#include "platform/StdioFileEx.h"
+
+namespace {
+
+// A folder of this process, removed when it exits.
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    char name[] = "/tmp/kx-fuzz-dxf-XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    path = name;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::vector<std::string> Lines(const std::filesystem::path& p) {
+  std::vector<std::string> lines;
+  CStdioFileEx f;
+  if (!f.Open(p, CStdioFileEx::modeRead)) return lines;
+  std::string line;
+  while (f.ReadString(line)) lines.push_back(line);
+  return lines;
+}
+
+bool HasNonFinite(const std::string& line) {
+  std::string lower;
+  for (char c : line) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static ScratchDir dir;
+  const std::filesystem::path in = dir.path / "in.dxf";
+  const std::filesystem::path out = dir.path / "out.dxf";
+  const std::filesystem::path log = dir.path / "program.log";
+  {
+    std::FILE* f = std::fopen(in.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  std::filesystem::remove(out);
+  std::filesystem::remove(log);
+
+  kxtest::FakePointParams fake;
+  fake.rotationDegrees = 0.75;
+  fake.dh = 0.5;
+  fake.low = 1.0;
+  DxfTransformer t;
+  t.SetPointCallback(kxtest::FakePointCallback, &fake);
+  t.logging = 1;
+  t.logFile = CPlainString(log.c_str());
+  const int result = t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0);
+
+  const std::vector<std::string> a = Lines(in);
+  if (!a.empty() && a[0].rfind("AutoCAD Binary DXF", 0) == 0) {
+    if (result != 0 || std::filesystem::exists(out)) std::abort();
+    return 0;
+  }
+  if (result != 1) std::abort();
+  const std::vector<std::string> b = Lines(out);
+  if (a.size() != b.size()) std::abort();
+  // Groups of a point may come out in another order (X, Y, Z): a line with
+  // "nan" or "inf" must be one of the input's.
+  const std::unordered_set<std::string> read(a.begin(), a.end());
+  for (const std::string& line : b) {
+    if (HasNonFinite(line) && !read.count(line)) std::abort();
+  }
+  return 0;
+}
