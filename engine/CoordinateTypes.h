@@ -4,17 +4,8 @@
 // the engine shares. Angles in radians, lengths in metres.
 #pragma once
 
+#include "engine/Ellipsoids.h"
 #include "engine/Types.h"
-
-// Ellipsoids: semi-major axis a (metres) and flattening f.
-constexpr double kHayfordA = 6378388.0;  // International 1924, 1/f 297
-constexpr double kHayfordF = 0.003367003367003367;
-constexpr double kKrassowskyA = 6378245.0;  // 1/f 298.3
-constexpr double kKrassowskyF = 0.003352329869259135;
-constexpr double kBesselA = 6377397.155;  // 1/f 299.1528128
-constexpr double kBesselF = 0.0033427731819676934;
-constexpr double kGrs80A = 6378137.0;  // 1/f 298.257222101
-constexpr double kGrs80F = 0.003352810681182319;
 
 // Cadastral Lambert projection of BGS2005 (GRS80): standard parallels
 // 42°00' and 43°20', central meridian 25°30' (packed DDDMMSS), false easting

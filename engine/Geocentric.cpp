@@ -3,17 +3,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Ellipsoids.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2.0;
-constexpr double kDefaultA = 6378137.0;
-constexpr double kDefaultF = 1.0 / 298.257223563;
 constexpr double kCos67p5 = 0.3826834323650898;  // cos(67.5 degrees)
 
 }  // namespace
 
-GeocentricConversion::GeocentricConversion() : a_(kDefaultA), f_(kDefaultF) {
+GeocentricConversion::GeocentricConversion() : a_(kGrs80A), f_(kWgs84F) {
   e2_ = 2.0 * f_ - f_ * f_;
   ep2_ = 1.0 / (1.0 - e2_) - 1.0;
 }

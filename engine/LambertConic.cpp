@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Ellipsoids.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -14,8 +16,6 @@ constexpr double kLatitudeTolerance = 4.85e-10;        // radians, about 0.003 m
 constexpr int kMaxIterations = 60;
 constexpr double kSnapToZero = 2e-7;
 constexpr double kSnapTo180 = 3.5e-6;
-constexpr double kDefaultA = 6378137.0;
-constexpr double kDefaultF = 1.0 / 298.257223563;
 
 double ConeM(double lat, double e2) {
   const double s = std::sin(lat);
@@ -41,8 +41,8 @@ double LambertOriginLatitude(double standardParallel1, double standardParallel2,
 }
 
 LambertConformalConic2SP::LambertConformalConic2SP()
-    : a_(kDefaultA),
-      f_(kDefaultF),
+    : a_(kGrs80A),
+      f_(kWgs84F),
       originLatitude_(45.0 * kPi / 180.0),
       centralMeridian_(0.0),
       standardParallel1_(40.0 * kPi / 180.0),

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Ellipsoids.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2.0;
 constexpr double kMaxDeltaLongitude = kPi / 2.0;       // 90 degrees
 constexpr double kWarnDeltaLongitude = 9.0 * kPi / 180.0;
-constexpr double kDefaultA = 6378137.0;                // GRS80-like default
-constexpr double kDefaultF = 1.0 / 298.257223563;
 constexpr double kDefaultOffset = 40000000.0;          // metres
 constexpr int kFootpointSteps = 25;
 constexpr double kZeroEastingOffset = 1e-4;            // metres
@@ -18,8 +18,8 @@ constexpr double kZeroEastingOffset = 1e-4;            // metres
 }  // namespace
 
 TransverseMercatorProjection::TransverseMercatorProjection()
-    : a_(kDefaultA),
-      f_(kDefaultF),
+    : a_(kGrs80A),
+      f_(kWgs84F),
       originLatitude_(0.0),
       centralMeridian_(0.0),
       falseEasting_(0.0),

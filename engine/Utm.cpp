@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Ellipsoids.h"
 #include "engine/TransverseMercator.h"
 
 namespace {
@@ -18,8 +19,6 @@ constexpr double kMaxNorthing = 10000000.0;
 constexpr double kScale = 0.9996;
 constexpr double kFalseEasting = 500000.0;
 constexpr double kSouthFalseNorthing = 10000000.0;
-constexpr double kDefaultA = 6378137.0;
-constexpr double kDefaultF = 1.0 / 298.257223563;
 
 bool ValidEllipsoid(double a, double f) {
   const double invF = 1.0 / f;
@@ -48,7 +47,7 @@ int ZoneOf(double latDegrees, double lonDegrees) {
 
 }  // namespace
 
-UtmProjection::UtmProjection() : a_(kDefaultA), f_(kDefaultF), overrideZone_(0) {}
+UtmProjection::UtmProjection() : a_(kGrs80A), f_(kWgs84F), overrideZone_(0) {}
 
 void UtmProjection::SetParameters(double a, double f, int overrideZone) {
   if (!ValidEllipsoid(a, f) || overrideZone < 0 || overrideZone > 60) return;
