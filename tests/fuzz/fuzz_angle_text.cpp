@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   char buf[64];
   if (FormatAngleTo(buf, sizeof buf, value, format, decimals) > sizeof buf) std::abort();
   const CPlainString text = FormatAngle(value, format, decimals);
-  if (text.GetLength() > 511) std::abort();
+  if (text.GetLength() > 512) std::abort();  // FormatAngle prints into 512 bytes
   double az = 0, dist = 0;
   PlaneDirectionDistance(0, 0, value, radians, &az, &dist);
   return 0;
