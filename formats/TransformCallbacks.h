@@ -30,3 +30,35 @@ struct StatusCallbacks {
   CPlainString CallGetText() const { return GetText ? GetText() : CPlainString(); }
   void CallEnd() const { if (End) End(); }
 };
+
+// Stores the five callbacks; note the order of the arguments, GetText before
+// SetText. Every transformer sets its status callbacks with it.
+inline void SetStatusCallbacks(StatusCallbacks& callbacks, StatusBeginFunc begin, StatusStepFunc step,
+                               StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end) {
+  callbacks.Begin = begin;
+  callbacks.Step = step;
+  callbacks.GetText = getText;
+  callbacks.SetText = setText;
+  callbacks.End = end;
+}
+
+class Transform;
+
+// What the map-sheet callback needs besides the point: the engine and the
+// target side of the run.
+struct MapSheetParams {
+  Transform* engine = nullptr;
+  int system = -999;
+  int coordType = -999;
+  int zoneWidth = -999;
+  int zone = 0;  // NO_VALUE selects the fallback zone
+  int sheetScale = 9;  // MapScale code
+  int fallbackZone = 0;
+  int lettering = 2;  // SheetLettering
+
+  void Init() { *this = MapSheetParams(); }
+};
+
+// The map-sheet name of a transformed point; an empty text when it cannot
+// be had.
+using MapSheetTextFunc = CPlainString (*)(double* x, double* y, double* h, MapSheetParams* params);

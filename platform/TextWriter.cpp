@@ -50,6 +50,12 @@ bool TextModeWriter::WriteRaw(std::string_view bytes) {
   return !failed_;
 }
 
+bool TextModeWriter::Flush() {
+  if (!file_) return false;
+  if (std::fflush(file_) != 0) failed_ = true;
+  return !failed_;
+}
+
 bool TextModeWriter::Close() {
   if (!file_) return !failed_;
   if (std::fclose(file_) != 0) failed_ = true;

@@ -29,6 +29,8 @@ class TextModeWriter {
   bool Write(std::string_view text);
   // Writes bytes unchanged.
   bool WriteRaw(std::string_view bytes);
+  // Hands what is buffered to the system; false on a write error.
+  bool Flush();
   // Closes; false when a write or the close failed.
   bool Close();
 

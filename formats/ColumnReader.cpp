@@ -1,0 +1,321 @@
+#include "formats/ColumnReader.h"
+
+#include <cstddef>
+
+#include "platform/NumberText.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNumberChar(char c) {
+  return IsDigit(c) || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E';
+}
+
+bool IsLetter(std::string_view token, char upper) {
+  return token.size() == 1 && (token[0] == upper || token[0] == upper + ('a' - 'A'));
+}
+
+// Separators of a coordinate text: blank, tab, double quote, degree sign,
+// apostrophe, grave accent, the four curly quotes, N and E.
+constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NE", 12)};
+
+void AppendWithPoints(std::string& out, std::string_view text) {
+  for (char c : text) out.push_back(c == ',' ? '.' : c);
+}
+
+}  // namespace
+
+std::string_view TrimView(std::string_view text, std::string_view set) {
+  const std::size_t first = text.find_first_not_of(set);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(set);
+  return text.substr(first, last - first + 1);
+}
+
+std::size_t SeparatorSet::SequenceAt(std::string_view text, std::size_t at) const {
+  for (int i = 0; i < sequenceCount_; ++i) {
+    const Sequence& q = sequences_[i];
+    if (text.size() - at >= q.length && text.compare(at, q.length, std::string_view(q.bytes, q.length)) == 0)
+      return q.length;
+  }
+  return 0;
+}
+
+std::size_t SeparatorSet::Find(std::string_view text, std::size_t from, bool utf8, std::size_t* length) const {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const std::size_t n = At(text, i, utf8);
+    if (n) {
+      *length = n;
+      return i;
+    }
+  }
+  *length = 0;
+  return std::string_view::npos;
+}
+
+std::string_view SeparatorSet::TrimLeft(std::string_view text, bool utf8) const {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = At(text, i, utf8);
+    if (!n) break;
+    i += n;
+  }
+  return text.substr(i);
+}
+
+std::string_view SeparatorSet::TrimRight(std::string_view text, bool utf8) const {
+  while (!text.empty()) {
+    const unsigned char b = static_cast<unsigned char>(text.back());
+    std::size_t n = 0;
+    if (!utf8 || b < 0x80) {
+      n = single_[b] ? 1 : 0;
+    } else {
+      for (int i = 0; i < sequenceCount_ && !n; ++i) {
+        const Sequence& q = sequences_[i];
+        if (text.size() >= q.length && text.compare(text.size() - q.length, q.length, std::string_view(q.bytes, q.length)) == 0)
+          n = q.length;
+      }
+    }
+    if (!n) break;
+    text.remove_suffix(n);
+  }
+  return text;
+}
+
+bool IsMultibyteUtf8(std::string_view text) {
+  bool high = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    high = true;
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      n = 2;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      n = 3;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 4;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i < n) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      const unsigned char c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += n;
+  }
+  return high;
+}
+
+bool ColumnTokenizer::Peek(std::string_view* token) const {
+  if (rest_.empty()) return false;
+  std::size_t length = 0;
+  const std::size_t sep = separators_.Find(rest_, 0, utf8_, &length);
+  *token = sep == std::string_view::npos ? rest_ : rest_.substr(0, sep);
+  return true;
+}
+
+bool ColumnTokenizer::Next(std::string_view* token) {
+  if (rest_.empty()) return false;
+  std::size_t length = 0;
+  const std::size_t sep = separators_.Find(rest_, 0, utf8_, &length);
+  if (sep == std::string_view::npos) {
+    *token = rest_;
+    rest_ = {};
+  } else {
+    *token = rest_.substr(0, sep);
+    rest_ = separators_.Trim(rest_.substr(sep + length), utf8_);
+  }
+  return true;
+}
+
+bool StartsWithNumberText(std::string_view text) {
+  if (text.empty()) return false;
+  if (IsDigit(text[0])) return true;
+  return (text[0] == '+' || text[0] == '-') && text.size() > 1 && IsDigit(text[1]);
+}
+
+bool ParseNumberText(std::string_view text, double* value, std::string* scratch) {
+  if (!value || !StartsWithNumberText(text)) return false;
+  std::size_t n = 0;
+  while (n < text.size() && IsNumberChar(text[n])) ++n;
+  char local[128];
+  std::string_view number;
+  if (n <= sizeof local) {
+    for (std::size_t i = 0; i < n; ++i) local[i] = text[i] == ',' ? '.' : text[i];
+    number = std::string_view(local, n);
+  } else {
+    scratch->clear();
+    AppendWithPoints(*scratch, text.substr(0, n));
+    number = *scratch;
+  }
+  double v = 0;
+  kx::ParseDouble(number, &v);
+  *value = v;
+  return true;
+}
+
+namespace {
+
+// The six parts of two degree-minute-second coordinates. False when the
+// tokens ran out or a part was not a number: the reading of coordinates ends.
+bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch) {
+  bool droppedN = false;
+  std::string& packed = scratch->packed;
+  packed.clear();
+  for (int part = 0; part < 6; ++part) {
+    std::string_view token;
+    if (!tokens.Next(&token)) return false;
+    if (part >= 3 && !droppedN && IsLetter(token, 'N')) {
+      droppedN = true;
+      if (!tokens.Next(&token)) return false;
+    }
+    if (!StartsWithNumberText(token)) return false;
+    if (part == 3) packed.clear();
+    // The part's leading run of digits and points, commas read as points.
+    const std::size_t from = packed.size();
+    for (char c : token) {
+      const char d = c == ',' ? '.' : c;
+      if (!IsDigit(d) && d != '.') break;
+      packed.push_back(d);
+    }
+    const std::size_t length = packed.size() - from;
+    const int kind = part % 3;  // 0 degrees, 1 minutes, 2 seconds
+    bool pad = false;
+    if (kind == 1) pad = length == 1;
+    if (kind == 2) pad = length == 1 || (length > 1 && packed[from + 1] == '.');
+    if (pad) packed.insert(from, 1, '0');
+    if (kind == 2) {
+      double v = 0;
+      if (ParseNumberText(packed, &v, &scratch->number)) {
+        if (part == 2) {
+          out->x = v;
+          out->xRead = true;
+        } else {
+          out->y = v;
+          out->yRead = true;
+        }
+      }
+    }
+  }
+  // One "E" after the second coordinate.
+  std::string_view next;
+  if (out->xRead && out->yRead && tokens.Peek(&next) && IsLetter(next, 'E')) tokens.Next(&next);
+  return true;
+}
+
+}  // namespace
+
+bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, ColumnRow* out, ColumnScratch* scratch) {
+  *out = ColumnRow();
+  if (row.empty()) return false;
+  ColumnTokenizer tokens(row, *options.separators, options.utf8);
+  std::string_view token;
+  if (options.hasName) {
+    if (!tokens.Next(&token)) return false;
+    out->name = token;
+    out->nameRead = true;
+  }
+  if (options.dmsReading && !ReadDmsPair(tokens, out, scratch)) {
+    out->rest = tokens.Remainder();
+    return out->xRead && out->yRead;
+  }
+  // Plain tokens; with the degree reading both coordinates are read already.
+  while (true) {
+    const std::string_view before = tokens.Remainder();
+    if (!tokens.Next(&token)) break;
+    double v = 0;
+    if (!ParseNumberText(token, &v, &scratch->number)) {
+      // The token is not lost: it starts the rest of the row.
+      out->rest = before;
+      return out->xRead && out->yRead;
+    }
+    if (!out->xRead) {
+      out->x = v;
+      out->xRead = true;
+    } else if (!out->yRead) {
+      out->y = v;
+      out->yRead = true;
+    } else {
+      out->h = v;
+      out->hRead = true;
+      break;
+    }
+  }
+  out->rest = tokens.Remainder();
+  return out->xRead && out->yRead;
+}
+
+namespace {
+
+// Appends one piece of a coordinate text in its normal form.
+void AppendPiece(std::string& out, std::string_view piece, bool padShort, std::string* number) {
+  const std::size_t point = piece.find_first_of(".,");
+  char buf[400];
+  std::string_view normal;
+  bool asIs = false;
+  if (point == std::string_view::npos) {
+    const std::size_t n = kx::FormatFixed(buf, sizeof buf, static_cast<double>(kx::TextToInt(piece)), 0);
+    normal = std::string_view(buf, n);
+  } else if (point >= 3) {
+    double v = 0;
+    ParseNumberText(piece, &v, number);
+    const std::size_t n = kx::FormatFixed(buf, sizeof buf, v, 6);
+    normal = std::string_view(buf, n);
+  } else {
+    normal = piece;
+    asIs = true;
+  }
+  if (padShort) {
+    const std::size_t p = asIs ? point : normal.find('.');
+    if (normal.size() == 1 || p == 1) out.push_back('0');
+  }
+  if (asIs)
+    AppendWithPoints(out, normal);
+  else
+    out.append(normal);
+}
+
+}  // namespace
+
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
+  std::size_t length = 0;
+  if (kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
+    return ParseNumberText(text, value, &scratch->number);
+  std::string& out = scratch->packed;
+  out.clear();
+  std::string_view rest = text;
+  int pieceNumber = 0;
+  while (true) {
+    const std::size_t sep = kCoordinateTextSeparators.Find(rest, 0, utf8, &length);
+    const std::string_view piece = sep == std::string_view::npos ? rest : rest.substr(0, sep);
+    ++pieceNumber;
+    if (!piece.empty()) AppendPiece(out, piece, pieceNumber > 1, &scratch->number);
+    if (sep == std::string_view::npos) break;
+    rest = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
+  }
+  if (!StartsWithNumberText(out)) return false;
+  double v = 0;
+  kx::ParseDouble(out, &v);
+  *value = v;
+  return true;
+}
+
+double ParseCoordinateText(const CPlainString& text) {
+  ColumnScratch scratch;
+  double value = -1;
+  return ParseCoordinateText(text.View(), &value, &scratch) ? value : -1;
+}

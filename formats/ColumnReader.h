@@ -1,0 +1,163 @@
+// Reading points from free-column text: the tokenizer, the number rule, the
+// degree-minute-second reader and the row grammar shared by the point text
+// file and the clipboard, and the coordinate text parser of formatted fields.
+//
+// Everything works on views of the caller's line and on scratch buffers the
+// caller keeps, so reading line after line allocates nothing once the longest
+// line has been seen. Nothing here depends on the process locale.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/PlainString.h"
+#include "platform/Cp1251.h"
+
+// A set of separator characters given in code page 1251. Text is read either
+// as code page 1251 bytes or as UTF-8, in which a separator above ASCII (the
+// degree sign, the curly quotes) is its UTF-8 sequence, so that the bytes of
+// other UTF-8 characters are never taken for separators.
+class SeparatorSet {
+ public:
+  constexpr explicit SeparatorSet(std::string_view cp1251) {
+    for (char c : cp1251) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      single_[b] = true;
+      if (b < 0x80 || sequenceCount_ == kMaxSequences) continue;
+      const char32_t cp = kx::detail::kCp1251High[b - 0x80];
+      Sequence& q = sequences_[sequenceCount_++];
+      if (cp < 0x800) {
+        q.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        q.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        q.length = 2;
+      } else {
+        q.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+        q.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        q.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        q.length = 3;
+      }
+    }
+  }
+
+  // Length of the separator that starts at text[at]; 0 when none does.
+  std::size_t At(std::string_view text, std::size_t at, bool utf8) const {
+    const unsigned char b = static_cast<unsigned char>(text[at]);
+    if (!utf8 || b < 0x80) return single_[b] ? 1 : 0;
+    return SequenceAt(text, at);
+  }
+  // The first separator at or after `from` (npos when none) and its length.
+  std::size_t Find(std::string_view text, std::size_t from, bool utf8, std::size_t* length) const;
+  std::string_view TrimLeft(std::string_view text, bool utf8) const;
+  std::string_view TrimRight(std::string_view text, bool utf8) const;
+  std::string_view Trim(std::string_view text, bool utf8) const { return TrimRight(TrimLeft(text, utf8), utf8); }
+
+ private:
+  static constexpr int kMaxSequences = 16;
+  struct Sequence {
+    char bytes[3] = {0, 0, 0};
+    std::size_t length = 0;
+  };
+  std::size_t SequenceAt(std::string_view text, std::size_t at) const;
+
+  bool single_[256] = {};
+  Sequence sequences_[kMaxSequences] = {};
+  int sequenceCount_ = 0;
+};
+
+// Separators of the free-column point file: blank, tab, double quote, degree
+// sign, apostrophe, grave accent and the four curly quotes.
+inline constexpr SeparatorSet kColumnFileSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94", 10)};
+// The clipboard's set: the same without the double quote.
+inline constexpr SeparatorSet kClipboardSeparators{std::string_view(" \t\xB0'`\x91\x92\x93\x94", 9)};
+
+// The white space a row is trimmed of before it is read.
+inline constexpr std::string_view kRowWhiteSpace{" \t\r\n\v\f", 6};
+
+// The text without the given characters at either end.
+std::string_view TrimView(std::string_view text, std::string_view set);
+
+// True when the text holds a character above ASCII and is valid UTF-8 as a
+// whole. Ordinary code page 1251 text (a Cyrillic letter followed by another
+// letter, a blank or a digit) never is.
+bool IsMultibyteUtf8(std::string_view text);
+
+// Splits a row into tokens. A token is the text before the first separator
+// of the remainder (the whole remainder when it holds none); taking it also
+// removes the one character after it, and the remainder then loses the
+// separators at both of its ends. The remainder starts as the row itself, so
+// only a first token can be empty.
+class ColumnTokenizer {
+ public:
+  ColumnTokenizer(std::string_view row, const SeparatorSet& separators, bool utf8 = false)
+      : rest_(row), separators_(separators), utf8_(utf8) {}
+
+  // False when the remainder is empty.
+  bool Next(std::string_view* token);
+  // The next token without taking it.
+  bool Peek(std::string_view* token) const;
+  std::string_view Remainder() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+  const SeparatorSet& separators_;
+  bool utf8_;
+};
+
+// A digit, or '+' / '-' followed by a digit, at the start.
+bool StartsWithNumberText(std::string_view text);
+
+// The number at the start of the text, commas read as decimal points. False
+// (value untouched) when the text does not start with a number. A magnitude
+// beyond the double range reads as 0, so the value is always finite.
+bool ParseNumberText(std::string_view text, double* value, std::string* scratch);
+
+// What the row grammar found in one row.
+struct ColumnRow {
+  std::string_view name;  // token 0 when rows have names
+  double x = 0;
+  double y = 0;
+  double h = 0;
+  bool nameRead = false;
+  bool xRead = false;
+  bool yRead = false;
+  bool hRead = false;
+  // The row's text after the values read. A token that was read for a
+  // coordinate or height and is not a number starts it.
+  std::string_view rest;
+};
+
+struct ColumnRowOptions {
+  const SeparatorSet* separators = &kColumnFileSeparators;
+  bool utf8 = false;        // the row is UTF-8 text
+  bool hasName = true;      // the first token is the point name
+  bool dmsReading = false;  // geographic input as degree, minute, second tokens
+};
+
+// Scratch buffers of the readers; keep one per run.
+struct ColumnScratch {
+  std::string number;
+  std::string packed;
+};
+
+// Reads a row trimmed of white space:
+// - with names, token 0 is the name, whatever it holds;
+// - the degree-minute-second reading takes six parts (degrees, minutes,
+//   seconds of each coordinate), drops one "N"/"n" between the coordinates
+//   and one "E"/"e" after them, and packs each coordinate as DDDMMSS.s;
+// - then plain tokens: the first coordinate, the second, the height; a
+//   coordinate that is not a number ends the reading, and so does the height,
+//   read or not.
+// Commas in numbers are decimal points. The result is true when both
+// coordinates were read.
+bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, ColumnRow* out, ColumnScratch* scratch);
+
+// A coordinate text to a number: commas are decimal points, and a text of
+// pieces separated by blanks, tabs, degree, minute and second marks or the
+// letters N and E is read as degrees, minutes and seconds packed as
+// DDDMMSS.s (42°30'15.5" gives 423015.5; "42 5 3" gives 420503). False (value
+// untouched) when the result does not start with a number, so a genuine -1
+// stays a value.
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+// The same with the program's old convention: -1 when the text is not a number.
+double ParseCoordinateText(const CPlainString& text);

@@ -1,0 +1,497 @@
+#include "formats/TextFileTransformer.h"
+
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Angles.h"
+#include "engine/Types.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr std::string_view kHyphenLine = "-----------------------------------------------\n";
+constexpr double kMissingHeight = -9999.0;
+constexpr int kResultMarked = 17;  // a callback result that adds the "---" column
+constexpr int kMaxDecimals = 60;   // keeps every fixed text within its buffer
+
+// ---- allocation-free text building ----
+
+void AppendFixed(std::string& s, double value, int decimals) {
+  char buf[400];
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, decimals));
+}
+
+void AppendInt(std::string& s, long long value) {
+  char buf[32];
+  s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
+}
+
+// A written coordinate: through the angle format for a geographic target,
+// fixed decimals otherwise.
+void AppendCoordinate(std::string& s, const TextFileTransformer& t, double value) {
+  if (t.targetCoordType == CT_BL) {
+    char buf[400];
+    s.append(buf, FormatAngleTo(buf, sizeof buf, value, t.outputAngleFormat,
+                                t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals));
+  } else {
+    AppendFixed(s, value, t.decimals);
+  }
+}
+
+// A written height: "-" for a missing one, the decimals for a geocentric
+// target, millimetres otherwise.
+void AppendHeight(std::string& s, const TextFileTransformer& t, double h, bool failed) {
+  if (failed || h == kMissingHeight)
+    s.push_back('-');
+  else
+    AppendFixed(s, h, t.targetCoordType == CT_XYZ ? t.decimals : 3);
+}
+
+const char* Text(const TextFileTransformer& t, const char* english, const char* bulgarian) {
+  return t.english ? english : bulgarian;
+}
+
+// ---- the program log ----
+
+int LogText(TextFileTransformer& t, std::string_view text) {
+  if (!t.logFlag) return 0;
+  if (t.runLog.IsOpen()) {
+    t.runLog.Write(text);
+    t.runLog.Flush();
+    return 0;
+  }
+  if (t.runLogFailed) return 5;
+  kx::TextModeWriter w;
+  if (t.logPath.IsEmpty() || !w.Open(kx::PathFromText(t.logPath.View()), true)) return 5;
+  w.Write(text);
+  w.Close();
+  return 0;
+}
+
+void OpenRunLog(TextFileTransformer& t) {
+  t.runLogFailed = false;
+  if (!t.logFlag) return;
+  if (t.logPath.IsEmpty() || !t.runLog.Open(kx::PathFromText(t.logPath.View()), true)) t.runLogFailed = true;
+}
+
+void CloseRunLog(TextFileTransformer& t) {
+  t.runLog.Close();
+  t.runLogFailed = false;
+}
+
+void LogRowError(TextFileTransformer& t) {
+  if (!t.logFlag) return;
+  std::string& s = t.logLine;
+  s.assign(Text(t, "Error in row ", u8"Грешка в ред "_cp));
+  AppendInt(s, t.rowCount);
+  s.push_back('\n');
+  LogText(t, s);
+}
+
+// ---- progress ----
+
+class Progress {
+ public:
+  Progress(TextFileTransformer& t, long long length) : t_(t), length_(length) {
+    t_.status.CallBegin(0, ProgressHigh(length));
+    t_.status.CallStep(0);
+    next_ = std::chrono::steady_clock::now() + t_.progressInterval;
+  }
+  // After a line: a step when the interval has passed since the last one.
+  void Tick(const CStdioFileEx& in) {
+    if (!t_.status.Step) return;
+    if (t_.progressInterval.count() > 0 && (++lines_ & 15u) != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + t_.progressInterval;
+    t_.status.CallStep(ScaleProgress(in.GetPosition(), length_));
+  }
+
+ private:
+  TextFileTransformer& t_;
+  long long length_;
+  unsigned lines_ = 0;
+  std::chrono::steady_clock::time_point next_;
+};
+
+// ---- the run frame ----
+
+using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
+
+bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath,
+             LineReader readLine) {
+  const std::filesystem::path input = kx::PathFromText(inputPath.View());
+  CStdioFileEx in;
+  if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  kx::AtomicFile target;
+  if (!target.Create(kx::PathFromText(outputPath.View()))) return false;
+  unsigned flags = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;
+  if (in.HasUtf8Mark()) flags |= CStdioFileEx::modeWriteUtf8Mark;  // the output keeps the input's mark
+  CStdioFileEx out;
+  if (!out.Open(target.TempPath(), flags)) return false;
+  if (in.HasUtf8Mark()) out.WriteString("");
+
+  t.utf8Input = in.HasUtf8Mark();
+  t.logLine.reserve(256);
+  t.outLine.reserve(256);
+  t.rowCount = 0;
+  t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(input, ec);
+  Progress progress(t, ec ? 0 : static_cast<long long>(size));
+  if (t.status.SetText) {
+    CPlainString text;
+    text.Format(Text(t, "Transform file %s", u8"Трансформира файл %s"_cp), inputPath.c_str());
+    t.status.SetText(text);
+  }
+  OpenRunLog(t);
+  if (t.logFlag) {
+    LogText(t, kHyphenLine);
+    CPlainString text;
+    text.Format(Text(t, "Transform file %s(%s) in file %s\n", u8"Трансформира файл %s(%s) във файл %s\n"_cp),
+                inputPath.c_str(), in.GetEncodingName(), outputPath.c_str());
+    LogText(t, text.View());
+  }
+
+  while (in.ReadString(t.line)) {
+    ++t.rowCount;
+    readLine(t, out);
+    progress.Tick(in);
+  }
+
+  in.Close();
+  const bool written = out.Close() && target.Commit();
+  if (t.logFlag) {
+    CPlainString text;
+    if (!written) {
+      text.Format(Text(t, "Error writing file %s\n", u8"Грешка при запис във файл %s\n"_cp), outputPath.c_str());
+      LogText(t, text.View());
+    }
+    if (t.heightsMissing > 0) {
+      text.Format(Text(t, "Points without a transformed height: %lld\n", u8"Точки без трансформирана височина: %lld\n"_cp),
+                  t.heightsMissing);
+      LogText(t, text.View());
+    }
+    LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
+    LogText(t, kHyphenLine);
+  }
+  CloseRunLog(t);
+  t.status.CallEnd();
+  return written;
+}
+
+// The map-sheet column of a point, appended after a tab.
+void AppendMapSheet(TextFileTransformer& t, double* x, double* y, double* h) {
+  if (!t.mapSheetColumn) return;
+  t.outLine.push_back('\t');
+  if (!t.mapSheetCallback) return;
+  if (t.mapSheetParams) t.mapSheetParams->fallbackZone = t.targetZone;
+  const CPlainString sheet = t.mapSheetCallback(x, y, h, t.mapSheetParams);
+  t.outLine.append(sheet.View());
+}
+
+// ---- free columns ----
+
+void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
+  std::string& s = t.outLine;
+  const std::string_view trimmed = TrimView(t.line, kRowWhiteSpace);
+  if (trimmed.empty()) {
+    s.assign(t.line);
+    s.push_back('\n');
+    out.WriteString(s);
+    return;
+  }
+  ColumnRowOptions options;
+  options.dmsReading = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  // UTF-8 text keeps its letters whole: only the UTF-8 forms of the degree
+  // sign and the curly quotes separate.
+  options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);
+  ColumnRow row;
+  if (!ReadColumnRow(trimmed, options, &row, &t.scratch) || !row.nameRead) {
+    s.assign(t.line);
+    s.append("\r\n");
+    out.WriteString(s);
+    return;
+  }
+
+  double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
+  int result = 0;
+  if (t.pointCallback) {
+    if (t.logFlag) {
+      std::string& l = t.logLine;
+      l.assign(Text(t, "Start Transform point(", u8"Старт трансформация на точка("_cp));
+      l.append(row.name);
+      l.push_back(',');
+      AppendFixed(l, x, 20);
+      l.push_back(',');
+      AppendFixed(l, y, 20);
+      l.push_back(',');
+      AppendFixed(l, h, 3);
+      l.append(")\n");
+      LogText(t, l);
+    }
+    result = t.pointCallback(&x, &y, &h, t.pointData);
+    if (result != 0) LogRowError(t);
+  }
+  const bool failed = result != 0;
+  if (failed) {
+    ++t.pointsFailed;
+  } else {
+    ++t.pointsTransformed;
+    if (row.hRead && h == kMissingHeight) ++t.heightsMissing;
+  }
+
+  s.assign(row.name);
+  s.push_back('\t');
+  const std::size_t xAt = s.size();
+  if (failed)
+    s.push_back('-');
+  else
+    AppendCoordinate(s, t, x);
+  const std::size_t xEnd = s.size();
+  s.push_back('\t');
+  if (failed)
+    s.push_back('-');
+  else
+    AppendCoordinate(s, t, y);
+  const std::size_t yEnd = s.size();
+  if (row.hRead) {
+    s.push_back('\t');
+    AppendHeight(s, t, h, failed);
+  }
+  AppendMapSheet(t, &x, &y, &h);
+  if (!row.rest.empty()) {
+    s.push_back('\t');
+    s.append(row.rest);
+  }
+  if (result == kResultMarked) s.append("\t---");
+  s.append("\r\n");
+  out.WriteString(s);
+
+  if (t.logFlag) {
+    std::string& l = t.logLine;
+    l.assign(Text(t, "End Transform point(", u8"Край трансформация на точка("_cp));
+    l.append(row.name);
+    l.push_back('\t');
+    l.append(s, xAt, xEnd - xAt);
+    l.push_back('\t');
+    l.append(s, xEnd + 1, yEnd - xEnd - 1);
+    l.push_back('\t');
+    AppendFixed(l, h, t.decimals);
+    l.push_back('\n');
+    LogText(t, l);
+  }
+}
+
+// ---- field format ----
+
+void CopyLine(TextFileTransformer& t, CStdioFileEx& out) {
+  t.outLine.assign(t.line);
+  t.outLine.append("\r\n");
+  out.WriteString(t.outLine);
+}
+
+void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
+  if (t.fieldFormat.fields.GetCount() == 0) {
+    CopyLine(t, out);
+    return;
+  }
+  t.values.RemoveAll();
+  SplitFieldLine(t.fieldFormat, t.line, t.values);
+  t.xText.clear();
+  t.yText.clear();
+  t.hText.clear();
+  if (GetCoordinatePair(t.values, t.xText, t.yText, t.hText, 0) < 0) {
+    // No coordinate or height field on the line (blank, comment, short line).
+    CopyLine(t, out);
+    return;
+  }
+  double x = 0, y = 0, h = 0;
+  bool hasHeight = false;
+  const bool utf8 = t.utf8Input || IsMultibyteUtf8(t.line);
+  bool numbers =
+      ParseCoordinateText(t.xText, &x, &t.scratch, utf8) && ParseCoordinateText(t.yText, &y, &t.scratch, utf8);
+  if (t.hText.empty() || t.hText == "-") {
+    hasHeight = t.targetCoordType == CT_XYZ;
+  } else {
+    hasHeight = true;
+    numbers = numbers && ParseCoordinateText(t.hText, &h, &t.scratch, utf8);
+  }
+  if (!numbers) {
+    CopyLine(t, out);
+    if (t.logFlag) {
+      std::string& l = t.logLine;
+      l.assign(Text(t, "Warning in row ", u8"Предупреждение в ред "_cp));
+      AppendInt(l, t.rowCount);
+      l.append(Text(t, " nothing to transform\r\n", u8" няма нищо за трансформиране\r\n"_cp));
+      LogText(t, l);
+    }
+    return;
+  }
+
+  int result = 0;
+  if (t.pointCallback) {
+    result = t.pointCallback(&x, &y, &h, t.pointData);
+    if (result != 0) LogRowError(t);
+  }
+  const bool failed = result != 0;
+  if (failed) {
+    ++t.pointsFailed;
+  } else {
+    ++t.pointsTransformed;
+    if (hasHeight && h == kMissingHeight) ++t.heightsMissing;
+  }
+
+  // The new texts are built in the row buffer and put into the values.
+  std::string& s = t.outLine;
+  s.clear();
+  if (failed)
+    s.push_back('-');
+  else
+    AppendCoordinate(s, t, x);
+  const std::size_t xEnd = s.size();
+  if (failed)
+    s.push_back('-');
+  else
+    AppendCoordinate(s, t, y);
+  const std::size_t yEnd = s.size();
+  if (hasHeight) AppendHeight(s, t, h, failed);
+  t.xText.assign(s, 0, xEnd);
+  t.yText.assign(s, xEnd, yEnd - xEnd);
+  t.hText.assign(s, yEnd, std::string::npos);
+  PutCoordinatePair(t.values, t.xText, t.yText, t.hText, 0);
+  JoinFieldValues(t.values, s);
+  AppendMapSheet(t, &x, &y, &h);
+  if (result == kResultMarked) s.append("\t---");
+  s.append("\r\n");
+  out.WriteString(s);
+}
+
+}  // namespace
+
+// ---- public operations ----
+
+TextFileTransformer::~TextFileTransformer() { TextFileTransformerFree(*this); }
+
+void TextFileTransformerInit(TextFileTransformer& t) {
+  TextFileTransformerFree(t);
+  t.status = StatusCallbacks();
+  t.sourceCoordType = t.targetCoordType = 0;
+  t.inputAngleFormat = t.outputAngleFormat = 0;
+  t.targetZone = 0;
+  t.decimals = 3;
+  t.logFlag = false;
+  t.english = true;
+  t.mapSheetColumn = false;
+  FieldFormatInit(t.fieldFormat);
+  t.pointCallback = nullptr;
+  t.pointData = nullptr;
+  t.mapSheetCallback = nullptr;
+  t.mapSheetParams = nullptr;
+  t.progressInterval = std::chrono::milliseconds(200);
+  t.rowCount = t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
+}
+
+void TextFileTransformerFree(TextFileTransformer& t) {
+  FieldFormatFree(t.fieldFormat);
+  if (t.reportOpen) {
+    t.reportFile.Close();
+    t.reportTarget.Discard();
+    t.reportOpen = false;
+  }
+  t.logPath = CPlainString();
+  CloseRunLog(t);
+  FreeFieldValues(t.values);
+}
+
+void SetStatusCallbacks(TextFileTransformer& t, StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                        StatusSetTextFunc setText, StatusEndFunc end) {
+  SetStatusCallbacks(t.status, begin, step, getText, setText, end);
+}
+
+void SetPointCallback(TextFileTransformer& t, TransformPointFunc callback, void* data) {
+  t.pointCallback = callback;
+  t.pointData = data;
+}
+
+void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapSheetParams* params) {
+  t.mapSheetCallback = callback;
+  t.mapSheetParams = params;
+}
+
+bool TransformColumnFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
+  return RunFile(t, inputPath, outputPath, ReadColumnLine);
+}
+
+bool TransformFormattedFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
+  return RunFile(t, inputPath, outputPath, ReadFormattedLine);
+}
+
+int AppendFileLog(TextFileTransformer& t, const CPlainString& text) { return LogText(t, text.View()); }
+
+bool ParseNumberToken(TextFileTransformer& t, const CPlainString& text, double* value) {
+  return ParseNumberText(text.View(), value, &t.scratch.number);
+}
+
+bool OpenReportFile(TextFileTransformer& t, const CPlainString& path) {
+  if (t.reportOpen) return false;
+  if (!t.reportTarget.Create(kx::PathFromText(path.View()))) return false;
+  if (!t.reportFile.Open(t.reportTarget.TempPath(),
+                         CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite)) {
+    t.reportTarget.Discard();
+    return false;
+  }
+  t.reportOpen = true;
+  return true;
+}
+
+void WriteReportLine(TextFileTransformer& t, const TokenArray& columns) {
+  if (!t.reportOpen) return;
+  std::string& s = t.outLine;
+  s.clear();
+  for (std::uint64_t i = 0; i < columns.GetCount(); ++i) {
+    if (i) s.push_back('\t');
+    s.append(columns.GetAt(i)->View());
+  }
+  s.append("\r\n");
+  t.reportFile.WriteString(s);
+}
+
+void WriteReportLine(TextFileTransformer& t, std::initializer_list<std::string_view> columns) {
+  if (!t.reportOpen) return;
+  std::string& s = t.outLine;
+  s.clear();
+  for (const std::string_view* c = columns.begin(); c != columns.end(); ++c) {
+    if (c != columns.begin()) s.push_back('\t');
+    s.append(*c);
+  }
+  s.append("\r\n");
+  t.reportFile.WriteString(s);
+}
+
+bool CloseReportFile(TextFileTransformer& t) {
+  if (!t.reportOpen) return true;
+  t.reportOpen = false;
+  const bool written = t.reportFile.Close();
+  if (!written) {
+    t.reportTarget.Discard();
+    return false;
+  }
+  return t.reportTarget.Commit();
+}
+
+int ProgressHigh(long long length) {
+  if (length <= 0) return 0;
+  return length > INT_MAX ? INT_MAX : static_cast<int>(length);
+}
+
+int ScaleProgress(long long position, long long length) {
+  if (length <= 0 || position <= 0) return 0;
+  if (position >= length) return ProgressHigh(length);
+  if (length <= INT_MAX) return static_cast<int>(position);
+  return static_cast<int>(static_cast<double>(position) / static_cast<double>(length) * INT_MAX);
+}

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formats/ColumnReader.h"
+
+namespace {
+
+std::vector<std::string> Tokens(std::string_view row, const SeparatorSet& separators, bool utf8 = false) {
+  ColumnTokenizer t(row, separators, utf8);
+  std::vector<std::string> out;
+  std::string_view token;
+  while (t.Next(&token)) out.emplace_back(token);
+  return out;
+}
+
+TEST(ColumnTokenizer, TokensAndSeparators) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Tokens("P1 100\t\t200", kColumnFileSeparators), (V{"P1", "100", "200"}));
+  // Only a first token can be empty: the remainder loses its separators after each token.
+  EXPECT_EQ(Tokens("\"Q1\" 4 5", kColumnFileSeparators), (V{"", "Q1", "4", "5"}));
+  EXPECT_EQ(Tokens("42\xB0" "30'15,5\" N", kColumnFileSeparators), (V{"42", "30", "15,5", "N"}));
+  EXPECT_EQ(Tokens("a \x91" "b\x92 \x93" "c\x94`d", kColumnFileSeparators), (V{"a", "b", "c", "d"}));
+  // The clipboard's set keeps the double quote inside tokens.
+  EXPECT_EQ(Tokens("\"Q1\" 4", kClipboardSeparators), (V{"\"Q1\"", "4"}));
+  EXPECT_TRUE(Tokens("", kColumnFileSeparators).empty());
+
+  // UTF-8 rows: the letters stay whole (the last byte of "а" is the code
+  // page's degree sign), and the UTF-8 degree sign and quotes separate.
+  const std::string name = reinterpret_cast<const char*>(u8"Точка");
+  const std::string row = name + reinterpret_cast<const char*>(u8" 42°30’15“ ”");
+  EXPECT_EQ(Tokens(row, kColumnFileSeparators, true), (V{name, "42", "30", "15"}));
+  EXPECT_NE(Tokens(row, kColumnFileSeparators, false)[0], name);
+
+  ColumnTokenizer t("a b c\"", kColumnFileSeparators);
+  std::string_view token;
+  ASSERT_TRUE(t.Peek(&token));
+  EXPECT_EQ(token, "a");
+  ASSERT_TRUE(t.Next(&token));
+  EXPECT_EQ(token, "a");
+  EXPECT_EQ(t.Remainder(), "b c");  // trailing separators go too
+}
+
+TEST(IsMultibyteUtf8, TellsUtf8FromCodePageText) {
+  EXPECT_TRUE(IsMultibyteUtf8(reinterpret_cast<const char*>(u8"Точка 42°")));
+  EXPECT_TRUE(IsMultibyteUtf8("\xF0\x9F\x98\x80"));
+  EXPECT_FALSE(IsMultibyteUtf8("P1 4700000 8500000"));  // nothing above ASCII
+  EXPECT_FALSE(IsMultibyteUtf8(u8"Точка 42°"_cp));        // code page 1251 letters
+  EXPECT_FALSE(IsMultibyteUtf8("42\xB0"));
+  EXPECT_FALSE(IsMultibyteUtf8("\xD0"));                // cut short
+  EXPECT_FALSE(IsMultibyteUtf8("\xC0\x80"));            // overlong
+  EXPECT_FALSE(IsMultibyteUtf8("\xED\xA0\x80"));        // a surrogate
+  EXPECT_FALSE(IsMultibyteUtf8("\xF4\x90\x80\x80"));    // beyond Unicode
+}
+
+TEST(ParseNumberText, NumbersAndNotNumbers) {
+  std::string scratch;
+  double v = 99;
+  EXPECT_TRUE(ParseNumberText("4700000,125abc", &v, &scratch));
+  EXPECT_EQ(v, 4700000.125);
+  EXPECT_TRUE(ParseNumberText("-5", &v, &scratch));
+  EXPECT_EQ(v, -5);
+  EXPECT_TRUE(ParseNumberText("+1.5e3", &v, &scratch));
+  EXPECT_EQ(v, 1500);
+  // A magnitude beyond the double range is read as 0, never as infinity.
+  EXPECT_TRUE(ParseNumberText("1e999", &v, &scratch));
+  EXPECT_EQ(v, 0);
+  // A long number goes through the scratch buffer.
+  const std::string longNumber = "1." + std::string(300, '5');
+  EXPECT_TRUE(ParseNumberText(longNumber, &v, &scratch));
+  EXPECT_NEAR(v, 1.5555555555555556, 1e-15);
+  v = 7;
+  for (std::string_view no : {"", "-", "+x", ".5", " 5", "abc", "nan", "inf"}) {
+    EXPECT_FALSE(ParseNumberText(no, &v, &scratch)) << no;
+    EXPECT_EQ(v, 7) << no;
+  }
+  EXPECT_FALSE(ParseNumberText("5", nullptr, &scratch));
+}
+
+struct RowCase {
+  const char* row;
+  bool dms;
+  bool file;  // the file's grammar (names, file separators), else the clipboard's
+  bool result;
+  const char* name;
+  double x, y, h;
+  bool xRead, yRead, hRead;
+  const char* rest;
+};
+
+TEST(ReadColumnRow, Cases) {
+  const RowCase cases[] = {
+      {"P1 100 200 300 rest of it", false, true, true, "P1", 100, 200, 300, true, true, true, "rest of it"},
+      {"P1\t1,5\t2,25", false, true, true, "P1", 1.5, 2.25, 0, true, true, false, ""},
+      {"P1 100", false, true, false, "P1", 100, 0, 0, true, false, false, ""},
+      // A word after the coordinates is not a height and starts the rest.
+      {"P1 100 200 abc 42", false, true, true, "P1", 100, 200, 0, true, true, false, "abc 42"},
+      {"P1 abc 200", false, true, false, "P1", 0, 0, 0, false, false, false, "abc 200"},
+      {"\"Q\" 1 2", false, true, false, "", 0, 0, 0, false, false, false, "Q\" 1 2"},
+      {"P1 -5 +7 - x", false, true, true, "P1", -5, 7, 0, true, true, false, "- x"},
+      {"P1 100 200 300\"", false, true, true, "P1", 100, 200, 300, true, true, true, ""},
+      {"P1  \t 100 \x93 200", false, true, true, "P1", 100, 200, 0, true, true, false, ""},
+      {"P1 1e999 2", false, true, true, "P1", 0, 2, 0, true, true, false, ""},
+      // Degrees, minutes and seconds with the hemisphere letters.
+      {"T1 42 30 15.5 N 25 10 5 E 550.25 x", true, true, true, "T1", 423015.5, 251005, 550.25, true, true, true, "x"},
+      {"T2 42\xB0" "30'15,5\" 25\xB0" "10'5\" 100", true, true, true, "T2", 423015.5, 251005, 100, true, true, true, ""},
+      {"T3 42 5 7,25 n 25 1 2.5 e 10", true, true, true, "T3", 420507.25, 250102.5, 10, true, true, true, ""},
+      {"T4 42 30", true, true, false, "T4", 0, 0, 0, false, false, false, ""},
+      {"T5 42 30 15 N abc", true, true, false, "T5", 423015, 0, 0, true, false, false, ""},
+      // One N is dropped; a second one is the (unread) height.
+      {"T6 42 30 15 N 25 10 5 N 7", true, true, true, "T6", 423015, 251005, 0, true, true, false, "N 7"},
+      {"T7 42 30 15 25 10 5 E", true, true, true, "T7", 423015, 251005, 0, true, true, false, ""},
+      {"T8 42 30 15.25abc N 25 10 5", true, true, true, "T8", 423015.25, 251005, 0, true, true, false, ""},
+      // The clipboard's grammar: no names, the double quote inside tokens.
+      {"4700000,5\t8500000,25", false, false, true, "", 4700000.5, 8500000.25, 0, true, true, false, ""},
+      {"1 2 \"3\"", false, false, true, "", 1, 2, 0, true, true, false, "\"3\""},
+      {"42 30 15.5 N 25 10 5 E 7", true, false, true, "", 423015.5, 251005, 7, true, true, true, ""},
+  };
+  ColumnScratch scratch;
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.row);
+    ColumnRowOptions options;
+    options.dmsReading = c.dms;
+    if (!c.file) {
+      options.hasName = false;
+      options.separators = &kClipboardSeparators;
+    }
+    ColumnRow row;
+    EXPECT_EQ(ReadColumnRow(c.row, options, &row, &scratch), c.result);
+    EXPECT_EQ(row.nameRead, c.file);
+    EXPECT_EQ(row.name, c.name);
+    EXPECT_EQ(row.xRead, c.xRead);
+    EXPECT_EQ(row.yRead, c.yRead);
+    EXPECT_EQ(row.hRead, c.hRead);
+    if (c.xRead) {
+      EXPECT_DOUBLE_EQ(row.x, c.x);
+    }
+    if (c.yRead) {
+      EXPECT_DOUBLE_EQ(row.y, c.y);
+    }
+    if (c.hRead) {
+      EXPECT_DOUBLE_EQ(row.h, c.h);
+    }
+    EXPECT_EQ(row.rest, c.rest);
+  }
+}
+
+TEST(ParseCoordinateText, Cases) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"42\xB0" "30'15.5\"", true, 423015.5},
+      {"42 5 3", true, 420503},
+      {"41,5", true, 41.5},
+      {"N42\xB0", true, 42},
+      {"42\xB0", true, 42},
+      {"42 30 5.5", true, 423005.5},
+      {"42\x93" "30\x94" "5,5`", true, 423005.5},
+      {"4700000,123", true, 4700000.123},
+      {"-1", true, -1},  // a genuine -1 is a value
+      {"-1,0", true, -1},
+      {"007 5", true, 705},
+      // A piece whose point is at its fourth place or later is rounded to
+      // six decimals on the way.
+      {" 4700000.123456789", true, 4700000.123457},
+      {"abc", false, 0},
+      {"", false, 0},
+      {"E", false, 0},
+      {"N E", false, 0},
+      // A piece without a point counts by its integer value: "x" gives 0 and
+      // the packed text "042".
+      {"x 42", true, 42},
+  };
+  ColumnScratch scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 12345;
+    const bool number = ParseCoordinateText(c.text, &v, &scratch);
+    EXPECT_EQ(number, c.number);
+    if (c.number) {
+      EXPECT_NEAR(v, c.value, 1e-9);
+    } else {
+      EXPECT_EQ(v, 12345);
+    }
+  }
+  // UTF-8 marks.
+  double v = 0;
+  EXPECT_TRUE(ParseCoordinateText(reinterpret_cast<const char*>(u8"42°30’15.5”"), &v, &scratch, true));
+  EXPECT_EQ(v, 423015.5);
+  // The old convention of the program: -1 for a text that is not a number.
+  EXPECT_EQ(ParseCoordinateText(CPlainString("abc")), -1);
+  EXPECT_EQ(ParseCoordinateText(CPlainString("42 5 3")), 420503);
+}
+
+TEST(ParseCoordinateText, HugePiecesStayFinite) {
+  ColumnScratch scratch;
+  double v = 0;
+  const std::string big = std::string(400, '9') + ".5 1";
+  ASSERT_TRUE(ParseCoordinateText(big, &v, &scratch));
+  EXPECT_TRUE(std::isfinite(v));
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += "12 ";
+  ASSERT_TRUE(ParseCoordinateText(many, &v, &scratch));
+  EXPECT_TRUE(std::isfinite(v));
+}
+
+}  // namespace

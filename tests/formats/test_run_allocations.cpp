@@ -1,0 +1,106 @@
+// The per-point path of a file run allocates nothing: a run of many points
+// makes as many allocations as a run of a few. Every operator new of this
+// test program is counted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "common/TestUtil.h"
+#include "engine/Types.h"
+#include "formats/TextFileTransformer.h"
+#include "platform/FilePath.h"
+
+namespace {
+std::atomic<long long> gNewCalls{0};
+
+void* Allocate(std::size_t n) {
+  ++gNewCalls;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+int Shift(double* x, double* y, double* h, void*) {
+  *x += 1000;
+  *y += 2000;
+  *h += 10;
+  return *h > 600 ? 14 : 0;  // every other point fails
+}
+
+// A file of n points whose lines all have the same length.
+std::string Points(int n, const char* pattern) {
+  std::string s;
+  char buf[200];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, pattern, 10000 + i, i % 2 ? 550.5 : 650.5);
+    s += buf;
+  }
+  return s;
+}
+
+long long CountRun(TextFileTransformer& t, const kxtest::TempDir& dir, const std::string& input, bool formatted) {
+  kxtest::WriteBytes(dir / "in.txt", input);
+  const CPlainString in(kx::TextFromPath(dir / "in.txt"));
+  const CPlainString out(kx::TextFromPath(dir / "out.txt"));
+  const long long before = gNewCalls;
+  const bool ok = formatted ? TransformFormattedFile(t, in, out) : TransformColumnFile(t, in, out);
+  const long long count = gNewCalls - before;
+  EXPECT_TRUE(ok);
+  return count;
+}
+
+TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
+  kxtest::TempDir dir;
+  const struct {
+    const char* name;
+    const char* pattern;
+    bool formatted;
+    bool dms;
+  } cases[] = {
+      {"free columns", "P%05d 4700000,125 8500000.5 %.1f code\r\n", false, false},
+      {"degrees", "P%05d 42 30 15.5 N 25 10 5 E %.1f\r\n", false, true},
+      {"field format", "P%05d\t42\xB0" "30'15\"\t8500000,5\t%.1f\tK\r\n", true, false},
+  };
+  for (const auto& c : cases) {
+    for (bool log : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (log ? ", logged" : ""));
+      TextFileTransformer t;
+      SetPointCallback(t, Shift, nullptr);
+      SetStatusCallbacks(t, [](int, int) {}, [](int) {}, nullptr, [](CPlainString) {}, [] {});
+      t.progressInterval = std::chrono::milliseconds(0);
+      t.logFlag = log;
+      t.logPath = CPlainString(kx::TextFromPath(dir / "LogFile.txt"));
+      if (c.dms) {
+        t.sourceCoordType = CT_BL;
+        t.inputAngleFormat = AF_DMS_SYMBOLS;
+      }
+      if (c.formatted) {
+        t.fieldFormat.tab = 1;
+        t.fieldFormat.space = 0;
+        for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
+        SetFieldFormatDefined(t.fieldFormat, 1);
+      }
+      CountRun(t, dir, Points(10, c.pattern), c.formatted);  // buffers reach their size
+      const long long few = CountRun(t, dir, Points(10, c.pattern), c.formatted);
+      const long long many = CountRun(t, dir, Points(2000, c.pattern), c.formatted);
+      EXPECT_EQ(many, few);
+      EXPECT_EQ(t.pointsTransformed, 1000);
+      EXPECT_EQ(t.pointsFailed, 1000);
+    }
+  }
+}
+
+}  // namespace

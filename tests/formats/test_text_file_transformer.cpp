@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/Types.h"
+#include "formats/TextFileTransformer.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+
+namespace {
+
+// The fake point callback of the golden files (tests/data/pointtext/README).
+struct FakeShift {
+  double dx = 1000, dy = 2000, dh = 10;
+};
+
+int FakeCallback(double* x, double* y, double* h, void* data) {
+  const FakeShift& s = *static_cast<FakeShift*>(data);
+  if (*x == 13 || *x < 0) {
+    *x = *y = -1;
+    if (*h != 0) *h = -1;
+    return 14;
+  }
+  if (*h == 17) return 17;
+  *x += s.dx;
+  *y += s.dy;
+  if (*h == 999) {
+    *h = -9999;
+    return 0;
+  }
+  *h += s.dh;
+  return 0;
+}
+
+CPlainString Text(const std::filesystem::path& p) { return CPlainString(kx::TextFromPath(p)); }
+
+// Delimiter flags and field types of a format.
+struct FormatSpec {
+  int tab, semicolon, comma, space;
+  std::vector<FieldType> types;
+};
+
+void MakeFormat(FieldFormat& format, const FormatSpec& spec) {
+  format.tab = spec.tab;
+  format.semicolon = spec.semicolon;
+  format.comma = spec.comma;
+  format.space = spec.space;
+  for (FieldType t : spec.types) AddFieldDef(format, FieldDef{t, "", 0, 0, 0});
+  SetFieldFormatDefined(format, 1);
+}
+
+class TextFileRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPointCallback(t, FakeCallback, &shift);
+    t.targetCoordType = CT_XY;
+    t.decimals = 3;
+  }
+  std::filesystem::path In(const std::string& bytes) {
+    kxtest::WriteBytes(dir / "in.txt", bytes);
+    return dir / "in.txt";
+  }
+  // Runs a fixture and compares the output with its hand-written golden file.
+  void Golden(const std::string& name, bool formatted) {
+    SCOPED_TRACE(name);
+    const auto out = dir / (name + ".result");
+    const auto in = kxtest::DataPath("pointtext/" + name + ".txt");
+    const bool ok = formatted ? TransformFormattedFile(t, Text(in), Text(out)) : TransformColumnFile(t, Text(in), Text(out));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(kxtest::ReadBytes(out), kxtest::ReadBytes(kxtest::DataPath("pointtext/" + name + ".out")));
+  }
+  std::string Run(const std::string& input, bool formatted = false) {
+    const auto in = In(input);
+    const auto out = dir / "out.txt";
+    EXPECT_TRUE(formatted ? TransformFormattedFile(t, Text(in), Text(out)) : TransformColumnFile(t, Text(in), Text(out)));
+    return kxtest::ReadBytes(out);
+  }
+
+  kxtest::TempDir dir;
+  FakeShift shift;
+  TextFileTransformer t;
+};
+
+TEST_F(TextFileRun, FreeColumnFile) {
+  Golden("column", false);
+  EXPECT_EQ(t.rowCount, 15);
+  EXPECT_EQ(t.pointsTransformed, 7);
+  EXPECT_EQ(t.pointsFailed, 3);
+  EXPECT_EQ(t.heightsMissing, 1);
+}
+
+TEST_F(TextFileRun, DegreesMinutesSeconds) {
+  t.sourceCoordType = CT_BL;
+  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  Golden("dms", false);
+  // Without the degree reading the same file reads plain numbers.
+  t.inputAngleFormat = AF_DDD;
+  EXPECT_EQ(Run("T1 42 30 15.5 N\r\n"), "T1\t1042.000\t2030.000\t25.500\tN\r\n");
+}
+
+TEST_F(TextFileRun, TargetTypesDecideTheWriting) {
+  shift = {0.5, 0.25, 0};
+  t.targetCoordType = CT_BL;
+  t.outputAngleFormat = AF_DDD;
+  t.decimals = 6;
+  EXPECT_EQ(Run("G1 42.25 25.5 100\r\nG2 13 25 3\r\n"), "G1\t42.750000\t25.750000\t100.000\r\nG2\t-\t-\t-\r\n");
+  shift = {1000, 2000, 10};
+  t.targetCoordType = CT_XYZ;
+  t.decimals = 2;
+  EXPECT_EQ(Run("C1 4200000 2000000 4500000\r\n"), "C1\t4201000.00\t2002000.00\t4500010.00\r\n");
+}
+
+TEST_F(TextFileRun, FieldFormats) {
+  const struct {
+    const char* name;
+    FormatSpec spec;
+  } cases[] = {
+      {"fmt-tab", {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}}},
+      {"fmt-comma", {0, 0, 1, 0, {FT_TEXT, FT_X, FT_Y, FT_H}}},
+      {"fmt-semicolon", {0, 1, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}}},
+      {"fmt-part", {1, 0, 0, 1, {FT_TEXT, FT_PART_OF_PREVIOUS, FT_X, FT_Y, FT_H}}},
+  };
+  for (const auto& c : cases) {
+    ClearFieldDefs(t.fieldFormat);
+    MakeFormat(t.fieldFormat, c.spec);
+    Golden(c.name, true);
+  }
+}
+
+TEST_F(TextFileRun, FormattedHeightRules) {
+  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y, FT_H}});
+  // An empty or "-" height has no height, except for a geocentric target,
+  // which writes the height the callback returned.
+  EXPECT_EQ(Run("4200000\t2000000\t-\r\n", true), "4201000.000\t2002000.000\t\r\n");
+  t.targetCoordType = CT_XYZ;
+  t.decimals = 2;
+  EXPECT_EQ(Run("4200000\t2000000\t-\r\n4200000\t2000000\t\r\n", true),
+            "4201000.00\t2002000.00\t10.00\r\n4201000.00\t2002000.00\t10.00\r\n");
+  // A format without fields copies every line.
+  ClearFieldDefs(t.fieldFormat);
+  EXPECT_EQ(Run("4200000\t2000000\t5\r\n", true), "4200000\t2000000\t5\r\n");
+}
+
+TEST_F(TextFileRun, EncodedInputs) {
+  // UTF-16 with its mark: the lines come out in code page 1251.
+  const std::u16string wide = u"\uFEFF\u04221 4700000 8500000 100\r\nTwo 13 5\r\n";
+  std::string bytes;
+  for (char16_t c : wide) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  EXPECT_EQ(Run(bytes), "\xD2" "1\t4701000.000\t8502000.000\t110.000\r\nTwo\t-\t-\r\n");
+
+  // UTF-8 with its mark: the mark is written again and the bytes of the name stay.
+  const std::string name = reinterpret_cast<const char*>(u8"Точка");
+  EXPECT_EQ(Run("\xEF\xBB\xBF" + name + " 4700000 8500000\r\n"),
+            "\xEF\xBB\xBF" + name + "\t4701000.000\t8502000.000\r\n");
+  // Without the mark a UTF-8 line is told by its bytes; code page 1251 text
+  // with the degree sign stays what it was.
+  EXPECT_EQ(Run(name + " 4700000 8500000\r\n"), name + "\t4701000.000\t8502000.000\r\n");
+  t.sourceCoordType = CT_BL;
+  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  const std::string utf8Dms = name + reinterpret_cast<const char*>(u8" 42°30’15” 25°10’5” 1\r\n");
+  EXPECT_EQ(Run(utf8Dms), name + "\t424015.000\t253005.000\t11.000\r\n");
+  EXPECT_EQ(Run(std::string(u8"Т1 42°30'15\" 25°10'5\" 1\r\n"_cp)),
+            std::string(u8"Т1"_cp) + "\t424015.000\t253005.000\t11.000\r\n");
+  t.sourceCoordType = CT_XY;
+  EXPECT_EQ(Run("\xEF\xBB\xBF"), "\xEF\xBB\xBF");
+  EXPECT_EQ(Run(""), "");
+}
+
+TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
+  MapSheetParams params;
+  params.zone = NO_VALUE;
+  SetMapSheetCallback(
+      t,
+      [](double* x, double*, double*, MapSheetParams* p) {
+        CPlainString s;
+        s.Format("K-%d-%.0f", p->fallbackZone, *x);
+        return s;
+      },
+      &params);
+  t.targetZone = 35;
+  EXPECT_EQ(Run("P1 4700000 8500000 1 CODE\r\n"), "P1\t4701000.000\t8502000.000\t11.000\tCODE\r\n");
+  t.mapSheetColumn = true;
+  EXPECT_EQ(Run("P1 4700000 8500000 1 CODE\r\nP8 1 2 17\r\n"),
+            "P1\t4701000.000\t8502000.000\t11.000\tK-35-4701000\tCODE\r\nP8\t-\t-\t-\tK-35-1\t---\r\n");
+  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y}});
+  EXPECT_EQ(Run("4700000\t8500000\r\n", true), "4701000.000\t8502000.000\tK-35-4701000\r\n");
+}
+
+TEST_F(TextFileRun, ProgramLogLines) {
+  const struct {
+    bool english;
+    std::string expected;  // IN and OUT stand for the paths
+  } cases[] = {
+      {true,
+       "-----------------------------------------------\r\n"
+       "Transform file IN(No unicode) in file OUT\r\n"
+       "Start Transform point(P1,4700000.50000000000000000000,8500000.25000000000000000000,550.500)\r\n"
+       "End Transform point(P1\t4701000.500\t8502000.250\t560.500\r\n"
+       "Start Transform point(P2,13.00000000000000000000,5.00000000000000000000,999.000)\r\n"
+       "Error in row 2\r\n"
+       "End Transform point(P2\t-\t-\t-1.000\r\n"
+       "Start Transform point(P3,4700000.00000000000000000000,5.00000000000000000000,999.000)\r\n"
+       "End Transform point(P3\t4701000.000\t2005.000\t-9999.000\r\n"
+       "Points without a transformed height: 1\r\n"
+       "End of transformation\r\n"
+       "-----------------------------------------------\r\n"},
+      {false,
+       "-----------------------------------------------\r\n"
+       "Трансформира файл IN(No unicode) във файл OUT\r\n"
+       "Старт трансформация на точка(P1,4700000.50000000000000000000,8500000.25000000000000000000,550.500)\r\n"
+       "Край трансформация на точка(P1\t4701000.500\t8502000.250\t560.500\r\n"
+       "Старт трансформация на точка(P2,13.00000000000000000000,5.00000000000000000000,999.000)\r\n"
+       "Грешка в ред 2\r\n"
+       "Край трансформация на точка(P2\t-\t-\t-1.000\r\n"
+       "Старт трансформация на точка(P3,4700000.00000000000000000000,5.00000000000000000000,999.000)\r\n"
+       "Край трансформация на точка(P3\t4701000.000\t2005.000\t-9999.000\r\n"
+       "Точки без трансформирана височина: 1\r\n"
+       "Край на трансформацията\r\n"
+       "-----------------------------------------------\r\n"},
+  };
+  for (const auto& c : cases) {
+    const auto log = dir / "LogFile.txt";
+    std::filesystem::remove(log);
+    kxtest::WriteBytes(log, "before\r\n");
+    t.english = c.english;
+    t.logFlag = true;
+    t.logPath = Text(log);
+    const auto in = In("P1 4700000.5 8500000.25 550.5\r\nP2 13 5 999\r\nP3 4700000 5 999\r\n");
+    const auto out = dir / "out.txt";
+    ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(out)));
+    std::string expected = kx::Utf8ToCp1251(c.expected);
+    expected.replace(expected.find("IN"), 2, Text(in).c_str());
+    expected.replace(expected.find("OUT"), 3, Text(out).c_str());
+    EXPECT_EQ(kxtest::ReadBytes(log), "before\r\n" + expected) << c.english;
+  }
+}
+
+TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
+  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}});
+  const auto log = dir / "LogFile.txt";
+  t.logFlag = true;
+  t.logPath = Text(log);
+  const auto in = kxtest::DataPath("pointtext/fmt-tab.txt");
+  const auto out = dir / "out.txt";
+  ASSERT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
+  EXPECT_EQ(kxtest::ReadBytes(log),
+            "-----------------------------------------------\r\n"
+            "Transform file " + kx::TextFromPath(in) + "(No unicode) in file " + kx::TextFromPath(out) + "\r\n"
+            "Warning in row 1 nothing to transform\r\n"
+            "Error in row 4\r\n"
+            "Error in row 8\r\n"
+            "Error in row 9\r\n"
+            "Warning in row 11 nothing to transform\r\n"
+            "Points without a transformed height: 1\r\n"
+            "End of transformation\r\n"
+            "-----------------------------------------------\r\n");
+  // Without the flag nothing is written; an unwritable log does not stop the run.
+  t.logPath = Text(dir / "no-such-folder" / "LogFile.txt");
+  EXPECT_EQ(AppendFileLog(t, "x\n"), 5);
+  EXPECT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
+  t.logFlag = false;
+  EXPECT_EQ(AppendFileLog(t, "x\n"), 0);
+}
+
+TEST_F(TextFileRun, CommaDecimalLocaleWritesTheSameBytes) {
+  kxtest::CommaDecimalLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
+  Golden("column", false);
+  MakeFormat(t.fieldFormat, {0, 1, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  Golden("fmt-semicolon", true);
+  t.sourceCoordType = CT_BL;
+  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  Golden("dms", false);
+}
+
+// ---- the run frame ----
+
+std::vector<std::pair<char, long long>> gEvents;
+std::string gStatusText;
+
+TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
+  gEvents.clear();
+  SetStatusCallbacks(
+      t, [](int low, int high) { gEvents.push_back({'B', high - low}); }, [](int pos) { gEvents.push_back({'S', pos}); },
+      nullptr, [](CPlainString text) { gStatusText = text.c_str(); }, [] { gEvents.push_back({'E', 0}); });
+  t.progressInterval = std::chrono::milliseconds(0);
+  std::string input;
+  for (int i = 0; i < 50; ++i) input += "P" + std::to_string(i) + " 4700000 8500000\r\n";
+  const auto in = In(input);
+  ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
+  EXPECT_EQ(gStatusText, "Transform file " + kx::TextFromPath(in));
+  ASSERT_GE(gEvents.size(), 4u);
+  EXPECT_EQ(gEvents.front(), (std::pair<char, long long>{'B', static_cast<long long>(input.size())}));
+  EXPECT_EQ(gEvents[1], (std::pair<char, long long>{'S', 0}));
+  EXPECT_EQ(gEvents.back().first, 'E');
+  // Positions are byte positions in the file, CRs included, rising to its end.
+  EXPECT_EQ(gEvents[gEvents.size() - 2], (std::pair<char, long long>{'S', static_cast<long long>(input.size())}));
+  for (std::size_t i = 2; i + 1 < gEvents.size(); ++i) {
+    EXPECT_EQ(gEvents[i].first, 'S');
+    EXPECT_GT(gEvents[i].second, gEvents[i - 1].second);
+  }
+
+  // With the default interval a short run steps only at its start.
+  gEvents.clear();
+  t.progressInterval = std::chrono::milliseconds(200);
+  ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
+  EXPECT_EQ(gEvents.size(), 3u);
+}
+
+TEST(TextFileProgress, PositionsBeyondTheIntRange) {
+  const long long big = 6'000'000'000LL;
+  EXPECT_EQ(ProgressHigh(big), INT_MAX);
+  EXPECT_EQ(ScaleProgress(0, big), 0);
+  EXPECT_EQ(ScaleProgress(big, big), INT_MAX);
+  EXPECT_EQ(ScaleProgress(big / 2, big), INT_MAX / 2);
+  EXPECT_EQ(ScaleProgress(big * 2, big), INT_MAX);
+  EXPECT_EQ(ProgressHigh(1000), 1000);
+  EXPECT_EQ(ScaleProgress(250, 1000), 250);
+  EXPECT_EQ(ScaleProgress(-5, 1000), 0);
+  EXPECT_EQ(ProgressHigh(0), 0);
+  EXPECT_EQ(ScaleProgress(10, 0), 0);
+}
+
+TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
+  gEvents.clear();
+  SetStatusCallbacks(t, [](int, int) { gEvents.push_back({'B', 0}); }, nullptr, nullptr, nullptr,
+                     [] { gEvents.push_back({'E', 0}); });
+  const auto log = dir / "LogFile.txt";
+  t.logFlag = true;
+  t.logPath = Text(log);
+  const auto out = dir / "out.txt";
+  kxtest::WriteBytes(out, "old output");
+  EXPECT_FALSE(TransformColumnFile(t, Text(dir / "missing.txt"), Text(out)));
+  EXPECT_FALSE(TransformFormattedFile(t, Text(dir.path()), Text(out)));  // a folder is no input
+  EXPECT_FALSE(TransformColumnFile(t, Text(In("P1 1 2\r\n")), Text(dir / "no-folder" / "out.txt")));
+  EXPECT_EQ(kxtest::ReadBytes(out), "old output");
+  EXPECT_FALSE(std::filesystem::exists(log));
+  EXPECT_TRUE(gEvents.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // in.txt, out.txt
+}
+
+TEST_F(TextFileRun, AFailedWriteIsAFailedRun) {
+  // The output may not grow beyond 100 bytes; the write fails and the run
+  // reports it, leaving the old output and no temporary file behind.
+  const auto out = dir / "out.txt";
+  kxtest::WriteBytes(out, "old output");
+  std::string input;
+  for (int i = 0; i < 200; ++i) input += "P1 4700000 8500000\r\n";
+  const auto in = In(input);
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old;
+  limit.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool ok = TransformColumnFile(t, Text(in), Text(out));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(kxtest::ReadBytes(out), "old output");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST_F(TextFileRun, OutputMayReplaceItsInput) {
+  const auto in = In("P1 4700000 8500000\r\n");
+  ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(in)));
+  EXPECT_EQ(kxtest::ReadBytes(in), "P1\t4701000.000\t8502000.000\r\n");
+}
+
+TEST_F(TextFileRun, NoCallbackCopiesTheValues) {
+  SetPointCallback(t, nullptr, nullptr);
+  EXPECT_EQ(Run("P1 4700000,5 8500000 12\r\n"), "P1\t4700000.500\t8500000.000\t12.000\r\n");
+  double v = 0;
+  EXPECT_TRUE(ParseNumberToken(t, "12,5x", &v));
+  EXPECT_EQ(v, 12.5);
+  EXPECT_FALSE(ParseNumberToken(t, "x12", &v));
+  EXPECT_FALSE(ParseNumberToken(t, "12", nullptr));
+}
+
+// ---- the report writer ----
+
+TEST(TextFileReport, LinesAppearWhenTheReportCloses) {
+  kxtest::TempDir dir;
+  TextFileTransformer t;
+  const auto path = dir / "report.txt";
+  const auto other = dir / "other.txt";
+  WriteReportLine(t, {"ignored"});
+  ASSERT_TRUE(OpenReportFile(t, Text(path)));
+  EXPECT_FALSE(OpenReportFile(t, Text(other)));
+  TokenArray columns;
+  columns.Add("A1");
+  columns.Add("4701000.000");
+  columns.Add(u8"Име"_cp);
+  WriteReportLine(t, columns);
+  WriteReportLine(t, {"B2", "", "x"});
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(CloseReportFile(t));
+  EXPECT_EQ(kxtest::ReadBytes(path), std::string("A1\t4701000.000\t") + u8"Име"_cp + "\r\nB2\t\tx\r\n");
+  EXPECT_FALSE(std::filesystem::exists(other));
+
+  // A report released without being closed leaves nothing.
+  const auto dropped = dir / "dropped.txt";
+  ASSERT_TRUE(OpenReportFile(t, Text(dropped)));
+  WriteReportLine(t, {"x"});
+  TextFileTransformerFree(t);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  EXPECT_FALSE(OpenReportFile(t, Text(dir / "no-folder" / "r.txt")));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Both readings of the point text transformer on any file: the run succeeds,
+// every input line gives at most one output line, and no temporary file stays.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Types.h"
+#include "formats/TextFileTransformer.h"
+
+namespace {
+
+struct ScratchFolder {
+  std::filesystem::path path;
+  ScratchFolder() {
+    char name[] = "/tmp/kx-fuzz-pointtext-XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    path = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+int Shift(double* x, double* y, double* h, void*) {
+  if (*x < 0) return 14;
+  *x += 1;
+  *y += 2;
+  if (*h == 999) *h = -9999;
+  return 0;
+}
+
+std::size_t CountLines(const std::filesystem::path& p) {
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) std::abort();
+  std::size_t lines = 0;
+  for (int c; (c = std::fgetc(f)) != EOF;)
+    if (c == '\n') ++lines;
+  std::fclose(f);
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const ScratchFolder folder;
+  if (size == 0) return 0;
+  const unsigned flags = data[0];
+  const auto in = folder.path / "in.txt";
+  const auto out = folder.path / "out.txt";
+  std::FILE* f = std::fopen(in.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(data + 1, 1, size - 1, f);
+  std::fclose(f);
+  std::size_t inputLines = 1;
+  for (std::size_t i = 1; i < size; ++i)
+    if (data[i] == '\n') ++inputLines;
+
+  TextFileTransformer t;
+  SetPointCallback(t, Shift, nullptr);
+  t.sourceCoordType = flags & 1 ? CT_BL : CT_XY;
+  t.inputAngleFormat = flags & 2 ? AF_DMS_SYMBOLS : AF_DDD;
+  t.targetCoordType = (flags >> 2) % 5;
+  t.outputAngleFormat = (flags >> 4) % 9;
+  t.decimals = flags & 0x80 ? 8 : 3;
+  t.mapSheetColumn = flags & 0x40;
+  t.fieldFormat.tab = 1;
+  t.fieldFormat.comma = flags & 0x20 ? 1 : 0;
+  t.fieldFormat.space = flags & 0x10 ? 1 : 0;
+  for (FieldType type : {FT_TEXT, FT_PART_OF_PREVIOUS, FT_X, FT_Y, FT_H, FT_X, FT_Y})
+    AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(t.fieldFormat, 1);
+
+  const CPlainString inText(in.c_str());
+  const CPlainString outText(out.c_str());
+  if (!TransformColumnFile(t, inText, outText)) std::abort();
+  if (CountLines(out) > inputLines) std::abort();
+  if (!TransformFormattedFile(t, inText, outText)) std::abort();
+  if (CountLines(out) > inputLines) std::abort();
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path)) {
+    (void)e;
+    ++files;
+  }
+  if (files != 2) std::abort();
+  return 0;
+}
