@@ -59,6 +59,9 @@ struct WktAxes {
   void Clear();
   // Fills the first empty slot of the pair; a third axis is ignored.
   void AddFromNode(const CNodeElementPrj* node);
+  // Geographic: "Lat" and "Long", not set (never written). Systems 0 to 8
+  // otherwise: "E"/"N" (ETRS89, BGS2005 UTM) or "Y"/"X", EAST then NORTH.
+  void BuildFromSystem(int system, int coordType);
 };
 
 struct WktToWgs84 {
@@ -80,6 +83,8 @@ struct WktSpheroid {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  // The ellipsoid of a system 0 to 8; unset for any other.
+  void BuildFromSystem(int flavour, int system);
 };
 
 struct WktDatum {
@@ -91,6 +96,9 @@ struct WktDatum {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  // The datum of a system 0 to 8 (TOWGS84 present, never set); unset for
+  // any other.
+  void BuildFromSystem(int flavour, int system);
 };
 
 struct WktPrimem {
@@ -101,6 +109,7 @@ struct WktPrimem {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  void BuildGreenwich(int flavour);
 };
 
 struct WktUnit {
@@ -113,6 +122,8 @@ struct WktUnit {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  // Angular for coordinate type 1 (by the angle format), metres otherwise.
+  void BuildFromSystem(int flavour, int coordType, int angleFormat);
 };
 
 struct WktProjection {
@@ -122,6 +133,7 @@ struct WktProjection {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  void BuildFromSystem(int system, int coordType);
 };
 
 struct WktParameter {
@@ -138,6 +150,14 @@ struct WktParameterList {
   bool isSet = false;
 
   void Clear();
+  void BuildFromSystem(int system, int coordType, int zoneWidth, int zone);
+  // Transverse Mercator: False_Easting, False_Northing, Central_Meridian,
+  // Scale_Factor, Latitude_Of_Origin.
+  void AddTransverseMercator(int system, int zoneWidth, int zone);
+  // Lambert with two standard parallels: the cadastral BGS2005 values for
+  // system 8, the 1970 zone's values for any other system.
+  void AddLambert(int system, int zone);
+  void Add(const char* name, double value, int decimals);
 };
 
 struct WktGeogCs {
@@ -152,6 +172,7 @@ struct WktGeogCs {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  void BuildFromSystem(int flavour, int system, int angleFormat);
 };
 
 struct WktGeocCs {
@@ -168,6 +189,8 @@ struct WktGeocCs {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  // Written only for ETRS89 and BGS2005; unset for every other system.
+  void BuildFromSystem(int flavour, int system, int angleFormat);
 };
 
 struct WktProjCs {
@@ -188,6 +211,7 @@ struct WktProjCs {
 
   void Clear();
   void FromNode(const CNodeElementPrj* node);
+  void BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone, int angleFormat);
 };
 
 struct WktVertDatum {
@@ -249,6 +273,11 @@ class CrsDescription {
   void BuildFromTree(const CNodeElementPrj* root);
   // Name of the top record, "" when there is none.
   CPlainString GetTopName() const;
+  // Replaces the contents with the description of the program's ids in a
+  // WKT flavour (0 OGC_rev1, 1 ESRI, 2 OGC_rev2, 3 OGC_19162): geographic
+  // for coordinate type 1, geocentric for 2, projected otherwise. Systems
+  // above 8 give records that write as nothing. Returns 0.
+  int BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone, int angleFormat);
 
   // The top record of the description's kind, null otherwise.
   WktGeogCs* GeogCs() const { return kind == WKT_GEOGCS ? geogCs.get() : nullptr; }

@@ -320,6 +320,12 @@ int CParsePrj::BuildDescription() {
   return 0;
 }
 
+int CParsePrj::BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone, int angleFormat) {
+  description_.BuildFromSystem(flavour, system, coordType, zoneWidth, zone, angleFormat);
+  descriptionKind_ = description_.kind;
+  return 0;
+}
+
 CPlainString CParsePrj::GetCsName() const {
   if (const WktCompdCs* compound = description_.CompdCs()) return compound->HorizontalName();
   return description_.GetTopName();

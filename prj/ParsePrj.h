@@ -53,6 +53,9 @@ class CParsePrj {
 
   // Builds the description from the first root; returns 0.
   int BuildDescription();
+  // Builds the description from the program's ids in a WKT flavour
+  // (CrsDescription::BuildFromSystem); returns 0.
+  int BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone, int angleFormat);
 
   // Name of the horizontal system: the top record's name, or for a compound
   // the name of its horizontal part.

@@ -44,3 +44,35 @@ WktAxisDirection AxisDirectionFromText(const CPlainString& text);
 
 // The keyword of a direction; "" for WKT_AXIS_NONE or any other value.
 CPlainString AxisDirectionToText(int direction);
+
+// ---- names of coordinate systems and the program's ids ----
+
+// One row of the table of WKT names that LookupCsName knows.
+struct WktNameEntry {
+  const char* name;
+  int system;     // CoordSystem
+  int coordType;  // CoordType
+  int zone;       // central meridian, 1970 zone or UTM zone; -999 none
+  int zoneWidth;  // ZoneWidth
+};
+
+// The 46 names, in the order they are compared.
+extern const WktNameEntry WktNameTable[];
+extern const int WktNameTableSize;
+
+// The ids of a coordinate-system name, letter case ignored; every output
+// -999 when the name is unknown. A name "BG_<system>_<zone>_<width>" (four
+// pieces split at '_') gives the system keyword's id, the zone as written and
+// width 3 or 6 as ZW_3DEGREE or ZW_6DEGREE (any other width -999); the
+// coordinate type stays -999. Returns 0.
+int LookupCsName(const CPlainString& name, int* system, int* coordType, int* zone, int* zoneWidth);
+
+// The height system of a vertical name, letter case ignored; -999 when the
+// name is unknown. Returns 0.
+int LookupHeightName(const CPlainString& name, int* heightSystem);
+
+// The name a description built from ids carries: the underscore form in
+// flavour 1 (ESRI), the spelled-out form in every other flavour; "" for a
+// combination the table does not hold. Geographic and geocentric
+// descriptions carry the geographic name of their system.
+CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWidth, int zone);

@@ -1,26 +1,50 @@
-// Any projection-file text parses, dumps and builds a description without a
-// crash, a leak or a hang, also when added to a tree that is already there.
+// Any projection-file text parses, dumps, builds a description, maps to the
+// program's ids and writes back without a crash, a leak or a hang, also when
+// added to a tree that is already there.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "prj/ParsePrj.h"
+#include "prj/PrjFileInfo.h"
+#include "prj/WktNames.h"
+#include "prj/WktWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CParsePrj parser;
+  PrjFileInfo info;
+  PrjFileInfoInit(&info);
+  CParsePrj& parser = info.parser;
   parser.ParseText(text);
   parser.BuildDescription();
-  (void)parser.GetCsName();
+  MapPrjToSystem(&info);
+  (void)GetPrjCsName(&info);
   (void)parser.GetVerticalName();
+  const CPlainString written = WriteWkt(parser.GetDescription());
   const CPlainString dump = parser.DumpText();
 
-  // The dump read back, on top of the first tree and then alone.
+  // The dump read back, on top of the first tree and then alone; the
+  // written text read back.
   parser.ParseText(dump.View());
   parser.BuildDescription();
   parser.Clear();
   parser.ParseText(dump.View());
   parser.BuildDescription();
   (void)parser.GetDescription().GetTopName();
+  parser.Clear();
+  parser.ParseText(written.View());
+  parser.BuildDescription();
+  MapPrjToSystem(&info);
+
+  // The first bytes as ids of a description built and written.
+  if (size >= 5) {
+    const int flavour = static_cast<int>(data[0] % 6) - 1;
+    const int system = static_cast<int>(data[1] % 16) - 1;
+    const int type = static_cast<int>(data[2] % 7) - 1;
+    const int width = data[3] & 1 ? NO_VALUE : data[3] % 3;
+    const int zone = data[4] < 200 ? static_cast<int>(data[4]) - 100 : NO_VALUE;
+    parser.BuildFromSystem(flavour, system, type, width, zone, data[4] % 9);
+    (void)WriteWkt(parser.GetDescription());
+  }
+  PrjFileInfoFree(&info);
   return 0;
 }

@@ -1,0 +1,222 @@
+#include "prj/PrjFileInfo.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Vocabulary.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
+#include "platform/TextWriter.h"
+#include "prj/WktNames.h"
+#include "prj/WktWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Kind of the horizontal part: the top record's, or a compound's horizontal.
+int HorizontalKind(const CrsDescription& description) {
+  if (const WktCompdCs* compound = description.CompdCs()) return compound->horizontal ? compound->horizontalKind : -1;
+  return description.kind;
+}
+
+// Coordinate types the description builder places correctly, by system.
+// Anything else (the 1970 system, whose Lambert projection has no
+// parameters; a plane or UTM zone still automatic; types the options never
+// offer for a system) would put the data in the wrong place.
+bool PlacesDataRight(int system, int coordType, int zone) {
+  switch (coordType) {
+    case CT_BL:
+      return system >= CS_1930 && system <= CS_BGS2005 && system != CS_1970;
+    case CT_XYZ:
+      return system == CS_ETRS89 || system == CS_BGS2005;
+    case CT_XY:
+      if (system == CS_SOFIA) return true;  // one fixed zone
+      return (system == CS_1930 || system == CS_1950 || system == CS_1942 || system == CS_1942_83 ||
+              system == CS_BESSEL) &&
+             zone != NO_VALUE;
+    case CT_UTM:
+      return (system == CS_ETRS89 || system == CS_BGS2005) && zone >= 1 && zone <= 60;
+    case CT_CAD:
+      return system == CS_BGS2005;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void PrjFileInfoInit(PrjFileInfo* info) {
+  if (!info) return;
+  info->system = NO_VALUE;
+  info->coordType = NO_VALUE;
+  info->zoneWidth = NO_VALUE;
+  info->heightSystem = NO_VALUE;
+  info->zone = NO_VALUE;
+  info->angleFormat = NO_VALUE;
+  info->other = 0;
+  info->found = false;
+  info->read = false;
+  info->recognised = false;
+  info->projectionPath = "";
+  info->parser.Clear();
+  info->parser.Description().Clear();
+  info->parser.SetDescriptionKind(WKT_CS_NONE);
+  info->wktFlavour = -1;
+}
+
+void PrjFileInfoFree(PrjFileInfo* info) {
+  if (!info) return;
+  info->parser.Clear();
+  info->parser.Description().Clear();
+  info->parser.SetDescriptionKind(WKT_CS_NONE);
+}
+
+void PrjFileInfoReset(PrjFileInfo* info) {
+  if (!info) return;
+  info->parser.Clear();
+  info->found = false;
+  info->read = false;
+  info->recognised = false;
+  info->projectionPath = "";
+}
+
+bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree,
+                      const CPlainString& workFolder) {
+  if (!info) return false;
+  // The stem is cut at the last '.' of the file name only, never of a folder.
+  info->projectionPath = ExtractPathPart(dataPath, PP_PATH_WITHOUT_EXTENSION) + ".prj";
+  const fs::path companion = dataPath.IsEmpty() ? fs::path() : kx::FindCompanion(kx::PathFromText(dataPath.View()), "prj");
+  if (companion.empty()) {
+    info->found = false;
+    info->read = false;
+    info->recognised = false;
+    return false;
+  }
+  info->projectionPath = CPlainString(std::string_view(kx::TextFromPath(companion)));
+
+  CParsePrj& parser = info->parser;
+  parser.Clear();
+  const bool parsed = parser.ParseFile(info->projectionPath) == 1;
+  if (dumpTree && !workFolder.IsEmpty()) {
+    // Only into the work folder, never beside the user's data.
+    const CPlainString name = ExtractPathPart(info->projectionPath, PP_NAME_WITHOUT_EXTENSION);
+    const fs::path dump = kx::PathFromText(workFolder.View()) / kx::PathFromText((name + ".ttt").View());
+    parser.DumpTree(CPlainString(std::string_view(kx::TextFromPath(dump))));
+  }
+  parser.BuildDescription();
+  MapPrjToSystem(info);
+  if (!parsed) info->recognised = false;
+  info->read = true;
+  info->found = true;
+  return true;
+}
+
+CPlainString GetPrjCsName(const PrjFileInfo* info) {
+  if (!info) return CPlainString("");
+  return info->parser.GetCsName();
+}
+
+int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneWidth, int heightSystem, int zone,
+                         int angleFormat) {
+  if (!info) return 0;
+  info->system = system;
+  info->coordType = coordType;
+  info->zoneWidth = zoneWidth;
+  info->heightSystem = heightSystem;
+  info->zone = zone;
+  info->angleFormat = angleFormat;
+  info->found = true;
+  info->parser.BuildFromSystem(info->wktFlavour, system, coordType, zoneWidth, zone, angleFormat);
+  return 0;
+}
+
+bool RemoveCompanionPrj(const CPlainString& fileName) {
+  if (fileName.IsEmpty()) return true;
+  const fs::path data = kx::PathFromText(fileName.View());
+  // Every letter-case variant; bounded, in case a file cannot be removed.
+  for (int i = 0; i < 64; ++i) {
+    const fs::path stale = kx::FindCompanion(data, "prj");
+    if (stale.empty()) return true;
+    if (!kx::RemoveFile(stale)) return false;
+  }
+  return kx::FindCompanion(data, "prj").empty();
+}
+
+int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName) {
+  if (!info || fileName.IsEmpty()) return PRJ_CANNOT_CREATE;
+  const CPlainString text = WriteWkt(info->parser.GetDescription());
+  info->projectionPath = ChangeFileExtension(fileName, "prj");
+
+  if (text.IsEmpty() || info->wktFlavour < 0 || info->wktFlavour > 3) {
+    RemoveCompanionPrj(fileName);
+    return PRJ_EMPTY;
+  }
+  if (!PlacesDataRight(info->system, info->coordType, info->zone)) {
+    RemoveCompanionPrj(fileName);
+    return PRJ_WOULD_MISPLACE;
+  }
+
+  // One line without a line end; an existing file is replaced only by a
+  // complete new one.
+  kx::AtomicFileWriter out;
+  if (!out.Open(kx::PathFromText(info->projectionPath.View())) || !out.WriteRaw(text.View()) || !out.Commit()) {
+    out.Discard();
+    RemoveCompanionPrj(fileName);
+    return PRJ_CANNOT_CREATE;
+  }
+  return PRJ_WRITTEN;
+}
+
+int MapPrjToSystem(PrjFileInfo* info) {
+  if (!info) return 0;
+  const CParsePrj& parser = info->parser;
+  int system = NO_VALUE, coordType = NO_VALUE, zone = NO_VALUE, zoneWidth = NO_VALUE;
+  LookupCsName(parser.GetCsName(), &system, &coordType, &zone, &zoneWidth);
+
+  // The record's kind decides geographic or geocentric, whatever the name's
+  // row says ("ETRS89" and "BGS2005" name geocentric rows).
+  const int kind = HorizontalKind(parser.GetDescription());
+  bool fits = true;
+  if (system != NO_VALUE && (kind == WKT_GEOGCS || kind == WKT_GEOCCS)) {
+    coordType = kind == WKT_GEOGCS ? CT_BL : CT_XYZ;
+    zone = NO_VALUE;
+    zoneWidth = NO_VALUE;
+  } else if (kind == WKT_PROJCS) {
+    fits = coordType == CT_XY || coordType == CT_UTM || coordType == CT_CAD;
+  } else {
+    fits = false;
+  }
+
+  info->system = system;
+  info->coordType = coordType;
+  info->zone = zone;
+  info->zoneWidth = zoneWidth;
+  info->other = system == CS_OTHER ? 1 : 0;
+
+  int height = NO_VALUE;
+  LookupHeightName(parser.GetVerticalName(), &height);
+  switch (system) {
+    case CS_1950:
+    case CS_1970:
+    case CS_1942:
+    case CS_1942_83:
+      height = HS_BALTIC;
+      break;
+    case CS_ETRS89:
+      height = HS_WGS;
+      break;
+    case CS_BGS2005:
+      height = HS_EVRF2007;
+      break;
+    case CS_1930:
+    case CS_BESSEL:
+      height = NO_VALUE;
+      break;
+    default:
+      break;
+  }
+  info->heightSystem = height;
+  info->recognised = fits && system >= 0 && system < kCoordSystemCount && coordType >= CT_XY && coordType <= CT_CAD;
+  return 0;
+}

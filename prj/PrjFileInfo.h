@@ -1,0 +1,85 @@
+// The record of the projection file (".prj") beside a data file: which
+// national system, coordinate type, zone and height system it names, and the
+// writing of an output's ".prj" from the program's ids.
+//
+//     PrjFileInfo info;
+//     PrjFileInfoInit(&info);
+//     if (LoadCompanionPrj(&info, inputPath) && info.recognised) ...  // offer info.system etc.
+//     PrjFileInfoReset(&info);
+//     info.wktFlavour = 1;
+//     PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35, AF_DDDMMSS);
+//     int written = WriteCompanionPrj(&info, outputPath);  // "<output stem>.prj"
+#pragma once
+
+#include "engine/PlainString.h"
+#include "engine/Types.h"
+#include "prj/ParsePrj.h"
+
+struct PrjFileInfo {
+  int system = NO_VALUE;        // CoordSystem
+  int coordType = NO_VALUE;     // CoordType
+  int zoneWidth = NO_VALUE;     // ZoneWidth
+  int heightSystem = NO_VALUE;  // HeightSystem
+  int zone = NO_VALUE;          // central meridian, 1970 zone or UTM zone
+  int angleFormat = NO_VALUE;   // AngleFormat; assigned only
+  int other = 0;                // 1 when the file named the system OTHER (9)
+  bool found = false;           // a projection file was found, or ids were assigned
+  bool read = false;            // LoadCompanionPrj found a file and ran the parser on it
+  // The file was read and names a system and coordinate type the program
+  // can take as its source; only then may its ids be offered.
+  bool recognised = false;
+  CPlainString projectionPath;  // the ".prj" last looked for or written
+  CParsePrj parser;             // tree of the last file read, and the description
+  int wktFlavour = -1;          // flavour of descriptions built from ids; -1 none
+};
+
+// Results of WriteCompanionPrj.
+enum CompanionPrjResult : int {
+  PRJ_WRITTEN = 0,
+  PRJ_EMPTY = -1,           // the description writes as nothing (or no flavour is set)
+  PRJ_CANNOT_CREATE = -2,   // the file cannot be created or written
+  PRJ_WOULD_MISPLACE = -3,  // the ids describe no placement other programs would read right
+};
+
+// Empties the record: ids -999, flags off, no path, empty parser, flavour -1.
+void PrjFileInfoInit(PrjFileInfo* info);
+// Frees the parser's tree and description.
+void PrjFileInfoFree(PrjFileInfo* info);
+// Empties the tree and turns found, read and recognised off; the path
+// becomes empty. The ids and the description stay.
+void PrjFileInfoReset(PrjFileInfo* info);
+
+// Looks for "<data path without extension>.prj", also when the case of its
+// name differs; true when one exists. It is then parsed and its system,
+// coordinate type, zone, zone width and height system are set
+// (MapPrjToSystem), found and read are set, and recognised tells whether the
+// ids can be used. With `dumpTree` the parsed tree is written to
+// "<name>.ttt" in `workFolder`. False when there is none: found, read and
+// recognised off, the ids unchanged.
+bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree = false,
+                      const CPlainString& workFolder = CPlainString(""));
+
+// Name of the description's top record ("" when there is none).
+CPlainString GetPrjCsName(const PrjFileInfo* info);
+
+// Stores the six ids, sets found and builds the description from them in the
+// record's WKT flavour. The OTHER flag stays. Returns 0.
+int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneWidth, int heightSystem, int zone,
+                         int angleFormat);
+
+// Writes the description as one line of WKT (no line end) to the file name
+// with its extension replaced by "prj", replacing an existing file as a
+// whole. When nothing is written, an earlier "<stem>.prj" is removed, so no
+// description of other data stays beside the file. Returns a
+// CompanionPrjResult.
+int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName);
+
+// Removes "<stem>.prj" of a file (any letter case); true when none remains.
+bool RemoveCompanionPrj(const CPlainString& fileName);
+
+// Fills the record's ids from its description: the names of the horizontal
+// and the vertical system through LookupCsName and LookupHeightName, the
+// record's kind deciding geographic or geocentric, the height system fixed
+// by the system where it fixes one. Sets recognised when the system and the
+// coordinate type are known and fit the record's kind. Returns 0.
+int MapPrjToSystem(PrjFileInfo* info);
