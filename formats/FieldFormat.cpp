@@ -101,6 +101,9 @@ FieldDef* GetFieldDef(const FieldFormat& format, std::uint64_t index) {
 
 void AddFieldDef(FieldFormat& format, const FieldDef& def) {
   auto copy = std::make_unique<FieldDef>(def);
+  // Grow geometrically: a long list of fields must not cost quadratic copying.
+  const std::uint64_t n = format.fields.GetCount();
+  if (n == format.fields.GetCapacity()) format.fields.SetGrowBy(n < 8 ? 8 : n);
   if (format.fields.Add(copy.get())) copy.release();
 }
 
@@ -484,7 +487,9 @@ int ReadFieldFormatFile(FieldFormat& format, const std::filesystem::path& path) 
       format.fileKind = kx::TextToInt(readNext());
       format.coordType = kx::TextToInt(readNext());
     } else if (line == "[Fields]" && count > 0) {
-      for (long long i = 0; i < count; ++i) AddFieldDef(format, ParseFieldLine(readNext()));
+      // Repeated sections add up, but never past the cap on fields.
+      for (long long i = 0; i < count && format.fields.GetCount() < static_cast<std::uint64_t>(kMaxFieldCount); ++i)
+        AddFieldDef(format, ParseFieldLine(readNext()));
     } else if (line == "[Delimiters]") {
       int flags[5] = {0, 0, 0, 0, 0};
       std::string_view s = readNext();

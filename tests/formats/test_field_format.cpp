@@ -272,6 +272,14 @@ TEST(FieldFormatFile, FieldCountFromTheFileIsBounded) {
   ASSERT_EQ(ReadFieldFormatFile(f, dir / "big.fmt"), 0);
   EXPECT_EQ(f.fields.GetCount(), 10000u);
   EXPECT_EQ(Fields(f).front(), "A|3|0|0|0");
+
+  // Repeated field sections never add up past the same bound.
+  std::string repeated = "x\n[Number of fields]\n10000\n1\n0\n";
+  for (int i = 0; i < 200; ++i) repeated += "[Fields]\nB\t3\n";
+  kxtest::WriteBytes(dir / "repeated.fmt", repeated);
+  FieldFormat g;
+  ASSERT_EQ(ReadFieldFormatFile(g, dir / "repeated.fmt"), 0);
+  EXPECT_EQ(g.fields.GetCount(), 10000u);
 }
 
 TEST(FieldFormatFile, Failures) {
