@@ -1,0 +1,76 @@
+#include "app/CustomStatusBar.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "controls/QtText.h"
+
+namespace {
+
+constexpr int kPane1Width = 100;
+constexpr int kPane2Width = 300;
+constexpr qint64 kRepaintIntervalMs = 200;
+
+}  // namespace
+
+CCustomStatusBar::CCustomStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  pane0_ = new QLabel(this);
+  pane1_ = new QWidget(this);
+  pane1_->setMinimumWidth(kPane1Width);
+  auto* layout = new QHBoxLayout(pane1_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pane2_ = new QLabel(this);
+  pane2_->setFixedWidth(kPane2Width);
+  addWidget(pane0_, 1);
+  addWidget(pane1_, 1);
+  addWidget(pane2_, 0);
+}
+
+void CCustomStatusBar::ShowProgress() {
+  if (progress_) return;
+  progress_ = new QProgressBar(pane1_);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setProperty("controlId", kProgressId);
+  progress_->setTextVisible(false);
+  pane1_->layout()->addWidget(progress_);
+  progress_->show();
+}
+
+void CCustomStatusBar::HideProgress() {
+  if (!progress_) return;
+  delete progress_;
+  progress_ = nullptr;
+}
+
+void CCustomStatusBar::SetProgressRange(int low, int high) {
+  if (progress_) progress_->setRange(low, high);
+}
+
+void CCustomStatusBar::SetProgressPos(int position) {
+  if (!progress_) return;
+  // Positions outside the range are clamped to it, not ignored.
+  progress_->setValue(std::clamp(position, progress_->minimum(), progress_->maximum()));
+  RepaintThrottled();
+}
+
+void CCustomStatusBar::SetStatusText(const CPlainString& text) {
+  statusText_ = text;
+  pane2_->setText(kx::QStringFromCp1251(text));
+  pane2_->repaint();
+}
+
+CPlainString CCustomStatusBar::GetStatusText() const { return kx::Cp1251FromQString(pane2_->text()); }
+
+void CCustomStatusBar::SetPromptText(const CPlainString& text) { pane0_->setText(kx::QStringFromCp1251(text)); }
+
+CPlainString CCustomStatusBar::GetPromptText() const { return kx::Cp1251FromQString(pane0_->text()); }
+
+void CCustomStatusBar::RepaintThrottled() {
+  if (lastPaint_.isValid() && lastPaint_.elapsed() < kRepaintIntervalMs) return;
+  lastPaint_.start();
+  if (isVisible()) repaint();
+}

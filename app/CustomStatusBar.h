@@ -1,0 +1,54 @@
+// The main window's status bar: pane 0 for command prompts and results,
+// pane 1 (stretching, at least 100 pixels) for the progress control of a
+// run, pane 2 (300 pixels) for the status text. The panes are widgets of
+// their own; the bar's temporary message, which would hide them, is never
+// used.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QStatusBar>
+
+#include "formats/StatusDisplay.h"
+
+class QLabel;
+class QProgressBar;
+
+class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
+  Q_OBJECT
+
+ public:
+  // Child id of the progress control.
+  static constexpr int kProgressId = 106;
+
+  explicit CCustomStatusBar(QWidget* parent = nullptr);
+
+  // CStatusDisplay
+  void ShowProgress() override;
+  void HideProgress() override;
+  void SetProgressRange(int low, int high) override;
+  void SetProgressPos(int position) override;
+  void SetStatusText(const CPlainString& text) override;
+  CPlainString GetStatusText() const override;
+
+  // Pane 0.
+  void SetPromptText(const CPlainString& text);
+  CPlainString GetPromptText() const;
+
+  QLabel* PromptPane() const { return pane0_; }
+  QWidget* ProgressPane() const { return pane1_; }
+  QLabel* StatusPane() const { return pane2_; }
+  // The progress control; null while no run shows progress.
+  QProgressBar* Progress() const { return progress_; }
+
+ private:
+  // Paints the bar now, at most a few times a second: runs are synchronous
+  // and the event loop does not paint while they last.
+  void RepaintThrottled();
+
+  QLabel* pane0_;
+  QWidget* pane1_;
+  QLabel* pane2_;
+  QProgressBar* progress_ = nullptr;
+  CPlainString statusText_;
+  QElapsedTimer lastPaint_;
+};

@@ -1,0 +1,177 @@
+#include "app/MainFrame.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QMessageBox>
+#include <QStatusTipEvent>
+
+#include "controls/QtText.h"
+#include "formats/AppState.h"
+#include "platform/NumberText.h"
+
+#ifndef KX_VERSION_TEXT
+#define KX_VERSION_TEXT ""
+#endif
+
+// ---- version, prompts and tips ----
+
+CPlainString FormatProgramVersion(std::string_view version, int mode) {
+  if (version.empty()) return CPlainString("Unknown version");
+  int parts[4] = {0, 0, 0, 0};
+  std::size_t start = 0;
+  for (int i = 0; i < 4 && start <= version.size(); ++i) {
+    std::size_t dot = version.find('.', start);
+    std::string_view piece = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    long long value = 0;
+    if (piece.empty() || kx::ParseInteger(piece, &value) != piece.size() || value < 0 || value > 65535)
+      return CPlainString("Unknown version");
+    parts[i] = static_cast<int>(value);
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  CPlainString text;
+  if (mode == 0) text.Format("%d.%d", parts[0], parts[1]);
+  else text.Format("%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
+  return text;
+}
+
+CPlainString ProgramVersion(int mode) { return FormatProgramVersion(KX_VERSION_TEXT, mode); }
+
+namespace {
+
+struct CommandText {
+  int id;
+  const char* english;
+  const char* bulgarian;
+};
+
+constexpr CommandText kPrompts[] = {
+    {ID_TRANSFORM, "Transform", u8"Трансформирай"_cp},
+    {ID_OPTIONS, "Set transformation options", u8"Установява параметрите за трансформация"_cp},
+    {ID_LANGUAGE, "English language", u8"Български език"_cp},
+    {ID_EDIT_DATABASE, "Edit database", u8"Редакция на база данни"_cp},
+    {ID_QUERY_DATABASE, "Query on database", u8"Справка от базата данни"_cp},
+    {ID_DEVELOPER_TEST, "Developer test button", u8"Тестов бутон за разработчика"_cp},
+    {ID_APP_ABOUT, "Information about Ploteria", u8"Информация за Ploteria"_cp},
+};
+
+constexpr CommandText kTips[] = {
+    {ID_TRANSFORM, "Transform", u8"Трансформирай"_cp},
+    {ID_OPTIONS, "Transformation Options", u8"Настройки за трансформация"_cp},
+    {ID_LANGUAGE, "Bulgarian/English", u8"Англиийски/Български"_cp},
+    {ID_EDIT_DATABASE, "Edit database", u8"Редакция на база-данни"_cp},
+    {ID_QUERY_DATABASE, "Query", u8"Справка"_cp},
+    {ID_DEVELOPER_TEST, "Test button", u8"Тестов бутон"_cp},
+    {ID_APP_ABOUT, "About Quelmora", u8"За Квелмора"_cp},
+};
+
+template <std::size_t N>
+CPlainString Lookup(const CommandText (&table)[N], int id, int english) {
+  for (const CommandText& t : table)
+    if (t.id == id) return CPlainString(english == 1 ? t.english : t.bulgarian);
+  return CPlainString("");
+}
+
+}  // namespace
+
+CPlainString CommandPrompt(int command, int english) { return Lookup(kPrompts, command, english); }
+
+CPlainString ToolTipText(int tool, int english) { return Lookup(kTips, tool, english); }
+
+// ---- frame ----
+
+CMainFrame::CMainFrame(COrbiqAppState* app, QWidget* parent)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      app_(app),
+      version_(KX_VERSION_TEXT) {
+  statusBar_ = new CCustomStatusBar(this);
+  setStatusBar(statusBar_);
+  // Not resizable: the window keeps the size of what it hosts.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  SetStatusDisplay(statusBar_);
+}
+
+CMainFrame::~CMainFrame() {
+  if (GetStatusDisplay() == statusBar_) SetStatusDisplay(nullptr);
+}
+
+int CMainFrame::English() const { return app_ ? app_->engbul : 1; }
+
+void CMainFrame::ResetStatusBar() {
+  statusBar_->HideProgress();
+  statusBar_->SetStatusText(CPlainString(""));
+  statusBar_->SetPromptText(CPlainString(""));
+}
+
+void CMainFrame::UpdateTitle() {
+  const CPlainString version = FormatProgramVersion(version_, 0);
+  CPlainString title;
+  if (English() == 1)
+    title.Format("%s - Programm for coordinates and height transformations (version %s)", "Kartovex", version.c_str());
+  else
+    title.Format(u8"%s - Програма за трансформация на координати и височини (версия %s)"_cp, u8"Картовекс"_cp,
+                 version.c_str());
+  setWindowTitle(kx::QStringFromCp1251(title));
+}
+
+void CMainFrame::UpdateLanguageButton() {
+  // The button's image would follow the language, but the language bar never
+  // gets a window, so there is no button to change.
+}
+
+COrbiqToolbar* CMainFrame::BarOf(int command, int** flag) {
+  switch (command) {
+    case ID_VIEW_OPTIONS_BAR:
+      *flag = &optionsBarVisible_;
+      return &optionsBar_;
+    case ID_VIEW_LANGUAGE_BAR:
+      *flag = &languageBarVisible_;
+      return &languageBar_;
+    case ID_VIEW_THIRD_BAR:
+      *flag = &thirdBarVisible_;
+      return &thirdBar_;
+    case ID_VIEW_FOURTH_BAR:
+      *flag = &fourthBarVisible_;
+      return &fourthBar_;
+    default:
+      *flag = nullptr;
+      return nullptr;
+  }
+}
+
+void CMainFrame::OnBarCheck(int command) {
+  int* flag = nullptr;
+  COrbiqToolbar* bar = BarOf(command, &flag);
+  if (!bar) return;
+  // A bar would be shown when its flag is 0 and hidden otherwise; without a
+  // window there is nothing to show. The third bar's flag follows its update.
+  if (command != ID_VIEW_THIRD_BAR) *flag = !*flag;
+}
+
+bool CMainFrame::UpdateBarCommand(int command) {
+  int* flag = nullptr;
+  COrbiqToolbar* bar = BarOf(command, &flag);
+  if (!bar || command == ID_VIEW_FOURTH_BAR) return false;
+  const bool visible = bar->HasWindow() && bar->IsVisible();
+  *flag = visible ? 1 : 0;
+  return visible;
+}
+
+CPlainString CMainFrame::OnToolTipNeedText(int tool) {
+  if (tool == ID_TOOL_SHOW_TRANSFORM) ShowFrameworkMessage(CPlainString("Show transform"));
+  return ToolTipText(tool, English());
+}
+
+void CMainFrame::ShowFrameworkMessage(const CPlainString& text) {
+  QMessageBox::information(this, QStringLiteral("Ploteria"), kx::QStringFromCp1251(text));
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    statusBar_->SetPromptText(kx::Cp1251FromQString(static_cast<QStatusTipEvent*>(event)->tip()));
+    return true;
+  }
+  return QMainWindow::event(event);
+}

@@ -1,0 +1,14 @@
+// The file driver's table: one entry per input format that has a driver.
+// A format's driver is a method of COrbiqViewCore entered here with the
+// files it writes beside its output; a code without an entry fails its row.
+#include "formats/ViewCore.h"
+
+// A shapefile output is a set of files under one stem.
+const char* const kShapefileSet[] = {"shp", "shx", "dbf", "prj", "cpg", "qix", "sbn", "sbx", "shp.xml", nullptr};
+// A MIF output carries its MID table.
+const char* const kMifSet[] = {"mid", nullptr};
+
+const std::vector<FileDriverEntry>& DefaultFileDrivers() {
+  static const std::vector<FileDriverEntry> drivers = {};
+  return drivers;
+}

@@ -1,0 +1,147 @@
+// The form view's state and its work without widgets: the working source and
+// target settings, the chosen files and output naming, the file driver that
+// turns one chosen file into its output with the per-file log, and the view's
+// own point routine. The Qt view owns one; tests drive it directly.
+#pragma once
+
+#include <vector>
+
+#include "engine/PlainString.h"
+#include "engine/Types.h"
+#include "formats/AppState.h"
+#include "formats/FileRowRecord.h"
+#include "formats/UserPrompts.h"
+
+class COrbiqViewCore;
+
+// A format's driver: turns the row's input into its output. Non-zero when the
+// output was made.
+using FileDriverFunc = int (*)(COrbiqViewCore& view, const FileRowRecord& row);
+
+struct FileDriverEntry {
+  int code = FF_UNKNOWN;  // FileFormatCode of the input
+  FileDriverFunc run = nullptr;
+  // Extensions (without the dot) of the files the run writes under the
+  // output's stem besides the output itself, ended by a null; they go with a
+  // failed output. Null: the output alone.
+  const char* const* companions = nullptr;
+  // The companions (and the output) are removed before the run as well, so
+  // no member of an earlier output set stays beside the new one.
+  bool clearCompanionsBefore = false;
+};
+
+// Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
+// .sbn .sbx .shp.xml) and of MIF files (.mid), for the drivers' entries.
+extern const char* const kShapefileSet[];
+extern const char* const kMifSet[];
+
+// The program's drivers, one per input code that has one.
+const std::vector<FileDriverEntry>& DefaultFileDrivers();
+
+// One side of a transformation: what a run reads and the log describes.
+struct SideSettings {
+  int system = 0;        // CoordSystem; 1000 and above an additional system
+  int coordType = 0;     // CoordType
+  int zoneWidth = 0;     // ZoneWidth
+  int zone = 0;          // zone or base meridian; NO_VALUE automatic
+  int heightSystem = 0;  // HeightSystem
+  int additional = 0;    // the system is one of the options dialog's additional systems
+};
+
+class COrbiqViewCore {
+ public:
+  explicit COrbiqViewCore(COrbiqAppState* app);
+  ~COrbiqViewCore();
+  COrbiqViewCore(const COrbiqViewCore&) = delete;
+  COrbiqViewCore& operator=(const COrbiqViewCore&) = delete;
+
+  COrbiqAppState* App() const { return app_; }
+  // Questions and messages of the runs; null answers No and drops messages.
+  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts; }
+  CUserPrompts* Prompts() const { return prompts_; }
+
+  // ---- file runs ----
+
+  // Turns the row's input into its output with the per-file log beside the
+  // output. Non-zero when the output was made.
+  int TransformFileRow(FileRowRecord* row);
+  // Appends the settings block of the sides (the view's working settings when
+  // null) to the log; the route's step accuracies go to the program log.
+  void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
+                        const SideSettings* target = nullptr);
+  // Sum of the accuracies (metres) of the route's steps, each step's line
+  // going to the engine's log; negative when the systems have no route.
+  double WriteRouteAccuracy(int source, int target, int english);
+
+  // Replaces the driver of the entry's code (a null run removes it).
+  void SetFileDriver(const FileDriverEntry& entry);
+  // The driver of the code; null when there is none.
+  const FileDriverEntry* FindFileDriver(int code) const;
+
+  // The view's working settings of one side.
+  SideSettings SourceSide() const;
+  SideSettings TargetSide() const;
+  // The sides of the row being run: the working settings, or what a driver
+  // took instead (the input's projection file). Drivers read and may set them.
+  SideSettings RunSource;
+  SideSettings RunTarget;
+
+  // Appends a line to the program log while the view's logging is on.
+  void WriteProgramLog(const CPlainString& text) const;
+
+  // ---- working state ----
+
+  CPlainString OutputFolder;  // folder of outputs in folder modes 1 and 2
+  int InputSwap = 0;          // the file dialog's swap check
+  int OutputSwap = 0;         // the save dialog's swap check
+  int ShowSwapCheck = 1;      // the file dialog shows its swap check
+  int LogOn = 1;              // copy of the engine's logging flag
+  CPlainString LogFile;       // copy of the engine's log file name: the program log
+  int Decimals = 3;           // decimals of output coordinates
+  int OutputFormat = 0;       // FileFormatCode of the outputs
+  std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
+  std::vector<CPlainString> TargetExtraNames;
+  CPlainString ExplicitOutputName;  // output file name for a single input
+  CPlainString ChosenFolder;        // output folder chosen in a folder dialog
+  std::vector<CPlainString> Files;  // full paths of the chosen inputs, in row order
+  CPlainString SuffixText;          // copy of the application's suffix
+  CPlainString KeyboardTexts[7];    // last texts of the keyboard-input dialog
+  CPlainString TargetEllipsoid{"Krasovsky 1942"};
+  CPlainString SourceEllipsoid{"GRS80"};
+  int SuffixMode = 0;
+  int FolderMode = 0;
+  int InputFormat = -1;  // FileFormatCode of the chosen inputs
+  int FileCount = 0;
+  int SourceAngleFormat = AF_METRES;
+  int TargetAngleFormat = AF_METRES;
+  int InputMode = 0;  // 0 files, 1 keyboard
+  int SourceSystem = CS_BGS2005;
+  int TargetSystem = CS_1970;
+  int SourceZone = 35;
+  int TargetZone = 3;
+  int SourceZoneWidth = ZW_6DEGREE;
+  int TargetZoneWidth = ZW_UNKNOWN;
+  int SourceHemisphere = HEMI_NORTH;
+  int TargetHemisphere = HEMI_NORTH;
+  int SourceHeightSystem = HS_WGS;
+  int TargetHeightSystem = HS_BALTIC;
+  double SourceOffsetX = 0;
+  double SourceOffsetY = 0;
+  double TargetOffsetX = 0;
+  double TargetOffsetY = 0;
+  int SettingsSet = 0;  // the options dialog was accepted in this view
+  int SourceAdditional = 0;
+  int TargetAdditional = 0;
+  int TargetType = CT_XY;
+  int SourceType = CT_UTM;
+  double DxfTextValue = 0;
+  int DxfTextFlag = 0;  // the input filter is the DXF one
+  int FoundZone = NO_VALUE;  // target zone the last point transform used
+  CPlainString GeoidModelFile;  // empty: the engine's default grid
+  CPlainString LogText;         // handed to the runs' point records
+
+ private:
+  COrbiqAppState* app_;
+  CUserPrompts* prompts_ = nullptr;
+  std::vector<FileDriverEntry> drivers_;
+};
