@@ -337,6 +337,7 @@ int CColorListCtrl::GetColumnWidth(int column) const {
 
 void CColorListCtrl::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= GetColumnCount()) return;
+  EndOpenEdit(ENDEDIT_FOCUSLOST);
   model_->columns[column].width = std::max(width, 0);
   header_->resizeSection(column, model_->columns[column].width);
   viewport()->update();
@@ -391,18 +392,22 @@ int CColorListCtrl::InsertItem(int row, const char* text) {
   if (!info->slots_.empty()) info->slots_[0].text = CPlainString(text ? text : "");
   model_->InsertRowAt(at, std::move(info));
   if (focusRow_ >= at) ++focusRow_;
+  RowsMoved(at, 1);
   return at;
 }
 
 int CColorListCtrl::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount()) return 0;
+  if (IsEditOpen() && editRow_ == row) EndOpenEdit(VK_ESCAPE);  // the edited row goes: cancel
   model_->RemoveRowAt(row);
+  RowsMoved(row + 1, -1);
   if (focusRow_ == row) focusRow_ = focusColumn_ = -1;
   else if (focusRow_ > row) --focusRow_;
   return 1;
 }
 
 int CColorListCtrl::DeleteAllItems() {
+  EndOpenEdit(VK_ESCAPE);
   model_->RemoveAllRows();
   focusRow_ = focusColumn_ = -1;
   return 1;
@@ -581,6 +586,12 @@ void CColorListCtrl::SetCellCallback(ColorListCellCallback callback, std::int64_
   cellCallbackUser_ = user;
 }
 
+void CColorListCtrl::RefreshCell(int row, int column) { model_->CellChanged(row, column); }
+
+void CColorListCtrl::ClearAllMarks() {
+  for (auto& row : model_->rows) row->mark = 0;
+}
+
 // --- settings --------------------------------------------------------------
 
 void CColorListCtrl::EnableEditing(int enable) { editingEnabled_ = enable; }
@@ -609,6 +620,7 @@ void CColorListCtrl::SetFrozenColumns(int count) {
 }
 
 void CColorListCtrl::SetFirstScrollColumn(int count) {
+  EndOpenEdit(ENDEDIT_FOCUSLOST);
   firstScrollColumn_ = count;
   header_->SetFirstScrollColumn(count);
   ApplyColumnLayout();
@@ -671,6 +683,7 @@ void CColorListCtrl::SubclassHeader(int style) {
 
 void CColorListCtrl::SortByColumn(int column) {
   if (!headerSort_ || column < 0 || column >= GetColumnCount()) return;
+  EndOpenEdit(ENDEDIT_FOCUSLOST);
   sortDirection_ = (column == sortColumn_ && sortDirection_ == 1) ? 2 : 1;
   const std::vector<CColorListCtrlSortColInfo> keys{{column, sortDirection_}};
   sortColumn_ = column;
@@ -692,12 +705,9 @@ void CColorListCtrl::SortByColumn(int column) {
 
 // --- events ----------------------------------------------------------------
 
-void CColorListCtrl::mousePressEvent(QMouseEvent* event) {
-  QTableView::mousePressEvent(event);
-  emit LButtonDown();
-}
-
 void CColorListCtrl::scrollContentsBy(int dx, int dy) {
+  // An editor never stays over a row or column that scrolled away.
+  EndOpenEdit(ENDEDIT_FOCUSLOST);
   QTableView::scrollContentsBy(dx, dy);
   if (dy != 0) emit VScrolled(this);
 }

@@ -21,6 +21,12 @@
 
 class CColorListHeaderCtrl;
 class CColorListModel;
+class CComboBoxNew;
+class CDatePickerWnd;
+class CDateTimeCtrlNew;
+class CEditNew;
+class CListPickerCtrl;
+class CSpinButtonCtrlNew;
 
 // What a cell shows and how a double-click or click edits it.
 enum ColorListCellKind {
@@ -144,6 +150,15 @@ int CompareCellTexts(const char* a, const char* b, int type, int direction);
 // Kind-8 callback: row, column, the user value and the row record.
 using ColorListCellCallback = std::function<void(int row, int column, std::int64_t user, CColorListCtrlRowInfo* info)>;
 
+// The dialogs cells open: the colour dialog (true on OK with the chosen
+// colour) and the folder chooser (the chosen folder, or the start folder when
+// cancelled). The application and the tests may replace them.
+struct ColorListHooks {
+  std::function<bool(QWidget* owner, COLORREF initial, COLORREF* chosen)> chooseColor;
+  std::function<CPlainString(QWidget* owner, const CPlainString& start)> browseForFolder;
+};
+ColorListHooks& GetColorListHooks();
+
 class CColorListCtrl : public QTableView {
   Q_OBJECT
 
@@ -238,6 +253,20 @@ class CColorListCtrl : public QTableView {
   int GetSortColumn() const { return sortColumn_; }
   int GetSortDirection() const { return sortDirection_; }
 
+  // In-place editing. EndOpenEdit commits the open editor for VK_RETURN and
+  // ENDEDIT_FOCUSLOST, cancels it for any other reason, and closes an open
+  // picker; the owner calls it before it reads cells, removes rows or opens a dialog.
+  void EndOpenEdit(int reason);
+  bool IsEditOpen() const;
+  int GetEditRow() const { return editRow_; }
+  int GetEditColumn() const { return editColumn_; }
+  CEditNew* GetTextEditor() const { return edit_; }
+  CComboBoxNew* GetDropDown() const { return combo_; }
+  CSpinButtonCtrlNew* GetSpin() const { return spin_; }
+  CDateTimeCtrlNew* GetDateEditor() const { return dateEdit_; }
+  CDatePickerWnd* GetDatePicker() const { return datePicker_; }
+  CListPickerCtrl* GetListPicker() const { return listPicker_; }
+
   // Row height for the current font: the "hg" text height plus 1.2 mm.
   static int RowHeightFor(int textHeight, double dotsPerInchY);
   int RowHeight() const;
@@ -275,6 +304,7 @@ class CColorListCtrl : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -286,6 +316,18 @@ class CColorListCtrl : public QTableView {
   void UpdateRowHeight();
   void ConnectSelection();
   CColorListCtrlCellInfo* CellAt(int row, int column, bool create);
+  void OpenEditor(int row, int column, int x1, int x2);
+  void OnEndCellEdit(int reason);
+  void OnDatePicked(int day, int month, int year);
+  void OnListPicked();
+  void RefreshCell(int row, int column);
+  void ClearAllMarks();
+  void CloseDatePicker();
+  void CloseListPicker();
+  void DestroyEditor(QWidget* editor);
+  void SendChange(int kind, int row, int column);
+  // Rows from `from` on moved by `delta`: an open editor follows its row.
+  void RowsMoved(int from, int delta);
 
   CColorListModel* model_ = nullptr;
   CColorListHeaderCtrl* header_ = nullptr;
@@ -311,4 +353,17 @@ class CColorListCtrl : public QTableView {
   int focusColumn_ = -1;
   int hoverRow_ = -1;
   int hoverColumn_ = -1;
+
+  CEditNew* edit_ = nullptr;
+  CComboBoxNew* combo_ = nullptr;
+  CSpinButtonCtrlNew* spin_ = nullptr;
+  CDateTimeCtrlNew* dateEdit_ = nullptr;
+  CDatePickerWnd* datePicker_ = nullptr;
+  CListPickerCtrl* listPicker_ = nullptr;
+  int editRow_ = 0;
+  int editColumn_ = 0;
+  CPlainString editOldText_;
+  CPlainString editNewText_;
+  CColorListCtrlChangeInfo change_;
+  bool inDoubleClick_ = false;
 };
