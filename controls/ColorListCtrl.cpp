@@ -272,7 +272,16 @@ CColorListCtrl::CColorListCtrl(QWidget* parent) : QTableView(parent) {
   });
 }
 
-CColorListCtrl::~CColorListCtrl() = default;
+CColorListCtrl::~CColorListCtrl() {
+  // Editors that lose the focus while the view goes must not reach it.
+  edit_ = nullptr;
+  combo_ = nullptr;
+  spin_ = nullptr;
+  dateEdit_ = nullptr;
+  datePicker_ = nullptr;
+  listPicker_ = nullptr;
+  for (QObject* child : viewport()->children()) child->disconnect(this);
+}
 
 void CColorListCtrl::ConnectSelection() {
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -30,7 +30,13 @@ CEditListCtrl::CEditListCtrl(QWidget* parent) : QTableWidget(parent) {
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CEditListCtrl::ColumnClick);
 }
 
-CEditListCtrl::~CEditListCtrl() = default;
+CEditListCtrl::~CEditListCtrl() {
+  // Editors that lose the focus while the list goes must not reach it.
+  edit_ = nullptr;
+  combo_ = nullptr;
+  spin_ = nullptr;
+  for (QObject* child : viewport()->children()) child->disconnect(this);
+}
 
 int CEditListCtrl::InsertEditColumn(int column, const char* title, int width, int format, int kind) {
   if (column < 0) return -1;

@@ -535,3 +535,16 @@ TEST(ColorListClick, TheMarkSquareTogglesOrSetsTheRowsMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorListEdit, AGridGoesWithAnEditorOpen) {
+  auto g = std::make_unique<EditGrid>();
+  g->grid.SetCellKind(0, 1, CLK_EDIT);
+  g->DoubleClick(0, 1);
+  ASSERT_NE(g->list()->GetTextEditor(), nullptr);
+  QTest::keyClicks(g->list()->GetTextEditor(), "pending");
+  g.reset();  // the focused editor goes with the grid; nothing reaches the dead grid
+}
+
+}  // namespace
