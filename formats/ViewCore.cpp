@@ -44,9 +44,10 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
   }
   RunSource = SourceSide();
   RunTarget = TargetSide();
+  PrjFileInfoInit(&Prj);
 }
 
-COrbiqViewCore::~COrbiqViewCore() = default;
+COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
 
 SideSettings COrbiqViewCore::SourceSide() const {
   return {SourceSystem, SourceType, SourceZoneWidth, SourceZone, SourceHeightSystem, SourceAdditional};
@@ -166,6 +167,66 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, *row, logPath);
   }
   return result;
+}
+
+// ---- companion projection files ----
+
+bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
+  const bool logging = LogOn && !LogFile.IsEmpty();
+  if (!LoadCompanionPrj(&Prj, inputPath, logging, app_ ? app_->TempDir : CPlainString(""))) return false;
+  // A file that names nothing the program can take is never offered.
+  if (!Prj.recognised) return false;
+  // Zone width and zone count where the coordinate type uses them; a file
+  // without a height system leaves the run's.
+  const SideSettings& s = RunSource;
+  const bool usesZone = Prj.coordType == CT_XY || Prj.coordType == CT_UTM;
+  const bool heightKnown = Prj.heightSystem != HS_UNKNOWN;
+  const bool differs = Prj.system != s.system || Prj.coordType != s.coordType ||
+                       (Prj.coordType == CT_XY && Prj.zoneWidth != s.zoneWidth) || (usesZone && Prj.zone != s.zone) ||
+                       (heightKnown && Prj.heightSystem != s.heightSystem);
+  if (!differs) return false;
+  const bool english = app_ && app_->engbul == 1;
+  const CPlainString question(english ? "Do you want to use file projection parameters"
+                                      : u8"Искате ли да използвате дефинираната проекция на файла"_cp);
+  if (!prompts_ || !prompts_->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  RunSource.system = Prj.system;
+  RunSource.coordType = Prj.coordType;
+  RunSource.zoneWidth = Prj.zoneWidth;
+  RunSource.zone = Prj.zone;
+  if (heightKnown) RunSource.heightSystem = Prj.heightSystem;
+  RunSource.additional = 0;
+  return true;
+}
+
+void COrbiqViewCore::WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat) {
+  PrjFileInfoReset(&Prj);
+  const int flavour = app_ ? app_->WKTFormat : 1;
+  if (flavour == -1) {
+    RemoveCompanionPrj(outputPath);
+    return;
+  }
+  Prj.wktFlavour = flavour;
+  PrjFileInfoSetSystem(&Prj, RunTarget.system, RunTarget.coordType, RunTarget.zoneWidth, RunTarget.heightSystem,
+                       foundZone, outputAngleFormat);
+  const int written = WriteCompanionPrj(&Prj, outputPath);
+  if (written == PRJ_WRITTEN) return;
+  const bool english = app_ && app_->engbul == 1;
+  const CPlainString prjPath = ChangeFileExtension(outputPath, CPlainString("prj"));
+  CPlainString line;
+  if (written == PRJ_CANNOT_CREATE)
+    line.Format(english ? "Projection file cannot be written: %s" : u8"Файлът на проекцията не може да се запише: %s"_cp,
+                prjPath.c_str());
+  else if (written == PRJ_WOULD_MISPLACE)
+    line.Format(english ? "No projection file written for %s: the target zone is automatic or other programs "
+                          "would place the data wrongly"
+                        : u8"Не е записан файл на проекцията за %s: зоната е автоматична или други програми биха "
+                          u8"разположили данните грешно"_cp,
+                outputPath.c_str());
+  else
+    line.Format(english ? "No projection file written for %s: the target system has no description"
+                        : u8"Не е записан файл на проекцията за %s: целевата система няма описание"_cp,
+                outputPath.c_str());
+  WriteProgramLog(line);
 }
 
 // ---- settings block ----

@@ -11,6 +11,7 @@
 #include "formats/AppState.h"
 #include "formats/FileRowRecord.h"
 #include "formats/UserPrompts.h"
+#include "prj/PrjFileInfo.h"
 
 class COrbiqViewCore;
 
@@ -89,9 +90,20 @@ class COrbiqViewCore {
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;
 
+  // Reads the input's companion projection file. When it names a system the
+  // program knows and that differs from the run's source, the user is asked
+  // whether to use it; Yes makes it the run's source. True when it did.
+  bool UseCompanionProjection(const CPlainString& inputPath);
+  // Writes the output's projection file of the run's target with the zone
+  // the run used, in the application's WKT flavour; with no flavour, or when
+  // nothing can be written, no projection file stays beside the output. A
+  // file not written is noted in the program log; the run stands.
+  void WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat);
+
   // ---- working state ----
 
   CPlainString OutputFolder;  // folder of outputs in folder modes 1 and 2
+  PrjFileInfo Prj;            // the companion projection record
   int InputSwap = 0;          // the file dialog's swap check
   int OutputSwap = 0;         // the save dialog's swap check
   int ShowSwapCheck = 1;      // the file dialog shows its swap check

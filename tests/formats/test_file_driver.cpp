@@ -18,6 +18,7 @@
 #include "formats/AppState.h"
 #include "formats/OutputFiles.h"
 #include "formats/ViewCore.h"
+#include "prj/PrjFileInfo.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 
@@ -354,6 +355,102 @@ TEST(FileNames, SameFileAndSameStem) {
   EXPECT_TRUE(IsSameFileStem(t("a.shp"), t("A.dbf")));
   EXPECT_FALSE(IsSameFileStem(t("a.shp"), t("a_tr.shp")));
   EXPECT_FALSE(IsSameFileStem(t("v1.2/a"), t("v1.3/a")));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the questions from a script and keeps what was asked.
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString& question, const CPlainString& caption) override {
+    asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + std::string(caption.View()));
+    return answerYes;
+  }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override { shown.push_back(std::string(text.View())); }
+
+  bool answerYes = false;
+  std::vector<std::string> asked;
+  std::vector<std::string> shown;
+};
+
+// A projection file as the program writes it for the ids.
+void WritePrj(const fs::path& dataFile, int system, int type, int width, int hs, int zone) {
+  PrjFileInfo info;
+  PrjFileInfoInit(&info);
+  info.wktFlavour = 1;
+  PrjFileInfoSetSystem(&info, system, type, width, hs, zone, AF_DDD);
+  ASSERT_EQ(WriteCompanionPrj(&info, CPlainString(kx::TextFromPath(dataFile))), PRJ_WRITTEN);
+  PrjFileInfoFree(&info);
+}
+
+class CompanionProjectionTest : public FileDriverTest {
+ protected:
+  void SetUp() override {
+    FileDriverTest::SetUp();
+    view.SetPrompts(&prompts);
+    kxtest::WriteBytes(dir / "pts.txt", "1 4700000 8500000 100\r\n");
+  }
+  ScriptedPrompts prompts;
+};
+
+TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
+  const CPlainString input = PathText("pts.txt");
+  // No file.
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  // A file naming the view's own source (BGS2005 UTM 35), as PROJ writes it.
+  kxtest::WriteBytes(dir / "pts.prj", kxtest::ReadBytes(kxtest::DataPath("prj/epsg9391-esri.prj")));
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  // A file that names nothing the program knows.
+  kxtest::WriteBytes(dir / "pts.prj", "PROJCS[\"Somewhere\",GEOGCS[\"Nowhere\"]]");
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  EXPECT_TRUE(prompts.asked.empty());
+
+  // 1942 in six-degree zone 27, answered No, then Yes.
+  WritePrj(dir / "pts.txt", CS_1942, CT_XY, ZW_6DEGREE, HS_BALTIC, 27);
+  app.engbul = 0;
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  EXPECT_EQ(view.RunSource.system, CS_BGS2005);
+  app.engbul = 1;
+  prompts.answerYes = true;
+  EXPECT_TRUE(view.UseCompanionProjection(input));
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{
+                               "Искате ли да използвате дефинираната проекция на файла | Ploteria",
+                               "Do you want to use file projection parameters | Ploteria"}));
+  EXPECT_EQ(view.RunSource.system, CS_1942);
+  EXPECT_EQ(view.RunSource.coordType, CT_XY);
+  EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);
+  EXPECT_EQ(view.RunSource.zone, 27);
+  // The view's own settings stay.
+  EXPECT_EQ(view.SourceSystem, CS_BGS2005);
+  EXPECT_EQ(view.SourceType, CT_UTM);
+}
+
+TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
+  const CPlainString output = PathText("pts_tr.txt");
+  view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
+  app.WKTFormat = 1;
+  view.WriteOutputProjection(output, 35, AF_DDD);
+  const std::string written = kxtest::ReadBytes(dir / "pts_tr.prj");
+  // The zone the run used, the run's target side, the flavour.
+  WritePrj(dir / "expected.txt", CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35);
+  EXPECT_EQ(written, kxtest::ReadBytes(dir / "expected.prj"));
+  EXPECT_EQ(written.rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u) << written;
+  EXPECT_EQ(ProgramLog(), "");
+
+  // No flavour: no file stays.
+  app.WKTFormat = -1;
+  view.WriteOutputProjection(output, 35, AF_DDD);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+
+  // An automatic zone cannot be placed: nothing written, and the log says so.
+  kxtest::WriteBytes(dir / "pts_tr.prj", "stale");
+  app.WKTFormat = 1;
+  view.WriteOutputProjection(output, NO_VALUE, AF_DDD);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+  EXPECT_EQ(ProgramLog(), "No projection file written for " + Text(output) +
+                              ": the target zone is automatic or other programs would place the data wrongly\r\n");
 }
 
 }  // namespace
