@@ -8,6 +8,7 @@
 #include <qdrawutil.h>
 
 #include "controls/ColorListCtrl.h"
+#include "platform/Cp1251.h"
 
 CColorListHeaderCtrl::CColorListHeaderCtrl(CColorListCtrl* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
   // The header handles clicks and drags itself; the list never tracks a divider.
@@ -207,4 +208,77 @@ void CColorListHeaderCtrl::paintEvent(QPaintEvent*) {
     if (s.column >= frozenColumns_) paintTitle(s);
   for (const Span& s : spans)
     if (s.column < frozenColumns_) paintTitle(s);
+  if (style_ == 2) PaintGroups(painter, spans);
+}
+
+void CColorListHeaderCtrl::PaintGroups(QPainter& painter, const std::vector<Span>& spans) {
+  const int h = viewport()->height();
+  const int d = 2 * h / 3;
+  const int l = h / 6;
+  const int m = l - 2;
+  const QPen thick(Qt::black, 2);
+  const QPen thin(Qt::black, 1);
+  auto spanOf = [&](int column) -> const Span* {
+    for (const Span& s : spans)
+      if (s.column == column) return &s;
+    return nullptr;
+  };
+  // Group titles over their columns, collapsed columns not counted.
+  for (const Span& s : spans) {
+    const CColorListCtrlColumnInfo* info = grid_->GetColumnInfo(s.column);
+    if (!info || info->groupTitleShown != 1) continue;
+    int left = s.left;
+    int right = s.left + s.width;
+    const int step = info->groupDirection == 1 ? -1 : 1;
+    for (int c = s.column + step, taken = 1; taken < info->groupSpan && c >= 0 && c < count(); c += step) {
+      if (grid_->IsColumnCollapsed(c)) continue;
+      ++taken;
+      if (const Span* other = spanOf(c)) {
+        left = std::min(left, other->left);
+        right = std::max(right, other->left + other->width);
+      }
+    }
+    const QRect frame(QPoint(left, 2 * d - h - 5), QPoint(right - 1, d - 3 - 1));
+    qDrawWinButton(&painter, frame, palette(), false, &palette().brush(QPalette::Button));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(QPoint(left + 5, 2 * d - h - 3), QPoint(right - 8 - 1, d - 3 - 1)),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromUtf8(kx::Cp1251ToUtf8(info->groupTitle.View())));
+  }
+  // Brackets of the members and the toggle boxes.
+  for (const Span& s : spans) {
+    const CColorListCtrlColumnInfo* info = grid_->GetColumnInfo(s.column);
+    if (!info || s.column < frozenColumns_) continue;
+    const int centre = s.left + s.width / 2;
+    const int right = s.left + s.width;
+    if (info->groupRole == 1) {
+      painter.setPen(thick);
+      painter.drawLine(centre, m, right, m);
+      painter.drawLine(centre, l - 6, centre, l + 1);
+    } else if (info->groupRole == 5) {
+      painter.setPen(thick);
+      painter.drawLine(s.left, m, right, m);
+    } else if (info->groupRole == 4 && s.column > 0) {
+      painter.setPen(thin);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(QRect(QPoint(centre - 5, l - 7), QPoint(centre + 4 - 1, l + 2 - 1)));
+      painter.drawLine(centre - 3, l - 3, centre + 2 - 1, l - 3);
+      if (grid_->IsColumnCollapsed(s.column - 1)) {
+        painter.drawLine(centre - 1, l - 5, centre - 1, l - 1);
+      } else {
+        painter.setPen(thick);
+        painter.drawLine(s.left, m, centre - 9, m);
+      }
+    }
+  }
+  // The boxes that expand and collapse every group.
+  const int g = FrozenWidth() / 2;
+  const int f = h / 6;
+  painter.setPen(thin);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(QPoint(g - 16, f - 7), QPoint(g - 7 - 1, f + 2 - 1)));
+  painter.drawLine(g - 14, f - 3, g - 9 - 1, f - 3);
+  painter.drawLine(g - 12, f - 5, g - 12, f - 1);
+  painter.drawRect(QRect(QPoint(g + 6, f - 7), QPoint(g + 15 - 1, f + 2 - 1)));
+  painter.drawLine(g + 8, f - 3, g + 13 - 1, f - 3);
 }

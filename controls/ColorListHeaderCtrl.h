@@ -9,6 +9,8 @@
 
 #include <QHeaderView>
 
+class QPainter;
+
 class CColorListCtrl;
 
 class CColorListHeaderCtrl : public QHeaderView {
@@ -45,6 +47,7 @@ class CColorListHeaderCtrl : public QHeaderView {
 
  private:
   std::vector<Span> VisibleSpans() const;
+  void PaintGroups(QPainter& painter, const std::vector<Span>& spans);
   int TitleTopLimit() const;
   int FrozenWidth() const;
   // Collapses or expands the group before toggle column n; true when it changed.

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -312,6 +313,78 @@ TEST(ColorListHeader, RightClickOnATitleSendsColumnAndScreenPoint) {
   const auto info = spy.at(0).at(0).value<CColorListHeaderRClickInfo>();
   EXPECT_EQ(info.column, 2);
   EXPECT_EQ(info.point, g.header()->mapToGlobal(QPoint(150, g.y())));
+}
+
+}  // namespace
+
+namespace {
+
+// Columns 1 and 2 form a group toggled by column 3; one frozen column.
+struct GroupGrid : PaintedGrid {
+  explicit GroupGrid(int style) : PaintedGrid(1, 2) {
+    list()->InsertColumn(4, 80, LVCFMT_LEFT, CLT_TEXT, "t");
+    list()->GetColumnInfo(1)->groupRole = 1;
+    list()->GetColumnInfo(2)->groupRole = 5;
+    list()->GetColumnInfo(3)->groupRole = 4;
+    CColorListCtrlColumnInfo* titled = list()->GetColumnInfo(2);
+    titled->groupTitleShown = 1;
+    titled->groupSpan = 2;
+    titled->groupDirection = 1;
+    titled->groupTitle = "Group";
+    list()->SubclassHeader(style);
+    grid.UpdateScrollRange(0);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  }
+  QWidget* header() const { return list()->horizontalHeader()->viewport(); }
+  int f() const { return header()->height() / 6; }
+  void ClickAt(int x) { QTest::mouseClick(header(), Qt::LeftButton, {}, QPoint(x, std::max(f() - 3, 0))); }
+  std::string Visible() const {
+    std::string s;
+    for (int c = 0; c < list()->GetColumnCount(); ++c)
+      if (list()->IsColumnVisible(c)) s += std::to_string(c);
+    return s;
+  }
+};
+
+TEST(ColorListHeader, GroupToggleBoxCollapsesAndExpandsItsGroup) {
+  GroupGrid g(CLHS_GROUPS);
+  EXPECT_GT(g.header()->height(), 2 * g.list()->RowHeight());  // the tall header
+  EXPECT_EQ(g.grid.GetScrollBar()->maximum(), 4);
+  const int toggle = g.list()->ColumnLeft(3) + 40;
+  g.ClickAt(toggle);
+  EXPECT_TRUE(g.list()->IsColumnCollapsed(1));
+  EXPECT_TRUE(g.list()->IsColumnCollapsed(2));
+  EXPECT_EQ(g.Visible(), "034");
+  EXPECT_EQ(g.grid.GetScrollBar()->maximum(), 2);
+  g.ClickAt(g.list()->ColumnLeft(3) + 40);
+  EXPECT_EQ(g.Visible(), "01234");
+  EXPECT_EQ(g.grid.GetScrollBar()->maximum(), 4);
+}
+
+TEST(ColorListHeader, BoxesOverTheFrozenColumnsActOnEveryGroupInBothStyles) {
+  for (int style : {CLHS_PLAIN, CLHS_GROUPS}) {
+    SCOPED_TRACE(style);
+    GroupGrid g(style);
+    g.grid.EnableHeaderSort(true);
+    g.ClickAt(50);  // collapse box: 40 + 6 .. 40 + 15
+    EXPECT_EQ(g.Visible(), "034");
+    g.ClickAt(50);  // already collapsed
+    EXPECT_EQ(g.Visible(), "034");
+    g.ClickAt(28);  // expand box: 40 - 16 .. 40 - 7
+    EXPECT_EQ(g.Visible(), "01234");
+    EXPECT_EQ(g.list()->GetSortColumn(), -1);  // the boxes never sort
+  }
+}
+
+TEST(ColorListHeader, StyleTwoPaintsTheGroupDecorations) {
+  GroupGrid g(CLHS_GROUPS);
+  const QImage img = g.list()->horizontalHeader()->viewport()->grab().toImage();
+  const int f = g.f();
+  EXPECT_EQ(img.pixel(46, f - 7), qRgb(0, 0, 0));   // collapse box corner
+  EXPECT_EQ(img.pixel(24, f + 1), qRgb(0, 0, 0));   // expand box corner
+  const int centre = g.list()->ColumnLeft(3) + 40;
+  EXPECT_EQ(img.pixel(centre - 5, f - 7), qRgb(0, 0, 0));  // toggle box
+  EXPECT_EQ(img.pixel(g.list()->ColumnLeft(2) + 40, f - 2), qRgb(0, 0, 0));  // member bracket
 }
 
 }  // namespace
