@@ -217,6 +217,8 @@ int MapPrjToSystem(PrjFileInfo* info) {
       break;
   }
   info->heightSystem = height;
-  info->recognised = fits && system >= 0 && system < kCoordSystemCount && coordType >= CT_XY && coordType <= CT_CAD;
+  // OTHER and BGSLAMBERT are never offered as a source.
+  const bool offered = system >= 0 && system < kCoordSystemCount && system != CS_OTHER && system != CS_BGSLAMBERT;
+  info->recognised = fits && offered && coordType >= CT_XY && coordType <= CT_CAD;
   return 0;
 }

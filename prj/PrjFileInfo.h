@@ -80,6 +80,7 @@ bool RemoveCompanionPrj(const CPlainString& fileName);
 // Fills the record's ids from its description: the names of the horizontal
 // and the vertical system through LookupCsName and LookupHeightName, the
 // record's kind deciding geographic or geocentric, the height system fixed
-// by the system where it fixes one. Sets recognised when the system and the
-// coordinate type are known and fit the record's kind. Returns 0.
+// by the system where it fixes one. Sets recognised when the system is one
+// the options offer and the coordinate type is known and fits the record's
+// kind. Returns 0.
 int MapPrjToSystem(PrjFileInfo* info);

@@ -173,6 +173,7 @@ TEST(WktNames, MapPrjToSystem) {
       {"a vertical record alone", vert, {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, false}},
       {"short form without a type", "PROJCS[\"BG_1950_24_3\"]", {1, NO_VALUE, 24, 0, HS_BALTIC, 0, false}},
       {"short form of OTHER", "PROJCS[\"BG_OTHER_24_3\"]", {9, NO_VALUE, 24, 0, NO_VALUE, 1, false}},
+      {"OTHER is never a source", "GEOGCS[\"BG_OTHER_24_3\"]", {9, 1, NO_VALUE, NO_VALUE, NO_VALUE, 1, false}},
       {"short form on a geographic record", "GEOGCS[\"BG_BESSEL_21_3\"]", {5, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"nothing parsed", "", {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
       {"LOCAL_CS named like a system", "LOCAL_CS[\"BGS2005_UTM_35\"]",
