@@ -1,0 +1,491 @@
+#include "formats/CADFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "formats/NumberView.h"
+#include "platform/FilePath.h"
+#include "platform/LocalTime.h"
+#include "platform/NumberText.h"
+#include "platform/StdioFileEx.h"
+#include "platform/TextWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view TrimLine(std::string_view s) {
+  auto strip = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && strip(s.front())) s.remove_prefix(1);
+  while (!s.empty() && strip(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsNoCase(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (Upper(s[i]) != word[i]) return false;
+  return true;
+}
+
+bool EqualsNoCase(std::string_view s, std::string_view word) { return s.size() == word.size() && StartsNoCase(s, word); }
+
+double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return kx::DecimalAtStart(text, used); }
+
+int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
+
+}  // namespace
+
+void CCADFormat::SetPointCallback(TransformPointFunc func, void* data) {
+  pointFunc_ = func;
+  pointData_ = data;
+}
+
+void CCADFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                                    StatusSetTextFunc setText, StatusEndFunc end) {
+  status_.Begin = begin;
+  status_.Step = step;
+  status_.GetText = getText;
+  status_.SetText = setText;
+  status_.End = end;
+}
+
+void CCADFormat::SetLogFile(bool enable, CPlainString path) { log_.SetTarget(enable && !path.IsEmpty(), path.View()); }
+
+void CCADFormat::SetRunDate(int year, int month, int day) {
+  fixedYear_ = year;
+  fixedMonth_ = month;
+  fixedDay_ = day;
+}
+
+bool CCADFormat::WriteLog(const CPlainString& text, bool append) {
+  if (!log_.Requested()) return true;
+  const bool ok = log_.Line(text.View(), !append);
+  if (!inRun_) log_.Close();
+  return ok;
+}
+
+bool CCADFormat::TransformFile(CPlainString input, CPlainString output, int /*sizeHint*/) {
+  const fs::path inPath = kx::PathFromText(input.View());
+  const fs::path outPath = kx::PathFromText(output.View());
+  std::error_code ec;
+  if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) return false;
+  const std::uintmax_t size = fs::file_size(inPath, ec);
+
+  CStdioFileEx in;
+  if (!in.Open(inPath, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  kx::AtomicFileWriter out;
+  if (!out.Open(outPath)) {
+    in.Close();
+    return false;
+  }
+
+  writer_ = &out;
+  inRun_ = true;
+  failed_ = false;
+  header_ = records_ = afterLayer_ = false;
+  lastKind_ = RK_NONE;
+  haveReference_ = warnedNoReference_ = false;
+  reference_[0] = reference_[1] = 0;
+  cutReference_[0] = cutReference_[1] = 0;
+  lineCounter_ = 0;
+  out_.clear();
+
+  status_.CallBegin(0, ec ? 0 : ClampToInt(static_cast<long long>(std::min<std::uintmax_t>(size, INT_MAX))));
+  status_.CallStep(0);
+  CPlainString text;
+  text.Format(english ? "Transform file %s" : u8"Трансформира файл %s"_cp, input.c_str());
+  status_.CallSetText(text);
+  text.Format(english ? "Transform file %s in file %s\n" : u8"Трансформира файл %s във файл %s\n"_cp, input.c_str(),
+              output.c_str());
+  WriteLog(text, true);
+  if (fixedYear_ > 0) {
+    year_ = fixedYear_;
+    month_ = fixedMonth_;
+    day_ = fixedDay_;
+  } else {
+    const kx::LocalDateTime now = kx::LocalNow();
+    year_ = now.year;
+    month_ = now.month;
+    day_ = now.day;
+  }
+
+  if (in.HasUtf8Mark()) out.WriteRaw("\xEF\xBB\xBF");
+  std::string line;
+  long long progress = 0;
+  while (!failed_ && in.ReadString(line)) {
+    ++lineCounter_;
+    progress += static_cast<long long>(line.size()) + 1;
+    if (progress % 100 == 0) status_.CallStep(ClampToInt(progress));
+    ProcessLine(line);
+    Flush();
+  }
+  in.Close();
+  writer_ = nullptr;
+  inRun_ = false;
+  log_.Close();
+  if (failed_) {
+    out.Discard();
+    return false;
+  }
+  return out.Commit();
+}
+
+void CCADFormat::Flush() {
+  if (!out_.empty() && writer_) writer_->Write(out_);
+  out_.clear();
+}
+
+void CCADFormat::ProcessLine(std::string_view raw) {
+  const std::string_view line = TrimLine(raw);
+  if (line.empty()) {
+    Put("\n");
+    return;
+  }
+  if (EqualsNoCase(line, "HEADER")) {
+    // A header after a layer is a header all the same: its reference point
+    // is transformed, not copied.
+    header_ = true;
+    afterLayer_ = false;
+    Put("HEADER\n");
+    return;
+  }
+  if (EqualsNoCase(line, "END_HEADER")) {
+    header_ = false;
+    Put("END_HEADER\n");
+    return;
+  }
+  if (StartsNoCase(line, "LAYER")) {
+    records_ = true;
+    afterLayer_ = false;
+    Put(line);
+    Put("\n");
+    return;
+  }
+  if (EqualsNoCase(line, "END_LAYER")) {
+    records_ = false;
+    afterLayer_ = true;
+    Put("END_LAYER\n");
+    return;
+  }
+  if (EqualsNoCase(line, "END_TABLE")) records_ = false;
+
+  if (afterLayer_) {
+    Put(line);
+    Put("\n");
+  } else if (header_) {
+    HeaderLine(line);
+    if (records_) RecordLine(line);
+  } else if (records_) {
+    RecordLine(line);
+  } else {
+    // Lines outside the header and the layers (tables, blocks of their own)
+    // are kept as they are.
+    Put(line);
+    Put("\n");
+  }
+}
+
+void CCADFormat::HeaderLine(std::string_view line) {
+  if (StartsNoCase(line, "VERSION") || StartsNoCase(line, "EKATTE") || StartsNoCase(line, "EKNM") ||
+      StartsNoCase(line, "NAME")) {
+    Put(line);
+    Put("\n");
+  } else if (StartsNoCase(line, "DATE")) {
+    Put(kx::StrFormat("DATE       %02d.%02d.%04d\n", day_, month_, year_));
+  } else if (StartsNoCase(line, "REFERENCE")) {
+    TransformReference(line);
+  } else if (StartsNoCase(line, "WINDOW")) {
+    TransformWindow(line);
+  } else if (StartsNoCase(line, "COORDTYPE")) {
+    Put("COORDTYPE  WGS84\n");
+  } else {
+    Put(line);
+    Put("\n");
+  }
+}
+
+bool CCADFormat::TransformReference(std::string_view line) {
+  // The first number stands between the first and the last blank, the
+  // second after the last blank.
+  std::string_view first, second;
+  const std::size_t a = line.find_first_of(" \t");
+  if (a != std::string_view::npos) {
+    const std::size_t b = line.find_last_of(" \t");
+    first = line.substr(a + 1, b > a ? b - a - 1 : 0);
+    second = line.substr(b + 1);
+  }
+  const double r1 = ParseNumber(TrimBlanks(first));
+  const double r2 = ParseNumber(TrimBlanks(second));
+  double x = r1, y = r2, h = 0;
+  const int rc = pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
+  if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
+    LogRowError();
+    failed_ = true;
+    return false;
+  }
+  reference_[0] = r1;
+  reference_[1] = r2;
+  cutReference_[0] = std::trunc(x);
+  cutReference_[1] = std::trunc(y);
+  haveReference_ = true;
+  Put("REFERENCE     ");
+  PutFixed(cutReference_[0], 3);
+  Put(" ");
+  PutFixed(cutReference_[1], 3);
+  Put("\n");
+  return true;
+}
+
+void CCADFormat::TransformWindow(std::string_view line) {
+  NeedReference();
+  Split(line);
+  const double w1 = TokenDouble(1, 0), w2 = TokenDouble(2, 0), w3 = TokenDouble(3, 0), w4 = TokenDouble(4, 0);
+  double x1 = reference_[0] + w1, y1 = reference_[1] + w2, h1 = 0;
+  double x2 = reference_[0] + w3, y2 = reference_[1] + w4, h2 = 0;
+  const int rc1 = pointFunc_ ? pointFunc_(&x1, &y1, &h1, pointData_) : 0;
+  const int rc2 = pointFunc_ ? pointFunc_(&x2, &y2, &h2, pointData_) : 0;
+  double v[4];
+  v[0] = rc1 == 0 ? x1 - cutReference_[0] : -1;
+  v[1] = rc1 == 0 ? y1 - cutReference_[1] : -1;
+  if (rc2 == 0) {
+    v[2] = x2 - cutReference_[0];
+    v[3] = y2 - cutReference_[1];
+  } else {
+    // A failed second corner also fails the first and keeps its own values
+    // as the callback left them.
+    v[0] = v[1] = -1;
+    v[2] = x2;
+    v[3] = y2;
+  }
+  if (rc1 != 0 || rc2 != 0) LogRowError();
+  Put("WINDOW     ");
+  for (int i = 0; i < 4; ++i) {
+    if (i) Put(" ");
+    PutFixed(v[i], 0);
+  }
+  Put("\n");
+}
+
+void CCADFormat::RecordLine(std::string_view line) {
+  const char kind = Upper(line.front());
+  if (kind == 'P') {
+    Split(line);
+    double h = TokenDouble(5, -9999);
+    double rx = 0, ry = 0;
+    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry);
+    Put("P   ");
+    PutInt(TokenInt(1, 0));
+    Put("  ");
+    PutInt(TokenInt(2, -1));
+    Put(" ");
+    PutFixed(rx, decimals);
+    Put(" ");
+    PutFixed(ry, decimals);
+    Put(" ");
+    PutFixed(h, decimals);
+    Put(" ");
+    PutInt(TokenInt(6, -1));
+    Put(" ");
+    PutInt(TokenInt(9, -1));
+    Put("\n");
+    lastKind_ = RK_P;
+  } else if (kind == 'L') {
+    Put(line);
+    Put("\n");
+    lastKind_ = RK_L;
+  } else if (kind == 'C' && lastKind_ != RK_T) {
+    Split(line);
+    double h = 0, rx = 0, ry = 0;
+    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    Put("C   ");
+    PutInt(TokenInt(1, -1));
+    Put("  ");
+    Put(Token(2));
+    Put(" ");
+    PutFixed(rx, decimals);
+    Put(" ");
+    PutFixed(ry, decimals);
+    if (!Token(5).empty()) {
+      Put(" ");
+      Put(Token(5));
+      Put(" ");
+      Put(Token(6));
+    }
+    Put("\n");
+    lastKind_ = RK_C;
+  } else if (kind == 'T') {
+    Split(line);
+    double h = 0, rx = 0, ry = 0;
+    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    const bool longForm = tokenCount_ >= 7;
+    Put("T  ");
+    PutInt(TokenInt(1, 0));
+    Put("   ");
+    PutInt(TokenInt(2, -1));
+    Put(" ");
+    PutFixed(rx, decimals);
+    Put(" ");
+    PutFixed(ry, decimals);
+    Put(" ");
+    if (longForm) {
+      PutFixed(TokenDouble(5, 0), 1);
+      for (int i = 6; i <= 9; ++i) {
+        Put(" ");
+        Put(Token(i));
+      }
+    } else {
+      Put(Token(5));
+    }
+    Put("\n");
+    lastKind_ = RK_T;
+  } else if (kind == 'S') {
+    Split(line);
+    double h = 0, rx = 0, ry = 0;
+    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    Put("S ");
+    PutInt(TokenInt(1, 0));
+    Put("    ");
+    PutInt(TokenInt(2, -1));
+    Put(" ");
+    PutFixed(rx, decimals);
+    Put(" ");
+    PutFixed(ry, decimals);
+    const int texts = Token(7).empty() ? 2 : 4;
+    for (int i = 0; i < texts; ++i) {
+      Put(" ");
+      Put(Token(5 + i));
+    }
+    Put("\n");
+    lastKind_ = RK_S;
+  } else if (lastKind_ == RK_L) {
+    TransformLinePoints(line);
+  } else {
+    // The line after a text record is its text; lines after other records
+    // are kept as they are.
+    Put(line);
+    Put("\n");
+    if (lastKind_ == RK_T) lastKind_ = RK_NONE;
+  }
+}
+
+void CCADFormat::TransformLinePoints(std::string_view line) {
+  NeedReference();
+  int written = 0;
+  bool copying = false;  // after a broken item the rest of the line is kept as it is
+  std::size_t pos = 0;
+  while (pos <= line.size()) {
+    std::size_t end = line.find(';', pos);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view item = TrimBlanks(line.substr(pos, end - pos));
+    pos = end + 1;
+    if (item.empty()) continue;
+
+    if (!copying) {
+      Split(item);
+      std::size_t used1 = 0, used2 = 0;
+      const double first = tokenCount_ > 1 ? ParseNumber(Token(1), &used1) : 0;
+      const double second = tokenCount_ > 2 ? ParseNumber(Token(2), &used2) : 0;
+      if (used1 == 0 || used2 == 0 || reference_[0] + first == 0 || reference_[1] + second == 0) {
+        copying = true;
+        LogRowError();
+      } else {
+        double h = 0, rx = 0, ry = 0;
+        TransformRelative(first, second, &h, &rx, &ry);
+        Put(Token(0));
+        Put(" ");
+        PutFixed(rx, decimals);
+        Put(" ");
+        PutFixed(ry, decimals);
+        for (int i = 3; i < tokenCount_ && i < 6; ++i) {
+          Put(" ");
+          PutInt(TokenInt(i, 0));
+        }
+      }
+    }
+    if (copying) Put(item);
+    Put(";");
+    ++written;
+    if (written % 4 == 0) Put("\n");
+  }
+  if (written == 0 || written % 4 != 0) Put("\n");
+}
+
+bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond) {
+  NeedReference();
+  double x = reference_[0] + first;
+  double y = reference_[1] + second;
+  const int rc = pointFunc_ ? pointFunc_(&x, &y, h, pointData_) : 0;
+  *outFirst = x - cutReference_[0];
+  *outSecond = y - cutReference_[1];
+  if (rc != 0) {
+    LogRowError();
+    return false;
+  }
+  return true;
+}
+
+void CCADFormat::NeedReference() {
+  if (haveReference_ || warnedNoReference_) return;
+  warnedNoReference_ = true;
+  CPlainString text;
+  text.Format(english ? "No REFERENCE before row %d: the reference 0 0 is used"
+                      : u8"Няма REFERENCE преди ред %d: използва се референция 0 0"_cp,
+              lineCounter_);
+  WriteLog(text, true);
+}
+
+void CCADFormat::LogRowError() {
+  CPlainString text;
+  text.Format("%s%d\n", english ? "Error in row " : u8"Грешка в ред "_cp, lineCounter_);
+  WriteLog(text, true);
+}
+
+int CCADFormat::Split(std::string_view text) {
+  tokenCount_ = 0;
+  std::size_t i = 0;
+  while (i < text.size() && tokenCount_ < kMaxTokens) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i >= text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    tokens_[tokenCount_++] = text.substr(start, i - start);
+  }
+  return tokenCount_;
+}
+
+double CCADFormat::TokenDouble(int i, double fallback) const {
+  return i < tokenCount_ ? ParseNumber(tokens_[i]) : fallback;
+}
+
+long CCADFormat::TokenInt(int i, long fallback) const { return i < tokenCount_ ? kx::TextToInt(tokens_[i]) : fallback; }
+
+void CCADFormat::PutInt(long value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+void CCADFormat::PutFixed(double value, int places) {
+  char buf[400];
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, value, places);
+  if (n > 0) {
+    out_.append(buf, n);
+  } else {
+    out_.append(kx::FixedText(value, places));
+  }
+}

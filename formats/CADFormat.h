@@ -1,0 +1,111 @@
+// Cadastral exchange files (CAD and ZEM share one layout): the file is copied
+// line by line, and the header's reference point and window and the points of
+// the P, C, T and S records and of the point lists after an L record go
+// through the per-point callback. Record coordinates are relative to the
+// reference point: they are made absolute, transformed, and written relative
+// to the transformed reference cut to whole numbers.
+//
+//     CCADFormat cad;
+//     cad.decimals = 3;
+//     cad.english = 1;
+//     cad.SetLogFile(logging, programLog);
+//     cad.SetStatusCallbacks(begin, step, getText, setText, end);
+//     cad.SetPointCallback(TransformPointCallback, &params);
+//     bool ok = cad.TransformFile("in.cad", "in_tr.cad", 0);
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/PlainString.h"
+#include "formats/TraceLog.h"
+#include "formats/TransformCallbacks.h"
+
+namespace kx {
+class AtomicFileWriter;
+}
+
+class CCADFormat {
+ public:
+  CCADFormat() = default;
+  virtual ~CCADFormat() = default;
+  CCADFormat(const CCADFormat&) = delete;
+  CCADFormat& operator=(const CCADFormat&) = delete;
+
+  void SetPointCallback(TransformPointFunc func, void* data);
+  // The shared setter order of the file transformers.
+  void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                          StatusSetTextFunc setText, StatusEndFunc end);
+  // Logging is on with enable set and a non-empty path; anything else
+  // switches it off.
+  void SetLogFile(bool enable, CPlainString path);
+
+  // Writes the transformed copy of `input` to `output` (through a temporary
+  // file: a failed run leaves no output). The third argument is kept for its
+  // callers and has no effect. False when a file cannot be opened or
+  // written, or the reference point cannot be transformed.
+  bool TransformFile(CPlainString input, CPlainString output, int sizeHint = 0);
+
+  // The text and a line end appended to the log (emptying it first without
+  // append). True when logging is off; false when it is on and the log
+  // cannot be written.
+  bool WriteLog(const CPlainString& text, bool append);
+
+  // The date a DATE line gets; today's when not set or set to 0.
+  void SetRunDate(int year, int month, int day);
+
+  // Decimals of the relative coordinates written.
+  int decimals = 3;
+  // Texts in English (1) or Bulgarian (0).
+  int english = 1;
+  // Copied into contour records; no effect.
+  unsigned char contourFlag = 0;
+
+ private:
+  enum RecordKind { RK_NONE = -1, RK_P = 1, RK_L = 2, RK_C = 3, RK_T = 4, RK_S = 5 };
+  static constexpr int kMaxTokens = 12;
+
+  void ProcessLine(std::string_view line);
+  void HeaderLine(std::string_view line);
+  void RecordLine(std::string_view line);
+  void TransformLinePoints(std::string_view line);
+  bool TransformReference(std::string_view line);
+  void TransformWindow(std::string_view line);
+  // The record's point through the callback, made relative; false (and
+  // logged) when the callback rejected it.
+  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond);
+  void NeedReference();
+  void LogRowError();
+  int Split(std::string_view text);
+  std::string_view Token(int i) const { return i < tokenCount_ ? tokens_[i] : std::string_view(); }
+  double TokenDouble(int i, double fallback) const;
+  long TokenInt(int i, long fallback) const;
+  void Put(std::string_view text) { out_.append(text); }
+  void PutInt(long value);
+  void PutFixed(double value, int decimals);
+  void Flush();
+
+  TransformPointFunc pointFunc_ = nullptr;
+  void* pointData_ = nullptr;
+  StatusCallbacks status_;
+  kx::TraceLog log_;
+  bool inRun_ = false;
+  int fixedYear_ = 0, fixedMonth_ = 0, fixedDay_ = 0;
+
+  // Run state.
+  bool failed_ = false;
+  bool header_ = false;
+  bool records_ = false;
+  bool afterLayer_ = false;
+  int lastKind_ = RK_NONE;
+  bool haveReference_ = false;
+  bool warnedNoReference_ = false;
+  double reference_[2] = {0, 0};  // as read
+  double cutReference_[2] = {0, 0};  // transformed, cut to whole numbers
+  int lineCounter_ = 0;
+  int day_ = 0, month_ = 0, year_ = 0;
+  std::string_view tokens_[kMaxTokens];
+  int tokenCount_ = 0;
+  std::string out_;  // output not yet handed to the writer
+  kx::AtomicFileWriter* writer_ = nullptr;
+};

@@ -1,0 +1,554 @@
+// Every call into shapelib lives in this file.
+#include "formats/SHPFormat.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Vocabulary.h"
+#include "formats/NumberView.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// shapelib reports its errors through a hook without a data pointer; the run
+// in progress on this thread collects them here.
+thread_local std::string* g_libraryMessages = nullptr;
+
+void CollectError(const char* message) {
+  if (!g_libraryMessages || !message) return;
+  if (g_libraryMessages->size() > 2000) return;
+  if (!g_libraryMessages->empty()) g_libraryMessages->append("; ");
+  g_libraryMessages->append(message);
+  while (!g_libraryMessages->empty() && (g_libraryMessages->back() == '\n' || g_libraryMessages->back() == '\r'))
+    g_libraryMessages->pop_back();
+}
+
+// Attribute numbers read by shapelib never depend on the process locale; a
+// decimal comma is read as a point.
+double LocaleFreeAtof(const char* text) {
+  if (!text) return 0;
+  char buf[128];
+  std::size_t n = 0;
+  for (; text[n] && n < sizeof buf; ++n) buf[n] = text[n] == ',' ? '.' : text[n];
+  return kx::TextToDouble(std::string_view(buf, n));
+}
+
+class LibraryMessageScope {
+ public:
+  explicit LibraryMessageScope(std::string* sink) : previous_(g_libraryMessages) {
+    sink->clear();
+    g_libraryMessages = sink;
+  }
+  ~LibraryMessageScope() { g_libraryMessages = previous_; }
+
+ private:
+  std::string* previous_;
+};
+
+std::string NativePath(const CPlainString& text) { return kx::PathFromText(text.View()).string(); }
+
+// The path without the extension of its file name (shapelib's rule: the last
+// '.' after the last folder separator).
+std::string StemOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t sep = path.find_last_of("/\\");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return path;
+  return path.substr(0, dot);
+}
+
+// A height as its field type holds it: text with three decimals, an integer
+// cut towards zero, or a number with the field's decimals. The length
+// written into buf, 0 when it is longer than the width.
+std::size_t FormatHeight(double value, DBFFieldType type, int width, int decimals, char (&buf)[400]) {
+  std::size_t n = 0;
+  if (type == FTString) {
+    n = kx::FormatFixed(buf, sizeof buf, value, 3);
+  } else if (type == FTInteger) {
+    n = kx::FormatFixed(buf, sizeof buf, std::trunc(value), 0);
+  } else {
+    n = kx::FormatFixed(buf, sizeof buf, value, decimals);
+  }
+  return n <= static_cast<std::size_t>(width) ? n : 0;
+}
+
+// Puts the text into the field: text fields left-aligned, numbers
+// right-aligned, padded with blanks to the width.
+void PutPadded(char* field, int width, DBFFieldType type, const char* text, std::size_t n) {
+  const std::size_t pad = static_cast<std::size_t>(width) - n;
+  if (type == FTString) {
+    std::memcpy(field, text, n);
+    std::memset(field + n, ' ', pad);
+  } else {
+    std::memset(field, ' ', pad);
+    std::memcpy(field + pad, text, n);
+  }
+}
+
+}  // namespace
+
+CSHPFormat::CSHPFormat() { SetFileHooks(nullptr); }
+
+CSHPFormat::~CSHPFormat() = default;
+
+void CSHPFormat::SetPointCallback(TransformPointFunc func, void* data) {
+  pointFunc_ = func;
+  pointData_ = data;
+}
+
+void CSHPFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                                    StatusSetTextFunc setText, StatusEndFunc end) {
+  status_.Begin = begin;
+  status_.Step = step;
+  status_.GetText = getText;
+  status_.SetText = setText;
+  status_.End = end;
+}
+
+void CSHPFormat::SetLogFile(bool enable, const CPlainString& path) { log_.SetTarget(enable, path.View()); }
+
+void CSHPFormat::SetFileHooks(const SAHooks* hooks) {
+  SASetupDefaultHooks(&hooks_);
+  if (hooks) {
+    hooks_.FOpen = hooks->FOpen;
+    hooks_.FRead = hooks->FRead;
+    hooks_.FWrite = hooks->FWrite;
+    hooks_.FSeek = hooks->FSeek;
+    hooks_.FTell = hooks->FTell;
+    hooks_.FFlush = hooks->FFlush;
+    hooks_.FClose = hooks->FClose;
+    hooks_.Remove = hooks->Remove;
+  }
+  hooks_.Error = CollectError;
+  hooks_.Atof = LocaleFreeAtof;
+}
+
+bool CSHPFormat::DbfPathOf(const CPlainString& path, CPlainString* out) {
+  const int dot = path.ReverseFind('.');
+  if (dot < 0 || path.GetLength() < 4 || path.Right(4).CompareNoCase(".shp") != 0) return false;
+  if (out) *out = path.Left(dot) + ".dbf";
+  return true;
+}
+
+// ---- table operations ----
+
+DBFHandle CSHPFormat::OpenDbf(const CPlainString& path, const char* access) {
+  return DBFOpenLL(NativePath(path).c_str(), access ? access : "rb", &hooks_);
+}
+
+void CSHPFormat::CloseDbf(DBFHandle table) {
+  if (table) DBFClose(table);
+}
+
+int CSHPFormat::GetFieldCount(DBFHandle table) { return table ? DBFGetFieldCount(table) : 0; }
+
+int CSHPFormat::GetRecordCount(DBFHandle table) { return table ? DBFGetRecordCount(table) : 0; }
+
+DBFFieldType CSHPFormat::GetFieldInfo(DBFHandle table, int field, CPlainString* name, int* width, int* decimals) {
+  char buf[XBASE_FLDNAME_LEN_READ + 1] = {};
+  int w = 0, d = 0;
+  DBFFieldType type = FTInvalid;
+  if (table) type = DBFGetFieldInfo(table, field, buf, &w, &d);
+  if (name) *name = CPlainString(buf);
+  if (width) *width = w;
+  if (decimals) *decimals = d;
+  return type;
+}
+
+int CSHPFormat::ReadIntegerAttribute(DBFHandle table, int record, int field) {
+  return table ? DBFReadIntegerAttribute(table, record, field) : 0;
+}
+
+double CSHPFormat::ReadDoubleAttribute(DBFHandle table, int record, int field) {
+  return table ? DBFReadDoubleAttribute(table, record, field) : 0;
+}
+
+CPlainString CSHPFormat::ReadStringAttribute(DBFHandle table, int record, int field) {
+  const char* text = table ? DBFReadStringAttribute(table, record, field) : nullptr;
+  return CPlainString(text ? text : "");
+}
+
+// ---- the transformation ----
+
+CPlainString CSHPFormat::GetRunSummary() const {
+  CPlainString text;
+  if (!errorText_.IsEmpty()) text = errorText_ + "\n";
+  CPlainString line;
+  line.Format(english ? "Failed vertices: %d" : u8"Неуспешни върхове: %d"_cp, failedVertices_);
+  text.Append(line);
+  if (heightFieldUsed_) {
+    line.Format(english ? "\nFailed heights: %d" : u8"\nНеуспешни височини: %d"_cp, failedHeights_);
+    text.Append(line);
+  }
+  return text;
+}
+
+bool CSHPFormat::Fail(const CPlainString& message) {
+  errorText_ = message;
+  if (!libraryMessages_.empty()) {
+    errorText_.Append(" (");
+    errorText_.Append(CPlainString(std::string_view(libraryMessages_)));
+    errorText_.Append(")");
+  }
+  Trace(errorText_);
+  return false;
+}
+
+void CSHPFormat::Trace(const CPlainString& text) { log_.Line(text.View()); }
+
+bool CSHPFormat::CopyThroughHooks(const std::string& from, const std::string& to) {
+  SAFile in = hooks_.FOpen(from.c_str(), "rb");
+  if (!in) return false;
+  SAFile out = hooks_.FOpen(to.c_str(), "wb");
+  if (!out) {
+    hooks_.FClose(in);
+    return false;
+  }
+  char buf[8192];
+  bool ok = true;
+  for (;;) {
+    const SAOffset n = hooks_.FRead(buf, 1, sizeof buf, in);
+    if (n == 0) break;
+    if (hooks_.FWrite(buf, 1, n, out) != n) {
+      ok = false;
+      break;
+    }
+  }
+  hooks_.FClose(in);
+  if (hooks_.FClose(out) != 0) ok = false;
+  return ok;
+}
+
+bool CSHPFormat::OpenSourceTable(const std::string& source, DBFHandle* table) {
+  // Read only: the input set is never written.
+  *table = DBFOpenLL(source.c_str(), "rb", &hooks_);
+  if (*table) return true;
+  // No table is no failure; a table that is there but cannot be read is.
+  const std::string stem = StemOf(source);
+  for (const char* ext : {".dbf", ".DBF"}) {
+    SAFile f = hooks_.FOpen((stem + ext).c_str(), "rb");
+    if (f) {
+      hooks_.FClose(f);
+      CPlainString message;
+      message.Format(english ? "The table %s cannot be read" : u8"Таблицата %s не може да бъде прочетена"_cp,
+                     (stem + ext).c_str());
+      return Fail(message);
+    }
+  }
+  return true;
+}
+
+void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, double x, double y) {
+  const FieldSpan& field = fields_[static_cast<std::size_t>(fieldIndex)];
+  if (DBFIsAttributeNULL(table, record, fieldIndex)) return;
+  char* raw = record_.data() + field.offset;
+  std::string_view text(raw, static_cast<std::size_t>(field.width));
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\0')) text.remove_suffix(1);
+  if (text.empty()) return;
+
+  char value[400];
+  std::size_t length = 0;
+  bool ok = false;
+  if (kx::StartsWithDigit(text)) {
+    double h = kx::DecimalAtStart(text);
+    const int rc = pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
+    if (rc == 0 && std::isfinite(h)) {
+      length = FormatHeight(h, field.type, field.width, field.decimals, value);
+      ok = length > 0;
+    } else {
+      // The mark of a failed height, where it fits.
+      length = FormatHeight(-9999, field.type, field.width, field.decimals, value);
+    }
+  }
+  if (!ok) {
+    ++failedHeights_;
+    CPlainString line;
+    line.Format(english ? "Error in shape %d, height %s" : u8"Грешка във фигура %d, височина %s"_cp, record,
+                std::string(text).c_str());
+    Trace(line);
+  }
+  if (length > 0) PutPadded(raw, field.width, field.type, value, length);
+}
+
+bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+  failedVertices_ = 0;
+  failedHeights_ = 0;
+  heightFieldUsed_ = false;
+  errorText_ = "";
+  libraryMessages_.clear();
+
+  const fs::path sourcePath = kx::PathFromText(source.View());
+  const fs::path targetPath = kx::PathFromText(target.View());
+  // Members of the new set, named like the target's .shp.
+  const std::string ext = targetPath.extension().string();
+  const bool upper = ext == ".SHP";
+  fs::path stem = targetPath;
+  if (!ext.empty()) stem.replace_extension();
+  const char* exts[4] = {upper ? ".SHX" : ".shx", upper ? ".DBF" : ".dbf", upper ? ".CPG" : ".cpg",
+                         upper ? ".SHP" : ".shp"};
+  fs::path members[4];
+  for (int i = 0; i < 4; ++i) members[i] = fs::path(stem.string() + exts[i]);
+
+  std::error_code ec;
+  if (fs::exists(members[3], ec) && fs::equivalent(sourcePath, members[3], ec)) {
+    return Fail(english ? "The output is the input" : u8"Изходният файл съвпада с входния"_cp);
+  }
+  kx::AtomicFile placeholder;  // reserves a unique temporary stem beside the target
+  if (!placeholder.Create(members[3])) {
+    CPlainString message;
+    message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+                   target.c_str());
+    return Fail(message);
+  }
+  fs::path tempStem = placeholder.TempPath();
+  tempStem.replace_extension();
+  const char* tempExts[4] = {".shx", ".dbf", ".cpg", ".shp"};
+  fs::path temps[4];
+  for (int i = 0; i < 4; ++i) temps[i] = fs::path(tempStem.string() + tempExts[i]);
+  auto removeTemps = [&] {
+    for (const fs::path& t : temps) kx::RemoveFile(t);
+  };
+
+  bool ok = Run(source, CPlainString(kx::TextFromPath(temps[3])), target, heightField);
+  libraryMessages_.clear();
+  if (ok) {
+    // The .shp goes last, so a set under the target's name is whole.
+    int done = 0;
+    for (; done < 4 && ok; ++done) {
+      if (kx::FileExists(temps[done])) {
+        fs::rename(temps[done], members[done], ec);
+        if (ec) ok = false;
+      } else if (done < 3) {
+        // A member the new set does not have must not stay from an older one.
+        if (!kx::RemoveFile(members[done])) ok = false;
+      }
+    }
+    if (!ok) {
+      for (int i = 0; i < done; ++i) kx::RemoveFile(members[i]);
+      CPlainString message;
+      message.Format(english ? "The output %s cannot be written" : u8"Изходният файл %s не може да бъде записан"_cp,
+                     target.c_str());
+      Fail(message);
+    }
+  }
+  removeTemps();
+  placeholder.Discard();
+  return ok;
+}
+
+bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target,
+                              const CPlainString& heightField) {
+  failedVertices_ = 0;
+  failedHeights_ = 0;
+  heightFieldUsed_ = false;
+  errorText_ = "";
+  return Run(source, target, target, heightField);
+}
+
+bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
+                     const CPlainString& heightField) {
+  LibraryMessageScope messages(&libraryMessages_);
+  const std::string src = NativePath(source);
+  const std::string dst = NativePath(target);
+
+  SHPHandle in = SHPOpenLL(src.c_str(), "rb", &hooks_);
+  if (!in) {
+    CPlainString message;
+    message.Format(english ? "The shapefile %s cannot be opened" : u8"Файлът %s не може да бъде отворен"_cp,
+                   source.c_str());
+    return Fail(message);
+  }
+  int count = 0, fileType = 0;
+  double boundsMin[4], boundsMax[4];
+  SHPGetInfo(in, &count, &fileType, boundsMin, boundsMax);
+
+  DBFHandle inTable = nullptr;
+  DBFHandle outTable = nullptr;
+  SHPHandle out = nullptr;
+  bool copyTableFile = false;
+  int heightIndex = -1;
+  auto closeAll = [&] {
+    if (out) SHPClose(out);
+    if (outTable) DBFClose(outTable);
+    if (inTable) DBFClose(inTable);
+    SHPClose(in);
+    out = nullptr;
+    outTable = inTable = nullptr;
+  };
+  auto failWith = [&](const CPlainString& message) {
+    closeAll();
+    return Fail(message);
+  };
+
+  if (!OpenSourceTable(src, &inTable)) {
+    SHPClose(in);
+    return false;
+  }
+  fields_.clear();
+  if (inTable) {
+    const int records = DBFGetRecordCount(inTable);
+    if (records != count) {
+      CPlainString message;
+      message.Format(english ? "The table of %s has %d records for %d shapes"
+                             : u8"Таблицата на %s има %d записа за %d фигури"_cp,
+                     source.c_str(), records, count);
+      return failWith(message);
+    }
+    CPlainString heightName = heightField;
+    if (StartsWithNumber(heightName)) {
+      heightIndex = kx::TextToInt(heightName.View());
+      heightName = "";
+    }
+    const int fieldCount = DBFGetFieldCount(inTable);
+    if (fieldCount <= 0) {
+      // A table without fields is copied as it stands.
+      DBFClose(inTable);
+      inTable = nullptr;
+      copyTableFile = true;
+    } else {
+      int offset = 1;
+      fields_.resize(static_cast<std::size_t>(fieldCount));
+      for (int j = 0; j < fieldCount; ++j) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        FieldSpan& f = fields_[static_cast<std::size_t>(j)];
+        f.type = DBFGetFieldInfo(inTable, j, name, &f.width, &f.decimals);
+        f.offset = offset;
+        offset += f.width;
+        if (!heightName.IsEmpty() && heightName.CompareNoCase(name) == 0) heightIndex = j;
+      }
+      if (offset > inTable->nRecordLength || offset > 65535) {
+        CPlainString message;
+        message.Format(english ? "The table %s cannot be read" : u8"Таблицата %s не може да бъде прочетена"_cp,
+                       source.c_str());
+        return failWith(message);
+      }
+      record_.assign(static_cast<std::size_t>(offset), ' ');
+      // The new table keeps the source's language driver; its .cpg is copied
+      // after the run.
+      CPlainString codePage;
+      if (inTable->iLanguageDriver > 0) codePage.Format("LDID/%d", inTable->iLanguageDriver);
+      outTable = DBFCreateLL(dst.c_str(), codePage.IsEmpty() ? nullptr : codePage.c_str(), &hooks_);
+      bool created = outTable != nullptr;
+      for (int j = 0; created && j < fieldCount; ++j) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0, dec = 0;
+        DBFGetFieldInfo(inTable, j, name, &width, &dec);
+        created = DBFAddNativeFieldType(outTable, name, DBFGetNativeFieldType(inTable, j), width, dec) == j;
+      }
+      if (!created) {
+        CPlainString message;
+        message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+                       shownTarget.c_str());
+        return failWith(message);
+      }
+      if (heightIndex >= 0 && heightIndex < fieldCount) {
+        const DBFFieldType t = fields_[static_cast<std::size_t>(heightIndex)].type;
+        heightFieldUsed_ = t == FTString || t == FTInteger || t == FTDouble;
+      }
+    }
+  }
+
+  out = SHPCreateLL(dst.c_str(), fileType, &hooks_);
+  if (!out) {
+    CPlainString message;
+    message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+                   shownTarget.c_str());
+    return failWith(message);
+  }
+
+  status_.CallBegin(0, count);
+  status_.CallStep(0);
+  CPlainString text;
+  text.Format(english ? "Transform file %s" : u8"Трансформира файл %s"_cp, source.c_str());
+  status_.CallSetText(text);
+  text.Format(english ? "Transform file %s in file %s\n" : u8"Трансформира файл %s във файл %s\n"_cp, source.c_str(),
+              shownTarget.c_str());
+  Trace(text);
+
+  for (int i = 0; i < count; ++i) {
+    if (failedVertices_ > 10) break;
+    SHPObject* shape = SHPReadObject(in, i);
+    if (!shape) {
+      CPlainString message;
+      message.Format(english ? "Shape %d cannot be read" : u8"Фигура %d не може да бъде прочетена"_cp, i);
+      return failWith(message);
+    }
+    if (shape->nSHPType != SHPT_NULL && shape->nSHPType != fileType) {
+      CPlainString message;
+      message.Format(english ? "Shape %d is of type %s in a file of type %s"
+                             : u8"Фигура %d е от тип %s във файл от тип %s"_cp,
+                     i, SHPTypeName(shape->nSHPType), SHPTypeName(fileType));
+      SHPDestroyObject(shape);
+      return failWith(message);
+    }
+    const bool hasVertex = shape->nVertices > 0 && shape->padfX && shape->padfY;
+    const double firstX = hasVertex ? shape->padfX[0] : 0;
+    const double firstY = hasVertex ? shape->padfY[0] : 0;
+    for (int j = 0; hasVertex && j < shape->nVertices; ++j) {
+      double zero = 0;
+      double* z = shape->padfZ ? &shape->padfZ[j] : &zero;
+      const int rc = pointFunc_ ? pointFunc_(&shape->padfX[j], &shape->padfY[j], z, pointData_) : 0;
+      if (rc == 0 && std::isfinite(shape->padfX[j]) && std::isfinite(shape->padfY[j]) && std::isfinite(*z)) continue;
+      // A rejected vertex repeats the one before it (-1 for the first).
+      ++failedVertices_;
+      shape->padfX[j] = j > 0 ? shape->padfX[j - 1] : -1;
+      shape->padfY[j] = j > 0 ? shape->padfY[j - 1] : -1;
+      *z = j > 0 ? (shape->padfZ ? shape->padfZ[j - 1] : 0) : -1;
+      CPlainString line;
+      line.Format(english ? "Error in shape %d, vertex %d" : u8"Грешка във фигура %d, връх %d"_cp, i, j);
+      Trace(line);
+    }
+    SHPComputeExtents(shape);
+    SHPRewindObject(out, shape);
+    const int written = SHPWriteObject(out, -1, shape);
+    SHPDestroyObject(shape);
+    if (written < 0) {
+      CPlainString message;
+      message.Format(english ? "Shape %d cannot be written" : u8"Фигура %d не може да бъде записана"_cp, i);
+      return failWith(message);
+    }
+
+    if (inTable) {
+      const char* tuple = DBFReadTuple(inTable, i);
+      if (!tuple) {
+        CPlainString message;
+        message.Format(english ? "Record %d of the table cannot be read"
+                               : u8"Запис %d от таблицата не може да бъде прочетен"_cp,
+                       i);
+        return failWith(message);
+      }
+      std::memcpy(record_.data(), tuple, record_.size());
+      if (heightFieldUsed_ && hasVertex)
+        TransformHeight(inTable, i, heightIndex, firstX, firstY);
+      if (!DBFWriteTuple(outTable, i, record_.data())) {
+        CPlainString message;
+        message.Format(english ? "Record %d of the table cannot be written"
+                               : u8"Запис %d от таблицата не може да бъде записан"_cp,
+                       i);
+        return failWith(message);
+      }
+    }
+    if ((i + 1) % 10 == 0) status_.CallStep(i + 1);
+  }
+  closeAll();
+
+  if (failedVertices_ > 10) {
+    // Also when the last shape brought the count over the limit.
+    return Fail(english ? "More than 10 vertices failed" : u8"Неуспешни са повече от 10 върха"_cp);
+  }
+  const std::string srcStem = StemOf(src);
+  const std::string dstStem = StemOf(dst);
+  if (copyTableFile) {
+    if (!CopyThroughHooks(srcStem + ".dbf", dstStem + ".dbf")) CopyThroughHooks(srcStem + ".DBF", dstStem + ".dbf");
+  }
+  if (copyTableFile || !fields_.empty()) {
+    if (!CopyThroughHooks(srcStem + ".cpg", dstStem + ".cpg")) CopyThroughHooks(srcStem + ".CPG", dstStem + ".cpg");
+  }
+  return true;
+}

@@ -1,0 +1,118 @@
+// ESRI shapefile sets (.shp, .shx, .dbf and the table's .cpg) through
+// shapelib: the transformer that writes a new set with every vertex passed
+// through the per-point callback, and the table operations the field-format
+// composer uses to preview a .dbf.
+//
+//     CSHPFormat shp;
+//     shp.SetPointCallback(TransformPointCallback, &params);
+//     shp.SetStatusCallbacks(begin, step, getText, setText, end);
+//     shp.SetLogFile(logging, programLog);
+//     bool ok = shp.TransformFile("in.shp", "in_tr.shp", heightFieldText);
+//     WriteTextToFile(fileLog, shp.GetRunSummary(), true);
+#pragma once
+
+#include <shapefil.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/PlainString.h"
+#include "formats/TraceLog.h"
+#include "formats/TransformCallbacks.h"
+
+class CSHPFormat {
+ public:
+  CSHPFormat();
+  virtual ~CSHPFormat();
+  CSHPFormat(const CSHPFormat&) = delete;
+  CSHPFormat& operator=(const CSHPFormat&) = delete;
+
+  void SetPointCallback(TransformPointFunc func, void* data);
+  void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                          StatusSetTextFunc setText, StatusEndFunc end);
+  // Trace lines of a run go to the program log: logging on with a non-empty
+  // path, off otherwise.
+  void SetLogFile(bool enable, const CPlainString& path);
+
+  // Transforms the set of `source` (a .shp path) into the set of `target`.
+  // The height-field text names the attribute taken as each shape's height:
+  // a field index as decimal text, or a field name (letter case ignored);
+  // empty for none. The new set is written under temporary names and takes
+  // the target's names only when the whole run succeeded, so a failed run
+  // leaves no output. True when every record was written.
+  bool TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField);
+
+  // The same run writing straight to `target` (its .shp name; .shx, .dbf and
+  // .cpg beside it) through the file hooks, without temporary names. Callers
+  // other than TransformFile are the fuzzer, whose files live in memory.
+  bool TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField);
+
+  // What the last run met, for the per-file log.
+  int GetFailedVertexCount() const { return failedVertices_; }
+  int GetFailedHeightCount() const { return failedHeights_; }
+  // The reason a run failed ("" after a success), in the run's language.
+  const CPlainString& GetErrorText() const { return errorText_; }
+  // The lines the per-file log gets: the reason of a failure, then the
+  // counts of rejected vertices and heights (without a final line end).
+  CPlainString GetRunSummary() const;
+
+  // Table operations (the composer's preview). OpenDbf takes the table's
+  // path or the path of its .shp; numbers are read independently of the
+  // process locale.
+  DBFHandle OpenDbf(const CPlainString& path, const char* access);
+  void CloseDbf(DBFHandle table);
+  int GetFieldCount(DBFHandle table);
+  int GetRecordCount(DBFHandle table);
+  DBFFieldType GetFieldInfo(DBFHandle table, int field, CPlainString* name, int* width, int* decimals);
+  int ReadIntegerAttribute(DBFHandle table, int record, int field);
+  double ReadDoubleAttribute(DBFHandle table, int record, int field);
+  CPlainString ReadStringAttribute(DBFHandle table, int record, int field);
+
+  // The table beside a .shp path: the path up to its last '.' and ".dbf"
+  // when the path ends in ".shp" (any case); false otherwise.
+  static bool DbfPathOf(const CPlainString& path, CPlainString* out);
+
+  // Replaces the file functions of shapelib's I/O hooks (open, read, write,
+  // seek, tell, flush, close, remove); number parsing and error reports stay
+  // this class's own. Null restores the standard file functions.
+  void SetFileHooks(const SAHooks* hooks);
+
+  // Given by the driver and kept for it; the transformation does not read them.
+  int sourceType = 0;
+  int targetType = 0;
+  int inputAngleFormat = 0;
+  int decimals = 3;
+  // Texts in English (1) or Bulgarian (0).
+  int english = 1;
+
+ private:
+  struct FieldSpan {
+    int offset = 0;  // in the record, after the deletion flag
+    int width = 0;
+    int decimals = 0;
+    DBFFieldType type = FTInvalid;
+  };
+
+  bool Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
+           const CPlainString& heightField);
+  bool Fail(const CPlainString& message);
+  void Trace(const CPlainString& text);
+  bool CopyThroughHooks(const std::string& from, const std::string& to);
+  bool OpenSourceTable(const std::string& source, DBFHandle* table);
+  void TransformHeight(DBFHandle table, int record, int field, double x, double y);
+
+  TransformPointFunc pointFunc_ = nullptr;
+  void* pointData_ = nullptr;
+  StatusCallbacks status_;
+  kx::TraceLog log_;
+  SAHooks hooks_{};
+
+  // Run state.
+  int failedVertices_ = 0;
+  int failedHeights_ = 0;
+  bool heightFieldUsed_ = false;
+  CPlainString errorText_;
+  std::string libraryMessages_;    // shapelib's error reports during the run
+  std::string record_;             // the table record being copied
+  std::vector<FieldSpan> fields_;  // the source table's fields
+};

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/FakePoint.h"
+#include "common/TestUtil.h"
+#include "formats/CADFormat.h"
+#include "platform/FilePath.h"
+#include "platform/TextWriter.h"
+
+namespace fs = std::filesystem;
+using kxtest::FakeShift;
+using kxtest::FakeShiftCallback;
+
+namespace {
+
+CPlainString Text(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
+
+struct CadRun {
+  FakeShift fake;
+  CCADFormat cad;
+  CadRun() {
+    cad.SetPointCallback(FakeShiftCallback, &fake);
+    cad.SetRunDate(2024, 3, 15);
+  }
+  bool Go(const fs::path& in, const fs::path& out) { return cad.TransformFile(Text(in), Text(out), 0); }
+};
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// Hand-written expected outputs: the header's reference point and window,
+// every record kind, point lists of 4, 6 and 8 items, text lines after T
+// records, records before the reference, a table inside a layer, lines
+// outside the blocks, and rejected points. The callback shifts by
+// (1000.75, 2000.25, 10), so relative coordinates grow by (0.75, 0.25)
+// against the reference cut to whole numbers.
+TEST(CadTransformer, GoldenOutputs) {
+  struct Case {
+    const char* input;
+    const char* expected;
+    double failFrom, failTo;
+    std::string log;  // after the run's first line
+  };
+  const Case cases[] = {
+      {"basic.cad", "basic.expected", INFINITY, INFINITY, ""},
+      {"before-reference.zem", "before-reference.expected", INFINITY, INFINITY,
+       "No REFERENCE before row 2: the reference 0 0 is used\nError in row 11\n\nError in row 12\n\n"},
+      {"fails.cad", "fails.expected", 4709000, 4709999,
+       "Error in row 5\n\nError in row 7\n\nError in row 9\n\nError in row 9\n\nError in row 10\n\n"
+       "Error in row 11\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    kxtest::TempDir dir;
+    CadRun run;
+    run.fake.failFrom = c.failFrom;
+    run.fake.failTo = c.failTo;
+    run.cad.SetLogFile(true, Text(dir / "program.log"));
+    const fs::path in = kxtest::DataPath(std::string("cad/") + c.input);
+    const fs::path out = dir / "out.cad";
+    ASSERT_TRUE(run.Go(in, out));
+    EXPECT_EQ(kxtest::ReadBytes(out), kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath(std::string("cad/") + c.expected))));
+    const std::string first = "Transform file " + std::string(Text(in).View()) + " in file " +
+                              std::string(Text(out).View()) + "\n\n";
+    EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"), kx::ToTextMode(first + c.log));
+  }
+}
+
+// The same run under a comma-decimal locale, in Bulgarian, without a log.
+TEST(CadTransformer, LocaleAndLanguageDoNotChangeTheOutput) {
+  kxtest::CommaDecimalLocale comma;
+  kxtest::TempDir dir;
+  CadRun run;
+  run.cad.english = 0;
+  ASSERT_TRUE(run.Go(kxtest::DataPath("cad/basic.cad"), dir / "out.cad"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"), kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath("cad/basic.expected"))));
+}
+
+// Decimals, decimal commas in the input, and a point list line far longer
+// than any fixed buffer: every item is transformed, four to a line.
+TEST(CadTransformer, DecimalsAndLongLines) {
+  kxtest::TempDir dir;
+  std::string list, expected;
+  int items = 0;
+  for (int i = 1; list.size() < 700; ++i, ++items) {
+    list += std::to_string(i) + " " + std::to_string(1000 + i) + ",5 " + std::to_string(2000 + i) + ";";
+    expected += std::to_string(i) + " " + std::to_string(1000 + i) + ".8 " + std::to_string(2000 + i) + ".2;";
+    if (i % 4 == 0) expected += "\n";
+  }
+  if (items % 4 != 0) expected += "\n";
+  kxtest::WriteBytes(dir / "in.zem",
+                     "HEADER\nREFERENCE 0 0\nEND_HEADER\nLAYER L\nP 1 0 1,5 2 3,5\nL 1\n" + list + "\nEND_LAYER\n");
+  CadRun run;
+  run.fake.dx = 1000.3;
+  run.fake.dy = 2000.2;
+  run.cad.decimals = 1;
+  ASSERT_TRUE(run.Go(dir / "in.zem", dir / "out.zem"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.zem"),
+            kx::ToTextMode("HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER L\nP   1  0 1.8 2.2 13.5 -1 -1\nL 1\n" +
+                           expected + "END_LAYER\n"));
+}
+
+// Runs that cannot be done return false and leave no output: a reference
+// point the callback rejects, an input that is not there, an output that is
+// the input. The run's first lines still reach the log.
+TEST(CadTransformer, FailuresLeaveNoOutput) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.cad", "HEADER\nREFERENCE 4709500 0\nEND_HEADER\nLAYER A\nP 1 0 1 1\nEND_LAYER\n");
+  const std::string input = kxtest::ReadBytes(dir / "in.cad");
+  CadRun run;
+  run.fake.failFrom = 4709000;
+  run.fake.failTo = 4709999;
+  run.cad.SetLogFile(true, Text(dir / "program.log"));
+  EXPECT_FALSE(run.Go(dir / "in.cad", dir / "out.cad"));
+  EXPECT_NE(kxtest::ReadBytes(dir / "program.log").find("Error in row 2\r\n"), std::string::npos);
+  EXPECT_FALSE(run.Go(dir / "none.cad", dir / "out.cad"));
+  EXPECT_FALSE(run.Go(dir / "in.cad", dir / "in.cad"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"in.cad", "program.log"}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "in.cad"), input);
+}
+
+// The status callbacks, a UTF-8 byte-order mark kept, and the log switch.
+TEST(CadTransformer, StatusMarkAndLogSwitch) {
+  static std::vector<std::string>* events = nullptr;
+  std::vector<std::string> got;
+  events = &got;
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.cad", "\xEF\xBB\xBFHEADER\nEND_HEADER\n");
+  CadRun run;
+  run.cad.english = 0;
+  run.cad.SetStatusCallbacks([](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
+                             [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
+                             [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
+  ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"), "\xEF\xBB\xBFHEADER\r\nEND_HEADER\r\n");
+  EXPECT_EQ(got, (std::vector<std::string>{"begin 0 21", "step 0",
+                                           "text " + std::string(u8"Трансформира файл "_cp) + std::string(Text(dir / "in.cad").View())}));
+  events = nullptr;
+
+  // Logging: on with a path; an empty path switches it off again.
+  const fs::path log = dir / "program.log";
+  run.cad.SetLogFile(true, Text(log));
+  EXPECT_TRUE(run.cad.WriteLog("one", true));
+  EXPECT_TRUE(run.cad.WriteLog("two", true));
+  EXPECT_EQ(kxtest::ReadBytes(log), "one\r\ntwo\r\n");
+  EXPECT_TRUE(run.cad.WriteLog("three", false));
+  EXPECT_EQ(kxtest::ReadBytes(log), "three\r\n");
+  run.cad.SetLogFile(true, "");
+  EXPECT_TRUE(run.cad.WriteLog("four", true));
+  EXPECT_EQ(kxtest::ReadBytes(log), "three\r\n");
+  run.cad.SetLogFile(true, Text(dir / "no" / "such" / "folder.log"));
+  EXPECT_FALSE(run.cad.WriteLog("five", true));
+}

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/FakePoint.h"
+#include "common/TestUtil.h"
+#include "formats/SHPFormat.h"
+#include "platform/FilePath.h"
+#include "platform/TextWriter.h"
+
+namespace fs = std::filesystem;
+using kxtest::FakeShift;
+using kxtest::FakeShiftCallback;
+
+namespace {
+
+struct Vertex {
+  double x, y, z, m;
+};
+
+struct Shape {
+  int type = 0;
+  std::vector<int> partStart, partType;
+  std::vector<Vertex> v;
+};
+
+struct ShapeSet {
+  bool ok = false;
+  int type = 0;
+  std::vector<Shape> shapes;
+};
+
+// Reads a set with shapelib itself, as an independent check of what was written.
+ShapeSet ReadShapes(const fs::path& shp) {
+  ShapeSet set;
+  SHPHandle h = SHPOpen(shp.c_str(), "rb");
+  if (!h) return set;
+  int n = 0;
+  SHPGetInfo(h, &n, &set.type, nullptr, nullptr);
+  for (int i = 0; i < n; ++i) {
+    SHPObject* o = SHPReadObject(h, i);
+    Shape s;
+    if (!o) break;
+    s.type = o->nSHPType;
+    for (int p = 0; p < o->nParts; ++p) {
+      s.partStart.push_back(o->panPartStart[p]);
+      s.partType.push_back(o->panPartType[p]);
+    }
+    for (int j = 0; j < o->nVertices; ++j)
+      s.v.push_back({o->padfX[j], o->padfY[j], o->padfZ ? o->padfZ[j] : 0, o->padfM ? o->padfM[j] : 0});
+    SHPDestroyObject(o);
+    set.shapes.push_back(s);
+  }
+  SHPClose(h);
+  set.ok = static_cast<int>(set.shapes.size()) == n;
+  return set;
+}
+
+bool HasZ(int type) { return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ || type == SHPT_MULTIPOINTZ; }
+
+// Copies the fixture set <stem>.* into the folder.
+void CopySet(const std::string& stem, const fs::path& folder) {
+  for (const auto& entry : fs::directory_iterator(kxtest::DataPath("shp"))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(stem + ".", 0) == 0) fs::copy_file(entry.path(), folder / name);
+  }
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::directory_iterator(folder)) out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+CPlainString Text(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
+
+struct ShpRun {
+  FakeShift fake;
+  CSHPFormat shp;
+  ShpRun() { shp.SetPointCallback(FakeShiftCallback, &fake); }
+  bool Go(const fs::path& in, const fs::path& out, const char* height = "") {
+    return shp.TransformFile(Text(in), Text(out), CPlainString(height));
+  }
+};
+
+// The raw text of a field, padding included.
+std::string RawField(DBFHandle t, int record, int field) {
+  const char* tuple = DBFReadTuple(t, record);
+  if (!tuple) return "?";
+  int offset = 1, width = 0;
+  for (int j = 0; j <= field; ++j) {
+    offset += width;
+    DBFGetFieldInfo(t, j, nullptr, &width, nullptr);
+  }
+  return std::string(tuple + offset, static_cast<std::size_t>(width));
+}
+
+// The bytes of a table without the date of its last update (bytes 1 to 3).
+std::string TableWithoutDate(const fs::path& p) {
+  std::string b = kxtest::ReadBytes(p);
+  if (b.size() > 4) b.replace(1, 3, "...");
+  return b;
+}
+
+}  // namespace
+
+// Every shape type of the fixtures comes out with the same parts, part types
+// and M values, and every vertex shifted by the callback; null shapes stay null.
+TEST(ShapeTransformer, ShapesArePassedThroughTheCallback) {
+  for (const char* stem : {"points", "line", "polygon", "pointz", "UPPER"}) {
+    SCOPED_TRACE(stem);
+    kxtest::TempDir dir;
+    CopySet(stem, dir.path());
+    const std::string ext = std::string(stem) == "UPPER" ? ".SHP" : ".shp";
+    ShpRun run;
+    ASSERT_TRUE(run.Go(dir / (std::string(stem) + ext), dir / "out.shp"));
+    EXPECT_EQ(run.shp.GetFailedVertexCount(), 0);
+    const ShapeSet in = ReadShapes(dir / (std::string(stem) + ext));
+    const ShapeSet out = ReadShapes(dir / "out.shp");
+    ASSERT_TRUE(in.ok);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.type, in.type);
+    ASSERT_EQ(out.shapes.size(), in.shapes.size());
+    for (std::size_t i = 0; i < in.shapes.size(); ++i) {
+      const Shape& a = in.shapes[i];
+      const Shape& b = out.shapes[i];
+      EXPECT_EQ(b.type, a.type);
+      EXPECT_EQ(b.partStart, a.partStart);
+      EXPECT_EQ(b.partType, a.partType);
+      ASSERT_EQ(b.v.size(), a.v.size());
+      for (std::size_t j = 0; j < a.v.size(); ++j) {
+        EXPECT_DOUBLE_EQ(b.v[j].x, a.v[j].x + run.fake.dx);
+        EXPECT_DOUBLE_EQ(b.v[j].y, a.v[j].y + run.fake.dy);
+        if (HasZ(in.type)) {
+          EXPECT_DOUBLE_EQ(b.v[j].z, a.v[j].z + run.fake.dh);
+        }
+        EXPECT_DOUBLE_EQ(b.v[j].m, a.v[j].m);
+      }
+    }
+  }
+}
+
+// The table is copied record by record as it stands: native field types (C,
+// N, F, L, D) with their widths and decimals, NULL values, the language
+// driver and the .cpg. Only the date of the last update is new.
+TEST(ShapeTransformer, TableIsCopiedLosslessly) {
+  kxtest::TempDir dir;
+  CopySet("points", dir.path());
+  ShpRun run;
+  ASSERT_TRUE(run.Go(dir / "points.shp", dir / "out.shp"));
+  EXPECT_EQ(TableWithoutDate(dir / "out.dbf"), TableWithoutDate(dir / "points.dbf"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cpg"), "1251");
+  EXPECT_EQ(run.shp.GetRunSummary(), "Failed vertices: 0");
+}
+
+// A height field, named or given by its index, is transformed with the
+// first vertex of each shape; the value is written as its field type holds
+// it, NULL stays NULL, a text that is no number stays as it is and is
+// counted, and a rejected point gives -9999 where it fits.
+TEST(ShapeTransformer, HeightField) {
+  struct Case {
+    const char* field;
+    double failFrom;  // rejects x (the shapes' X) from here on
+    std::vector<std::string> values;  // the field in the three records, raw
+    int failedHeights;
+  };
+  const Case cases[] = {
+      {"H", INFINITY, {"   111.500", "   211.125", "**********"}, 0},
+      {"h", 510, {"   111.500", " -9999.000", "**********"}, 1},
+      {"1", INFINITY, {"   112", "   212", "******"}, 0},
+      {"hs", INFINITY, {"113.250     ", "213.500     ", "n/a         "}, 1},
+      {"2", 505, {"113.250     ", "-9999.000   ", "n/a         "}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    kxtest::TempDir dir;
+    CopySet("pointz", dir.path());
+    ShpRun run;
+    run.fake.failFrom = c.failFrom;
+    ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", c.field));
+    EXPECT_EQ(run.shp.GetFailedHeightCount(), c.failedHeights);
+
+    CSHPFormat reader;
+    DBFHandle in = reader.OpenDbf(Text(dir / "pointz.dbf"), "rb");
+    DBFHandle out = reader.OpenDbf(Text(dir / "out.shp"), "rb");
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    int field = -1;
+    for (int j = 0; j < reader.GetFieldCount(in); ++j) {
+      CPlainString name;
+      reader.GetFieldInfo(in, j, &name, nullptr, nullptr);
+      if (name.CompareNoCase(c.field) == 0 || std::to_string(j) == c.field) field = j;
+    }
+    ASSERT_GE(field, 0);
+    for (int r = 0; r < 3; ++r) {
+      for (int j = 0; j < reader.GetFieldCount(in); ++j) {
+        const std::string before = RawField(in, r, j);
+        const std::string after = RawField(out, r, j);
+        if (j == field) {
+          EXPECT_EQ(after, c.values[static_cast<std::size_t>(r)]) << "record " << r;
+        } else {
+          EXPECT_EQ(after, before) << "record " << r << " field " << j;
+        }
+      }
+    }
+    reader.CloseDbf(in);
+    reader.CloseDbf(out);
+  }
+}
+
+// The decimal point of written heights and of the numbers read for the
+// composer never follows the process locale.
+TEST(ShapeTransformer, NumbersIgnoreTheLocale) {
+  kxtest::CommaDecimalLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
+  kxtest::TempDir dir;
+  CopySet("pointz", dir.path());
+  ShpRun run;
+  ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", "H"));
+  CSHPFormat reader;
+  DBFHandle out = reader.OpenDbf(Text(dir / "out.dbf"), "rb");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(RawField(out, 0, 0), "   111.500");
+  EXPECT_DOUBLE_EQ(reader.ReadDoubleAttribute(out, 1, 0), 211.125);
+  reader.CloseDbf(out);
+}
+
+// A rejected vertex repeats the transformed vertex before it (-1 for a
+// first vertex), is logged with its shape and vertex, and counted; more than
+// ten stop the run, which then leaves no output.
+TEST(ShapeTransformer, RejectedVertices) {
+  struct Case {
+    double failFrom, failTo;
+    bool ok;
+    int failed;
+  };
+  const Case cases[] = {
+      {900, 900, true, 1},   // the third vertex of the first polygon
+      {925, 1000, true, 10},  // every vertex of the second polygon
+      {900, 1000, false, 11},  // both: the run stops before the third polygon
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failed);
+    kxtest::TempDir dir;
+    CopySet("fails", dir.path());
+    ShpRun run;
+    run.fake.failFrom = c.failFrom;
+    run.fake.failTo = c.failTo;
+    const fs::path log = dir / "program.log";
+    run.shp.SetLogFile(true, Text(log));
+    EXPECT_EQ(run.Go(dir / "fails.shp", dir / "out.shp"), c.ok);
+    EXPECT_EQ(run.shp.GetFailedVertexCount(), c.failed);
+    const std::string logText = kxtest::ReadBytes(log);
+    if (c.failFrom == 900) {
+      EXPECT_NE(logText.find("Error in shape 0, vertex 2\r\n"), std::string::npos);
+    }
+    if (c.failTo == 1000) {
+      EXPECT_NE(logText.find("Error in shape 1, vertex 0\r\n"), std::string::npos);
+      EXPECT_NE(logText.find("Error in shape 1, vertex 9\r\n"), std::string::npos);
+    }
+    if (!c.ok) {
+      EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fails.dbf", "fails.shp", "fails.shx", "program.log"}));
+      EXPECT_EQ(run.shp.GetErrorText(), "More than 10 vertices failed");
+      EXPECT_EQ(run.shp.GetRunSummary(), "More than 10 vertices failed\nFailed vertices: 11");
+      continue;
+    }
+    const ShapeSet out = ReadShapes(dir / "out.shp");
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.shapes.size(), 3u);
+    const std::vector<Vertex>& first = out.shapes[0].v;
+    if (c.failFrom == 900) {
+      EXPECT_DOUBLE_EQ(first[2].x, first[1].x);
+      EXPECT_DOUBLE_EQ(first[2].y, first[1].y);
+      EXPECT_DOUBLE_EQ(first[1].x, 0 + run.fake.dx);
+    } else {
+      for (const Vertex& v : out.shapes[1].v) {
+        EXPECT_EQ(v.x, -1);
+        EXPECT_EQ(v.y, -1);
+      }
+    }
+  }
+}
+
+// Runs that cannot be done fail with a reason and leave nothing behind.
+TEST(ShapeTransformer, FailuresLeaveNoOutput) {
+  struct Case {
+    const char* name;
+    const char* stem;
+    const char* input;
+    std::string reason;  // the start of the error text
+  };
+  const Case cases[] = {
+      {"missing input", "line", "none.shp", "The shapefile "},
+      {"records differ from shapes", "mismatch", "mismatch.shp", "The table of "},
+      {"truncated .shp", "truncated", "truncated.shp", "Shape 1 cannot be read"},
+      {"table that cannot be read", "line", "line.shp", "The table "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::TempDir dir;
+    CopySet(c.stem, dir.path());
+    if (std::string(c.name) == "table that cannot be read") kxtest::WriteBytes(dir / "line.dbf", "not a table");
+    const std::vector<std::string> before = Names(dir.path());
+    ShpRun run;
+    EXPECT_FALSE(run.Go(dir / c.input, dir / "out.shp"));
+    EXPECT_EQ(std::string(run.shp.GetErrorText().View()).rfind(c.reason, 0), 0u) << run.shp.GetErrorText().c_str();
+    EXPECT_EQ(Names(dir.path()), before);
+  }
+}
+
+// The input set is opened read only and stays as it was, also when the
+// output is the input.
+TEST(ShapeTransformer, InputIsNeverWritten) {
+  static std::map<std::string, std::string>* modes = nullptr;
+  std::map<std::string, std::string> seen;
+  modes = &seen;
+  SAHooks spy;
+  SASetupDefaultHooks(&spy);
+  static SAFile (*realOpen)(const char*, const char*) = spy.FOpen;
+  spy.FOpen = [](const char* name, const char* access) {
+    (*modes)[fs::path(name).filename().string()] += std::string(access) + " ";
+    return realOpen(name, access);
+  };
+
+  kxtest::TempDir dir;
+  CopySet("points", dir.path());
+  fs::permissions(dir / "points.dbf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::map<std::string, std::string> bytes;
+  for (const std::string& name : Names(dir.path())) bytes[name] = kxtest::ReadBytes(dir / name);
+
+  ShpRun run;
+  run.shp.SetFileHooks(&spy);
+  ASSERT_TRUE(run.Go(dir / "points.shp", dir / "out.shp"));
+  EXPECT_EQ(seen["points.shp"], "rb ");
+  EXPECT_EQ(seen["points.shx"], "rb ");
+  EXPECT_EQ(seen["points.dbf"], "rb ");
+  EXPECT_FALSE(run.Go(dir / "points.shp", dir / "points.shp"));
+  EXPECT_EQ(run.shp.GetErrorText(), "The output is the input");
+  for (const auto& [name, content] : bytes) EXPECT_EQ(kxtest::ReadBytes(dir / name), content) << name;
+  modes = nullptr;
+}
+
+// A set without a table gives a set without a table; members left from an
+// older output of that name do not stay beside the new set.
+TEST(ShapeTransformer, SetWithoutTable) {
+  kxtest::TempDir dir;
+  CopySet("nodbf", dir.path());
+  kxtest::WriteBytes(dir / "out.dbf", "old");
+  kxtest::WriteBytes(dir / "out.cpg", "old");
+  ShpRun run;
+  ASSERT_TRUE(run.Go(dir / "nodbf.shp", dir / "out.shp"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"nodbf.shp", "nodbf.shx", "out.shp", "out.shx"}));
+  EXPECT_EQ(ReadShapes(dir / "out.shp").shapes.size(), 2u);
+}
+
+// Progress and status text, and the trace line in the program log, which
+// names the real output (not the temporary one).
+TEST(ShapeTransformer, StatusAndTrace) {
+  static std::vector<std::string>* events = nullptr;
+  std::vector<std::string> got;
+  events = &got;
+  kxtest::TempDir dir;
+  // 25 points, so that the progress moves twice.
+  {
+    SHPHandle h = SHPCreate((dir / "many.shp").c_str(), SHPT_POINT);
+    for (int i = 0; i < 25; ++i) {
+      double x = i, y = 2 * i;
+      SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+      SHPWriteObject(h, -1, o);
+      SHPDestroyObject(o);
+    }
+    SHPClose(h);
+  }
+  ShpRun run;
+  run.shp.english = 0;
+  run.shp.SetStatusCallbacks([](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
+                             [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
+                             [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
+  run.shp.SetLogFile(true, Text(dir / "program.log"));
+  const fs::path in = dir / "many.shp";
+  ASSERT_TRUE(run.Go(in, dir / "out.shp"));
+  const std::string inText(Text(in).View());
+  EXPECT_EQ(got, (std::vector<std::string>{"begin 0 25", "step 0", "text " + std::string(u8"Трансформира файл "_cp) + inText,
+                                           "step 10", "step 20"}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"),
+            kx::ToTextMode(std::string(u8"Трансформира файл "_cp) + inText + u8" във файл "_cp +
+                           std::string(Text(dir / "out.shp").View()) + "\n\n"));
+  EXPECT_EQ(run.shp.GetRunSummary(), u8"Неуспешни върхове: 0"_cp);
+  events = nullptr;
+}
+
+// The composer's table operations.
+TEST(ShapeTransformer, TableOperations) {
+  CSHPFormat shp;
+  DBFHandle t = shp.OpenDbf(CPlainString(kxtest::DataPath("shp/points.shp").string()), "rb");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(shp.GetFieldCount(t), 6);
+  EXPECT_EQ(shp.GetRecordCount(t), 4);
+  const struct {
+    const char* name;
+    DBFFieldType type;
+    int width, decimals;
+  } fields[] = {{"NAME", FTString, 12, 0}, {"NUM", FTInteger, 6, 0}, {"VAL", FTDouble, 10, 3},
+                {"FLT", FTDouble, 12, 4},  {"FLAG", FTLogical, 1, 0}, {"DAY", FTDate, 8, 0}};
+  for (int j = 0; j < 6; ++j) {
+    CPlainString name;
+    int width = 0, decimals = 0;
+    EXPECT_EQ(shp.GetFieldInfo(t, j, &name, &width, &decimals), fields[j].type) << j;
+    EXPECT_EQ(name, fields[j].name);
+    EXPECT_EQ(width, fields[j].width);
+    EXPECT_EQ(decimals, fields[j].decimals);
+  }
+  EXPECT_EQ(shp.GetFieldInfo(t, 6, nullptr, nullptr, nullptr), FTInvalid);
+  EXPECT_EQ(std::string(shp.ReadStringAttribute(t, 0, 0).View()), u8"Точка 1"_cp);
+  EXPECT_EQ(shp.ReadIntegerAttribute(t, 3, 1), -4);
+  EXPECT_DOUBLE_EQ(shp.ReadDoubleAttribute(t, 1, 2), 0.125);
+  EXPECT_EQ(std::string(shp.ReadStringAttribute(t, 1, 5).View()), "19991231");
+  shp.CloseDbf(t);
+  EXPECT_EQ(shp.OpenDbf("/no/such/table.dbf", "rb"), nullptr);
+
+  const struct {
+    const char* path;
+    const char* dbf;  // null: not a .shp path
+  } paths[] = {{"a.shp", "a.dbf"}, {"d/A.SHP", "d/A.dbf"}, {"x.y.Shp", "x.y.dbf"}, {"a.txt", nullptr},
+               {"shp", nullptr},   {".shp", ".dbf"}};
+  for (const auto& p : paths) {
+    CPlainString out;
+    EXPECT_EQ(CSHPFormat::DbfPathOf(p.path, &out), p.dbf != nullptr) << p.path;
+    if (p.dbf) {
+      EXPECT_EQ(out, p.dbf) << p.path;
+    }
+  }
+}
