@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/FakePoint.h"
+#include "common/FakeShift.h"
 #include "common/TestUtil.h"
 #include "formats/CADFormat.h"
 #include "platform/FilePath.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/FakePoint.h"
+#include "common/FakeShift.h"
 #include "common/TestUtil.h"
 #include "formats/SHPFormat.h"
 #include "platform/FilePath.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/FakePoint.h"
+#include "common/FakeShift.h"
 #include "formats/CADFormat.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "common/FakePoint.h"
+#include "common/FakeShift.h"
 #include "formats/SHPFormat.h"
 
 namespace {
