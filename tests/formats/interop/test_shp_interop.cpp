@@ -79,7 +79,7 @@ void CopySet(const std::string& stem, const fs::path& folder) {
   }
 }
 
-bool Transform(const fs::path& in, const fs::path& out, kxtest::FakeShift* fake, const char* height = "") {
+bool RunShp(const fs::path& in, const fs::path& out, kxtest::FakeShift* fake, const char* height = "") {
   CSHPFormat shp;
   shp.SetPointCallback(kxtest::FakeShiftCallback, fake);
   return shp.TransformFile(CPlainString(in.string()), CPlainString(out.string()), CPlainString(height));
@@ -96,7 +96,7 @@ TEST(ShapeInterop, ShpDumpShowsShiftedVertices) {
     CopySet(stem, dir.path());
     kxtest::FakeShift fake;
     const fs::path in = dir / (std::string(stem) + ".shp");
-    ASSERT_TRUE(Transform(in, dir / "out.shp", &fake));
+    ASSERT_TRUE(RunShp(in, dir / "out.shp", &fake));
     const std::vector<DumpShape> a = ShpDump(in);
     const std::vector<DumpShape> b = ShpDump(dir / "out.shp");
     ASSERT_FALSE(a.empty());
@@ -125,7 +125,7 @@ TEST(ShapeInterop, DbfDumpShowsTheSameTable) {
     CopySet(stem, dir.path());
     kxtest::FakeShift fake;
     const bool height = std::string(stem) == "pointz";
-    ASSERT_TRUE(Transform(dir / (std::string(stem) + ".shp"), dir / "out.shp", &fake, height ? "H" : ""));
+    ASSERT_TRUE(RunShp(dir / (std::string(stem) + ".shp"), dir / "out.shp", &fake, height ? "H" : ""));
     const std::vector<std::string> a = Lines("dbfdump -h -m " + Quote(dir / (std::string(stem) + ".dbf")));
     const std::vector<std::string> b = Lines("dbfdump -h -m " + Quote(dir / "out.dbf"));
     ASSERT_GT(a.size(), 6u);
@@ -149,7 +149,7 @@ TEST(ShapeInterop, OgrInfoReadsTheSetWithPrjAndCpg) {
   kxtest::TempDir dir;
   CopySet("points", dir.path());
   kxtest::FakeShift fake;
-  ASSERT_TRUE(Transform(dir / "points.shp", dir / "out.shp", &fake));
+  ASSERT_TRUE(RunShp(dir / "points.shp", dir / "out.shp", &fake));
   fs::copy_file(kxtest::DataPath("prj/epsg7801-esri.prj"), dir / "out.prj");
 
   auto summary = [](const fs::path& shp) {
