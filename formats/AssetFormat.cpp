@@ -1,0 +1,144 @@
+#include "formats/AssetFormat.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+#include "platform/StdioFileEx.h"
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+void AppendFixed3(std::string& s, double value) {
+  char buf[400];
+  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, 3));
+}
+
+}  // namespace
+
+bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* scratch) {
+  const std::string_view text = TrimView(line, kRowWhiteSpace);
+  const std::size_t gap = text.find_first_of(kBlanks);
+  if (gap == std::string_view::npos) return false;
+  const std::string_view a = text.substr(0, gap);
+  const std::string_view b = TrimView(text.substr(gap), kBlanks);
+  if (b.find_first_of(kBlanks) != std::string_view::npos) return false;
+  double va = 0, vb = 0;
+  if (!ParseNumberText(a, &va, scratch) || !ParseNumberText(b, &vb, scratch)) return false;
+  *first = va;
+  *second = vb;
+  return true;
+}
+
+std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
+                            double maxSecond) {
+  const std::string_view path = outputPath.View();
+  std::string_view fileName = path;
+  const std::size_t slash = fileName.find_last_of("\\/");
+  if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+  const std::size_t dot = fileName.rfind('.');
+  const std::string_view name = dot == std::string_view::npos ? std::string_view() : fileName.substr(0, dot);
+
+  std::string s(path);
+  for (double v : {minFirst, maxFirst, minSecond, maxSecond}) {
+    s.push_back(' ');
+    AppendFixed3(s, v);
+  }
+  s.push_back(' ');
+  s.append(name);
+  s.append("\r\n");
+  return s;
+}
+
+int AppendAssetExtent(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
+                      double maxSecond) {
+  if (outputPath.IsEmpty()) return 5;
+  kx::TextModeWriter out;
+  if (!out.Open(kx::PathFromText(outputPath.View()), true)) return 5;
+  const bool written = out.WriteRaw(AssetExtentLine(outputPath, minFirst, maxFirst, minSecond, maxSecond));
+  return out.Close() && written ? 0 : 5;
+}
+
+CASSETFormat::~CASSETFormat() = default;
+
+void CASSETFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                                      StatusSetTextFunc setText, StatusEndFunc end) {
+  ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
+}
+
+void CASSETFormat::LogRowError() {
+  if (!logging || logFailed_) return;
+  if (!log_.IsOpen()) {
+    if (logFile.IsEmpty() || !log_.Open(kx::PathFromText(logFile.View()), true)) {
+      logFailed_ = true;
+      return;
+    }
+  }
+  char buf[32];
+  outLine_.assign(english ? "Error in row " : u8"Грешка в ред "_cp);
+  outLine_.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(lineCount), 0));
+  outLine_.push_back('\n');
+  log_.Write(outLine_);
+}
+
+bool CASSETFormat::TransformFile(const CPlainString& inputPath, const CPlainString& outputPath, int flag) {
+  CStdioFileEx in;
+  if (!in.Open(kx::PathFromText(inputPath.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  kx::AtomicFileWriter out;
+  if (!out.Open(kx::PathFromText(outputPath.View()))) return false;
+  // The output keeps the input's UTF-8 mark; a UTF-16 input is read as code
+  // page 1251 text and written so.
+  if (in.HasUtf8Mark()) out.WriteRaw("\xEF\xBB\xBF");
+
+  runFlag = flag;
+  lineCount = pointCount = failedCount = 0;
+  hasExtent = false;
+  minFirst = maxFirst = minSecond = maxSecond = 0;
+  logFailed_ = false;
+
+  while (in.ReadString(line_)) {
+    ++lineCount;
+    double first = 0, second = 0;
+    if (!ReadAssetPoint(line_, &first, &second, &scratch_)) {
+      out.WriteRaw(line_);
+      out.WriteRaw("\r\n");
+      continue;
+    }
+    ++pointCount;
+    // Easting first in the file; the callback takes the northing as x.
+    double x = second, y = first, h = 0;
+    const int result = pointCallback_ ? pointCallback_(&x, &y, &h, pointData_) : 0;
+    if (result != 0) {
+      ++failedCount;
+      LogRowError();
+      out.WriteRaw(line_);
+      out.WriteRaw("\r\n");
+      continue;
+    }
+    first = y;
+    second = x;
+    outLine_.clear();
+    AppendFixed3(outLine_, first);
+    outLine_.push_back(' ');
+    AppendFixed3(outLine_, second);
+    outLine_.append("\r\n");
+    out.WriteRaw(outLine_);
+    if (!hasExtent) {
+      minFirst = maxFirst = first;
+      minSecond = maxSecond = second;
+      hasExtent = true;
+    } else {
+      minFirst = std::min(minFirst, first);
+      maxFirst = std::max(maxFirst, first);
+      minSecond = std::min(minSecond, second);
+      maxSecond = std::max(maxSecond, second);
+    }
+  }
+  in.Close();
+  log_.Close();
+  if (hasExtent) out.WriteRaw(AssetExtentLine(outputPath, minFirst, maxFirst, minSecond, maxSecond));
+  return out.Commit();
+}

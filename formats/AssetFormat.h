@@ -1,0 +1,87 @@
+// ASSET point files: a line of exactly two numbers (easting, then northing)
+// is a point; every other line is copied as it stands. After the last line
+// one extent line names the output and gives the range of its transformed
+// coordinates.
+//
+//     CASSETFormat asset;
+//     asset.SetPointCallback(TransformPointCallback, &params);
+//     asset.logging = 1; asset.logFile = programLog;
+//     if (!asset.TransformFile(input, output, 0)) ...   // output untouched
+//
+// The output goes to a temporary file beside it and takes the output's name
+// only when the whole input was copied. A point the callback rejects is
+// written as it was read and logged ("Error in row N") to the program log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/PlainString.h"
+#include "formats/ColumnReader.h"
+#include "formats/TransformCallbacks.h"
+#include "platform/TextWriter.h"
+
+// Reads one line of an ASSET file: true, with the two values, when the line
+// trimmed of blanks and tabs is two pieces separated by blanks and tabs and
+// both pieces start with a number (commas are read as decimal points).
+bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* scratch);
+
+// The extent line "<output> <min first> <max first> <min second> <max
+// second> <name>" with CR LF; the name is the output's file name without its
+// extension, empty when the file name holds no '.'.
+std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
+                            double maxSecond);
+
+// Appends the extent line to the output file. 0, or 5 when the file cannot
+// be opened or written.
+int AppendAssetExtent(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
+                      double maxSecond);
+
+class CASSETFormat {
+ public:
+  CASSETFormat() = default;
+  virtual ~CASSETFormat();
+  CASSETFormat(const CASSETFormat&) = delete;
+  CASSETFormat& operator=(const CASSETFormat&) = delete;
+
+  // Stored for the driver; a run does not report progress.
+  void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                          StatusSetTextFunc setText, StatusEndFunc end);
+  void SetPointCallback(TransformPointFunc func, void* data) {
+    pointCallback_ = func;
+    pointData_ = data;
+  }
+
+  // Copies the input to the output with its points transformed and the
+  // extent line at the end (none when no point was transformed). False when
+  // the input cannot be read or the output cannot be written; the output is
+  // then as it was before. The flag is stored and not used.
+  bool TransformFile(const CPlainString& inputPath, const CPlainString& outputPath, int flag);
+
+  // Set by the driver before a run: the program log.
+  int logging = 0;
+  CPlainString logFile;
+  int english = 1;
+
+  // The last run.
+  int runFlag = 0;
+  long long lineCount = 0;
+  long long pointCount = 0;   // lines read as points
+  long long failedCount = 0;  // points the callback rejected
+  bool hasExtent = false;     // at least one point was transformed
+  double minFirst = 0, maxFirst = 0, minSecond = 0, maxSecond = 0;
+
+  const StatusCallbacks& Status() const { return status_; }
+
+ private:
+  void LogRowError();
+
+  StatusCallbacks status_;
+  TransformPointFunc pointCallback_ = nullptr;
+  void* pointData_ = nullptr;
+  kx::TextModeWriter log_;
+  bool logFailed_ = false;
+  std::string line_;
+  std::string outLine_;
+  std::string scratch_;
+};

@@ -1,0 +1,337 @@
+#include "formats/ClipboardTransformer.h"
+
+#include "engine/Angles.h"
+#include "engine/Types.h"
+#include "formats/TextFileTransformer.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+#include "platform/UserLocale.h"
+
+namespace {
+
+constexpr std::string_view kHyphenLine = "-----------------------------------------------\n";
+constexpr std::string_view kRowEnds = "\r\n";
+constexpr double kMissingHeight = -9999.0;
+constexpr int kResultNotCounted = 9;  // a callback result that is no failed row
+constexpr int kResultMarked = 17;     // a callback result that adds the "---" column
+constexpr int kMaxFailedRows = 10;    // more stop the run
+constexpr int kMaxDecimals = 60;      // keeps every fixed text within its buffer
+
+const char* Text(const ClipboardTransformer& t, const char* english, const char* bulgarian) {
+  return t.english ? english : bulgarian;
+}
+
+int Decimals(const ClipboardTransformer& t) {
+  return t.decimals < 0 ? 0 : (t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals);
+}
+
+void AppendFixed(std::string& s, double value, int decimals) {
+  char buf[400];
+  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, decimals));
+}
+
+// A number the transformer wrote, with the user's decimal separator.
+void AppendLocal(std::string& s, std::string_view number, const char* separator) {
+  for (char c : number) {
+    if (c == '.')
+      s.append(separator);
+    else
+      s.push_back(c);
+  }
+}
+
+// A written coordinate into buf: through the angle format for a geographic
+// target, fixed decimals otherwise; "-" for a rejected point.
+std::string_view CoordinateText(char* buf, std::size_t size, const ClipboardTransformer& t, double value,
+                                bool failed) {
+  if (failed) return "-";
+  if (t.targetCoordType == CT_BL)
+    return std::string_view(buf, FormatAngleTo(buf, size, value, t.outputAngleFormat, Decimals(t)));
+  return std::string_view(buf, kx::FormatFixed(buf, size, value, Decimals(t)));
+}
+
+// ---- the program log ----
+
+int LogText(ClipboardTransformer& t, std::string_view text) {
+  if (!t.logFlag) return 0;
+  if (t.runLog.IsOpen()) {
+    t.runLog.Write(text);
+    t.runLog.Flush();
+    return 0;
+  }
+  if (t.runLogFailed) return 5;
+  kx::TextModeWriter w;
+  if (t.logPath.IsEmpty() || !w.Open(kx::PathFromText(t.logPath.View()), true)) return 5;
+  w.Write(text);
+  w.Close();
+  return 0;
+}
+
+void OpenRunLog(ClipboardTransformer& t) {
+  t.runLogFailed = false;
+  if (!t.logFlag) return;
+  if (t.logPath.IsEmpty() || !t.runLog.Open(kx::PathFromText(t.logPath.View()), true)) t.runLogFailed = true;
+}
+
+void CloseRunLog(ClipboardTransformer& t) {
+  t.runLog.Close();
+  t.runLogFailed = false;
+}
+
+// ---- rows ----
+
+// Reads a row trimmed of white space. With names, a name that starts with a
+// double quote runs over the tokens up to the first one that ends with a
+// double quote, and is the row's text up to its second double quote; the
+// tokens inside it count towards the seven after which degree tokens are no
+// longer read.
+bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
+  ColumnRowOptions options;
+  options.separators = &kClipboardSeparators;
+  const bool dms = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  if (!t.rowsHaveNames || row.empty() || row[0] != '"') {
+    options.hasName = t.rowsHaveNames != 0;
+    options.dmsReading = dms;
+    return ReadColumnRow(row, options, out, &t.scratch);
+  }
+  ColumnTokenizer tokens(row, kClipboardSeparators);
+  std::string_view token;
+  int count = 0;
+  while (tokens.Next(&token)) {
+    ++count;
+    if (token.size() > (count == 1 ? 1u : 0u) && token.back() == '"') break;
+  }
+  const std::size_t second = row.find('"', 1);
+  const std::string_view name =
+      second == std::string_view::npos ? row.substr(0, row.size() - tokens.Remainder().size()) : row.substr(0, second + 1);
+  options.hasName = false;
+  options.dmsReading = dms && count < 7;
+  const bool both = ReadColumnRow(tokens.Remainder(), options, out, &t.scratch);
+  out->name = name;
+  out->nameRead = true;
+  return both;
+}
+
+// The rows of a text: split at CR and LF, runs of them giving no empty rows;
+// a text that starts with one gives an empty first row.
+class RowSplitter {
+ public:
+  explicit RowSplitter(std::string_view text) : text_(text) {}
+  bool Next(std::string_view* row) {
+    if (first_) {
+      first_ = false;
+      if (text_.empty()) return false;
+    } else if (at_ >= text_.size()) {
+      return false;
+    }
+    std::size_t end = text_.find_first_of(kRowEnds, at_);
+    if (end == std::string_view::npos) end = text_.size();
+    *row = text_.substr(at_, end - at_);
+    at_ = text_.find_first_not_of(kRowEnds, end);
+    if (at_ == std::string_view::npos) at_ = text_.size();
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  bool first_ = true;
+};
+
+void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
+  if (!t.logFlag) return;
+  std::string& l = t.logLine;
+  l.assign(Text(t, "Start Transform point(", u8"Старт трансформация на точка("_cp));
+  l.append(name);
+  l.push_back(',');
+  AppendFixed(l, x, 20);
+  l.push_back(',');
+  AppendFixed(l, y, 20);
+  l.push_back(',');
+  AppendFixed(l, h, 3);
+  l.append(")\n");
+  LogText(t, l);
+}
+
+void LogRowError(ClipboardTransformer& t) {
+  if (!t.logFlag) return;
+  std::string& l = t.logLine;
+  l.assign(Text(t, "Error in row ", u8"Грешка в ред "_cp));
+  AppendFixed(l, t.rowNumber, 0);
+  l.push_back('\n');
+  LogText(t, l);
+}
+
+void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xText, std::string_view yText,
+            double h) {
+  if (!t.logFlag) return;
+  std::string& l = t.logLine;
+  l.assign(Text(t, "End Transform point(", u8"Край трансформация на точка("_cp));
+  l.append(name);
+  l.push_back('\t');
+  l.append(xText);
+  l.push_back('\t');
+  l.append(yText);
+  l.push_back('\t');
+  AppendFixed(l, h, Decimals(t));
+  l.push_back('\n');
+  LogText(t, l);
+}
+
+// One non-empty row of the run into the result text.
+void TransformRow(ClipboardTransformer& t, std::string_view text) {
+  std::string& s = t.result;
+  ColumnRow row;
+  if (!ReadRow(t, text, &row)) {
+    s.append("\r\n");  // not a point: an empty line keeps the rows aligned
+    return;
+  }
+  double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
+  int result = 0;
+  if (t.pointCallback) {
+    LogStart(t, row.name, x, y, h);
+    result = t.pointCallback(&x, &y, &h, t.pointData);
+    if (result != 0) {
+      if (result != kResultNotCounted) ++t.failedRows;
+      LogRowError(t);
+    }
+  }
+  const bool failed = result != 0;
+  const char* separator = kx::UserDecimalSeparator();
+  char xBuf[400], yBuf[400];
+  const std::string_view xText = CoordinateText(xBuf, sizeof xBuf, t, x, failed);
+  const std::string_view yText = CoordinateText(yBuf, sizeof yBuf, t, y, failed);
+  if (t.rowsHaveNames) {
+    s.append(row.name);
+    s.push_back('\t');
+  }
+  AppendLocal(s, xText, separator);
+  s.push_back('\t');
+  AppendLocal(s, yText, separator);
+  if (row.hRead) {
+    s.push_back('\t');
+    if (failed || h == kMissingHeight) {
+      s.push_back('-');
+    } else {
+      char hBuf[400];
+      const int hDecimals = t.targetCoordType == CT_XYZ ? Decimals(t) : 3;
+      AppendLocal(s, std::string_view(hBuf, kx::FormatFixed(hBuf, sizeof hBuf, h, hDecimals)), separator);
+    }
+  }
+  if (!row.rest.empty()) {
+    s.push_back('\t');
+    s.append(row.rest);
+  }
+  if (result == kResultMarked) s.append("\t---");
+  s.append("\r\n");
+  LogEnd(t, row.name, xText, yText, h);
+}
+
+}  // namespace
+
+ClipboardTransformer::~ClipboardTransformer() { ClipboardTransformerFree(*this); }
+
+void ClipboardTransformerInit(ClipboardTransformer& t) {
+  ClipboardTransformerFree(t);
+  t.status = StatusCallbacks();
+  t.rowsHaveNames = 0;
+  t.sourceCoordType = t.targetCoordType = 0;
+  t.inputAngleFormat = t.outputAngleFormat = 0;
+  t.decimals = 3;
+  t.logFlag = 0;
+  t.english = 1;
+  t.pointCallback = nullptr;
+  t.pointData = nullptr;
+  t.rowNumber = t.failedRows = 0;
+}
+
+void ClipboardTransformerFree(ClipboardTransformer& t) {
+  CloseRunLog(t);
+  t.logPath = CPlainString();
+  t.result = std::string();
+  t.line = std::string();
+  t.logLine = std::string();
+}
+
+void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step,
+                        StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end) {
+  SetStatusCallbacks(t.status, begin, step, getText, setText, end);
+}
+
+void SetClipboardPointCallback(ClipboardTransformer& t, TransformPointFunc callback, void* data) {
+  t.pointCallback = callback;
+  t.pointData = data;
+}
+
+int ParseClipboardRow(ClipboardTransformer& t, const CPlainString& rowText, ClipboardRow* out) {
+  if (!out) return 0;
+  out->Reset();
+  out->nameTaken = t.rowsHaveNames ? 0 : 1;
+  const std::string_view text = TrimView(rowText.View(), kRowWhiteSpace);
+  if (text.empty()) return 0;
+  ColumnRow row;
+  const bool both = ReadRow(t, text, &row);
+  out->x = row.x;
+  out->y = row.y;
+  out->h = row.h;
+  out->xRead = row.xRead;
+  out->yRead = row.yRead;
+  out->hRead = row.hRead;
+  if (row.nameRead) {
+    out->nameTaken = 1;
+    out->name = CPlainString(row.name);
+  }
+  out->rest = CPlainString(row.rest);
+  return both ? 1 : 0;
+}
+
+int TransformClipboardRow(ClipboardTransformer& t, const CPlainString& rowText) {
+  ClipboardRow row;
+  const int parsed = ParseClipboardRow(t, rowText, &row);
+  if (row.xRead && row.yRead && t.pointCallback) {
+    double x = row.x, y = row.y, h = row.h;
+    if (t.pointCallback(&x, &y, &h, t.pointData) != 0) return 0;
+  }
+  return parsed;
+}
+
+int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
+  const std::string_view input = text.View();
+  const int high = ProgressHigh(static_cast<long long>(input.size()));
+  t.status.CallBegin(0, high);
+  t.status.CallStep(0);
+  if (t.status.SetText) t.status.SetText(CPlainString(Text(t, "Transform clipboard", u8"Трансформира селекцията"_cp)));
+
+  t.rowNumber = 0;
+  t.failedRows = 0;
+  t.result.clear();
+  OpenRunLog(t);
+  long long counter = 0;
+  RowSplitter rows(input);
+  std::string_view row;
+  while (rows.Next(&row)) {
+    ++t.rowNumber;
+    if (t.failedRows > kMaxFailedRows) {
+      CloseRunLog(t);
+      t.status.CallEnd();
+      return 0;
+    }
+    counter += static_cast<long long>(row.size()) + 1;
+    if (counter % 10 == 0) t.status.CallStep(ScaleProgress(counter, static_cast<long long>(input.size())));
+    const std::string_view trimmed = TrimView(row, kRowWhiteSpace);
+    if (trimmed.empty()) {
+      t.result.append("\r\n");
+      continue;
+    }
+    TransformRow(t, trimmed);
+  }
+  LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
+  LogText(t, kHyphenLine);
+  CloseRunLog(t);
+  t.status.CallEnd();
+  text = CPlainString(std::string_view(t.result));
+  return 1;
+}
+
+int AppendClipboardLog(ClipboardTransformer& t, const CPlainString& text) { return LogText(t, text.View()); }
