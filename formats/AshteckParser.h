@@ -1,0 +1,105 @@
+// The point tables of a GPS processing report: a rich-text (".rtf") document
+// whose "Site Positions", "Control Points" or "Logged Points" tables list the
+// surveyed points with latitude, longitude (degrees, minutes, seconds) and
+// height. The reader cuts the report's text into words, keeping the words of
+// the point tables with a few empty placeholders where a column is empty;
+// the walk then picks each point's values by their places around the
+// keywords of its rows ("Lat.", "Lon.", "Elv." or "Lat", "Long", "height").
+//
+//     CAshteckParser p;
+//     if (!p.ReadFile(path)) ... p.ErrorText     // the file cannot be read
+//     for (const CAshteckPoint& pt : p.Points) ...
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/PlainString.h"
+
+// A value after latitude, longitude or height that the row does not give.
+inline const double kAshteckNoValue = std::numeric_limits<double>::quiet_NaN();
+inline bool AshteckHasValue(double v) { return !std::isnan(v); }
+
+struct CAshteckPoint {
+  int Number = -1;
+  CPlainString Name;
+  CPlainString Label;
+  int LatDegrees = -1;
+  int LatMinutes = -1;
+  double LatSeconds = -1;
+  int LonDegrees = -1;
+  int LonMinutes = -1;
+  double LonSeconds = -1;
+  double Height = -1;
+  CPlainString Remark;
+  double LatValue = kAshteckNoValue;     // the value after the latitude
+  double LonValue = kAshteckNoValue;     // the value after the longitude
+  double HeightValue = kAshteckNoValue;  // the value after the height
+};
+
+class CAshteckParser {
+ public:
+  CAshteckParser() = default;
+  virtual ~CAshteckParser() = default;
+
+  // Reads the report and collects its points. 1 when it was read (there may
+  // be no points), 0 when it cannot be opened (ErrorText says why).
+  int ReadFile(const CPlainString& path);
+  // The rich-text scan that fills Tokens and Layout. 1, or 0 when the file
+  // cannot be opened.
+  int ReadTokens(const CPlainString& path);
+  // The walk over Tokens that fills Points.
+  void CollectPoints();
+
+  std::vector<CPlainString> Tokens;
+  std::vector<CAshteckPoint> Points;
+  int Layout = 0;  // 0 "Site Positions", 1 "Control Points" / "Logged Points"
+  CPlainString ErrorText;
+  // The walk met a keyword whose values run past the end of the words: the
+  // report is cut off; the points before it are kept.
+  bool CutOff = false;
+};
+
+// The word reader of the report, fed bytes; ReadTokens runs it over a file.
+// Kept apart so that tests and the fuzzer feed it directly.
+class AshteckTokenReader {
+ public:
+  explicit AshteckTokenReader(CAshteckParser& parser) : p_(parser) {}
+  // Bytes of one line of the file (without its line end).
+  void Feed(std::string_view bytes);
+  // The end of a line of the file.
+  void FileLineEnd();
+  // The end of the file.
+  void Finish();
+
+ private:
+  void Text(char c);
+  void EndControlWord();
+  void EndWord();
+  void EndReportLine();
+  void CheckLineText();
+  void AddWord(const CPlainString& word, int column, int index);
+  void Push(const CPlainString& token);
+  void InsertBeforeLast();
+
+  CAshteckParser& p_;
+  enum Mode { M_TEXT, M_CONTROL, M_HEX1, M_HEX2 } mode_ = M_TEXT;
+  std::string control_;
+  int hex_ = 0;
+
+  std::string lineText_;  // the report line so far, blanks included
+  std::string word_;
+  int column_ = 0;      // 1-based column where word_ starts
+  int wordIndex_ = 0;   // words of the line so far
+  long long lineCount_ = 0;
+
+  bool collecting_ = false;
+  long long dataLine_ = 0;  // the first line whose words are kept
+  int keywords_ = 0;        // keywords of the row so far
+  int rowTokens_ = 0;       // tokens the line added so far
+  bool rowLat_ = false;
+  bool rowLong_ = false;
+};

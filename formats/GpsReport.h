@@ -1,0 +1,41 @@
+// The GPS survey report run: the points of a report (CAshteckParser) from
+// degrees, minutes and seconds to radians, through a point routine, and one
+// tab-separated line per point: name, the two coordinates, the height, the
+// three values after latitude, longitude and height, and the remark. The
+// view's report driver runs it with its own point routine; tests run it with
+// a stand-in.
+#pragma once
+
+#include "engine/PlainString.h"
+#include "formats/MifTransformer.h"
+#include "formats/TransformCallbacks.h"
+
+struct CAshteckPoint;
+
+struct GpsReportRun {
+  // Latitude (x) and longitude (y) in radians and the height in; the
+  // target's coordinates out (geographic ones as numbers of angleFormat).
+  TransformPointFunc point = nullptr;
+  void* pointData = nullptr;
+  int logging = 0;
+  CPlainString logFile;  // the program log's name (the error log's rule)
+  int targetType = 0;    // CoordType: CT_BL writes angle texts
+  int angleFormat = 3;   // AngleFormat of geographic output
+  int decimals = 3;
+  int english = 1;
+  RunMessageFunc message;  // the report cannot be read
+};
+
+// Latitude or longitude of a report point in radians.
+double GpsAngleRadians(int degrees, int minutes, double seconds);
+
+// The output line of a point (no line end): the transformed values and the
+// point's own; a failed point (result non-zero) gets "-" for its
+// coordinates and height.
+CPlainString GpsReportLine(const CAshteckPoint& point, double x, double y, double h, int result,
+                           const GpsReportRun& run);
+
+// 1 when the output was written (a report without points gives an empty
+// one), 0 when the report cannot be read or the output cannot be written
+// (the output is then untouched).
+int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const CPlainString& output);

@@ -1,0 +1,300 @@
+#include "formats/MifLibrary.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/Types.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
+#include "platform/StdioFileEx.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The library module as the process sees it, and how many wrappers hold it.
+void* g_module = nullptr;
+int g_useCount = 0;
+
+std::string NativePath(const CPlainString& path) { return kx::PathFromText(path.View()).string(); }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char p = a[i], q = b[i];
+    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
+    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
+    if (p != q) return false;
+  }
+  return true;
+}
+
+std::string_view FirstWord(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::size_t j = i;
+  while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '(') ++j;
+  return line.substr(i, j - i);
+}
+
+// The path with the file name's extension (from its last '.') replaced.
+fs::path WithExtension(const fs::path& path, const char* extension) {
+  std::string name = path.filename().string();
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  name += extension;
+  return path.parent_path().empty() ? fs::path(name) : path.parent_path() / name;
+}
+
+}  // namespace
+
+// ---- MifLibrary ----
+
+void MifLibrary::Init(const CPlainString& libraryPath) {
+  Free();
+  LibraryPath = libraryPath;
+  InputPath = CPlainString();
+  OutputPath = CPlainString();
+  MIFOpen = nullptr;
+  MIFClose = nullptr;
+  MIFCreate = nullptr;
+  MIFExtractLine = nullptr;
+  MIFExportLine = nullptr;
+  InputOpen = OutputOpen = 0;
+  InputHandle = OutputHandle = -1;
+  readError_ = false;
+  module_ = dlopen(NativePath(libraryPath).c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module_) return;
+  g_module = module_;
+  ++g_useCount;
+  MIFOpen = reinterpret_cast<MIFOpenFunc>(dlsym(module_, "MIFOpen"));
+  MIFClose = reinterpret_cast<MIFCloseFunc>(dlsym(module_, "MIFClose"));
+  MIFCreate = reinterpret_cast<MIFCreateFunc>(dlsym(module_, "MIFCreate"));
+  MIFExtractLine = reinterpret_cast<MIFExtractLineFunc>(dlsym(module_, "MIFExtractLine"));
+  MIFExportLine = reinterpret_cast<MIFExportLineFunc>(dlsym(module_, "MIFExportLine"));
+}
+
+void MifLibrary::Free() {
+  if (MIFClose) {
+    if (InputOpen) MIFClose(InputHandle);
+    if (OutputOpen) MIFClose(OutputHandle);
+  }
+  InputOpen = OutputOpen = 0;
+  MIFOpen = nullptr;
+  MIFClose = nullptr;
+  MIFCreate = nullptr;
+  MIFExtractLine = nullptr;
+  MIFExportLine = nullptr;
+  if (module_) {
+    // Every load is matched by one unload, so the module goes with the last.
+    dlclose(module_);
+    module_ = nullptr;
+    if (--g_useCount == 0) g_module = nullptr;
+  }
+  LibraryPath = CPlainString();
+  InputPath = CPlainString();
+  OutputPath = CPlainString();
+}
+
+bool MifLibrary::OpenInput(const CPlainString& path) {
+  if (InputOpen || !MIFOpen) return false;
+  int handle = MIFOpen(NativePath(path).c_str());
+  if (handle == -1) return false;
+  InputPath = path;
+  InputHandle = handle;
+  InputOpen = 1;
+  readError_ = false;
+  return true;
+}
+
+bool MifLibrary::CreateOutput(const CPlainString& path) {
+  if (OutputOpen || !MIFCreate) return false;
+  int handle = MIFCreate(NativePath(path).c_str());
+  if (handle == -1) return false;
+  OutputPath = path;
+  OutputHandle = handle;
+  OutputOpen = 1;
+  return true;
+}
+
+bool MifLibrary::ReadObject(double* x1, double* y1, double* x2, double* y2, CPlainString* name, int* type) {
+  if (!InputOpen || !MIFExtractLine) return false;
+  int t = 0;
+  double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+  nameBuffer_[0] = '\0';
+  int r = MIFExtractLine(InputHandle, &t, nameBuffer_, &e1, &n1, &e2, &n2);
+  if (r != 0) {
+    readError_ = r != 1;
+    return false;
+  }
+  nameBuffer_[kMifNameBufferSize - 1] = '\0';
+  if (name) *name = CPlainString(nameBuffer_);
+  if (type) *type = t;
+  if (t >= 1 && t <= kMifLastPointType) {
+    if (x1) *x1 = n1;
+    if (y1) *y1 = e1;
+    if (t >= 2) {
+      if (x2) *x2 = n2;
+      if (y2) *y2 = e2;
+    }
+  }
+  return true;
+}
+
+bool MifLibrary::WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2) {
+  if (!OutputOpen || !MIFExportLine) return true;
+  if (type < 0 || type > kMifLastPointType) {
+    MIFExportLine(OutputHandle, kMifTypeNone, "", 0, 0, 0, 0);
+    return false;
+  }
+  CPlainString copy(name);
+  return MIFExportLine(OutputHandle, type, copy.c_str(), y1, x1, y2, x2) != -1;
+}
+
+bool MifLibrary::CopyMid(const CPlainString& input, const CPlainString& output) {
+  fs::path source = kx::FindCompanion(kx::PathFromText(input.View()), "mid");
+  if (source.empty()) return false;
+  fs::path target = WithExtension(kx::PathFromText(output.View()), ".mid");
+  std::error_code ec;
+  if (fs::equivalent(source, target, ec) && !ec) return false;
+  return kx::CopyFile(source, target);
+}
+
+bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone, double minX, double minY,
+                       double maxX, double maxY, int decimals) {
+  if (InputOpen) {
+    if (MIFClose) MIFClose(InputHandle);
+    InputOpen = 0;
+  }
+  if (!OutputOpen) return true;
+  OutputOpen = 0;
+  bool ok = !MIFClose || MIFClose(OutputHandle) == 0;
+  if (ok && targetSystem != -1) {
+    CPlainString line = MifCoordSysClause(targetSystem, targetType, zoneWidth, zone) + " " +
+                        MifBoundsText(minX, minY, maxX, maxY, decimals);
+    ok = RewriteMifHeader(kx::PathFromText(OutputPath.View()), line);
+  }
+  return ok;
+}
+
+// ---- header ----
+
+CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone) {
+  CPlainString s;
+  switch (targetSystem) {
+    case CS_1950:
+    case CS_1942:
+    case CS_1942_83:
+      if (targetType == CT_XY) {
+        int e = zoneWidth == ZW_3DEGREE ? zone / 3 : (zone + 3) / 6;
+        s.Format("CoordSys Earth Projection 8, 1001, \"m\", %d, 0, 1, %d, 0", zone, e * 1000000 + 500000);
+        return s;
+      }
+      if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 1001");
+      break;
+    case CS_ETRS89:
+      if (targetType == CT_UTM) {
+        s.Format("CoordSys Earth Projection 8, 104, \"m\", %d, 0, 0.9996, 500000, 0", zone * 6 - 183);
+        return s;
+      }
+      if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 104");
+      break;
+    default:
+      break;
+  }
+  return CPlainString("CoordSys NonEarth Units \"m\"");
+}
+
+CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals) {
+  CPlainString s;
+  s.Format("Bounds (%0.*f, %0.*f) (%0.*f, %0.*f)", decimals, minY, decimals, minX, decimals, maxY, decimals, maxX);
+  return s;
+}
+
+bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
+  CStdioFileEx in;
+  if (!in.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  kx::AtomicFileWriter out;
+  if (!out.Open(path)) return false;
+  if (in.HasUtf8Mark()) out.WriteRaw("\xEF\xBB\xBF");
+  const std::string_view clause = coordSysLine.View();
+  bool inHeader = true;
+  bool placed = false;
+  bool afterClause = false;
+  std::string line;
+  while (in.ReadString(line)) {
+    if (inHeader) {
+      std::string_view word = FirstWord(line);
+      if (afterClause && EqualsNoCase(word, "bounds")) {
+        afterClause = false;
+        continue;  // the old clause's bounds, on a line of their own
+      }
+      afterClause = false;
+      if (!placed && EqualsNoCase(word, "coordsys")) {
+        out.Write(clause);
+        out.Write("\n");
+        placed = afterClause = true;
+        continue;
+      }
+      if (!placed && (EqualsNoCase(word, "transform") || EqualsNoCase(word, "columns") || EqualsNoCase(word, "data"))) {
+        out.Write(clause);
+        out.Write("\n");
+        placed = true;
+      }
+      if (EqualsNoCase(word, "data")) inHeader = false;
+    }
+    out.Write(line);
+    out.Write("\n");
+  }
+  in.Close();
+  return out.Commit();
+}
+
+// ---- error log ----
+
+CPlainString MifErrorLog::NameFor(const CPlainString& programLog, const CPlainString& output) {
+  CPlainString name;
+  int star = programLog.Find('*');
+  if (star >= 0) {
+    // The output's name up to its first '.', in the output's folder.
+    std::string_view out = output.View();
+    std::size_t slash = out.find_last_of("/\\");
+    std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t dot = out.find('.', nameStart);
+    name = CPlainString(out.substr(0, dot == std::string_view::npos ? out.size() : dot));
+    name.Append(programLog.Mid(star + 1));
+  } else {
+    name = programLog;
+  }
+  if (name == output) name.Append("_1");
+  return name;
+}
+
+bool MifErrorLog::Open(const CPlainString& programLog, const CPlainString& output) {
+  Close();
+  CPlainString name = NameFor(programLog, output);
+  if (name.IsEmpty()) return false;
+  path_ = kx::PathFromText(name.View());
+  if (!file_.Open(path_, programLog.Find('*') < 0)) {
+    path_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool MifErrorLog::IsOpen() const { return file_.IsOpen(); }
+
+void MifErrorLog::Write(const CPlainString& text) {
+  if (file_.IsOpen()) file_.Write(text.View());
+}
+
+void MifErrorLog::Close() {
+  if (!file_.IsOpen()) return;
+  file_.Close();
+  std::error_code ec;
+  if (fs::file_size(path_, ec) == 0 && !ec) fs::remove(path_, ec);
+  path_.clear();
+}

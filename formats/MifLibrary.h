@@ -1,0 +1,143 @@
+// The MIF library behind the MIF transformer: loaded by name at run time
+// from the program folder, its five entry points looked up by name. The
+// wrapper turns the library's easting-northing order into the program's
+// (x northing, y easting) and back, copies the attribute file (.mid) and,
+// when the output is closed, gives it the target system's "CoordSys" clause
+// and bounds.
+//
+//     MifLibrary mif;
+//     mif.Init(programDir + kMifLibraryFileName);
+//     if (!mif.IsLoaded()) ...                    // the library is missing
+//     if (!mif.OpenInput(in) || !mif.CreateOutput(out)) ...
+//     while (mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type)) ... WriteObject(...)
+//     mif.CopyMid(in, out);
+//     mif.Close(system, type, width, zone, minX, minY, maxX, maxY, decimals);
+//     mif.Free();
+#pragma once
+
+#include <filesystem>
+
+#include "engine/PlainString.h"
+#include "platform/TextWriter.h"
+
+// File name of the library in the program folder.
+inline constexpr const char* kMifLibraryFileName = "libmifextract.so";
+
+// The library's entry points. Coordinates: easting, northing of the first
+// point, then of the second.
+using MIFOpenFunc = int (*)(const char* path);
+using MIFCreateFunc = int (*)(const char* path);
+using MIFExtractLineFunc = int (*)(int handle, int* type, char* name, double* x1, double* y1, double* x2,
+                                   double* y2);
+using MIFExportLineFunc = int (*)(int handle, int type, const char* name, double x1, double y1, double x2,
+                                  double y2);
+using MIFCloseFunc = int (*)(int handle);
+
+// Size of the name buffer the library fills.
+inline constexpr int kMifNameBufferSize = 304;
+// Object types: 0 none, 1 point, 2 line, 3 rectangle; above 3 objects the
+// library does not give coordinates for.
+inline constexpr int kMifTypeNone = 0;
+inline constexpr int kMifLastPointType = 3;
+
+class MifLibrary {
+ public:
+  MifLibrary() = default;
+  ~MifLibrary() { Free(); }
+  MifLibrary(const MifLibrary&) = delete;
+  MifLibrary& operator=(const MifLibrary&) = delete;
+
+  // Loads the library (full path) and looks up its entry points; they stay
+  // null when it cannot be loaded. Both files closed.
+  void Init(const CPlainString& libraryPath);
+  // Closes what is open, unloads the library when no other wrapper uses it.
+  void Free();
+  bool IsLoaded() const { return module_ != nullptr; }
+
+  // False when the input is already open, the entry point is missing or the
+  // library refuses the file.
+  bool OpenInput(const CPlainString& path);
+  bool CreateOutput(const CPlainString& path);
+
+  // The next object: x northing, y easting of its first (and for types 2
+  // and 3 its second) point; other types leave the coordinates alone. False
+  // at the end and when the body cannot be read (ReadError() tells which).
+  bool ReadObject(double* x1, double* y1, double* x2, double* y2, CPlainString* name, int* type);
+  // True when the last ReadObject stopped at a body the library could not
+  // read rather than at its end.
+  bool ReadError() const { return readError_; }
+
+  // Writes an object of type 0 to 3. An object of another type cannot be
+  // written: a "None" object takes its place (so that the attribute rows stay
+  // in step) and the result is false. False too when the library fails to
+  // write. True without writing when no output is open or the entry point is
+  // missing.
+  bool WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2);
+
+  // Copies "<input stem>.mid" (found whatever its case) to "<output stem>.mid",
+  // replacing it. False when there is no source or it cannot be copied.
+  bool CopyMid(const CPlainString& input, const CPlainString& output);
+
+  // Closes the input, then the output, whose header is rewritten for the
+  // target (unless targetSystem is -1): its "CoordSys" line gets the target's
+  // clause and the bounds (minimum and maximum x northing, y easting) with
+  // the decimals. False when the output could not be completed or rewritten.
+  bool Close(int targetSystem, int targetType, int zoneWidth, int zone, double minX, double minY, double maxX,
+             double maxY, int decimals);
+
+  CPlainString LibraryPath;
+  int InputHandle = -1;
+  int OutputHandle = -1;
+  CPlainString InputPath;
+  CPlainString OutputPath;
+  MIFOpenFunc MIFOpen = nullptr;
+  MIFCloseFunc MIFClose = nullptr;
+  MIFCreateFunc MIFCreate = nullptr;
+  MIFExtractLineFunc MIFExtractLine = nullptr;
+  MIFExportLineFunc MIFExportLine = nullptr;
+  int InputOpen = 0;
+  int OutputOpen = 0;
+
+ private:
+  void* module_ = nullptr;  // this wrapper's reference to the library
+  bool readError_ = false;
+  char nameBuffer_[kMifNameBufferSize] = {};
+};
+
+// The target's "CoordSys" clause (without bounds): Earth projections for the
+// 1950, 1942 and 1942/83 plane and geographic systems and ETRS89 UTM and
+// geographic, "CoordSys NonEarth Units \"m\"" for every other target.
+CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone);
+// "Bounds (minY, minX) (maxY, maxX)" with the decimals: easting first.
+CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals);
+
+// Replaces the first "CoordSys" line of the header (and a "Bounds" line that
+// continues it) with the given line; a header without one gets the line
+// before its "Transform", "Columns" or "Data" line. Objects are copied as
+// they are. The file is replaced as a whole; false (file untouched) when it
+// cannot be read or written.
+bool RewriteMifHeader(const std::filesystem::path& path, const CPlainString& coordSysLine);
+
+// The error log of the MIF and GPS-report drivers. With the program log's
+// name holding '*', the log is a new file named after the output (its name
+// up to the first '.') with the part of the name after the '*'; otherwise it
+// is the program log, appended to. Either gets "_1" when it would be the
+// output. An empty log is removed when it is closed.
+class MifErrorLog {
+ public:
+  MifErrorLog() = default;
+  ~MifErrorLog() { Close(); }
+  MifErrorLog(const MifErrorLog&) = delete;
+  MifErrorLog& operator=(const MifErrorLog&) = delete;
+
+  static CPlainString NameFor(const CPlainString& programLog, const CPlainString& output);
+  bool Open(const CPlainString& programLog, const CPlainString& output);
+  bool IsOpen() const;
+  void Write(const CPlainString& text);
+  void Close();
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  kx::TextModeWriter file_;
+};

@@ -1,0 +1,53 @@
+// The MIF run: every object of a ".mif" file read through the MIF library,
+// its points through a point routine, written to the output, the ".mid"
+// copied beside it and the header given the target's "CoordSys" clause and
+// the bounds of the transformed points. The view's MIF driver runs it with
+// its own point routine; tests run it with a stand-in.
+#pragma once
+
+#include <functional>
+
+#include "engine/PlainString.h"
+#include "formats/TransformCallbacks.h"
+
+class MifErrorLog;
+
+// A message of the run: text and caption.
+using RunMessageFunc = std::function<void(const CPlainString& text, const CPlainString& caption)>;
+
+// Most failed points before reading stops.
+inline constexpr int kMifMaxFailures = 10;
+
+struct MifFileRun {
+  CPlainString libraryPath;            // full path of the MIF library
+  TransformPointFunc point = nullptr;  // x northing, y easting, h; 0 transformed
+  void* pointData = nullptr;
+  int logging = 0;         // the program log's logging flag
+  CPlainString logFile;    // the program log's name (the error log's rule)
+  int targetSystem = -1;   // -1: the header is not rewritten
+  int targetType = 0;
+  int targetZoneWidth = 0;
+  const int* targetZone = nullptr;  // read after the points: the zone they went to
+  int decimals = 3;                 // of the bounds
+  int english = 1;
+  RunMessageFunc message;  // null: messages are dropped
+};
+
+// Extent of the points written; zeros while no point was valid.
+struct MifBounds {
+  bool set = false;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  void Add(double x, double y);
+};
+
+// The objects of an open input through the point routine into the open
+// output. 1 when every point was transformed and every object written, 0
+// otherwise; reading stops after more than kMifMaxFailures failures.
+// Failures are written to the error log when it is open.
+int TransformMifObjects(class MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
+                        MifBounds* bounds);
+
+// The whole run for one file. 1 when every point was transformed and the
+// output completed, 0 otherwise (the output may then be left for the caller
+// to remove).
+int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainString& output);

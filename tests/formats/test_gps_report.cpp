@@ -1,0 +1,238 @@
+// GPS survey reports: the rich-text word reader, the point walk over the
+// fixture reports (made by tools/make-gps-reports.py) and whole runs with a
+// stand-in point routine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/Types.h"
+#include "formats/AshteckParser.h"
+#include "formats/GpsReport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CPlainString Text(const fs::path& p) { return CPlainString(p.string().c_str()); }
+
+std::vector<std::string> TokensOf(const std::string& rtf) {
+  CAshteckParser p;
+  AshteckTokenReader r(p);
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t nl = rtf.find('\n', start);
+    r.Feed(std::string_view(rtf).substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    r.FileLineEnd();
+    start = nl + 1;
+  }
+  r.Finish();
+  std::vector<std::string> out;
+  for (const CPlainString& t : p.Tokens) out.emplace_back(t.c_str());
+  return out;
+}
+
+struct ExpectedPoint {
+  int number;
+  const char* name;
+  const char* label;
+  int latD, latM;
+  double latS;
+  int lonD, lonM;
+  double lonS;
+  double height;
+  const char* remark;
+  double latValue, lonValue, heightValue;
+};
+
+void ExpectPoints(const CAshteckParser& p, const std::vector<ExpectedPoint>& expected) {
+  ASSERT_EQ(p.Points.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const CAshteckPoint& a = p.Points[i];
+    const ExpectedPoint& e = expected[i];
+    EXPECT_EQ(a.Number, e.number);
+    EXPECT_STREQ(a.Name.c_str(), e.name);
+    EXPECT_STREQ(a.Label.c_str(), e.label);
+    EXPECT_EQ(a.LatDegrees, e.latD);
+    EXPECT_EQ(a.LatMinutes, e.latM);
+    EXPECT_DOUBLE_EQ(a.LatSeconds, e.latS);
+    EXPECT_EQ(a.LonDegrees, e.lonD);
+    EXPECT_EQ(a.LonMinutes, e.lonM);
+    EXPECT_DOUBLE_EQ(a.LonSeconds, e.lonS);
+    EXPECT_DOUBLE_EQ(a.Height, e.height);
+    EXPECT_STREQ(a.Remark.c_str(), e.remark);
+    EXPECT_DOUBLE_EQ(a.LatValue, e.latValue);
+    EXPECT_DOUBLE_EQ(a.LonValue, e.lonValue);
+    EXPECT_DOUBLE_EQ(a.HeightValue, e.heightValue);
+  }
+}
+
+}  // namespace
+
+TEST(GpsReportReader, RichTextStructure) {
+  // Control words are not text and do not cut words, \'hh is a character,
+  // ; { } and the file's own line ends are not text, and only \par ends a
+  // report line. In a point row the seconds word is cut in two.
+  auto t = TokensOf("{\\rtf1\\ansi{\\fonttbl;}\n\\par Logged Points\n\\par a\n\\par b\n"
+                    "\\par \\b x\\b0 y\\'b0z\\pard\n\\par Lat 4\n2\\'b0 30' 12.34567\"N 0,5 {R;}");
+  EXPECT_EQ(t, (std::vector<std::string>{"xy\xb0z", "Lat", "42\xb0", "", "30'", "12.34567", "N", "0,5", "R"}));
+}
+
+TEST(GpsReportReader, DataBeginsAfterTheTitlesOwnCountOfLines) {
+  std::string control = "\\par Control Points";
+  for (int i = 1; i <= 4; ++i) control += "\\par w" + std::to_string(i);
+  EXPECT_EQ(TokensOf(control), (std::vector<std::string>{"w3", "w4"}));
+  std::string site = "\\par Site Positions";
+  for (int i = 1; i <= 14; ++i) site += "\\par w" + std::to_string(i);
+  EXPECT_EQ(TokensOf(site), (std::vector<std::string>{"w13", "w14"}));
+  // Titles need their exact letters; stop words end the table.
+  EXPECT_TRUE(TokensOf("\\par control points\\par\\par\\par w").empty());
+  EXPECT_EQ(TokensOf("\\par Control Points\\par\\par\\par a Stops b\\par c"), (std::vector<std::string>{"a"}));
+  // A stop title ends the table once its line reads so, after its first word.
+  EXPECT_EQ(TokensOf("\\par Logged Points\\par\\par\\par a\\par Adjusted vectors\\par c"),
+            (std::vector<std::string>{"a", "Adjusted"}));
+}
+
+TEST(GpsReportParser, SitePositionsReport) {
+  CAshteckParser p;
+  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/site-positions.rtf"))), 1);
+  EXPECT_EQ(p.Layout, 0);
+  EXPECT_FALSE(p.CutOff);
+  ExpectPoints(p, {
+                      {1, "BASE", "Pillar-1", 42, 30, 0, 23, 20, 11.12345, 600.123, "Remark1", 0.005, 0.004, 0.010},
+                      // no label: its placeholder; a decimal comma reads as a point
+                      {2, "P02", "", 42, 40, 30.5, 25, 10, 1.25, 712.5, "Remark2", 0.007, 0.006, 0.012},
+                      // "LAT." in capitals is still a keyword of the walk
+                      {3, "P03", "Label3", 43, 1, 2.5, 24, 2, 3.75, 800, "Remark3", 0.001, 0.002, 0.003},
+                  });
+}
+
+TEST(GpsReportParser, ControlPointsReport) {
+  CAshteckParser p;
+  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/control-points.rtf"))), 1);
+  EXPECT_EQ(p.Layout, 1);
+  // The seconds word 12.34567"N gives the seconds and the letter.
+  ExpectPoints(p, {
+                      {7, "", "P07", 42, 30, 12.34567, 23, 20, 11.12345, 600.123, "Remark7", 0.005, 0.004, 0.010},
+                      {8, "", "P08", 41, 59, 59.5, 22, 0, 0.25, 1000.5, "Remark8", 0.015, 0.014, 0.020},
+                  });
+}
+
+TEST(GpsReportParser, CutOffReportKeepsThePointsBeforeTheCut) {
+  CAshteckParser p;
+  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/cut-off.rtf"))), 1);
+  EXPECT_TRUE(p.CutOff);
+  ASSERT_EQ(p.Points.size(), 1u);
+  EXPECT_STREQ(p.Points[0].Name.c_str(), "BASE");
+}
+
+TEST(GpsReportParser, ValuesAfterTheKeywordsAreNotCarriedToTheNextPoint) {
+  CAshteckParser p;
+  p.Layout = 1;
+  for (const char* t : {"Lat", "42", "", "30", "1", "N", "0.5", "x", "1", "", "A", "Long", "23", "", "20", "2", "E",
+                        "0.25", "R", "height", "600", "0.125", "Lat", "42", "", "30", "1", "N", "-", "x", "2", "", "B",
+                        "Long", "23", "", "20", "2", "E", "", "R", "height", "700", "z"})
+    p.Tokens.emplace_back(t);
+  p.CollectPoints();
+  ASSERT_EQ(p.Points.size(), 2u);
+  EXPECT_DOUBLE_EQ(p.Points[0].LatValue, 0.5);
+  EXPECT_DOUBLE_EQ(p.Points[0].HeightValue, 0.125);
+  EXPECT_FALSE(AshteckHasValue(p.Points[1].LatValue));
+  EXPECT_FALSE(AshteckHasValue(p.Points[1].LonValue));
+  EXPECT_FALSE(AshteckHasValue(p.Points[1].HeightValue));
+  EXPECT_DOUBLE_EQ(p.Points[1].Height, 700);
+  EXPECT_FALSE(p.CutOff);
+}
+
+TEST(GpsReportParser, MissingFileIsReported) {
+  CAshteckParser p;
+  EXPECT_EQ(p.ReadFile("/nonexistent/report.rtf"), 0);
+  EXPECT_FALSE(p.ErrorText.IsEmpty());
+  EXPECT_TRUE(p.Points.empty());
+}
+
+// ---- whole runs ----
+
+namespace {
+
+// Records the radians it gets; gives a plane point; fails the third point.
+struct Recorder {
+  std::vector<double> xs, ys, hs;
+  static int Point(double* x, double* y, double* h, void* data) {
+    auto* r = static_cast<Recorder*>(data);
+    r->xs.push_back(*x);
+    r->ys.push_back(*y);
+    r->hs.push_back(*h);
+    if (r->xs.size() == 3) {
+      *x = *y = -1;
+      return 14;
+    }
+    *x = 4700000.1234 + static_cast<double>(r->xs.size());
+    *y = 8500000.5678;
+    *h += 0.5;
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST(GpsReportRun, SitePositionsToPlaneWithTheThirdPointFailing) {
+  kxtest::TempDir dir;
+  Recorder rec;
+  GpsReportRun run;
+  run.point = Recorder::Point;
+  run.pointData = &rec;
+  run.logging = 1;
+  run.logFile = Text(dir / "*.err");
+  run.targetType = CT_XY;
+  run.decimals = 3;
+  ASSERT_EQ(RunGpsReportFile(run, Text(kxtest::DataPath("gps/site-positions.rtf")), Text(dir / "out.txt")), 1);
+  ASSERT_EQ(rec.xs.size(), 3u);
+  EXPECT_NEAR(rec.xs[0], 0.741765, 5e-7);  // 42 degrees 30 minutes
+  EXPECT_NEAR(rec.ys[0], (23 + 20 / 60.0 + 11.12345 / 3600.0) * M_PI / 180, 1e-15);
+  EXPECT_DOUBLE_EQ(rec.hs[1], 712.5);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"),
+            "BASE\t4700001.123\t8500000.568\t600.623\t0.005\t0.004\t0.010\tRemark1\r\n"
+            "P02\t4700002.123\t8500000.568\t713.000\t0.007\t0.006\t0.012\tRemark2\r\n"
+            "P03\t-\t-\t-\t0.001\t0.002\t0.003\tRemark3\r\n");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.err"),
+            "***----------------***\r\nError in row 3\r\n----------------------\r\n");
+}
+
+TEST(GpsReportRun, GeographicTargetIsWrittenInTheOutputAngleFormat) {
+  kxtest::TempDir dir;
+  GpsReportRun run;
+  run.point = [](double* x, double* y, double*, void*) {
+    *x = 42.5;  // numbers of the output angle format (decimal degrees)
+    *y = 23.25;
+    return 0;
+  };
+  run.targetType = CT_BL;
+  run.angleFormat = AF_DDD;
+  run.decimals = 4;
+  ASSERT_EQ(RunGpsReportFile(run, Text(kxtest::DataPath("gps/control-points.rtf")), Text(dir / "out.txt")), 1);
+  std::string out = kxtest::ReadBytes(dir / "out.txt");
+  EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000\t23.2500\t600.123\t0.005\t0.004\t0.010\tRemark7");
+}
+
+TEST(GpsReportRun, ReportThatCannotBeReadFailsAndReportWithoutPointsIsEmpty) {
+  kxtest::TempDir dir;
+  GpsReportRun run;
+  std::vector<std::string> messages;
+  run.message = [&](const CPlainString& t, const CPlainString&) { messages.emplace_back(t.c_str()); };
+  run.point = [](double*, double*, double*, void*) { return 0; };
+  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "missing.rtf"), Text(dir / "out.txt")), 0);
+  EXPECT_FALSE(fs::exists(dir / "out.txt"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("Cannot read "), 0u);
+
+  kxtest::WriteBytes(dir / "empty.rtf", "{\\rtf1 nothing\\par}");
+  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "empty.rtf"), Text(dir / "out.txt")), 1);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"), "");
+  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "empty.rtf"), Text(dir / "no-folder" / "out.txt")), 0);
+}

@@ -1,0 +1,27 @@
+// The GPS report reader over any bytes, line by line as the file reader
+// hands them out, followed by the point walk: no crash, no hang; every
+// point it collects came from a keyword whose values were all there.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "formats/AshteckParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  CAshteckParser parser;
+  AshteckTokenReader reader(parser);
+  for (;;) {
+    std::size_t nl = text.find('\n');
+    reader.Feed(text.substr(0, nl));
+    if (nl == std::string_view::npos) break;
+    reader.FileLineEnd();
+    text.remove_prefix(nl + 1);
+  }
+  reader.Finish();
+  parser.CollectPoints();
+  if (parser.Points.size() * 3 > parser.Tokens.size()) std::abort();
+  if (parser.Layout != 0 && parser.Layout != 1) std::abort();
+  return 0;
+}
