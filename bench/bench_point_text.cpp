@@ -1,14 +1,20 @@
 // The point text transformer: a whole free-column file and a formatted file
 // of 100,000 points through a fixed-shift callback (reading, parsing, writing
-// and the run frame without the engine), and the row reader alone.
+// and the run frame without the engine), the row reader alone, and the
+// program's point callback on a typical route (1970 zone plane coordinates to
+// BGS2005 UTM 35, Baltic to EVRS2007 heights) alone and in a whole file.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "formats/ColumnReader.h"
+#include "formats/PointCallback.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/FilePath.h"
 
@@ -80,5 +86,81 @@ void BM_ReadDmsRow(benchmark::State& state) {
     benchmark::DoNotOptimize(ReadColumnRow("T1 42 30 15.5 N 25 10 5.25 E 550.25", options, &row, &scratch));
 }
 BENCHMARK(BM_ReadDmsRow);
+
+// ---- the program's callback on the typical route ----
+
+Transform& Engine() {
+  static Transform* engine = [] {
+    auto* t = new Transform;
+    const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    t->SetParamFolder(folder.c_str());
+    t->Initialize();
+    return t;
+  }();
+  return *engine;
+}
+
+// Points of 1970 zone 5 (around 42.43N 25.64E), made from ETRS89 UTM 35.
+struct Zone5Points {
+  double x[997], y[997];
+  Zone5Points() {
+    for (int i = 0; i < 997; ++i) {
+      double px = 4698416.3 + (i % 31) * 97.3, py = 388128.5 + (i / 31) * 113.1, h = 0;
+      int zone = 5;
+      TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_1970, CT_XY, ZW_3DEGREE, 35, &zone, 0, &px, &py, &h, false);
+      x[i] = px, y[i] = py;
+    }
+  }
+};
+
+TransformPointParams TypicalRoute() {
+  TransformPointParams p;
+  p.engine = &Engine();
+  p.sourceSystem = CS_1970, p.sourceCoordType = CT_XY, p.sourceZoneWidth = ZW_3DEGREE, p.sourceZone = 5;
+  p.targetSystem = CS_BGS2005, p.targetCoordType = CT_UTM, p.targetZoneWidth = ZW_6DEGREE, p.targetZone = 35;
+  p.sourceHeightSystem = HS_BALTIC, p.targetHeightSystem = HS_EVRF2007;
+  return p;
+}
+
+void BM_CallbackTypicalRoute(benchmark::State& state) {
+  ResetRouteTables();
+  static const Zone5Points points;
+  TransformPointParams p = TypicalRoute();
+  int i = 0;
+  for (auto _ : state) {
+    double x = points.x[i], y = points.y[i], h = 500.0 + i;
+    if (TransformPointCallback(&x, &y, &h, &p) != 0) state.SkipWithError("point failed");
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(h);
+    if (++i == 997) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CallbackTypicalRoute);
+
+void BM_ColumnFile100kTypicalRoute(benchmark::State& state) {
+  ResetRouteTables();
+  static const Zone5Points points;
+  const auto in = std::filesystem::temp_directory_path() / "kx-bench-points-1970.txt";
+  const auto out = std::filesystem::temp_directory_path() / "kx-bench-points-1970-out.txt";
+  std::FILE* f = std::fopen(in.c_str(), "wb");
+  for (int i = 0; i < kPoints; ++i)
+    std::fprintf(f, "P%d %.3f %.3f %.3f\r\n", i, points.x[i % 997], points.y[i % 997], 500.0 + (i % 101));
+  std::fclose(f);
+  TransformPointParams p = TypicalRoute();
+  TextFileTransformer t;
+  SetPointCallback(t, TransformPointCallback, &p);
+  t.sourceCoordType = CT_XY;
+  t.targetCoordType = CT_UTM;
+  t.decimals = 3;
+  const CPlainString inText(kx::TextFromPath(in)), outText(kx::TextFromPath(out));
+  for (auto _ : state) {
+    if (!TransformColumnFile(t, inText, outText) || t.pointsFailed != 0) state.SkipWithError("run failed");
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_ColumnFile100kTypicalRoute)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "formats/ColumnReader.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/NumberText.h"
 
@@ -43,6 +45,15 @@ std::size_t SeparatorSet::SequenceAt(std::string_view text, std::size_t at) cons
 }
 
 std::size_t SeparatorSet::Find(std::string_view text, std::size_t from, bool utf8, std::size_t* length) const {
+  if (!utf8) {
+    for (std::size_t i = from; i < text.size(); ++i)
+      if (single_[static_cast<unsigned char>(text[i])]) {
+        *length = 1;
+        return i;
+      }
+    *length = 0;
+    return std::string_view::npos;
+  }
   for (std::size_t i = from; i < text.size(); ++i) {
     const std::size_t n = At(text, i, utf8);
     if (n) {
@@ -85,7 +96,15 @@ std::string_view SeparatorSet::TrimRight(std::string_view text, bool utf8) const
 
 bool IsMultibyteUtf8(std::string_view text) {
   bool high = false;
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t i = 0;
+  // ASCII runs eight bytes at a time.
+  while (text.size() - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+    i += 8;
+  }
+  while (i < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
       ++i;
@@ -148,8 +167,45 @@ bool StartsWithNumberText(std::string_view text) {
   return (text[0] == '+' || text[0] == '-') && text.size() > 1 && IsDigit(text[1]);
 }
 
+namespace {
+
+// Plain decimals of at most 15 digits and 22 decimals, without an exponent:
+// the digits as a whole number and one division by an exact power of ten,
+// which rounds correctly, so the value equals the general reading's.
+bool ParseShortDecimal(std::string_view text, double* value) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') i = 1;
+  unsigned long long mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (++digits > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if ((c == '.' || c == ',') && decimals < 0) {
+      decimals = 0;
+    } else if (c == 'e' || c == 'E') {
+      return false;
+    } else {
+      break;
+    }
+  }
+  if (decimals > 22) return false;
+  double v = static_cast<double>(mantissa);
+  if (decimals > 0) v /= kPow10[decimals];
+  *value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseNumberText(std::string_view text, double* value, std::string* scratch) {
   if (!value || !StartsWithNumberText(text)) return false;
+  if (ParseShortDecimal(text, value)) return true;
   std::size_t n = 0;
   while (n < text.size() && IsNumberChar(text[n])) ++n;
   char local[128];

@@ -1,6 +1,7 @@
 #include "formats/TextFileTransformer.h"
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -22,7 +23,9 @@ constexpr int kMaxDecimals = 60;   // keeps every fixed text within its buffer
 void AppendFixed(std::string& s, double value, int decimals) {
   char buf[400];
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
-  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, decimals));
+  std::size_t n = FormatFixedFast(buf, sizeof buf, value, decimals);
+  if (n == 0) n = kx::FormatFixed(buf, sizeof buf, value, decimals);
+  s.append(buf, n);
 }
 
 void AppendInt(std::string& s, long long value) {
@@ -374,6 +377,40 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
 }  // namespace
 
 // ---- public operations ----
+
+std::size_t FormatFixedFast(char* buf, std::size_t size, double value, int decimals) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals < 0 || decimals > 9 || !std::isfinite(value)) return 0;
+  const bool negative = std::signbit(value);
+  const double v = std::fabs(value);
+  const double p = kPow10[decimals];
+  // v * p = product + error exactly; below 2^52 the product's fraction and
+  // one half lie on its own grid, so the error only matters at an exact tie
+  // of the product.
+  const double product = v * p;
+  if (!(product < 4503599627370496.0)) return 0;  // 2^52
+  const double error = std::fma(v, p, -product);
+  const double whole = std::floor(product);
+  const double tie = (product - whole) - 0.5;
+  auto scaled = static_cast<unsigned long long>(whole);
+  if (tie > 0 || (tie == 0 && (error > 0 || (error == 0 && (scaled & 1))))) ++scaled;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled > 0);
+  while (n <= decimals) digits[n++] = '0';  // at least one digit before the point
+  const std::size_t length = static_cast<std::size_t>(n) + (negative ? 1 : 0) + (decimals > 0 ? 1 : 0);
+  if (length > size) return 0;
+  std::size_t at = 0;
+  if (negative) buf[at++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    buf[at++] = digits[i];
+    if (i == decimals && decimals > 0) buf[at++] = '.';
+  }
+  return at;
+}
 
 TextFileTransformer::~TextFileTransformer() { TextFileTransformerFree(*this); }
 

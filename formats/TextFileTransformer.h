@@ -116,6 +116,11 @@ void WriteReportLine(TextFileTransformer& t, std::initializer_list<std::string_v
 // target is then untouched).
 bool CloseReportFile(TextFileTransformer& t);
 
+// "%.*f" of the value for 0 to 9 decimals and magnitudes whose scaled value
+// stays below 2^52, byte for byte as the general formatting writes it, into
+// buf; 0 when the value is outside that range (or buf too small).
+std::size_t FormatFixedFast(char* buf, std::size_t size, double value, int decimals);
+
 // A byte position of a file of the given length on the progress range of the
 // status callbacks, 0 to min(length, INT_MAX).
 int ProgressHigh(long long length);

@@ -43,6 +43,7 @@ inline void SetStatusCallbacks(StatusCallbacks& callbacks, StatusBeginFunc begin
 }
 
 class Transform;
+struct TransformPointParams;
 
 // What the map-sheet callback needs besides the point: the engine and the
 // target side of the run.
@@ -55,6 +56,9 @@ struct MapSheetParams {
   int sheetScale = 9;  // MapScale code
   int fallbackZone = 0;
   int lettering = 2;  // SheetLettering
+  // The run's point record, when given: the sheet is taken of the point as
+  // the engine left it (radians, no offsets, no swap) in the zone it ended in.
+  const TransformPointParams* point = nullptr;
 
   void Init() { *this = MapSheetParams(); }
 };

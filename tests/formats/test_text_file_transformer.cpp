@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -413,6 +416,41 @@ TEST(TextFileReport, LinesAppearWhenTheReportCloses) {
   TextFileTransformerFree(t);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_FALSE(OpenReportFile(t, Text(dir / "no-folder" / "r.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatFixedFast, WritesWhatTheGeneralFormattingWrites) {
+  // Against kx::FormatFixed (std::to_chars) on ties, near-ties and random values.
+  auto check = [](double v, int d) {
+    char fast[64], general[400];
+    const std::size_t n = FormatFixedFast(fast, sizeof fast, v, d);
+    if (n == 0) return false;
+    const std::size_t m = kx::FormatFixed(general, sizeof general, v, d);
+    EXPECT_EQ(std::string(fast, n), std::string(general, m)) << v << " with " << d;
+    return true;
+  };
+  for (double v : {0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.005, -0.0001, -0.0, 0.0, 4701000.1235, 4701000.0005,
+                   999.9995, 9.5, -2.5, 1e-300, 123456789.123456789})
+    for (int d = 0; d <= 9; ++d) check(v, d);
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int fast = 0;
+  for (int i = 0; i < 300000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 17) - 3);
+    double v = unit(random) * scale;
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005 * (i % 2 ? 1 : -1);  // near a tie at 3 decimals
+    fast += check(v, static_cast<int>(random() % 10));
+  }
+  EXPECT_GT(fast, 200000);
+  // Outside its range it leaves the value to the general formatting.
+  char buf[64];
+  EXPECT_EQ(FormatFixedFast(buf, sizeof buf, 4.6e15, 0), 0u);
+  EXPECT_EQ(FormatFixedFast(buf, sizeof buf, 4701000.5, 10), 0u);
+  EXPECT_EQ(FormatFixedFast(buf, sizeof buf, std::nan(""), 3), 0u);
+  EXPECT_EQ(FormatFixedFast(buf, 3, 12.5, 1), 0u);
 }
 
 }  // namespace

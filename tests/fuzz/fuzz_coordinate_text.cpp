@@ -1,12 +1,16 @@
 // The coordinate text parser on any bytes: no crash, a finite value, and the
-// old -1 convention agrees with the flag.
+// old -1 convention agrees with the flag. The number reader's short path
+// gives exactly the general reading's value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include <string>
+
 #include "formats/ColumnReader.h"
+#include "platform/NumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -20,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const double old = ParseCoordinateText(CPlainString(text));
       if (number ? old != value : old != -1) std::abort();
     }
+  }
+
+  double quick = 0;
+  std::string buffer;
+  if (ParseNumberText(text, &quick, &buffer)) {
+    std::string points(text);
+    for (char& c : points)
+      if (c == ',') c = '.';
+    double general = 0;
+    kx::ParseDouble(points, &general);
+    if (quick != general || std::signbit(quick) != std::signbit(general)) std::abort();
+  } else if (StartsWithNumberText(text)) {
+    std::abort();
   }
   return 0;
 }

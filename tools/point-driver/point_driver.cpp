@@ -22,6 +22,16 @@
 // that cannot be read gives "error: ...".
 // DIR holds sysparamfile.cfg, egm96.grd and a local grid geoidbul.grd
 // (default: the folder of this program).
+//
+// usage: point-driver [--params DIR] --text-file IN OUT  source(5) target(5)
+//
+// Runs the free-column point text file IN through the point text transformer
+// and the program's point callback into OUT, with the ten source and target
+// tokens above: geographic values in decimal degrees (angle format 3) with 9
+// decimals, metres with 3. Prints the points transformed, the points failed,
+// those whose height could not be converted and the elapsed time; the exit
+// code is 1 when a file cannot be read or written.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +45,8 @@
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
+#include "formats/PointCallback.h"
+#include "formats/TextFileTransformer.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -146,6 +158,51 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
   return out;
 }
 
+// The --text-file mode; the tokens after IN and OUT are the two sides.
+int RunTextFile(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
+  Side from{}, to{};
+  if (t.size() != 10) {
+    std::fprintf(stderr, "error: expected the ten source and target tokens\n");
+    return 2;
+  }
+  if (const char* e = ParseSide(t, 0, &from)) {
+    std::fprintf(stderr, "error: source %s\n", e);
+    return 2;
+  }
+  if (const char* e = ParseSide(t, 5, &to)) {
+    std::fprintf(stderr, "error: target %s\n", e);
+    return 2;
+  }
+  TransformPointParams params;
+  params.engine = &engine;
+  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.width;
+  params.sourceZone = from.zone, params.sourceHeightSystem = from.heights;
+  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.width;
+  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heights;
+  params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
+
+  TextFileTransformer transformer;
+  transformer.sourceCoordType = from.type;
+  transformer.targetCoordType = to.type;
+  transformer.inputAngleFormat = transformer.outputAngleFormat = AF_DDD;
+  transformer.targetZone = to.zone;
+  transformer.decimals = to.type == CT_BL ? 9 : 3;
+  SetPointCallback(transformer, TransformPointCallback, &params);
+
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = TransformColumnFile(transformer, CPlainString(kx::Utf8ToCp1251(input)),
+                                      CPlainString(kx::Utf8ToCp1251(output)));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!ok) {
+    std::fprintf(stderr, "error: %s cannot be read or %s cannot be written\n", input, output);
+    return 1;
+  }
+  std::printf("points transformed: %lld\npoints failed: %lld\nheights not converted: %lld\nelapsed: %s s\n",
+              transformer.pointsTransformed, transformer.pointsFailed, transformer.heightsMissing,
+              kx::FixedText(seconds, 3).c_str());
+  return 0;
+}
+
 std::filesystem::path ProgramFolder(const char* argv0) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -158,13 +215,24 @@ std::filesystem::path ProgramFolder(const char* argv0) {
 int main(int argc, char** argv) {
   std::filesystem::path params = ProgramFolder(argv[0]);
   bool sheet = false;
+  const char* textIn = nullptr;
+  const char* textOut = nullptr;
+  std::vector<std::string_view> sides;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
       sheet = true;
+    } else if (std::strcmp(argv[i], "--text-file") == 0 && i + 2 < argc) {
+      textIn = argv[++i];
+      textOut = argv[++i];
+      while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) sides.push_back(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--params DIR] [--sheet] < points.txt\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--params DIR] [--sheet] < points.txt\n"
+                   "       %s [--params DIR] --text-file IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS\n",
+                   argv[0], argv[0]);
       return 2;
     }
   }
@@ -173,6 +241,7 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
+  if (textIn) return RunTextFile(engine, textIn, textOut, sides);
 
   std::string line;
   while (std::getline(std::cin, line)) {

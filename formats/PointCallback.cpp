@@ -1,0 +1,115 @@
+#include "formats/PointCallback.h"
+
+#include "engine/Angles.h"
+#include "engine/MapSheet.h"
+#include "engine/Transform.h"
+#include "engine/TransformPoint.h"
+#include "engine/Types.h"
+
+void SwapAxes(double* x, double* y) {
+  const double t = *x;
+  *x = *y;
+  *y = t;
+}
+
+void TransformPointParams::ToInternal(double* x, double* y) const {
+  if (swapInput) SwapAxes(x, y);
+  if (sourceCoordType == CT_BL) {
+    *x = AngleToRadians(*x, inputAngleFormat);
+    *y = AngleToRadians(*y, inputAngleFormat);
+  } else if (sourceCoordType != CT_XYZ) {
+    *x = inputScaleX * *x + inputOffsetX;
+    *y = inputScaleY * *y + inputOffsetY;
+  }
+}
+
+void TransformPointParams::ToOutput(double* x, double* y) const {
+  if (targetCoordType == CT_BL) {
+    *x = RadiansToAngle(*x, outputAngleFormat);
+    *y = RadiansToAngle(*y, outputAngleFormat);
+  }
+  if (targetCoordType != CT_XYZ) {
+    *x = (*x - outputOffsetX) * outputScaleX;
+    *y = (*y - outputOffsetY) * outputScaleY;
+    if (swapOutput) SwapAxes(x, y);
+  }
+}
+
+int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
+                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
+                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
+                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel) {
+  if (sourceAdditional || targetAdditional) return 0;
+  const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
+  auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
+    return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,
+                                            ph, heightModel)
+                  : -999;
+  };
+
+  // A geocentric target carries its height in its position: convert the
+  // height first, in the source system.
+  if (sourceHeightSystem != targetHeightSystem && targetCoordType == CT_XYZ) {
+    double cx = *x, cy = *y, ch = *h;
+    if (height(sourceSystem, sourceCoordType, sourceZoneWidth, sourceZone, &cx, &cy, &ch) == 0) {
+      *h = ch;
+      sourceHeightSystem = targetHeightSystem;
+    } else {
+      *x = *y = *h = -1;
+    }
+  }
+
+  const int moved = TransformPoint(sourceSystem, sourceCoordType, sourceZoneWidth, targetSystem, targetCoordType,
+                                   targetZoneWidth, sourceZone, targetZone, 0, x, y, h, autoZone);
+  if (moved != 0) {
+    *x = *y = *h = -1;
+    return moved;
+  }
+
+  const int heightResult = height(targetSystem, targetCoordType, targetZoneWidth, *targetZone, x, y, h);
+  if (heightResult == 0 || heightResult == 10) return heightResult;
+  // The point moved; its height could not be had. A separate height is marked
+  // as missing rather than left as if it had been converted.
+  if (targetCoordType != CT_XYZ) *h = kNoHeight;
+  return 0;
+}
+
+int TransformPointCallback(double* x, double* y, double* h, void* data) {
+  auto* p = static_cast<TransformPointParams*>(data);
+  p->ToInternal(x, y);
+  int zone = p->targetZone;
+  int result = 0;
+  if ((p->sourceSystem != p->targetSystem || p->sourceCoordType != p->targetCoordType ||
+       p->sourceZoneWidth != p->targetZoneWidth || p->sourceZone != p->targetZone) &&
+      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h)) {
+    InvalidatePoint(x, y, h);
+    p->pointX = *x, p->pointY = *y, p->pointH = *h;
+    p->pointZone = NO_VALUE;
+    return 14;
+  }
+  result = EngineTransformPoint(p->engine, p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth,
+                                p->sourceHeightSystem, p->targetSystem, p->targetCoordType, p->targetZoneWidth,
+                                p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
+                                p->sourceAdditional, p->targetAdditional, p->heightModel);
+  if (p->targetZone == NO_VALUE) p->foundZone = zone;
+  p->pointX = *x, p->pointY = *y, p->pointH = *h;
+  p->pointZone = zone;
+  p->ToOutput(x, y);
+  return result;
+}
+
+CPlainString MapSheetTextCallback(double* x, double* y, double* h, MapSheetParams* params) {
+  if (!params || !params->engine) return CPlainString();
+  try {
+    int zone = params->zone == NO_VALUE ? params->fallbackZone : params->zone;
+    double px = *x, py = *y, ph = *h;
+    if (const TransformPointParams* point = params->point) {
+      px = point->pointX, py = point->pointY, ph = point->pointH;
+      if (point->pointZone != NO_VALUE) zone = point->pointZone;
+    }
+    return params->engine->GetMapSheet(params->system, params->coordType, params->zoneWidth, zone, params->sheetScale,
+                                       px, py, ph, params->lettering);
+  } catch (...) {
+    return CPlainString();
+  }
+}

@@ -1,0 +1,83 @@
+// The program's per-point callback: the run's parameter record applied
+// around the engine (axis swaps, angle formats, offsets and scale factors,
+// the country's bounds), the engine call with heights and route in the right
+// order, and the map-sheet callback of the point text transformer.
+//
+//     TransformPointParams params;          // defaults
+//     params.engine = &engine; params.sourceSystem = CS_1970; ...
+//     SetPointCallback(transformer, TransformPointCallback, &params);
+//
+// Geographic input comes in the input angle format and leaves in the output
+// angle format; inside, angles are radians.
+#pragma once
+
+#include "engine/PlainString.h"
+#include "formats/TransformCallbacks.h"
+
+class Transform;
+
+// The height the callback writes when the point moved but its height could
+// not be converted; the writers print it as "-".
+inline constexpr double kNoHeight = -9999.0;
+
+struct TransformPointParams {
+  Transform* engine = nullptr;
+  int sourceSystem = 2;
+  int targetSystem = 6;
+  int sourceCoordType = 0;
+  int targetCoordType = 3;
+  int sourceZoneWidth = 0;
+  int targetZoneWidth = 1;
+  int sourceHeightSystem = 0;
+  int targetHeightSystem = 1;
+  int sourceZone = 3;   // zone or base meridian of the input
+  int targetZone = 35;  // NO_VALUE asks the engine to choose
+  int foundZone = 35;   // the zone used for the output, for its projection file
+  int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
+  int targetAdditional = 0;  // the engine leaves the point alone
+  CPlainString logText;      // carried for the drivers; not read here
+  int swapInput = 0;         // exchange x and y before anything else
+  int swapOutput = 0;        // exchange x and y after everything else
+  int inputAngleFormat = 0;
+  int outputAngleFormat = 0;
+  double inputOffsetX = 0, inputOffsetY = 0;    // added to plane input
+  double outputOffsetX = 0, outputOffsetY = 0;  // subtracted from plane output
+  int heightModel = -1;  // HeightModel for Transform::TransformHeight
+  double outputScaleX = 1.0, outputScaleY = 1.0, outputScaleH = 1.0;  // the third is not applied
+  double inputScaleX = 1.0, inputScaleY = 1.0, inputScaleH = 1.0;     // the third is not applied
+
+  // The last point as the engine left it (before the output side) and the
+  // zone it ended in; the map-sheet callback reads them.
+  double pointX = 0, pointY = 0, pointH = 0;
+  int pointZone = -999;
+
+  // Every field to its initial value.
+  void Init() { *this = TransformPointParams(); }
+  void Release() { logText = CPlainString(); }
+  // Input side: swap, angle format to radians, or scale and offset.
+  void ToInternal(double* x, double* y) const;
+  // Output side: radians to the angle format, offset and scale, swap.
+  void ToOutput(double* x, double* y) const;
+};
+
+void SwapAxes(double* x, double* y);
+
+// A TransformPointFunc; data is a TransformPointParams. 0 transformed (the
+// height may be kNoHeight when it could not be converted), 14 outside the
+// country's bounds or a 1970 zone box, 1, 2, 4, 5 route and zone failures,
+// 10 no geoid undulation at the point.
+int TransformPointCallback(double* x, double* y, double* h, void* data);
+
+// The engine call: the height first for a geocentric target, then the route,
+// then the height in the target system. On a route failure x, y, h are -1;
+// a height that cannot be converted (other than for want of an undulation,
+// 10) becomes kNoHeight and the point counts as transformed. With either
+// additional-system flag set nothing changes and the result is 0.
+int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
+                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
+                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
+                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel);
+
+// A MapSheetTextFunc: the sheet of the point in the record's system and
+// scale; empty without a record or an engine, or when the computation fails.
+CPlainString MapSheetTextCallback(double* x, double* y, double* h, MapSheetParams* params);

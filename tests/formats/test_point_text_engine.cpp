@@ -1,0 +1,229 @@
+// Point text files end to end through the real engine: the transformer with
+// TransformPointCallback and MapSheetTextCallback, checked against PROJ
+// (tests/data/route/end_to_end_proj.csv, each block with its cct command) and
+// the EGM96 height oracle (tests/data/heights/heights_oracle.csv).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/CsvRows.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "engine/Types.h"
+#include "formats/PointCallback.h"
+#include "formats/TextFileTransformer.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+Transform& Engine() {
+  static Transform* engine = [] {
+    auto* t = new Transform;
+    t->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
+    t->Initialize();
+    return t;
+  }();
+  return *engine;
+}
+
+std::vector<std::vector<double>> ProjCase(int number) {
+  std::vector<std::vector<double>> rows;
+  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
+    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
+  return rows;
+}
+
+std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
+
+// "D M S" of a value whose seconds are whole to 1e-6.
+std::string Dms(double degrees) {
+  const long long s = std::llround(degrees * 3600);
+  return std::to_string(s / 3600) + " " + std::to_string(s / 60 % 60) + " " + std::to_string(s % 60);
+}
+
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    std::vector<std::string> cells;
+    std::size_t c = 0;
+    while (true) {
+      const std::size_t tab = line.find('\t', c);
+      cells.push_back(line.substr(c, tab - c));
+      if (tab == std::string::npos) break;
+      c = tab + 1;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+double Number(const std::string& s) {
+  double v = 0;
+  EXPECT_EQ(kx::ParseDouble(s, &v), s.size()) << s;
+  return v;
+}
+
+class EngineFileRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    params.engine = &Engine();
+    params.sourceHeightSystem = params.targetHeightSystem = HS_WGS;
+    SetPointCallback(t, TransformPointCallback, &params);
+  }
+  // Sets both sides of the record and the transformer.
+  void Sides(int from, int fromType, int fromWidth, int fromZone, int to, int toType, int toWidth, int toZone) {
+    params.sourceSystem = from, params.sourceCoordType = fromType, params.sourceZoneWidth = fromWidth;
+    params.sourceZone = fromZone;
+    params.targetSystem = to, params.targetCoordType = toType, params.targetZoneWidth = toWidth;
+    params.targetZone = params.foundZone = toZone;
+    t.sourceCoordType = fromType;
+    t.targetCoordType = toType;
+    t.targetZone = toZone;
+  }
+  void Formats(int input, int output) {
+    params.inputAngleFormat = t.inputAngleFormat = input;
+    params.outputAngleFormat = t.outputAngleFormat = output;
+  }
+  std::string Run(const std::string& input, bool formatted = false) {
+    kxtest::WriteBytes(dir / "in.txt", input);
+    const CPlainString in(kx::TextFromPath(dir / "in.txt")), out(kx::TextFromPath(dir / "out.txt"));
+    EXPECT_TRUE(formatted ? TransformFormattedFile(t, in, out) : TransformColumnFile(t, in, out));
+    return kxtest::ReadBytes(dir / "out.txt");
+  }
+
+  kxtest::TempDir dir;
+  TransformPointParams params;
+  TextFileTransformer t;
+};
+
+TEST_F(EngineFileRun, GeographicDegreesToBgs2005Utm) {
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  Formats(AF_DDD, AF_DDD);
+  t.decimals = 3;
+  const auto rows = ProjCase(6);
+  std::string input;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string line = "P" + std::to_string(i) + " " + Fixed(rows[i][0], 2) + "\t" + Fixed(rows[i][1], 2) + " " +
+                       Fixed(rows[i][2], 1) + " code\r\n";
+    if (i % 2) line.replace(line.find('.'), 1, ",");  // decimal commas as well
+    input += line;
+  }
+  const std::string output = Run(input);
+  const auto out = Rows(output);
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(out[i].size(), 5u) << output;
+    EXPECT_EQ(out[i][0], "P" + std::to_string(i));
+    EXPECT_NEAR(Number(out[i][1]), rows[i][3], 0.0015);  // 3 decimals
+    EXPECT_NEAR(Number(out[i][2]), rows[i][4], 0.0015);
+    EXPECT_EQ(out[i][3], Fixed(rows[i][2], 3));
+    EXPECT_EQ(out[i][4], "code");
+  }
+  EXPECT_EQ(t.pointsTransformed, static_cast<long long>(rows.size()));
+
+  // The same run under a comma-decimal locale writes the same bytes.
+  kxtest::CommaDecimalLocale locale;
+  if (locale.Active()) {
+    EXPECT_EQ(Run(input), output);
+  }
+}
+
+TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
+  // ETRS89 degrees, minutes and seconds with N and E to ETRS89 UTM 35;
+  // Baltic heights become EVRS2007 heights.
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
+  Formats(AF_DMS_SYMBOLS, AF_DDD);
+  params.sourceHeightSystem = HS_BALTIC;
+  params.targetHeightSystem = HS_EVRF2007;
+  t.decimals = 4;
+  const auto rows = ProjCase(1);
+  std::string input;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    input += "T" + std::to_string(i) + " " + Dms(rows[i][0]) + " N " + Dms(rows[i][1]) + " E\r\n";
+  auto out = Rows(Run(input));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(out[i].size(), 3u);
+    EXPECT_NEAR(Number(out[i][1]), rows[i][3], 0.001);
+    EXPECT_NEAR(Number(out[i][2]), rows[i][4], 0.001);
+  }
+
+  input.clear();
+  std::vector<std::vector<double>> heights;
+  for (const auto& r : kxtest::ReadCsvRows("heights/heights_oracle.csv"))
+    if (r.size() == 14 && r[0] != 0) heights.push_back(r);
+  Formats(AF_DDD, AF_DDD);
+  for (const auto& r : heights) input += "H " + Fixed(r[0], 4) + " " + Fixed(r[1], 4) + " " + Fixed(r[2], 3) + "\r\n";
+  out = Rows(Run(input));
+  ASSERT_EQ(out.size(), heights.size());
+  for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(Number(out[i][3]), heights[i][7], 0.0015);
+}
+
+TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
+  // 1942/83 plane (meridian 27), semicolon-separated with decimal commas, to
+  // BGS2005 geographic degrees with 9 decimals.
+  Sides(CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
+  Formats(AF_DDD, AF_DDD);
+  t.decimals = 9;
+  t.fieldFormat.tab = 0;
+  t.fieldFormat.semicolon = 1;
+  t.fieldFormat.space = 0;
+  for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(t.fieldFormat, 1);
+  const auto rows = ProjCase(9);
+  std::string input = "Name;X;Y;H\r\n";
+  for (const auto& r : rows) {
+    std::string x = Fixed(r[0], 4), y = Fixed(r[1], 4);
+    x.replace(x.find('.'), 1, ",");
+    y.replace(y.find('.'), 1, ",");
+    input += "A;" + x + ";" + y + ";" + Fixed(r[2], 2) + "\r\n";
+  }
+  const auto out = Rows(Run(input, true));
+  ASSERT_EQ(out.size(), rows.size() + 1);
+  EXPECT_EQ(out[0], (std::vector<std::string>{"Name;X;Y;H"}));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& o = out[i + 1];
+    ASSERT_EQ(o.size(), 4u);
+    EXPECT_NEAR(Number(o[1]), rows[i][3], 2e-8);  // about 2 mm
+    EXPECT_NEAR(Number(o[2]), rows[i][4], 2e-8);
+    EXPECT_EQ(o[3], Fixed(rows[i][2], 3));
+  }
+}
+
+TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
+  // BGS2005 geographic degrees to BGS2005 geographic degrees with swapped
+  // output axes and the map-sheet column: 42.55N 23.35E lies on K34059092.
+  // A point outside the country is rejected with "-".
+  Sides(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
+  Formats(AF_DDD, AF_DDD);
+  params.swapOutput = 1;
+  params.sourceHeightSystem = HS_BALTIC;  // a change of height only: no bounds check
+  t.decimals = 6;
+  MapSheetParams sheet;
+  sheet.engine = &Engine();
+  sheet.system = CS_BGS2005;
+  sheet.coordType = CT_BL;
+  sheet.zoneWidth = NO_VALUE;
+  sheet.zone = NO_VALUE;
+  sheet.sheetScale = MS_5000;
+  sheet.point = &params;
+  SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
+  t.mapSheetColumn = true;
+  const std::string out = Run("S1 42.55 23.35\r\n");
+  EXPECT_EQ(out, "S1\t23.350000\t42.550000\tK34059092\r\n");
+  params.targetZone = 35;  // the plane side differs now: bounds are checked
+  t.mapSheetColumn = false;
+  EXPECT_EQ(Run("S2 50 10 100\r\nS3 42.55 23.35\r\n"), "S2\t-\t-\t-\r\nS3\t23.350000\t42.550000\r\n");
+  EXPECT_EQ(t.pointsFailed, 1);
+}
+
+}  // namespace
