@@ -8,7 +8,11 @@ const char* const kShapefileSet[] = {"shp", "shx", "dbf", "prj", "cpg", "qix", "
 // A MIF output carries its MID table.
 const char* const kMifSet[] = {"mid", nullptr};
 
+int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
-  static const std::vector<FileDriverEntry> drivers = {};
+  static const std::vector<FileDriverEntry> drivers = {
+      {FF_ASCII, TextFileDriver, nullptr, false},
+  };
   return drivers;
 }

@@ -33,3 +33,9 @@ void StatusClearText() {
   g_display->SetStatusText(CPlainString(""));
   g_display->HideProgress();
 }
+
+StatusCallbacks StatusBarCallbacks() {
+  StatusCallbacks callbacks;
+  SetStatusCallbacks(callbacks, StatusProgressRange, StatusProgressPos, StatusGetText, StatusSetText, StatusClearText);
+  return callbacks;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/PlainString.h"
+#include "formats/TransformCallbacks.h"
 
 class CStatusDisplay {
  public:
@@ -35,3 +36,6 @@ void StatusSetText(CPlainString text);
 CPlainString StatusGetText();
 // Empties the status text and removes the progress control.
 void StatusClearText();
+
+// The five callbacks above, for a transformer.
+StatusCallbacks StatusBarCallbacks();

@@ -6,11 +6,16 @@
 #include <string>
 #include <system_error>
 
+#include "engine/Angles.h"
 #include "engine/Heights.h"
+#include "engine/MapSheet.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
+#include "engine/TransformPoint.h"
 #include "engine/Vocabulary.h"
 #include "formats/OutputFiles.h"
+#include "formats/StatusDisplay.h"
+#include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
@@ -167,6 +172,139 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, *row, logPath);
   }
   return result;
+}
+
+// ---- point text files ----
+
+void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
+  p.Init();
+  p.engine = app_ ? app_->Engine.get() : nullptr;
+  p.sourceSystem = RunSource.system;
+  p.sourceCoordType = RunSource.coordType;
+  p.sourceZoneWidth = RunSource.zoneWidth;
+  p.sourceHeightSystem = RunSource.heightSystem;
+  p.sourceZone = RunSource.zone;
+  p.targetSystem = RunTarget.system;
+  p.targetCoordType = RunTarget.coordType;
+  p.targetZoneWidth = RunTarget.zoneWidth;
+  p.targetHeightSystem = RunTarget.heightSystem;
+  p.targetZone = RunTarget.zone;
+  p.foundZone = RunTarget.zone;
+  p.sourceAdditional = RunSource.additional;
+  p.targetAdditional = RunTarget.additional;
+  p.logText = LogText;
+  p.heightModel = -1;
+}
+
+int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
+                                      int outputSwap) {
+  // The projection file may change the run's source; everything below reads
+  // the run's sides.
+  UseCompanionProjection(input);
+
+  TextFileTransformer t;
+  TextFileTransformerInit(t);
+  if (LogOn) {
+    t.logFlag = true;
+    t.logPath = LogFile;
+  }
+  t.english = app_ && app_->engbul == 1;
+  t.mapSheetColumn = app_ && app_->WriteTile;
+  t.sourceCoordType = RunSource.coordType;
+  t.targetCoordType = RunTarget.coordType;
+  t.inputAngleFormat = SourceAngleFormat;
+  t.outputAngleFormat = TargetAngleFormat;
+  t.targetZone = RunTarget.zone;
+  t.decimals = Decimals;
+
+  TransformPointParams params;
+  FillPointParams(params);
+  params.swapInput = inputSwap;
+  params.swapOutput = outputSwap;
+  params.inputAngleFormat = SourceAngleFormat;
+  params.outputAngleFormat = TargetAngleFormat;
+  params.inputOffsetX = SourceOffsetX;
+  params.inputOffsetY = SourceOffsetY;
+  params.outputOffsetX = TargetOffsetX;
+  params.outputOffsetY = TargetOffsetY;
+
+  MapSheetParams sheet;
+  sheet.Init();
+  sheet.engine = params.engine;
+  sheet.system = RunTarget.system;
+  sheet.coordType = RunTarget.coordType;
+  sheet.zoneWidth = RunTarget.zoneWidth;
+  sheet.zone = RunTarget.zone;
+  sheet.sheetScale = MS_5000;
+  sheet.fallbackZone = RunTarget.zone;
+  sheet.lettering = SL_CYRILLIC;
+  SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
+  const StatusCallbacks status = StatusBarCallbacks();
+  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  SetPointCallback(t, TransformPointCallback, &params);
+
+  // The field format file beside the input ("<stem>.fmt", any letter case),
+  // else the application's own format when one is defined.
+  const std::filesystem::path fmt = kx::FindCompanion(kx::PathFromText(input.View()), "fmt");
+  const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.fieldFormat, fmt) == 0;
+  bool formatted = false;
+  if (!fmtRead) {
+    if (app_ && app_->UseDefinedFormat) {
+      CopyFieldFormat(t.fieldFormat, app_->DefinedFieldFormat);
+      formatted = true;
+    }
+  } else {
+    formatted = t.fieldFormat.defined != 0;
+  }
+  // A field format places X and Y itself.
+  if (formatted) params.swapInput = 0;
+  const bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
+
+  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  TextFileTransformerFree(t);
+  params.Release();
+  return done ? 1 : 0;
+}
+
+int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
+  return view.TransformTextFile(row.InputPath, row.OutputPath, row.InputSwap, row.OutputSwap);
+}
+
+// ---- single points ----
+
+int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text) {
+  if (InputSwap) SwapAxes(x, y);
+  const bool planeSource = SourceType == CT_XY && SourceSystem >= CS_1930 && SourceSystem <= CS_BESSEL;
+  if (planeSource) {
+    *x += SourceOffsetX;
+    *y += SourceOffsetY;
+  }
+  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h)) {
+    InvalidatePoint(x, y, h);
+    return 14;
+  }
+  FoundZone = TargetZone;
+  const int result = EngineTransformPoint(app_ ? app_->Engine.get() : nullptr, SourceSystem, SourceType,
+                                          SourceZoneWidth, SourceHeightSystem, TargetSystem, TargetType,
+                                          TargetZoneWidth, TargetHeightSystem, SourceZone, &FoundZone, x, y, h, text,
+                                          SourceAdditional, TargetAdditional, -1);
+  // After a route failure the point is -1 throughout. Without an undulation
+  // (10) the position did move: it leaves in the output form like any other,
+  // so writers never take radians for the output's angle format.
+  if (result != 0 && result != 10) return result;
+  if (TargetType == CT_BL) {
+    *x = RadiansToAngle(*x, TargetAngleFormat);
+    *y = RadiansToAngle(*y, TargetAngleFormat);
+  } else if (TargetType == CT_XY && TargetSystem >= CS_1930 && TargetSystem <= CS_BESSEL) {
+    *x -= TargetOffsetX;
+    *y -= TargetOffsetY;
+  }
+  if (InputSwap) SwapAxes(x, y);
+  return result;
+}
+
+int ViewPointCallback(double* x, double* y, double* h, void* view) {
+  return static_cast<COrbiqViewCore*>(view)->TransformPointWithSettings(x, y, h, CPlainString(""));
 }
 
 // ---- companion projection files ----

@@ -10,6 +10,7 @@
 #include "engine/Types.h"
 #include "formats/AppState.h"
 #include "formats/FileRowRecord.h"
+#include "formats/PointCallback.h"
 #include "formats/UserPrompts.h"
 #include "prj/PrjFileInfo.h"
 
@@ -35,6 +36,9 @@ struct FileDriverEntry {
 // .sbn .sbx .shp.xml) and of MIF files (.mid), for the drivers' entries.
 extern const char* const kShapefileSet[];
 extern const char* const kMifSet[];
+
+// The view's point routine as a TransformPointFunc; data is the view.
+int ViewPointCallback(double* x, double* y, double* h, void* view);
 
 // The program's drivers, one per input code that has one.
 const std::vector<FileDriverEntry>& DefaultFileDrivers();
@@ -74,6 +78,16 @@ class COrbiqViewCore {
   // going to the engine's log; negative when the systems have no route.
   double WriteRouteAccuracy(int source, int target, int english);
 
+  // The point text driver: the input's companion projection file, its field
+  // format file (or the application's format), the point text transformer.
+  // 1 done, 0 failed.
+  int TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap, int outputSwap);
+
+  // What every driver's point record starts from: the engine, the run's
+  // sides, the additional-system flags and the log text; the found zone is
+  // the target zone. Swaps, angle formats and offsets are the driver's.
+  void FillPointParams(TransformPointParams& params) const;
+
   // Replaces the driver of the entry's code (a null run removes it).
   void SetFileDriver(const FileDriverEntry& entry);
   // The driver of the code; null when there is none.
@@ -99,6 +113,16 @@ class COrbiqViewCore {
   // nothing can be written, no projection file stays beside the output. A
   // file not written is noted in the program log; the run stands.
   void WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat);
+
+  // ---- single points ----
+
+  // Transforms one point with the working settings: the input swap, the
+  // offsets of plane systems 0 to 5, the country's bounds, the engine. A
+  // geographic point comes in radians and leaves in the target angle format;
+  // the point leaves in the axis order it came in. 0, or the failure codes of
+  // TransformPointCallback (14, 1, 2, 4, 5, 10). FoundZone keeps the zone the
+  // engine used.
+  int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text);
 
   // ---- working state ----
 

@@ -213,6 +213,13 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
     fs::remove(log);
     view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
     EXPECT_EQ(LogText(log), c.expected);
+    // The same bytes under a comma-decimal locale.
+    kxtest::CommaDecimalLocale locale;
+    if (locale.Active()) {
+      fs::remove(log);
+      view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+      EXPECT_EQ(LogText(log), c.expected);
+    }
   }
 }
 
