@@ -7,21 +7,17 @@
 #include "formats/AshteckParser.h"
 #include "formats/MifLibrary.h"
 #include "platform/FilePath.h"
-#include "platform/TextWriter.h"
+#include "formats/TextFileTransformer.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void AppendValue(CPlainString& line, double v) {
-  line.AppendChar('\t');
-  if (!AshteckHasValue(v)) {
-    line.AppendChar('-');
-    return;
-  }
+CPlainString ValueText(double v) {
+  if (!AshteckHasValue(v)) return CPlainString("-");
   CPlainString s;
   s.Format("%0.3f", v);
-  line.Append(s);
+  return s;
 }
 
 }  // namespace
@@ -30,40 +26,38 @@ double GpsAngleRadians(int degrees, int minutes, double seconds) {
   return (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
 }
 
-CPlainString GpsReportLine(const CAshteckPoint& p, double x, double y, double h, int result,
-                           const GpsReportRun& run) {
-  CPlainString line = p.Name;
-  CPlainString s;
+void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int result, const GpsReportRun& run,
+                      CPlainString columns[kGpsReportColumns]) {
+  columns[0] = p.Name;
   if (result != 0) {
-    line.Append("\t-\t-\t-");
+    columns[1] = columns[2] = columns[3] = CPlainString("-");
   } else {
     if (run.targetType == CT_BL) {
-      line.AppendChar('\t');
-      line.Append(FormatAngle(x, run.angleFormat, run.decimals));
-      line.AppendChar('\t');
-      line.Append(FormatAngle(y, run.angleFormat, run.decimals));
+      columns[1] = FormatAngle(x, run.angleFormat, run.decimals);
+      columns[2] = FormatAngle(y, run.angleFormat, run.decimals);
     } else {
-      s.Format("\t%.*f\t%.*f", run.decimals, x, run.decimals, y);
-      line.Append(s);
+      columns[1].Format("%.*f", run.decimals, x);
+      columns[2].Format("%.*f", run.decimals, y);
     }
     if (h == -9999) {
-      line.Append("\t-");
+      columns[3] = CPlainString("-");
     } else {
-      s.Format("\t%.3f", h);
-      line.Append(s);
+      columns[3].Format("%.3f", h);
     }
   }
-  AppendValue(line, p.LatValue);
-  AppendValue(line, p.LonValue);
-  AppendValue(line, p.HeightValue);
-  line.AppendChar('\t');
-  line.Append(p.Remark);
-  return line;
+  columns[4] = ValueText(p.LatValue);
+  columns[5] = ValueText(p.LonValue);
+  columns[6] = ValueText(p.HeightValue);
+  columns[7] = p.Remark;
 }
 
 int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const CPlainString& output) {
-  kx::AtomicFileWriter out;
-  if (!out.Open(kx::PathFromText(output.View()))) return 0;
+  TextFileTransformer writer;
+  TextFileTransformerInit(writer);
+  if (!OpenReportFile(writer, output)) {
+    TextFileTransformerFree(writer);
+    return 0;
+  }
   MifErrorLog log;
   if (run.logging) log.Open(run.logFile, output);
 
@@ -75,10 +69,12 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
       if (!parser.ErrorText.IsEmpty()) text = text + ": " + parser.ErrorText;
       run.message(text, run.english ? CPlainString("Kartovex") : CPlainString(u8"Картовекс"_cp));
     }
-    return 0;  // the output is discarded with the writer
+    TextFileTransformerFree(writer);  // the report is discarded: the output stays as it was
+    return 0;
   }
 
   long long count = 0;
+  CPlainString c[kGpsReportColumns];
   for (const CAshteckPoint& p : parser.Points) {
     ++count;
     double x = GpsAngleRadians(p.LatDegrees, p.LatMinutes, p.LatSeconds);
@@ -92,10 +88,11 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
       log.Write(s);
       log.Write("----------------------\n");
     }
-    CPlainString line = GpsReportLine(p, x, y, h, result, run);
-    line.AppendChar('\n');
-    out.Write(line.View());
+    GpsReportColumns(p, x, y, h, result, run, c);
+    WriteReportLine(writer, {c[0].View(), c[1].View(), c[2].View(), c[3].View(), c[4].View(), c[5].View(),
+                             c[6].View(), c[7].View()});
   }
-  if (!out.Commit()) return 0;
-  return 1;
+  bool written = CloseReportFile(writer);
+  TextFileTransformerFree(writer);
+  return written ? 1 : 0;
 }

@@ -29,12 +29,14 @@ struct GpsReportRun {
 // Latitude or longitude of a report point in radians.
 double GpsAngleRadians(int degrees, int minutes, double seconds);
 
-// The output line of a point (no line end): the transformed values and the
-// point's own; a failed point (result non-zero) gets "-" for its
-// coordinates and height.
-CPlainString GpsReportLine(const CAshteckPoint& point, double x, double y, double h, int result,
-                           const GpsReportRun& run);
+// The columns of a point's output line: name, x, y, h, the three values
+// after latitude, longitude and height ("-" when the row has none) and the
+// remark. A failed point (result non-zero) gets "-" for x, y and h.
+inline constexpr int kGpsReportColumns = 8;
+void GpsReportColumns(const CAshteckPoint& point, double x, double y, double h, int result, const GpsReportRun& run,
+                      CPlainString columns[kGpsReportColumns]);
 
+// The report writer of the point text transformer writes the lines.
 // 1 when the output was written (a report without points gives an empty
 // one), 0 when the report cannot be read or the output cannot be written
 // (the output is then untouched).
