@@ -9,10 +9,12 @@ const char* const kShapefileSet[] = {"shp", "shx", "dbf", "prj", "cpg", "qix", "
 const char* const kMifSet[] = {"mid", nullptr};
 
 int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int AssetFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
   static const std::vector<FileDriverEntry> drivers = {
       {FF_ASCII, TextFileDriver, nullptr, false},
+      {FF_ASSET, AssetFileDriver, nullptr, false},
   };
   return drivers;
 }

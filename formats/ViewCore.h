@@ -124,6 +124,28 @@ class COrbiqViewCore {
   // engine used.
   int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text);
 
+  // ---- ASSET files, the clipboard and the self-test ----
+
+  // The ASSET driver: 1 when the output was made, 0 when a file could not be
+  // opened. No projection file is written.
+  int TransformAssetFile(const CPlainString& input, const CPlainString& output);
+
+  // Transforms a list of points (one per line) with the working settings into
+  // a tab-separated result text with the user's decimal separator. 1 done;
+  // 0, text unchanged, when more than 10 rejected rows stopped the run.
+  int TransformClipboardText(CPlainString& text, int inputSwap, int outputSwap);
+
+  // What a pasted text is: 5 a point that transforms (the first line of
+  // several), 2 several lines whose first is no such point, 1 one line that
+  // is none.
+  int ProbePastedPoint(const CPlainString& text, int inputSwap, int outputSwap);
+
+  // Runs the cases of "testtrans.cfg" in the engine's parameter folder
+  // through the point callback and writes "testresult.txt" in the work
+  // folder. False when the result file cannot be started or the case file
+  // cannot be read.
+  bool RunSelfTest();
+
   // ---- working state ----
 
   CPlainString OutputFolder;  // folder of outputs in folder modes 1 and 2
