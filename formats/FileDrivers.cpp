@@ -10,11 +10,15 @@ const char* const kMifSet[] = {"mid", nullptr};
 
 int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 int AssetFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int GpsReportFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
   static const std::vector<FileDriverEntry> drivers = {
       {FF_ASCII, TextFileDriver, nullptr, false},
       {FF_ASSET, AssetFileDriver, nullptr, false},
+      {FF_MIF, MifFileDriver, kMifSet, true},
+      {FF_ASHTECK, GpsReportFileDriver, nullptr, false},
   };
   return drivers;
 }

@@ -29,7 +29,8 @@ double GpsAngleRadians(int degrees, int minutes, double seconds) {
 void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int result, const GpsReportRun& run,
                       CPlainString columns[kGpsReportColumns]) {
   columns[0] = p.Name;
-  if (result != 0) {
+  // 10: the height could not be converted; the position stands.
+  if (result != 0 && result != 10) {
     columns[1] = columns[2] = columns[3] = CPlainString("-");
   } else {
     if (run.targetType == CT_BL) {
@@ -39,7 +40,7 @@ void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int 
       columns[1].Format("%.*f", run.decimals, x);
       columns[2].Format("%.*f", run.decimals, y);
     }
-    if (h == -9999) {
+    if (result == 10 || h == -9999) {
       columns[3] = CPlainString("-");
     } else {
       columns[3].Format("%.3f", h);

@@ -31,7 +31,8 @@ double GpsAngleRadians(int degrees, int minutes, double seconds);
 
 // The columns of a point's output line: name, x, y, h, the three values
 // after latitude, longitude and height ("-" when the row has none) and the
-// remark. A failed point (result non-zero) gets "-" for x, y and h.
+// remark. A failed point gets "-" for x, y and h; a point whose height
+// alone could not be converted (10) gets "-" for h.
 inline constexpr int kGpsReportColumns = 8;
 void GpsReportColumns(const CAshteckPoint& point, double x, double y, double h, int result, const GpsReportRun& run,
                       CPlainString columns[kGpsReportColumns]);

@@ -184,6 +184,7 @@ bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone
 
 CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone) {
   CPlainString s;
+  if (zone == NO_VALUE && (targetType == CT_XY || targetType == CT_UTM)) targetSystem = -1;  // no zone was used
   switch (targetSystem) {
     case CS_1950:
     case CS_1942:

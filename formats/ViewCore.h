@@ -114,6 +114,13 @@ class COrbiqViewCore {
   // file not written is noted in the program log; the run stands.
   void WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat);
 
+  // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
+  // (code 4), each point through the point routine with a copy of the
+  // working settings. 1 when every point of the MIF file was transformed and
+  // the output completed; 1 when the report was read and its output written.
+  int TransformMifFile(const CPlainString& input, const CPlainString& output);
+  int TransformGpsReportFile(const CPlainString& input, const CPlainString& output);
+
   // ---- single points ----
 
   // Transforms one point with the working settings: the input swap, the

@@ -96,6 +96,20 @@ def control_points():
     return lines
 
 
+def proj_points():
+    """Points of the PROJ cases of tests/data/route/end_to_end_proj.csv (case
+    1: 42.7/23.3, 41.9/25.4, 43.2/27.9 degrees), and one at latitude and longitude 0, which the view refuses."""
+    lines = site_header()
+    rows = [("1", "SOF", "Sofia", ("42", "42", "0"), ("23", "18", "0"), "600"),
+            ("2", "KAZ", "Kazanlak", ("41", "54", "0"), ("25", "24", "0"), "350"),
+            ("3", "VAR", "Varna", ("43", "12", "0"), ("27", "54", "0"), "40"),
+            ("4", "OUT", "Nowhere", ("0", "0", "0"), ("0", "0", "0"), "500")]
+    for number, name, label, lat, lon, elv in rows:
+        lines += site_row(number, name, label, lat, lon, elv, "R" + number, ("0.001", "0.002", "0.003"))
+    lines += ["", "Files"]
+    return lines
+
+
 def cut_off():
     lines = site_header()
     lines += site_row("1", "BASE", "Pillar-1", ("42", "30", "0"), ("23", "20", "11.12345"), "600.123", "Remark1",
@@ -109,7 +123,8 @@ def cut_off():
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/data/gps"
     os.makedirs(folder, exist_ok=True)
-    reports = {"site-positions.rtf": rtf(site_positions()), "control-points.rtf": rtf(control_points())}
+    reports = {"site-positions.rtf": rtf(site_positions()), "control-points.rtf": rtf(control_points()),
+               "proj-points.rtf": rtf(proj_points())}
     cut = rtf(cut_off())
     reports["cut-off.rtf"] = cut[: cut.rindex("\\par }")]  # no closing paragraph or brace either
     for name, text in reports.items():

@@ -147,6 +147,9 @@ TEST(MifHeader, ClauseOfEachTarget) {
       {CS_1930, CT_XY, ZW_6DEGREE, 27, "CoordSys NonEarth Units \"m\""},
       {CS_ETRS89, CT_XYZ, ZW_UNKNOWN, 0, "CoordSys NonEarth Units \"m\""},
       {CS_1950, CT_UTM, ZW_UNKNOWN, 35, "CoordSys NonEarth Units \"m\""},
+      // an automatic zone that no point settled
+      {CS_ETRS89, CT_UTM, ZW_UNKNOWN, NO_VALUE, "CoordSys NonEarth Units \"m\""},
+      {CS_1942, CT_XY, ZW_6DEGREE, NO_VALUE, "CoordSys NonEarth Units \"m\""},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(MifCoordSysClause(c.system, c.type, c.width, c.zone).c_str(), c.clause);
