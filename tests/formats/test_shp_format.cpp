@@ -315,6 +315,31 @@ TEST(ShapeTransformer, FailuresLeaveNoOutput) {
   }
 }
 
+// A shape of another type than its file's fails the run: shapes of a
+// multipoint file whose header says points.
+TEST(ShapeTransformer, ShapeOfAnotherTypeFailsTheRun) {
+  kxtest::TempDir dir;
+  const fs::path in = dir / "mixed.shp";
+  {
+    SHPHandle h = SHPCreate(in.c_str(), SHPT_MULTIPOINT);
+    double x[2] = {1, 2}, y[2] = {3, 4};
+    SHPObject* o = SHPCreateSimpleObject(SHPT_MULTIPOINT, 2, x, y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  for (const char* name : {"mixed.shp", "mixed.shx"}) {
+    std::string bytes = kxtest::ReadBytes(dir / name);
+    ASSERT_GT(bytes.size(), 36u);
+    bytes[32] = SHPT_POINT;  // the file's shape type, in both headers
+    kxtest::WriteBytes(dir / name, bytes);
+  }
+  ShpRun run;
+  EXPECT_FALSE(run.Go(in, dir / "out.shp"));
+  EXPECT_EQ(run.shp.GetErrorText(), "Shape 0 is of type MultiPoint in a file of type Point");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"mixed.shp", "mixed.shx"}));
+}
+
 // The input set is opened read only and stays as it was, also when the
 // output is the input.
 TEST(ShapeTransformer, InputIsNeverWritten) {
