@@ -450,9 +450,10 @@ void CCADFormat::NeedReference() {
 }
 
 void CCADFormat::LogRowError() {
-  CPlainString text;
-  text.Format("%s%d\n", english ? "Error in row " : u8"Грешка в ред "_cp, lineCounter_);
-  WriteLog(text, true);
+  if (!log_.Requested()) return;
+  kx::LineBuffer line;
+  line << (english ? "Error in row " : u8"Грешка в ред "_cp) << lineCounter_ << "\n";
+  log_.Line(line.View());
 }
 
 int CCADFormat::Split(std::string_view text) {

@@ -268,10 +268,10 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   }
   if (!ok) {
     ++failedHeights_;
-    CPlainString line;
-    line.Format(english ? "Error in shape %d, height %s" : u8"Грешка във фигура %d, височина %s"_cp, record,
-                std::string(text).c_str());
-    Trace(line);
+    kx::LineBuffer line;
+    line << (english ? "Error in shape " : u8"Грешка във фигура "_cp) << record
+         << (english ? ", height " : u8", височина "_cp) << text;
+    log_.Line(line.View());
   }
   if (length > 0) PutPadded(raw, field.width, field.type, value, length);
 }
@@ -500,9 +500,10 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       shape->padfX[j] = j > 0 ? shape->padfX[j - 1] : -1;
       shape->padfY[j] = j > 0 ? shape->padfY[j - 1] : -1;
       *z = j > 0 ? (shape->padfZ ? shape->padfZ[j - 1] : 0) : -1;
-      CPlainString line;
-      line.Format(english ? "Error in shape %d, vertex %d" : u8"Грешка във фигура %d, връх %d"_cp, i, j);
-      Trace(line);
+      kx::LineBuffer line;
+      line << (english ? "Error in shape " : u8"Грешка във фигура "_cp) << i << (english ? ", vertex " : u8", връх "_cp)
+           << j;
+      log_.Line(line.View());
     }
     SHPComputeExtents(shape);
     SHPRewindObject(out, shape);

@@ -1,7 +1,6 @@
 #include "formats/TraceLog.h"
 
 #include "platform/FilePath.h"
-#include "platform/TextWriter.h"
 
 namespace kx {
 
@@ -19,8 +18,18 @@ bool TraceLog::Line(std::string_view text, bool truncate) {
     file_ = std::fopen(PathFromText(path_).c_str(), truncate ? "wb" : "ab");
     if (!file_) return false;
   }
-  const std::string bytes = ToTextMode(text) + "\r\n";
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  // Text mode: a line end not already after CR gets one.
+  bool ok = true;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      ok = std::fwrite(text.data() + start, 1, i - start, file_) == i - start && ok;
+      ok = std::fputc('\r', file_) != EOF && ok;
+      start = i;
+    }
+  }
+  ok = std::fwrite(text.data() + start, 1, text.size() - start, file_) == text.size() - start && ok;
+  ok = std::fwrite("\r\n", 1, 2, file_) == 2 && ok;
   return std::fflush(file_) == 0 && ok;
 }
 

@@ -1,11 +1,36 @@
 // The lines a file transformer appends to the program log during a run.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace kx {
+
+// A log line built on the stack: pieces and integers appended, cut at the
+// capacity. Failure lines of a run are made without allocating.
+class LineBuffer {
+ public:
+  LineBuffer& operator<<(std::string_view text) {
+    const std::size_t n = text.size() < sizeof buf_ - size_ ? text.size() : sizeof buf_ - size_;
+    text.copy(buf_ + size_, n);
+    size_ += n;
+    return *this;
+  }
+  LineBuffer& operator<<(long long value) {
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, value);
+    return *this << std::string_view(digits, static_cast<std::size_t>(res.ptr - digits));
+  }
+  LineBuffer& operator<<(int value) { return *this << static_cast<long long>(value); }
+  std::string_view View() const { return std::string_view(buf_, size_); }
+
+ private:
+  char buf_[1024];
+  std::size_t size_ = 0;
+};
 
 // The log file is opened on the first line and stays open until Close() or
 // the end of the object, so a run with many rejected points opens it once.

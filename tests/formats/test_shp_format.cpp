@@ -170,13 +170,14 @@ TEST(ShapeTransformer, HeightField) {
     double failFrom;  // rejects x (the shapes' X) from here on
     std::vector<std::string> values;  // the field in the three records, raw
     int failedHeights;
+    const char* logLine;  // of the first rejected height
   };
   const Case cases[] = {
-      {"H", INFINITY, {"   111.500", "   211.125", "**********"}, 0},
-      {"h", 510, {"   111.500", " -9999.000", "**********"}, 1},
-      {"1", INFINITY, {"   112", "   212", "******"}, 0},
-      {"hs", INFINITY, {"113.250     ", "213.500     ", "n/a         "}, 1},
-      {"2", 505, {"113.250     ", "-9999.000   ", "n/a         "}, 2},
+      {"H", INFINITY, {"   111.500", "   211.125", "**********"}, 0, ""},
+      {"h", 510, {"   111.500", " -9999.000", "**********"}, 1, "Error in shape 1, height 201.125\r\n"},
+      {"1", INFINITY, {"   112", "   212", "******"}, 0, ""},
+      {"hs", INFINITY, {"113.250     ", "213.500     ", "n/a         "}, 1, "Error in shape 2, height n/a\r\n"},
+      {"2", 505, {"113.250     ", "-9999.000   ", "n/a         "}, 2, "Error in shape 1, height 203.5\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -184,8 +185,15 @@ TEST(ShapeTransformer, HeightField) {
     CopySet("pointz", dir.path());
     ShpRun run;
     run.fake.failFrom = c.failFrom;
+    run.shp.SetLogFile(true, Text(dir / "program.log"));
     ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", c.field));
     EXPECT_EQ(run.shp.GetFailedHeightCount(), c.failedHeights);
+    const std::string log = kxtest::ReadBytes(dir / "program.log");
+    if (c.failedHeights > 0) {
+      EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find("height"), std::string::npos) << log;
+    }
 
     CSHPFormat reader;
     DBFHandle in = reader.OpenDbf(Text(dir / "pointz.dbf"), "rb");
