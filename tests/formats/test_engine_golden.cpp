@@ -1,0 +1,175 @@
+// Regression guard for the per-point path: a few thousand points over many
+// routes go through TransformPointCallback (bounds check, route, heights) and
+// must give exactly the stored results, printed to 17 significant digits.
+// The stored file (tests/data/golden/engine-routes.txt) records what the
+// engine computed before its per-point path was made faster; the geodesy
+// itself is checked against PROJ elsewhere. To write it anew (only when a
+// result is meant to change):
+//   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats --gtest_filter='EngineGolden.*'
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "engine/TransformPoint.h"
+#include "engine/Types.h"
+#include "formats/PointCallback.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr int kPerRoute = 200;
+
+struct Side {
+  int system, type, width, zone, heights;
+};
+struct Route {
+  Side from, to;
+};
+
+// Plane zones are central meridians, 1970 zones their numbers, UTM zones 1 to 60.
+constexpr Route kRoutes[] = {
+    {{CS_1942_83, CT_XY, ZW_6DEGREE, 27, HS_NO_CONVERSION}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION}},
+    {{CS_1970, CT_XY, ZW_3DEGREE, 5, HS_BALTIC}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007}},
+    {{CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_WGS}, {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, HS_BALTIC}},
+    {{CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, HS_WGS}, {CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}},
+    {{CS_1930, CT_XY, ZW_3DEGREE, 24, HS_NO_CONVERSION}, {CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION}, {CS_1942, CT_XY, ZW_3DEGREE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_1950, CT_XY, ZW_3DEGREE, 27, HS_BALTIC}, {CS_1942_83, CT_BL, NO_VALUE, NO_VALUE, HS_EVRF2000}},
+    {{CS_BESSEL, CT_XY, ZW_6DEGREE, 27, HS_BALTIC}, {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_WGS}},
+    {{CS_SOFIA, CT_XY, ZW_3DEGREE, 24, HS_NO_CONVERSION}, {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, HS_WGS}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, HS_EVRF2007}},
+    {{CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_1942_83, CT_XY, ZW_3DEGREE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_1942, CT_XY, ZW_6DEGREE, 21, HS_NO_CONVERSION}, {CS_1970, CT_XY, ZW_3DEGREE, 9, HS_NO_CONVERSION}},
+    {{CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION}},
+    {{CS_1930, CT_BL, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_BGSLAMBERT, CT_CAD, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, HS_WGS}, {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_BALTIC}},
+    {{CS_1970, CT_XY, ZW_3DEGREE, 9, HS_EVRF2000}, {CS_1950, CT_XY, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}},
+};
+constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
+
+Transform& Engine() {
+  static Transform* engine = [] {
+    auto* t = new Transform;
+    t->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
+    t->Initialize();
+    return t;
+  }();
+  return *engine;
+}
+
+TransformPointParams Params(const Route& r) {
+  TransformPointParams p;
+  p.engine = &Engine();
+  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.width;
+  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heights;
+  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.width;
+  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heights;
+  p.inputAngleFormat = p.outputAngleFormat = AF_DDD;
+  return p;
+}
+
+std::string G(double v) { return kx::StrFormat("%.17g", v); }
+
+// One stored line: route, input x y h, then the callback's code, x y h and zone.
+std::string ResultLine(int route, double x, double y, double h) {
+  TransformPointParams p = Params(kRoutes[route]);
+  std::string line = std::to_string(route) + "\t" + G(x) + "\t" + G(y) + "\t" + G(h);
+  const int code = TransformPointCallback(&x, &y, &h, &p);
+  return line + "\t" + std::to_string(code) + "\t" + G(x) + "\t" + G(y) + "\t" + G(h) + "\t" +
+         std::to_string(p.pointZone);
+}
+
+double Halton(int i, int base) {
+  double f = 1, r = 0;
+  for (; i > 0; i /= base) {
+    f /= base;
+    r += f * (i % base);
+  }
+  return r;
+}
+
+double Rounded(double v, int decimals) { return kx::TextToDouble(kx::FixedText(v, decimals)); }
+
+// Inputs of a route: positions spread over a box a little larger than the
+// country, moved into the source system as a user's file would hold them,
+// and a few that cannot be transformed.
+std::vector<std::array<double, 3>> Inputs(const Route& r) {
+  std::vector<std::array<double, 3>> points;
+  for (int i = 1; static_cast<int>(points.size()) < kPerRoute && i < 20 * kPerRoute; ++i) {
+    double x = (41.0 + 3.4 * Halton(i, 2)) * kDegree, y = (22.2 + 6.6 * Halton(i, 3)) * kDegree;
+    double h = 20.0 + 2400.0 * Halton(i, 5);
+    int zone = r.from.zone;
+    if (TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, r.from.system, r.from.type, r.from.width, NO_VALUE, &zone, 0, &x,
+                       &y, &h, false) != 0)
+      continue;
+    if (r.from.type == CT_BL)
+      points.push_back({Rounded(x / kDegree, 9), Rounded(y / kDegree, 9), Rounded(h, 3)});
+    else
+      points.push_back({Rounded(x, 3), Rounded(y, 3), Rounded(h, 3)});
+  }
+  if (!points.empty()) {
+    const auto first = points.front();
+    const double far = r.from.type == CT_BL ? 20.0 : 3000000.0;
+    points.push_back({first[0] + far, first[1], first[2]});
+    points.push_back({first[0], first[1] + far, first[2]});
+    points.push_back({first[0], first[1], 0.0});
+  }
+  points.push_back({1.0, 1.0, 1.0});
+  points.push_back({0.0, 5.0, 7.0});
+  return points;
+}
+
+const char* const kHeader =
+    "# Results of TransformPointCallback (angle format DDD.* both sides) before the per-point path was made\n"
+    "# faster, printed to 17 significant digits. Written at commit e7d728d by\n"
+    "#   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats --gtest_filter='EngineGolden.*'\n"
+    "# route\tx\ty\th\tcode\tx\ty\th\tzone\n";
+
+TEST(EngineGolden, EveryRouteGivesTheStoredResults) {
+  ResetRouteTables();
+  if (const char* path = std::getenv("KX_WRITE_GOLDEN")) {
+    std::ofstream out(path, std::ios::binary);
+    out << kHeader;
+    for (int r = 0; r < kRouteCount; ++r)
+      for (const auto& pt : Inputs(kRoutes[r])) out << ResultLine(r, pt[0], pt[1], pt[2]) << "\n";
+    ASSERT_TRUE(out.good());
+    GTEST_SKIP() << "written " << path;
+  }
+
+  std::ifstream in(kxtest::DataPath("golden/engine-routes.txt"), std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string line;
+  int lines = 0, differences = 0;
+  std::vector<int> perRoute(kRouteCount, 0);
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    ++lines;
+    std::vector<double> v;
+    std::size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t tab = line.find('\t', at);
+      v.push_back(kx::TextToDouble(line.substr(at, tab - at)));
+      at = tab + 1;
+    }
+    const int route = static_cast<int>(v[0]);
+    ASSERT_TRUE(route >= 0 && route < kRouteCount) << line;
+    ++perRoute[route];
+    const std::string now = ResultLine(route, v[1], v[2], v[3]);
+    if (now != line && ++differences <= 10) ADD_FAILURE() << "stored: " << line << "\nnow:    " << now;
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GE(lines, kRouteCount * kPerRoute);
+  for (int r = 0; r < kRouteCount; ++r) EXPECT_GE(perRoute[r], 100) << "route " << r;
+}
+
+}  // namespace
