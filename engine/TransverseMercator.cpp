@@ -1,6 +1,8 @@
 #include "engine/TransverseMercator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "engine/Ellipsoids.h"
@@ -15,7 +17,40 @@ constexpr double kDefaultOffset = 40000000.0;          // metres
 constexpr int kFootpointSteps = 25;
 constexpr double kZeroEastingOffset = 1e-4;            // metres
 
+// Bit patterns of doubles, so that a cache hit means exactly the same inputs
+// (also -0.0 against 0.0).
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
 }  // namespace
+
+// The projections are built afresh for every conversion, mostly with the same
+// few parameter sets; their precomputed constants are kept per thread and
+// copied, and the last inverse is remembered (the country-bounds check and the
+// route ask for the same one). Both give exactly what a recomputation would.
+struct TransverseMercatorProjection::Cache {
+  static constexpr int kSets = 8;
+  struct Set {
+    std::uint64_t key[5];
+    TransverseMercatorProjection value;
+  };
+  Set sets[kSets];
+  int setCount = 0;
+  int nextSet = 0;
+
+  bool inverseValid = false;
+  TransverseMercatorProjection inverseOf;
+  double easting = 0, northing = 0, latitude = 0, longitude = 0;
+  int inverseError = 0;
+};
+
+TransverseMercatorProjection::Cache& TransverseMercatorProjection::ThreadCache() {
+  thread_local Cache cache;
+  return cache;
+}
 
 TransverseMercatorProjection::TransverseMercatorProjection()
     : a_(kGrs80A),
@@ -27,10 +62,16 @@ TransverseMercatorProjection::TransverseMercatorProjection()
       scale_(1.0),
       maxEastingOffset_(kDefaultOffset),
       maxNorthingOffset_(kDefaultOffset) {
-  Precompute();
+  PrecomputeCoefficients();
+  arcOrigin_ = 0.0;  // the arc up to origin latitude 0, without its sines
 }
 
 void TransverseMercatorProjection::Precompute() {
+  PrecomputeCoefficients();
+  arcOrigin_ = ArcLength(originLatitude_);
+}
+
+void TransverseMercatorProjection::PrecomputeCoefficients() {
   e2_ = 2.0 * f_ - f_ * f_;
   ep2_ = 1.0 / (1.0 - e2_) - 1.0;
   // Meridian-arc coefficients in n = (a - b) / (a + b) to its fifth power.
@@ -60,6 +101,17 @@ int TransverseMercatorProjection::SetParameters(double a, double f, double origi
   if (!(scale >= 0.3 && scale <= 3.0)) error |= kScaleFactorError;
   if (error) return error;
 
+  Cache& cache = ThreadCache();
+  const std::uint64_t key[5] = {Bits(a), Bits(f), Bits(originLatitude), Bits(centralMeridian), Bits(scale)};
+  for (int i = 0; i < cache.setCount; ++i) {
+    if (std::memcmp(cache.sets[i].key, key, sizeof key) == 0) {
+      *this = cache.sets[i].value;
+      falseEasting_ = falseEasting;
+      falseNorthing_ = falseNorthing;
+      return 0;
+    }
+  }
+
   a_ = a;
   f_ = f;
   originLatitude_ = originLatitude;
@@ -79,6 +131,12 @@ int TransverseMercatorProjection::SetParameters(double a, double f, double origi
   Forward(0.0, centralMeridian_ + kMaxDeltaLongitude, &eastingOffset, &dummy);
   maxNorthingOffset_ = northingOffset;
   maxEastingOffset_ = eastingOffset;
+
+  Cache::Set& slot = cache.sets[cache.nextSet];
+  std::memcpy(slot.key, key, sizeof key);
+  slot.value = *this;
+  cache.nextSet = (cache.nextSet + 1) % Cache::kSets;
+  if (cache.setCount < Cache::kSets) ++cache.setCount;
 
   falseEasting_ = falseEasting;
   falseNorthing_ = falseNorthing;
@@ -108,7 +166,7 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
   const double l2 = dlam * dlam, l3 = l2 * dlam, l4 = l3 * dlam, l5 = l4 * dlam, l6 = l5 * dlam,
                l7 = l6 * dlam, l8 = l7 * dlam;
 
-  const double n1 = (ArcLength(lat) - ArcLength(originLatitude_)) * k;
+  const double n1 = (ArcLength(lat) - arcOrigin_) * k;
   const double n2 = nu * s * c * k / 2.0;
   const double n3 = nu * s * c3 * k * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
   const double n4 = nu * s * c5 * k *
@@ -137,14 +195,25 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
     error |= kNorthingError;
   if (error) return error;
 
+  Cache& cache = ThreadCache();
+  if (cache.inverseValid && Bits(easting) == Bits(cache.easting) && Bits(northing) == Bits(cache.northing) &&
+      std::memcmp(static_cast<const void*>(this), static_cast<const void*>(&cache.inverseOf), sizeof *this) == 0) {
+    *lat = cache.latitude;
+    *lon = cache.longitude;
+    return cache.inverseError;
+  }
+
   const double k = scale_;
-  // Footpoint latitude: Newton steps on the meridian arc.
-  const double arc = ArcLength(originLatitude_) + (northing - falseNorthing_) / k;
+  // Footpoint latitude: Newton steps on the meridian arc, at most 25; once a
+  // step leaves phi as it is, every further step would too.
+  const double arc = arcOrigin_ + (northing - falseNorthing_) / k;
   double phi = arc / (a_ * (1.0 - e2_));
   for (int i = 0; i < kFootpointSteps; ++i) {
     const double sp = std::sin(phi);
     const double rho = a_ * (1.0 - e2_) / std::pow(1.0 - e2_ * sp * sp, 1.5);
-    phi += (arc - ArcLength(phi)) / rho;
+    const double next = phi + (arc - ArcLength(phi)) / rho;
+    if (Bits(next) == Bits(phi)) break;
+    phi = next;
   }
 
   const double s = std::sin(phi), c = std::cos(phi);
@@ -195,6 +264,14 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
   }
   if (longitude > 2.0 * kPi) longitude -= 2.0 * kPi;
   if (longitude < -kPi) longitude += 2.0 * kPi;
+
+  cache.inverseValid = true;
+  cache.inverseOf = *this;
+  cache.easting = easting;
+  cache.northing = northing;
+  cache.latitude = latitude;
+  cache.longitude = longitude;
+  cache.inverseError = error;
 
   *lat = latitude;
   *lon = longitude;

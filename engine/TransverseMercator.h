@@ -27,11 +27,16 @@ class TransverseMercatorProjection {
   int Inverse(double easting, double northing, double* latitude, double* longitude) const;
 
  private:
+  struct Cache;
+  static Cache& ThreadCache();
+
   double ArcLength(double latitude) const;
   void Precompute();
+  void PrecomputeCoefficients();
 
   double a_, f_, e2_, ep2_;
   double originLatitude_, centralMeridian_, falseEasting_, falseNorthing_, scale_;
   double arc0_, arc2_, arc4_, arc6_, arc8_;  // meridian-arc coefficients (metres)
+  double arcOrigin_;                         // meridian arc up to the origin latitude
   double maxEastingOffset_, maxNorthingOffset_;
 };
