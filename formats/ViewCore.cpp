@@ -129,9 +129,14 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
       (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
     CPlainString line;
-    line.Format(english ? "Output file is the input file, nothing transformed: %s"
-                        : u8"Изходният файл е входният файл, нищо не е трансформирано: %s"_cp,
-                row->InputPath.c_str());
+    if (row->OutputPath.IsEmpty())
+      line.Format(english ? "No output file name, nothing transformed: %s"
+                          : u8"Няма име на изходен файл, нищо не е трансформирано: %s"_cp,
+                  row->InputPath.c_str());
+    else
+      line.Format(english ? "Output file is the input file, nothing transformed: %s"
+                          : u8"Изходният файл е входният файл, нищо не е трансформирано: %s"_cp,
+                  row->InputPath.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -304,7 +309,8 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
 }
 
 int ViewPointCallback(double* x, double* y, double* h, void* view) {
-  return static_cast<COrbiqViewCore*>(view)->TransformPointWithSettings(x, y, h, CPlainString(""));
+  static const CPlainString kNoText;  // the per-point path allocates nothing
+  return static_cast<COrbiqViewCore*>(view)->TransformPointWithSettings(x, y, h, kNoText);
 }
 
 // ---- companion projection files ----

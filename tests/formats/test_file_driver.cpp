@@ -292,6 +292,8 @@ TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
   }
   EXPECT_NE(ProgramLog().find("Output file is the input file, nothing transformed: " + Text(PathText("pts.txt"))),
             std::string::npos);
+  EXPECT_NE(ProgramLog().find("No output file name, nothing transformed: " + Text(PathText("pts.txt"))),
+            std::string::npos);
 }
 
 TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
