@@ -12,6 +12,9 @@ int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 int AssetFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 int GpsReportFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int DxfFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int ShapeFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
+int CadFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
   static const std::vector<FileDriverEntry> drivers = {
@@ -19,6 +22,10 @@ const std::vector<FileDriverEntry>& DefaultFileDrivers() {
       {FF_ASSET, AssetFileDriver, nullptr, false},
       {FF_MIF, MifFileDriver, kMifSet, true},
       {FF_ASHTECK, GpsReportFileDriver, nullptr, false},
+      {FF_DXF, DxfFileDriver, nullptr, false},
+      {FF_CAD, CadFileDriver, nullptr, false},
+      {FF_ZEM, CadFileDriver, nullptr, false},
+      {FF_SHP, ShapeFileDriver, kShapefileSet, true},
   };
   return drivers;
 }

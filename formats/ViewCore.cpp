@@ -243,6 +243,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   sheet.sheetScale = MS_5000;
   sheet.fallbackZone = RunTarget.zone;
   sheet.lettering = SL_CYRILLIC;
+  sheet.point = &params;  // the sheet of the point as the engine left it, not of the written values
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
   const StatusCallbacks status = StatusBarCallbacks();
   SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);

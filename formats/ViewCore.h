@@ -121,6 +121,15 @@ class COrbiqViewCore {
   int TransformMifFile(const CPlainString& input, const CPlainString& output);
   int TransformGpsReportFile(const CPlainString& input, const CPlainString& output);
 
+  // ASCII DXF drawings (code 2; the view's DXF text value is the rotation of
+  // angles, 0 taking it from the header), shapefile sets (code 9; the
+  // application's field format may name the height attribute) and CAD/ZEM
+  // files (codes 5 and 6), each through the point callback with the run's
+  // sides. 1 when the output was made, with its projection file; 0 failed.
+  int TransformDxfFile(const CPlainString& input, const CPlainString& output);
+  int TransformShapeFile(const CPlainString& input, const CPlainString& output);
+  int TransformCadFile(const CPlainString& input, const CPlainString& output);
+
   // ---- single points ----
 
   // Transforms one point with the working settings: the input swap, the
