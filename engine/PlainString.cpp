@@ -327,19 +327,24 @@ void CPointerArray::RemoveAll() {
 
 // ---- SplitIntoList ----
 
-void SplitIntoList(const CPlainString& textIn, const CPlainString& delimiters, TokenArray& target) {
+void SplitIntoList(const CPlainString& text, const CPlainString& delimiters, TokenArray& target) {
+  // Same tokens as peeling one token at a time off the front (span before the
+  // first delimiter, then trimming the rest), in one pass: a text that starts
+  // with a delimiter gives an empty first token, then every run of
+  // non-delimiters is a token.
   target.RemoveAll();
-  if (textIn.IsEmpty()) return;
+  if (text.IsEmpty()) return;
+  const std::string_view s = text.View();
   const char* set = delimiters.c_str();
-  CPlainString text(textIn);
-  for (;;) {
-    CPlainString token = text.SpanExcluding(set);
-    token.Trim(set);
-    if (token == text && token.IsEmpty()) return;
-    target.Add(token);
-    if (text == token) return;
-    text = text.Mid(token.GetLength() + 1, -1);
-    text.Trim(set);
+  auto isDelimiter = [set](char c) { return InSet(set, c); };
+  std::size_t i = 0;
+  if (isDelimiter(s[0])) target.Add(CPlainString());
+  while (i < s.size()) {
+    while (i < s.size() && isDelimiter(s[i])) ++i;
+    std::size_t j = i;
+    while (j < s.size() && !isDelimiter(s[j])) ++j;
+    if (j > i) target.Add(CPlainString(s.substr(i, j - i)));
+    i = j;
   }
 }
 

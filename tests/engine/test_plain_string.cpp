@@ -189,6 +189,15 @@ TEST(SplitIntoList, TokensFromRunsAndLeadingDelimiters) {
   TokenArray list;
   SplitIntoList(CPlainString(), CPlainString(","), list);
   EXPECT_EQ(list.GetCount(), 0u);
+
+  // A long pasted text: every token, in order.
+  std::string longText = "\t";
+  for (int i = 0; i < 50000; ++i) longText += std::to_string(i) + (i % 3 ? "\t" : " \t ");
+  SplitIntoList(CPlainString(longText.c_str()), CPlainString(" \t"), list);
+  ASSERT_EQ(list.GetCount(), 50001u);
+  EXPECT_FALSE(list.GetAt(0)->HasBuffer());
+  EXPECT_STREQ(list.GetAt(1)->c_str(), "0");
+  EXPECT_STREQ(list.GetAt(50000)->c_str(), "49999");
 }
 
 TEST(PointerArray, GrowsAndNeverReadsPastTheCount) {
