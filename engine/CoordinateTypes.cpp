@@ -1,6 +1,8 @@
 #include "engine/CoordinateTypes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "engine/Angles.h"
@@ -295,8 +297,57 @@ double MeridianArcLength(double latitude, double f, double a, double scale) {
   return a * (1.0 - e2) * series * scale;
 }
 
+namespace {
+
+int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
+            int* currentZone, int targetZone, double* x, double* y, double* h);
+
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// The last conversion and all it left, per thread: the country-bounds check
+// and the first step of a route often ask for the same one.
+struct LastConversion {
+  bool valid = false;
+  int system = 0, type = 0, width = 0, zone = 0, targetType = 0, targetWidth = 0, targetZone = 0;
+  std::uint64_t x = 0, y = 0, h = 0;
+  int outType = 0, outWidth = 0, outZone = 0, result = 0;
+  double outX = 0, outY = 0, outH = 0;
+};
+
+}  // namespace
+
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
                           int* currentZone, int targetZone, double* x, double* y, double* h) {
+  thread_local LastConversion last;
+  const std::uint64_t bx = Bits(*x), by = Bits(*y), bh = Bits(*h);
+  if (last.valid && last.system == system && last.type == *currentType && last.width == *currentZoneWidth &&
+      last.zone == *currentZone && last.targetType == targetType && last.targetWidth == targetZoneWidth &&
+      last.targetZone == targetZone && last.x == bx && last.y == by && last.h == bh) {
+    *currentType = last.outType, *currentZoneWidth = last.outWidth, *currentZone = last.outZone;
+    *x = last.outX, *y = last.outY, *h = last.outH;
+    return last.result;
+  }
+  LastConversion now;
+  now.system = system, now.type = *currentType, now.width = *currentZoneWidth, now.zone = *currentZone;
+  now.targetType = targetType, now.targetWidth = targetZoneWidth, now.targetZone = targetZone;
+  now.x = bx, now.y = by, now.h = bh;
+  now.result = Convert(system, currentType, currentZoneWidth, targetType, targetZoneWidth, currentZone, targetZone, x,
+                       y, h);
+  now.outType = *currentType, now.outWidth = *currentZoneWidth, now.outZone = *currentZone;
+  now.outX = *x, now.outY = *y, now.outH = *h;
+  now.valid = true;
+  last = now;
+  return now.result;
+}
+
+namespace {
+
+int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
+            int* currentZone, int targetZone, double* x, double* y, double* h) {
   double a = 0.0, f = 0.0;
   if (!EllipsoidOfSystem(system, &a, &f)) return STEP_NO_ELLIPSOID;
   const State out{currentType, currentZoneWidth, currentZone};
@@ -304,8 +355,12 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
   const double scale = PlaneScaleFactor(system, from);
   double lat = 0.0, lon = 0.0, height = *h;
   double X = 0.0, Y = 0.0, Z = 0.0;
-  GeocentricConversion geocentric;
-  geocentric.SetParameters(a, f);
+  // Set up only where a conversion needs it.
+  const auto geocentric = [a, f]() {
+    GeocentricConversion g;
+    g.SetParameters(a, f);
+    return g;
+  };
 
   // Plane to UTM, plane to cadastral and cadastral to plane go through
   // geographic coordinates of the same datum.
@@ -351,7 +406,7 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
       }
       if (targetType == CT_XYZ) {
         if (!ProjectionOk(inv)) return STEP_TM_FAILED;
-        if (geocentric.ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
+        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
         *x = X;
         *y = Y;
         *h = Z;
@@ -365,7 +420,7 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
     case CT_XYZ: {
       if (from == CT_XYZ) {
         if (targetType == CT_XYZ) return 0;
-        geocentric.ToGeodetic(*x, *y, *h, &lat, &lon, &height);
+        geocentric().ToGeodetic(*x, *y, *h, &lat, &lon, &height);
       } else {
         if (targetType == CT_BL) return 0;
         lat = *x;
@@ -393,7 +448,7 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
           out.Set(CT_BL, NO_VALUE, NO_VALUE);
           return 0;
         case CT_XYZ:
-          if (geocentric.ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
+          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
           *x = X;
           *y = Y;
           *h = Z;
@@ -457,7 +512,7 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
           out.Set(CT_BL, NO_VALUE, NO_VALUE);
           return 0;
         case CT_XYZ:
-          if (geocentric.ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
+          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
           *x = X;
           *y = Y;
           *h = Z;
@@ -497,7 +552,7 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
         return 0;
       }
       if (targetType == CT_XYZ) {
-        if (geocentric.ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
+        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
         *x = X;
         *y = Y;
         *h = Z;
@@ -518,3 +573,5 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
       return 0;
   }
 }
+
+}  // namespace

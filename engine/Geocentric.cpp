@@ -65,7 +65,7 @@ void GeocentricConversion::ToGeodetic(double X, double Y, double Z, double* lat,
   if (w == 0.0) {
     // On the axis; the centre counts as the north pole.
     *lat = Z < 0.0 ? -kHalfPi : kHalfPi;
-    *h = std::fabs(Z) - b;
+    if (h) *h = std::fabs(Z) - b;
     return;
   }
 
@@ -76,6 +76,10 @@ void GeocentricConversion::ToGeodetic(double X, double Y, double Z, double* lat,
   const double t1 = Z + b * ep2_ * sinB0 * sinB0 * sinB0;
   const double sum = w - a_ * e2_ * cosB0 * cosB0 * cosB0;
   const double latitude = std::atan(t1 / sum);
+  if (!h) {
+    *lat = latitude;
+    return;
+  }
   const double sl = std::sin(latitude), cl = std::cos(latitude);
   const double nu = a_ / std::sqrt(1.0 - e2_ * sl * sl);
   if (cl >= kCos67p5) {

@@ -16,6 +16,7 @@ class GeocentricConversion {
   int SetParameters(double a, double f);
   int ToGeocentric(double latitude, double longitude, double height, double* X, double* Y, double* Z) const;
   // Longitude in 0..2 pi; the centre gives latitude 90 degrees and height -b.
+  // height may be null when only the position is wanted.
   void ToGeodetic(double X, double Y, double Z, double* latitude, double* longitude, double* height) const;
 
  private:

@@ -65,30 +65,60 @@ int SevenParameterRecord(int set, int direction, SevenParameters* record) {
   return FindSevenParameterRecord(kPair1942_83, set, direction, record);
 }
 
-int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height) {
+namespace {
+
+// A record as the formula uses it: rotations in radians and the two
+// ellipsoids set up. File runs apply one record to every point, so the last
+// one is kept per thread.
+struct PreparedRecord {
+  int pair = 0, set = 0, direction = 0;
+  bool valid = false;
+  SevenParameters p{};
+  double rx = 0, ry = 0, rz = 0;
+  GeocentricConversion from, to;
+};
+
+// 0, or the formula's failure code.
+int PrepareRecord(int pair, int set, int direction, const PreparedRecord** record) {
+  thread_local PreparedRecord last;
+  *record = &last;
+  if (last.valid && last.pair == pair && last.set == set && last.direction == direction) return 0;
   const DatumPair* datums = FindPair(pair);
   SevenParameters p;
   if (!datums || FindSevenParameterRecord(pair, set, direction, &p) != 0) return kTransitionNoSuchSet;
   const Ellipsoid& from = direction == kTransitionForward ? datums->from : datums->to;
   const Ellipsoid& to = direction == kTransitionForward ? datums->to : datums->from;
-
-  GeocentricConversion geocentric;
-  double x = 0.0, y = 0.0, z = 0.0;
-  if (geocentric.SetParameters(from.a, from.f) != 0 || geocentric.ToGeocentric(*latitude, *longitude, height, &x, &y, &z) != 0)
+  last.valid = false;
+  if (last.from.SetParameters(from.a, from.f) != 0 || last.to.SetParameters(to.a, to.f) != 0)
     return kTransitionGeocentricFailed;
+  last.pair = pair, last.set = set, last.direction = direction;
+  last.p = p;
+  last.rx = AngleToRadians(p.rx, AF_SECONDS);
+  last.ry = AngleToRadians(p.ry, AF_SECONDS);
+  last.rz = AngleToRadians(p.rz, AF_SECONDS);
+  last.valid = true;
+  return 0;
+}
+
+}  // namespace
+
+int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height) {
+  const PreparedRecord* record = nullptr;
+  if (const int r = PrepareRecord(pair, set, direction, &record); r != 0) return r;
+  const SevenParameters& p = record->p;
+
+  double x = 0.0, y = 0.0, z = 0.0;
+  if (record->from.ToGeocentric(*latitude, *longitude, height, &x, &y, &z) != 0) return kTransitionGeocentricFailed;
 
   const double m = 1.0 + p.s;
-  const double rx = AngleToRadians(p.rx, AF_SECONDS);
-  const double ry = AngleToRadians(p.ry, AF_SECONDS);
-  const double rz = AngleToRadians(p.rz, AF_SECONDS);
+  const double rx = record->rx, ry = record->ry, rz = record->rz;
   const double dx = x - p.x0, dy = y - p.y0, dz = z - p.z0;
   const double x2 = p.x0 + p.tx + m * (dx + rz * dy - ry * dz);
   const double y2 = p.y0 + p.ty + m * (-rz * dx + dy + rx * dz);
   const double z2 = p.z0 + p.tz + m * (ry * dx - rx * dy + dz);
 
-  if (geocentric.SetParameters(to.a, to.f) != 0) return kTransitionGeocentricFailed;
-  double lat = 0.0, lon = 0.0, h = 0.0;
-  geocentric.ToGeodetic(x2, y2, z2, &lat, &lon, &h);
+  double lat = 0.0, lon = 0.0;
+  record->to.ToGeodetic(x2, y2, z2, &lat, &lon, nullptr);
   *latitude = lat;
   *longitude = lon;
   return 0;

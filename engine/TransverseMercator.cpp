@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/Ellipsoids.h"
@@ -52,7 +53,13 @@ TransverseMercatorProjection::Cache& TransverseMercatorProjection::ThreadCache()
   return cache;
 }
 
-TransverseMercatorProjection::TransverseMercatorProjection()
+// Objects are made for every conversion: they copy the defaults, computed once.
+TransverseMercatorProjection::TransverseMercatorProjection() {
+  static const TransverseMercatorProjection defaults{DefaultsTag{}};
+  *this = defaults;
+}
+
+TransverseMercatorProjection::TransverseMercatorProjection(DefaultsTag)
     : a_(kGrs80A),
       f_(kWgs84F),
       originLatitude_(0.0),
@@ -62,16 +69,10 @@ TransverseMercatorProjection::TransverseMercatorProjection()
       scale_(1.0),
       maxEastingOffset_(kDefaultOffset),
       maxNorthingOffset_(kDefaultOffset) {
-  PrecomputeCoefficients();
-  arcOrigin_ = 0.0;  // the arc up to origin latitude 0, without its sines
+  Precompute();
 }
 
 void TransverseMercatorProjection::Precompute() {
-  PrecomputeCoefficients();
-  arcOrigin_ = ArcLength(originLatitude_);
-}
-
-void TransverseMercatorProjection::PrecomputeCoefficients() {
   e2_ = 2.0 * f_ - f_ * f_;
   ep2_ = 1.0 / (1.0 - e2_) - 1.0;
   // Meridian-arc coefficients in n = (a - b) / (a + b) to its fifth power.
@@ -83,11 +84,37 @@ void TransverseMercatorProjection::PrecomputeCoefficients() {
   arc4_ = 15.0 * a_ * (n2 - n3 + 3.0 * (n4 - n5) / 4.0) / 16.0;
   arc6_ = 35.0 * a_ * (n3 - n4 + 11.0 * n5 / 16.0) / 48.0;
   arc8_ = 315.0 * a_ * (n4 - n5) / 512.0;
+  arcOrigin_ = ArcLength(originLatitude_);
 }
 
 double TransverseMercatorProjection::ArcLength(double lat) const {
   return arc0_ * lat - arc2_ * std::sin(2.0 * lat) + arc4_ * std::sin(4.0 * lat) - arc6_ * std::sin(6.0 * lat) +
          arc8_ * std::sin(8.0 * lat);
+}
+
+// ArcLength's value to the last bit, mostly from one sine and cosine of 2 lat
+// instead of four sines: the sines of 4, 6 and 8 lat follow from them by the
+// double-angle and addition formulas within a few units in the last place
+// (the library's sines are within one). The sum is monotonic in each sine
+// (the coefficients are positive), so when it rounds to the same double at
+// both ends of those bounds, that double is ArcLength's; otherwise (a few in
+// a hundred) the four sines decide. cos2 gets cos(2 lat), or NaN when it was
+// not computed.
+double TransverseMercatorProjection::ArcLengthFast(double lat, double* cos2) const {
+  *cos2 = std::numeric_limits<double>::quiet_NaN();
+  if (!(std::fabs(lat) <= 4.0)) return ArcLength(lat);
+  const double s2 = std::sin(2.0 * lat), c2 = std::cos(2.0 * lat);
+  const double s4 = 2.0 * s2 * c2, c4 = 1.0 - 2.0 * s2 * s2;
+  const double s6 = s4 * c2 + c4 * s2, s8 = 2.0 * s4 * c4;
+  // Bounds: s2 may differ from the lone sine by an ulp or two; s6 also
+  // carries the rounding of 6 lat (below 2e-15 for |lat| <= 4).
+  constexpr double d2 = 0x1p-50, d4 = 0x1p-48, d6 = 0x1p-46, d8 = 0x1p-46;
+  const double p0 = arc0_ * lat;
+  const double low = p0 - arc2_ * (s2 + d2) + arc4_ * (s4 - d4) - arc6_ * (s6 + d6) + arc8_ * (s8 - d8);
+  const double high = p0 - arc2_ * (s2 - d2) + arc4_ * (s4 + d4) - arc6_ * (s6 - d6) + arc8_ * (s8 + d8);
+  *cos2 = c2;
+  if (Bits(low) == Bits(high)) return low;
+  return ArcLength(lat);
 }
 
 int TransverseMercatorProjection::SetParameters(double a, double f, double originLatitude, double centralMeridian,
@@ -166,7 +193,8 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
   const double l2 = dlam * dlam, l3 = l2 * dlam, l4 = l3 * dlam, l5 = l4 * dlam, l6 = l5 * dlam,
                l7 = l6 * dlam, l8 = l7 * dlam;
 
-  const double n1 = (ArcLength(lat) - arcOrigin_) * k;
+  double cos2;
+  const double n1 = (ArcLengthFast(lat, &cos2) - arcOrigin_) * k;
   const double n2 = nu * s * c * k / 2.0;
   const double n3 = nu * s * c3 * k * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
   const double n4 = nu * s * c5 * k *
@@ -187,6 +215,42 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
   return error;
 }
 
+// One Newton step, phi + miss / rho with rho = meridianScale / pow(w, 1.5)
+// and w = 1 - e2 sin^2 phi. sin and pow are the slow part. With sin^2 phi
+// from cos(2 phi) (NaN when not at hand) and w * sqrt(w) for the power, the
+// step is within about ten units in the last place of the exact one (the
+// library's sin and pow are within one); when every step within 2^-47 of it,
+// relatively, rounds phi + step to the same double, that double is the exact
+// step's result too. Otherwise (mostly the large first step) sin and pow
+// decide.
+double TransverseMercatorProjection::FootpointStep(double phi, double miss, double meridianScale,
+                                                   double cos2) const {
+  const double near = 1.0 - e2_ * ((1.0 - cos2) * 0.5);
+  const double step = miss / (meridianScale / (near * std::sqrt(near)));
+  const double margin = std::fabs(step) * 0x1p-47;
+  const double low = phi + (step - margin), high = phi + (step + margin);
+  if (Bits(low) == Bits(high) && std::isfinite(low)) return low;
+  const double sp = std::sin(phi);
+  const double w = 1.0 - e2_ * sp * sp;
+  return phi + miss / (meridianScale / std::pow(w, 1.5));
+}
+
+// Once a step leaves phi as it is, every further step would too.
+double TransverseMercatorProjection::FootpointLatitude(double arc) const {
+  const double meridianScale = a_ * (1.0 - e2_);
+  double phi = arc / meridianScale;
+  for (int i = 0; i < kFootpointSteps; ++i) {
+    double cos2;
+    const double miss = arc - ArcLengthFast(phi, &cos2);
+    // A zero step: phi + 0 is phi (but for phi = -0).
+    if (miss == 0.0 && phi != 0.0) break;
+    const double next = FootpointStep(phi, miss, meridianScale, cos2);
+    if (Bits(next) == Bits(phi)) break;
+    phi = next;
+  }
+  return phi;
+}
+
 int TransverseMercatorProjection::Inverse(double easting, double northing, double* lat, double* lon) const {
   int error = 0;
   if (!(easting >= falseEasting_ - maxEastingOffset_ && easting <= falseEasting_ + maxEastingOffset_))
@@ -204,17 +268,7 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
   }
 
   const double k = scale_;
-  // Footpoint latitude: Newton steps on the meridian arc, at most 25; once a
-  // step leaves phi as it is, every further step would too.
-  const double arc = arcOrigin_ + (northing - falseNorthing_) / k;
-  double phi = arc / (a_ * (1.0 - e2_));
-  for (int i = 0; i < kFootpointSteps; ++i) {
-    const double sp = std::sin(phi);
-    const double rho = a_ * (1.0 - e2_) / std::pow(1.0 - e2_ * sp * sp, 1.5);
-    const double next = phi + (arc - ArcLength(phi)) / rho;
-    if (Bits(next) == Bits(phi)) break;
-    phi = next;
-  }
+  const double phi = FootpointLatitude(arcOrigin_ + (northing - falseNorthing_) / k);
 
   const double s = std::sin(phi), c = std::cos(phi);
   const double w = 1.0 - e2_ * s * s;

@@ -26,13 +26,23 @@ class TransverseMercatorProjection {
   int Forward(double latitude, double longitude, double* easting, double* northing) const;
   int Inverse(double easting, double northing, double* latitude, double* longitude) const;
 
+  // Meridian arc from the equator to the latitude (metres, unscaled).
+  double ArcLength(double latitude) const;
+  // ArcLength's value to the last bit, mostly faster; cos2 gets cos(2
+  // latitude), or NaN when it was not computed.
+  double ArcLengthFast(double latitude, double* cos2) const;
+  // The latitude of a meridian arc: Newton steps from arc / (a (1 - e2)),
+  // 25 at most, ending at the first that leaves the latitude as it is.
+  double FootpointLatitude(double arc) const;
+
  private:
   struct Cache;
   static Cache& ThreadCache();
+  struct DefaultsTag {};
+  explicit TransverseMercatorProjection(DefaultsTag);
 
-  double ArcLength(double latitude) const;
+  double FootpointStep(double phi, double miss, double meridianScale, double cos2) const;
   void Precompute();
-  void PrecomputeCoefficients();
 
   double a_, f_, e2_, ep2_;
   double originLatitude_, centralMeridian_, falseEasting_, falseNorthing_, scale_;

@@ -1,0 +1,106 @@
+// The transverse Mercator's faster paths give exactly the plain computation:
+// the meridian arc from one sine and cosine against its four sines, and the
+// footpoint latitude (which stops early and mostly avoids pow) against 25
+// full Newton steps with sin and pow, bit for bit over many values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "engine/Ellipsoids.h"
+#include "engine/TransverseMercator.h"
+
+namespace {
+
+struct Ellipsoid {
+  const char* name;
+  double a, f;
+};
+constexpr Ellipsoid kEllipsoids[] = {{"Hayford", kHayfordA, kHayfordF},
+                                     {"Krassowsky", kKrassowskyA, kKrassowskyF},
+                                     {"Bessel", kBesselA, kBesselF},
+                                     {"GRS80", kGrs80A, kGrs80F}};
+
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// A low-discrepancy sequence in [0, 1).
+double Halton(int i, int base) {
+  double f = 1, r = 0;
+  for (; i > 0; i /= base) {
+    f /= base;
+    r += f * (i % base);
+  }
+  return r;
+}
+
+TransverseMercatorProjection Projection(const Ellipsoid& e) {
+  TransverseMercatorProjection tm;
+  EXPECT_EQ(tm.SetParameters(e.a, e.f, 0.0, 27.0 * std::numbers::pi / 180.0, 500000.0, 0.0, 1.0), 0);
+  return tm;
+}
+
+TEST(TransverseMercatorExactness, FastArcLengthIsTheArcLength) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const Ellipsoid& e : kEllipsoids) {
+    SCOPED_TRACE(e.name);
+    const TransverseMercatorProjection tm = Projection(e);
+    int differences = 0;
+    auto check = [&](double lat) {
+      double cos2 = 0;
+      const double fast = tm.ArcLengthFast(lat, &cos2), plain = tm.ArcLength(lat);
+      if (Bits(fast) != Bits(plain) && !(std::isnan(fast) && std::isnan(plain)) && ++differences <= 5)
+        ADD_FAILURE() << "latitude " << lat << ": " << fast << " against " << plain;
+    };
+    // Up to the paths' edge at 4 radians and beyond it.
+    for (int i = 0; i < 60000; ++i) check(-4.5 + 9.0 * Halton(i + 1, 2));
+    // Near the country and near the equator and the poles, where few bits remain.
+    for (int i = 0; i < 20000; ++i) check(0.70 + 0.08 * Halton(i + 1, 3));
+    for (int i = 0; i < 5000; ++i) check(1e-6 * (Halton(i + 1, 5) - 0.5));
+    for (double lat : {0.0, -0.0, 1e-300, std::numbers::pi / 2, -std::numbers::pi / 2, 4.0, -4.0,
+                       std::nextafter(4.0, 5.0), 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()})
+      check(lat);
+    EXPECT_EQ(differences, 0);
+  }
+}
+
+// The footpoint as 25 full Newton steps compute it.
+double FootpointBy25Steps(const TransverseMercatorProjection& tm, const Ellipsoid& e, double arc) {
+  const double e2 = 2.0 * e.f - e.f * e.f;
+  double phi = arc / (e.a * (1.0 - e2));
+  for (int i = 0; i < 25; ++i) {
+    const double sp = std::sin(phi);
+    const double rho = e.a * (1.0 - e2) / std::pow(1.0 - e2 * sp * sp, 1.5);
+    phi += (arc - tm.ArcLength(phi)) / rho;
+  }
+  return phi;
+}
+
+TEST(TransverseMercatorExactness, FootpointIsThatOf25NewtonSteps) {
+  for (const Ellipsoid& e : kEllipsoids) {
+    SCOPED_TRACE(e.name);
+    const TransverseMercatorProjection tm = Projection(e);
+    int differences = 0;
+    auto check = [&](double arc) {
+      const double fast = tm.FootpointLatitude(arc), plain = FootpointBy25Steps(tm, e, arc);
+      if (Bits(fast) != Bits(plain) && !(std::isnan(fast) && std::isnan(plain)) && ++differences <= 5)
+        ADD_FAILURE() << "arc " << arc << ": " << fast << " against " << plain;
+    };
+    // Pole to pole and a little beyond, the country's band, points a file
+    // would hold (whole millimetres) and arcs near the equator.
+    for (int i = 0; i < 20000; ++i) check(-1.05e7 + 2.1e7 * Halton(i + 1, 2));
+    for (int i = 0; i < 20000; ++i) check(std::round((4.5e6 + 4.5e5 * Halton(i + 1, 3)) * 1000.0) / 1000.0);
+    for (int i = 0; i < 3000; ++i) check(100.0 * (Halton(i + 1, 5) - 0.5));
+    for (double arc : {0.0, -0.0, 1e-9, 1e7, -1e7, 3e7}) check(arc);
+    EXPECT_EQ(differences, 0);
+  }
+}
+
+}  // namespace
