@@ -57,11 +57,7 @@ void CCADFormat::SetPointCallback(TransformPointFunc func, void* data) {
 
 void CCADFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                                     StatusSetTextFunc setText, StatusEndFunc end) {
-  status_.Begin = begin;
-  status_.Step = step;
-  status_.GetText = getText;
-  status_.SetText = setText;
-  status_.End = end;
+  ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
 void CCADFormat::SetLogFile(bool enable, CPlainString path) { log_.SetTarget(enable && !path.IsEmpty(), path.View()); }

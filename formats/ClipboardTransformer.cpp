@@ -4,7 +4,6 @@
 #include "engine/Types.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
-#include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/UserLocale.h"
 
@@ -53,31 +52,7 @@ std::string_view CoordinateText(char* buf, std::size_t size, const ClipboardTran
 
 // ---- the program log ----
 
-int LogText(ClipboardTransformer& t, std::string_view text) {
-  if (!t.logFlag) return 0;
-  if (t.runLog.IsOpen()) {
-    t.runLog.Write(text);
-    t.runLog.Flush();
-    return 0;
-  }
-  if (t.runLogFailed) return 5;
-  kx::TextModeWriter w;
-  if (t.logPath.IsEmpty() || !w.Open(kx::PathFromText(t.logPath.View()), true)) return 5;
-  w.Write(text);
-  w.Close();
-  return 0;
-}
-
-void OpenRunLog(ClipboardTransformer& t) {
-  t.runLogFailed = false;
-  if (!t.logFlag) return;
-  if (t.logPath.IsEmpty() || !t.runLog.Open(kx::PathFromText(t.logPath.View()), true)) t.runLogFailed = true;
-}
-
-void CloseRunLog(ClipboardTransformer& t) {
-  t.runLog.Close();
-  t.runLogFailed = false;
-}
+int LogText(ClipboardTransformer& t, std::string_view text) { return t.runLog.Write(t.logFlag != 0, t.logPath, text); }
 
 // ---- rows ----
 
@@ -247,7 +222,7 @@ void ClipboardTransformerInit(ClipboardTransformer& t) {
 }
 
 void ClipboardTransformerFree(ClipboardTransformer& t) {
-  CloseRunLog(t);
+  t.runLog.Close();
   t.logPath = CPlainString();
   t.result = std::string();
   t.line = std::string();
@@ -306,14 +281,14 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
   t.rowNumber = 0;
   t.failedRows = 0;
   t.result.clear();
-  OpenRunLog(t);
+  t.runLog.Open(t.logFlag != 0, t.logPath);
   long long counter = 0;
   RowSplitter rows(input);
   std::string_view row;
   while (rows.Next(&row)) {
     ++t.rowNumber;
     if (t.failedRows > kMaxFailedRows) {
-      CloseRunLog(t);
+      t.runLog.Close();
       t.status.CallEnd();
       return 0;
     }
@@ -328,7 +303,7 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
   }
   LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
   LogText(t, kHyphenLine);
-  CloseRunLog(t);
+  t.runLog.Close();
   t.status.CallEnd();
   text = CPlainString(std::string_view(t.result));
   return 1;

@@ -19,8 +19,8 @@
 
 #include "engine/PlainString.h"
 #include "formats/ColumnReader.h"
+#include "formats/RunLog.h"
 #include "formats/TransformCallbacks.h"
-#include "platform/TextWriter.h"
 
 // One parsed row.
 struct ClipboardRow {
@@ -58,8 +58,7 @@ struct ClipboardTransformer {
   int failedRows = 0;   // rows the callback rejected (code 9 not counted)
 
   // ---- working state ----
-  kx::TextModeWriter runLog;  // the program log, open while a run lasts
-  bool runLogFailed = false;
+  kx::RunLog runLog;  // the program log, open while a run lasts
   ColumnScratch scratch;
   std::string result;
   std::string line;

@@ -146,11 +146,7 @@ DxfTransformer::~DxfTransformer() { log_.Close(); }
 
 void DxfTransformer::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                                         StatusSetTextFunc setText, StatusEndFunc end) {
-  status_.Begin = begin;
-  status_.Step = step;
-  status_.GetText = getText;
-  status_.SetText = setText;
-  status_.End = end;
+  ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
 // ---- log ----

@@ -103,11 +103,7 @@ void CSHPFormat::SetPointCallback(TransformPointFunc func, void* data) {
 
 void CSHPFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                                     StatusSetTextFunc setText, StatusEndFunc end) {
-  status_.Begin = begin;
-  status_.Step = step;
-  status_.GetText = getText;
-  status_.SetText = setText;
-  status_.End = end;
+  ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
 void CSHPFormat::SetLogFile(bool enable, const CPlainString& path) { log_.SetTarget(enable, path.View()); }

@@ -33,10 +33,12 @@ void AppendInt(std::string& s, long long value) {
   s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
 }
 
-// A written coordinate: through the angle format for a geographic target,
-// fixed decimals otherwise.
-void AppendCoordinate(std::string& s, const TextFileTransformer& t, double value) {
-  if (t.targetCoordType == CT_BL) {
+// A written coordinate: "-" for a rejected point, through the angle format
+// for a geographic target, fixed decimals otherwise.
+void AppendCoordinate(std::string& s, const TextFileTransformer& t, double value, bool failed) {
+  if (failed) {
+    s.push_back('-');
+  } else if (t.targetCoordType == CT_BL) {
     char buf[400];
     s.append(buf, FormatAngleTo(buf, sizeof buf, value, t.outputAngleFormat,
                                 t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals));
@@ -60,31 +62,7 @@ const char* Text(const TextFileTransformer& t, const char* english, const char* 
 
 // ---- the program log ----
 
-int LogText(TextFileTransformer& t, std::string_view text) {
-  if (!t.logFlag) return 0;
-  if (t.runLog.IsOpen()) {
-    t.runLog.Write(text);
-    t.runLog.Flush();
-    return 0;
-  }
-  if (t.runLogFailed) return 5;
-  kx::TextModeWriter w;
-  if (t.logPath.IsEmpty() || !w.Open(kx::PathFromText(t.logPath.View()), true)) return 5;
-  w.Write(text);
-  w.Close();
-  return 0;
-}
-
-void OpenRunLog(TextFileTransformer& t) {
-  t.runLogFailed = false;
-  if (!t.logFlag) return;
-  if (t.logPath.IsEmpty() || !t.runLog.Open(kx::PathFromText(t.logPath.View()), true)) t.runLogFailed = true;
-}
-
-void CloseRunLog(TextFileTransformer& t) {
-  t.runLog.Close();
-  t.runLogFailed = false;
-}
+int LogText(TextFileTransformer& t, std::string_view text) { return t.runLog.Write(t.logFlag, t.logPath, text); }
 
 void LogRowError(TextFileTransformer& t) {
   if (!t.logFlag) return;
@@ -151,7 +129,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     text.Format(Text(t, "Transform file %s", u8"Трансформира файл %s"_cp), inputPath.c_str());
     t.status.SetText(text);
   }
-  OpenRunLog(t);
+  t.runLog.Open(t.logFlag, t.logPath);
   if (t.logFlag) {
     LogText(t, kHyphenLine);
     CPlainString text;
@@ -182,9 +160,26 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
     LogText(t, kHyphenLine);
   }
-  CloseRunLog(t);
+  t.runLog.Close();
   t.status.CallEnd();
   return written;
+}
+
+// The point through the callback (result 0 without one), a rejection logged;
+// the run's counts take the outcome.
+int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, bool hasHeight) {
+  int result = 0;
+  if (t.pointCallback) {
+    result = t.pointCallback(x, y, h, t.pointData);
+    if (result != 0) LogRowError(t);
+  }
+  if (result != 0) {
+    ++t.pointsFailed;
+  } else {
+    ++t.pointsTransformed;
+    if (hasHeight && *h == kMissingHeight) ++t.heightsMissing;
+  }
+  return result;
 }
 
 // The map-sheet column of a point, appended after a tab.
@@ -222,45 +217,29 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   }
 
   double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
-  int result = 0;
-  if (t.pointCallback) {
-    if (t.logFlag) {
-      std::string& l = t.logLine;
+  if (t.pointCallback && t.logFlag) {
+    std::string& l = t.logLine;
       l.assign(Text(t, "Start Transform point(", u8"Старт трансформация на точка("_cp));
-      l.append(row.name);
-      l.push_back(',');
-      AppendFixed(l, x, 20);
-      l.push_back(',');
-      AppendFixed(l, y, 20);
-      l.push_back(',');
-      AppendFixed(l, h, 3);
-      l.append(")\n");
-      LogText(t, l);
-    }
-    result = t.pointCallback(&x, &y, &h, t.pointData);
-    if (result != 0) LogRowError(t);
+    l.append(row.name);
+    l.push_back(',');
+    AppendFixed(l, x, 20);
+    l.push_back(',');
+    AppendFixed(l, y, 20);
+    l.push_back(',');
+    AppendFixed(l, h, 3);
+    l.append(")\n");
+    LogText(t, l);
   }
+  const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
   const bool failed = result != 0;
-  if (failed) {
-    ++t.pointsFailed;
-  } else {
-    ++t.pointsTransformed;
-    if (row.hRead && h == kMissingHeight) ++t.heightsMissing;
-  }
 
   s.assign(row.name);
   s.push_back('\t');
   const std::size_t xAt = s.size();
-  if (failed)
-    s.push_back('-');
-  else
-    AppendCoordinate(s, t, x);
+  AppendCoordinate(s, t, x, failed);
   const std::size_t xEnd = s.size();
   s.push_back('\t');
-  if (failed)
-    s.push_back('-');
-  else
-    AppendCoordinate(s, t, y);
+  AppendCoordinate(s, t, y, failed);
   const std::size_t yEnd = s.size();
   if (row.hRead) {
     s.push_back('\t');
@@ -336,31 +315,15 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
 
-  int result = 0;
-  if (t.pointCallback) {
-    result = t.pointCallback(&x, &y, &h, t.pointData);
-    if (result != 0) LogRowError(t);
-  }
+  const int result = TransformAndCount(t, &x, &y, &h, hasHeight);
   const bool failed = result != 0;
-  if (failed) {
-    ++t.pointsFailed;
-  } else {
-    ++t.pointsTransformed;
-    if (hasHeight && h == kMissingHeight) ++t.heightsMissing;
-  }
 
   // The new texts are built in the row buffer and put into the values.
   std::string& s = t.outLine;
   s.clear();
-  if (failed)
-    s.push_back('-');
-  else
-    AppendCoordinate(s, t, x);
+  AppendCoordinate(s, t, x, failed);
   const std::size_t xEnd = s.size();
-  if (failed)
-    s.push_back('-');
-  else
-    AppendCoordinate(s, t, y);
+  AppendCoordinate(s, t, y, failed);
   const std::size_t yEnd = s.size();
   if (hasHeight) AppendHeight(s, t, h, failed);
   t.xText.assign(s, 0, xEnd);
@@ -441,7 +404,7 @@ void TextFileTransformerFree(TextFileTransformer& t) {
     t.reportOpen = false;
   }
   t.logPath = CPlainString();
-  CloseRunLog(t);
+  t.runLog.Close();
   FreeFieldValues(t.values);
 }
 

@@ -26,10 +26,10 @@
 #include "engine/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
+#include "formats/RunLog.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/FileOps.h"
 #include "platform/StdioFileEx.h"
-#include "platform/TextWriter.h"
 
 struct TextFileTransformer {
   TextFileTransformer() = default;
@@ -69,9 +69,8 @@ struct TextFileTransformer {
   kx::AtomicFile reportTarget;
 
   // ---- working state of a run ----
-  kx::TextModeWriter runLog;  // the program log, open while a run lasts
+  kx::RunLog runLog;          // the program log, open while a run lasts
   bool utf8Input = false;     // the input starts with a UTF-8 mark
-  bool runLogFailed = false;  // it could not be opened for this run
   ColumnScratch scratch;
   FieldValueArray values;
   std::string line;

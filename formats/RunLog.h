@@ -1,0 +1,28 @@
+// The program log as the point text and clipboard transformers write it: open
+// for the length of a run, every text flushed at once; outside a run each
+// text opens the log, appends and closes it again.
+#pragma once
+
+#include <string_view>
+
+#include "engine/PlainString.h"
+#include "platform/TextWriter.h"
+
+namespace kx {
+
+class RunLog {
+ public:
+  // Opens the log for a run when logging is on. A log that cannot be opened
+  // fails every text of the run without another try.
+  void Open(bool logging, const CPlainString& path);
+  void Close();
+  // Appends the text ("\n" becomes CR LF) when logging is on: 0, or 5 when
+  // the log cannot be opened.
+  int Write(bool logging, const CPlainString& path, std::string_view text);
+
+ private:
+  TextModeWriter file_;
+  bool failed_ = false;
+};
+
+}  // namespace kx
