@@ -138,6 +138,27 @@ void BM_CallbackTypicalRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_CallbackTypicalRoute);
 
+// The route of bench/compare-cct.sh: 1942/83 plane coordinates of the zone of
+// meridian 27 to BGS2005 UTM 35, heights left alone.
+void BM_CallbackCctRoute(benchmark::State& state) {
+  ResetRouteTables();
+  TransformPointParams p;
+  p.engine = &Engine();
+  p.sourceSystem = CS_1942_83, p.sourceCoordType = CT_XY, p.sourceZoneWidth = ZW_6DEGREE, p.sourceZone = 27;
+  p.targetSystem = CS_BGS2005, p.targetCoordType = CT_UTM, p.targetZoneWidth = ZW_6DEGREE, p.targetZone = 35;
+  p.sourceHeightSystem = p.targetHeightSystem = HS_NO_CONVERSION;
+  int i = 0;
+  for (auto _ : state) {
+    double x = 4650000.0 + (i % 31) * 5413.37, y = 5380000.0 + (i / 31) * 6571.19, h = 100.0 + i;
+    if (TransformPointCallback(&x, &y, &h, &p) != 0) state.SkipWithError("point failed");
+    benchmark::DoNotOptimize(x);
+    benchmark::DoNotOptimize(y);
+    if (++i == 997) i = 0;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CallbackCctRoute);
+
 void BM_ColumnFile100kTypicalRoute(benchmark::State& state) {
   ResetRouteTables();
   static const Zone5Points points;

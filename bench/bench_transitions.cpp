@@ -18,8 +18,10 @@ void BM_PolynomialSet(benchmark::State& state) {
 BENCHMARK(BM_PolynomialSet)->Arg(1)->Arg(10);
 
 void BM_SevenParameterSet(benchmark::State& state) {
+  int i = 0;
   for (auto _ : state) {
-    double lat = 0.745, lon = 0.442;
+    double lat = 0.745 + (i % 997) * 1e-5, lon = 0.442 + (i % 991) * 1e-5;
+    ++i;
     benchmark::DoNotOptimize(ApplySevenParameterSet(kTransitionReverse, kPair1942_83, 6, &lat, &lon, 500.0));
     benchmark::DoNotOptimize(lat);
     benchmark::DoNotOptimize(lon);

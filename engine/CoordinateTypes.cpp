@@ -116,18 +116,26 @@ int UtmToGeographic(double a, double f, int zone, double northing, double eastin
   return ProjectionOk(r) ? 0 : STEP_UTM_FAILED;
 }
 
+// The cadastral projection, set up once: its parameters are constants.
+struct CadastralSetup {
+  LambertConformalConic2SP projection;
+  int result;
+  CadastralSetup() : result(SetupCadastralProjection(&projection)) {}
+};
+
+const CadastralSetup& Cadastral() {
+  static const CadastralSetup setup;
+  return setup;
+}
+
 int CadastralForward(double lat, double lon, double* northing, double* easting) {
-  LambertConformalConic2SP lcc;
-  int r = SetupCadastralProjection(&lcc);
-  if (r == 0) r = lcc.Forward(lat, lon, easting, northing);
-  return r;
+  const CadastralSetup& c = Cadastral();
+  return c.result != 0 ? c.result : c.projection.Forward(lat, lon, easting, northing);
 }
 
 int CadastralInverse(double northing, double easting, double* lat, double* lon) {
-  LambertConformalConic2SP lcc;
-  int r = SetupCadastralProjection(&lcc);
-  if (r == 0) r = lcc.Inverse(easting, northing, lat, lon);
-  return r;
+  const CadastralSetup& c = Cadastral();
+  return c.result != 0 ? c.result : c.projection.Inverse(easting, northing, lat, lon);
 }
 
 // The point's new form after a successful conversion.
@@ -331,17 +339,18 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
     *x = last.outX, *y = last.outY, *h = last.outH;
     return last.result;
   }
-  LastConversion now;
-  now.system = system, now.type = *currentType, now.width = *currentZoneWidth, now.zone = *currentZone;
-  now.targetType = targetType, now.targetWidth = targetZoneWidth, now.targetZone = targetZone;
-  now.x = bx, now.y = by, now.h = bh;
-  now.result = Convert(system, currentType, currentZoneWidth, targetType, targetZoneWidth, currentZone, targetZone, x,
-                       y, h);
-  now.outType = *currentType, now.outWidth = *currentZoneWidth, now.outZone = *currentZone;
-  now.outX = *x, now.outY = *y, now.outH = *h;
-  now.valid = true;
-  last = now;
-  return now.result;
+  const int type = *currentType, width = *currentZoneWidth, zone = *currentZone;
+  const int result =
+      Convert(system, currentType, currentZoneWidth, targetType, targetZoneWidth, currentZone, targetZone, x, y, h);
+  // Written after the conversion, which may have used it for its own parts.
+  last.system = system, last.type = type, last.width = width, last.zone = zone;
+  last.targetType = targetType, last.targetWidth = targetZoneWidth, last.targetZone = targetZone;
+  last.x = bx, last.y = by, last.h = bh;
+  last.outType = *currentType, last.outWidth = *currentZoneWidth, last.outZone = *currentZone;
+  last.outX = *x, last.outY = *y, last.outH = *h;
+  last.result = result;
+  last.valid = true;
+  return result;
 }
 
 namespace {

@@ -25,6 +25,10 @@ bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSyst
                         y, h, false) == 0;
 }
 
+// ConvertHeight with the point's ETRS89 geographic position (cx, cy, ch) at hand.
+bool ConvertHeightAt(int system, int coordType, int zoneWidth, int zone, int source, int target, double undulation,
+                     int geoidHeightCode, double cx, double cy, double ch, double* x, double* y, double* h);
+
 }  // namespace
 
 Transform::Transform() = default;
@@ -114,7 +118,8 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
   double n;
   if (MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &ex, &ey, &eh) &&
       Egm96Undulation(egm96_, ex, ey, &n) == 0) {
-    if (!ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n, 2, x, y, h)) {
+    // ConvertHeight would move the point the same way again.
+    if (!ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, 2, ex, ey, eh, x, y, h)) {
       result = 0x6010;
     } else if (model == HM_EGM96 || model == HM_AUTOMATIC) {
       if (modelUsed) *modelUsed = HM_EGM96;
@@ -128,6 +133,14 @@ bool ConvertHeight(Transform*, int system, int coordType, int zoneWidth, int zon
                    double undulation, int geoidHeightCode, double* x, double* y, double* h) {
   double cx = *x, cy = *y, ch = *h;
   if (!MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &cx, &cy, &ch)) return false;
+  return ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, undulation, geoidHeightCode, cx, cy, ch, x,
+                         y, h);
+}
+
+namespace {
+
+bool ConvertHeightAt(int system, int coordType, int zoneWidth, int zone, int source, int target, double undulation,
+                     int geoidHeightCode, double cx, double cy, double ch, double* x, double* y, double* h) {
   ConvertHeightValue(source, target, cx, cy, &ch, undulation, geoidHeightCode);
   if (coordType != CT_XYZ) {
     *h = ch;
@@ -141,3 +154,5 @@ bool ConvertHeight(Transform*, int system, int coordType, int zoneWidth, int zon
   *x = gx, *y = gy, *h = gh;
   return true;
 }
+
+}  // namespace

@@ -36,13 +36,28 @@ const DatumPair* FindPair(int pair) {
 
 // Tilted plane of the offset EVRS minus Baltic: c0 in metres, tilts to the
 // north and east in arc-seconds, about a fixed origin on GRS80.
-int HeightOffset(double c0, double tiltNorth, double tiltEast, double latitude, double longitude, double* offset) {
-  const double lat0 = AngleToRadians(423730.0, AF_DDDMMSS);
-  const double lon0 = AngleToRadians(252236.0, AF_DDDMMSS);
-  const double m = MeridianRadius(lat0, kGrs80.a, kGrs80.f);
-  const double n = PrimeVerticalRadius(lat0, kGrs80.a, kGrs80.f);
-  *offset = c0 + (latitude - lat0) * m * AngleToRadians(tiltNorth, AF_SECONDS) +
-            (longitude - lon0) * n * std::cos(latitude) * AngleToRadians(tiltEast, AF_SECONDS);
+struct TiltedPlane {
+  double c0, tiltNorth, tiltEast;  // tilts in radians
+};
+
+// The origin and its radii of curvature, computed once.
+struct PlaneOrigin {
+  double lat0, lon0, m, n;
+  PlaneOrigin()
+      : lat0(AngleToRadians(423730.0, AF_DDDMMSS)),
+        lon0(AngleToRadians(252236.0, AF_DDDMMSS)),
+        m(MeridianRadius(lat0, kGrs80.a, kGrs80.f)),
+        n(PrimeVerticalRadius(lat0, kGrs80.a, kGrs80.f)) {}
+};
+
+TiltedPlane MakePlane(double c0, double tiltNorth, double tiltEast) {
+  return {c0, AngleToRadians(tiltNorth, AF_SECONDS), AngleToRadians(tiltEast, AF_SECONDS)};
+}
+
+int HeightOffset(const TiltedPlane& plane, double latitude, double longitude, double* offset) {
+  static const PlaneOrigin o;
+  *offset = plane.c0 + (latitude - o.lat0) * o.m * plane.tiltNorth +
+            (longitude - o.lon0) * o.n * std::cos(latitude) * plane.tiltEast;
   return 0;
 }
 
@@ -125,9 +140,11 @@ int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, d
 }
 
 int HeightOffsetEvrs2000(double latitude, double longitude, double* offset) {
-  return HeightOffset(0.182, 0.001, -0.004, latitude, longitude, offset);
+  static const TiltedPlane plane = MakePlane(0.182, 0.001, -0.004);
+  return HeightOffset(plane, latitude, longitude, offset);
 }
 
 int HeightOffsetEvrs2007(double latitude, double longitude, double* offset) {
-  return HeightOffset(0.228, -0.009, -0.003, latitude, longitude, offset);
+  static const TiltedPlane plane = MakePlane(0.228, -0.009, -0.003);
+  return HeightOffset(plane, latitude, longitude, offset);
 }

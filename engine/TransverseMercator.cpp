@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/Ellipsoids.h"
 
@@ -40,7 +41,8 @@ struct TransverseMercatorProjection::Cache {
   };
   Set sets[kSets];
   int setCount = 0;
-  int nextSet = 0;
+  int nextSet = 0;  // the slot to fill next
+  int lastSet = 0;  // the slot used last, looked at first
 
   bool inverseValid = false;
   TransverseMercatorProjection inverseOf;
@@ -104,21 +106,41 @@ double TransverseMercatorProjection::ArcLengthFast(double lat, double* cos2) con
   *cos2 = std::numeric_limits<double>::quiet_NaN();
   if (!(std::fabs(lat) <= 4.0)) return ArcLength(lat);
   const double s2 = std::sin(2.0 * lat), c2 = std::cos(2.0 * lat);
+  *cos2 = c2;
+  return ArcLengthFrom(lat, s2, c2, 1.0);
+}
+
+// The same from sin and cos of 2 lat that are within widen times the
+// library's error (widen 1: the library's own; |lat| <= 4).
+double TransverseMercatorProjection::ArcLengthFrom(double lat, double s2, double c2, double widen) const {
   const double s4 = 2.0 * s2 * c2, c4 = 1.0 - 2.0 * s2 * s2;
   const double s6 = s4 * c2 + c4 * s2, s8 = 2.0 * s4 * c4;
   // Bounds: s2 may differ from the lone sine by an ulp or two; s6 also
   // carries the rounding of 6 lat (below 2e-15 for |lat| <= 4).
-  constexpr double d2 = 0x1p-50, d4 = 0x1p-48, d6 = 0x1p-46, d8 = 0x1p-46;
+  const double d2 = 0x1p-50 * widen, d4 = 0x1p-48 * widen, d6 = 0x1p-46 * widen, d8 = 0x1p-46 * widen;
   const double p0 = arc0_ * lat;
   const double low = p0 - arc2_ * (s2 + d2) + arc4_ * (s4 - d4) - arc6_ * (s6 + d6) + arc8_ * (s8 - d8);
   const double high = p0 - arc2_ * (s2 - d2) + arc4_ * (s4 + d4) - arc6_ * (s6 - d6) + arc8_ * (s8 + d8);
-  *cos2 = c2;
   if (Bits(low) == Bits(high)) return low;
   return ArcLength(lat);
 }
 
 int TransverseMercatorProjection::SetParameters(double a, double f, double originLatitude, double centralMeridian,
                                                 double falseEasting, double falseNorthing, double scale) {
+  // Sets in the cache passed the checks below.
+  Cache& cache = ThreadCache();
+  const std::uint64_t key[5] = {Bits(a), Bits(f), Bits(originLatitude), Bits(centralMeridian), Bits(scale)};
+  for (int n = 0, i = cache.lastSet; n < cache.setCount; ++n, i = (i + 1) % Cache::kSets) {
+    const std::uint64_t* k = cache.sets[i].key;
+    if (k[0] == key[0] && k[1] == key[1] && k[2] == key[2] && k[3] == key[3] && k[4] == key[4]) {
+      *this = cache.sets[i].value;
+      cache.lastSet = i;
+      falseEasting_ = falseEasting;
+      falseNorthing_ = falseNorthing;
+      return 0;
+    }
+  }
+
   int error = 0;
   const double invF = 1.0 / f;
   if (!(originLatitude >= -kHalfPi && originLatitude <= kHalfPi)) error |= kOriginLatitudeError;
@@ -127,17 +149,6 @@ int TransverseMercatorProjection::SetParameters(double a, double f, double origi
   if (!(invF >= 250.0 && invF <= 350.0)) error |= kFlatteningError;
   if (!(scale >= 0.3 && scale <= 3.0)) error |= kScaleFactorError;
   if (error) return error;
-
-  Cache& cache = ThreadCache();
-  const std::uint64_t key[5] = {Bits(a), Bits(f), Bits(originLatitude), Bits(centralMeridian), Bits(scale)};
-  for (int i = 0; i < cache.setCount; ++i) {
-    if (std::memcmp(cache.sets[i].key, key, sizeof key) == 0) {
-      *this = cache.sets[i].value;
-      falseEasting_ = falseEasting;
-      falseNorthing_ = falseNorthing;
-      return 0;
-    }
-  }
 
   a_ = a;
   f_ = f;
@@ -162,6 +173,7 @@ int TransverseMercatorProjection::SetParameters(double a, double f, double origi
   Cache::Set& slot = cache.sets[cache.nextSet];
   std::memcpy(slot.key, key, sizeof key);
   slot.value = *this;
+  cache.lastSet = cache.nextSet;
   cache.nextSet = (cache.nextSet + 1) % Cache::kSets;
   if (cache.setCount < Cache::kSets) ++cache.setCount;
 
@@ -193,8 +205,9 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
   const double l2 = dlam * dlam, l3 = l2 * dlam, l4 = l3 * dlam, l5 = l4 * dlam, l6 = l5 * dlam,
                l7 = l6 * dlam, l8 = l7 * dlam;
 
-  double cos2;
-  const double n1 = (ArcLengthFast(lat, &cos2) - arcOrigin_) * k;
+  // sin and cos of 2 lat from those of lat, within four times the library's
+  // error.
+  const double n1 = (ArcLengthFrom(lat, 2.0 * s * c, 1.0 - 2.0 * s * s, 4.0) - arcOrigin_) * k;
   const double n2 = nu * s * c * k / 2.0;
   const double n3 = nu * s * c3 * k * (5.0 - t2 + 9.0 * eta2 + 4.0 * eta4) / 24.0;
   const double n4 = nu * s * c5 * k *
@@ -216,17 +229,17 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
 }
 
 // One Newton step, phi + miss / rho with rho = meridianScale / pow(w, 1.5)
-// and w = 1 - e2 sin^2 phi. sin and pow are the slow part. With sin^2 phi
-// from cos(2 phi) (NaN when not at hand) and w * sqrt(w) for the power, the
-// step is within about ten units in the last place of the exact one (the
-// library's sin and pow are within one); when every step within 2^-47 of it,
-// relatively, rounds phi + step to the same double, that double is the exact
-// step's result too. Otherwise (mostly the large first step) sin and pow
-// decide.
+// and w = 1 - e2 sin^2 phi. sin, pow and the divisions are the slow part.
+// With sin^2 phi from cos(2 phi) (NaN when not at hand), w * sqrt(w) for the
+// power and products for the divisions, the step is within about fifteen
+// units in the last place of the exact one (the library's sin and pow are
+// within one); when every step within 2^-47 of it, relatively, rounds
+// phi + step to the same double, that double is the exact step's result too.
+// Otherwise (mostly the large first step) the exact step decides.
 double TransverseMercatorProjection::FootpointStep(double phi, double miss, double meridianScale,
-                                                   double cos2) const {
+                                                   double inverseScale, double cos2) const {
   const double near = 1.0 - e2_ * ((1.0 - cos2) * 0.5);
-  const double step = miss / (meridianScale / (near * std::sqrt(near)));
+  const double step = miss * (near * std::sqrt(near)) * inverseScale;
   const double margin = std::fabs(step) * 0x1p-47;
   const double low = phi + (step - margin), high = phi + (step + margin);
   if (Bits(low) == Bits(high) && std::isfinite(low)) return low;
@@ -237,14 +250,14 @@ double TransverseMercatorProjection::FootpointStep(double phi, double miss, doub
 
 // Once a step leaves phi as it is, every further step would too.
 double TransverseMercatorProjection::FootpointLatitude(double arc) const {
-  const double meridianScale = a_ * (1.0 - e2_);
+  const double meridianScale = a_ * (1.0 - e2_), inverseScale = 1.0 / meridianScale;
   double phi = arc / meridianScale;
   for (int i = 0; i < kFootpointSteps; ++i) {
     double cos2;
     const double miss = arc - ArcLengthFast(phi, &cos2);
     // A zero step: phi + 0 is phi (but for phi = -0).
     if (miss == 0.0 && phi != 0.0) break;
-    const double next = FootpointStep(phi, miss, meridianScale, cos2);
+    const double next = FootpointStep(phi, miss, meridianScale, inverseScale, cos2);
     if (Bits(next) == Bits(phi)) break;
     phi = next;
   }
@@ -272,8 +285,8 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
 
   const double s = std::sin(phi), c = std::cos(phi);
   const double w = 1.0 - e2_ * s * s;
-  const double rho = a_ * (1.0 - e2_) / std::pow(w, 1.5);
-  const double nu = a_ / std::sqrt(w);
+  const double sw = std::sqrt(w);
+  const double nu = a_ / sw;
   const double t = std::tan(phi);
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
   const double eta2 = ep2_ * c * c, eta4 = eta2 * eta2, eta6 = eta4 * eta2, eta8 = eta6 * eta2;
@@ -285,15 +298,37 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
   const double k2 = k * k, k3 = k2 * k, k4 = k3 * k, k5 = k4 * k, k6 = k5 * k, k7 = k6 * k, k8 = k7 * k;
   const double nu3 = nu * nu * nu, nu5 = nu3 * nu * nu, nu7 = nu5 * nu * nu;
 
-  const double p2 = t / (2.0 * rho * nu * k2);
-  const double p4 = t * (5.0 + 3.0 * t2 + eta2 - 4.0 * eta4 - 9.0 * t2 * eta2) / (24.0 * rho * nu3 * k4);
-  const double p6 = t *
-                    (61.0 + 90.0 * t2 + 46.0 * eta2 + 45.0 * t4 - 252.0 * t2 * eta2 - 3.0 * eta4 + 100.0 * eta6 -
-                     66.0 * t2 * eta4 - 90.0 * t4 * eta2 + 88.0 * eta8 + 225.0 * t4 * eta4 + 84.0 * t2 * eta6 -
-                     192.0 * t2 * eta8) /
-                    (720.0 * rho * nu5 * k6);
-  const double p8 = t * (1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6) / (40320.0 * rho * nu7 * k8);
-  double latitude = phi - d2 * p2 + d4 * p4 - d6 * p6 + d8 * p8;
+  // The latitude series' four terms for a radius of curvature in the meridian.
+  const double poly4 = 5.0 + 3.0 * t2 + eta2 - 4.0 * eta4 - 9.0 * t2 * eta2;
+  const double poly6 = 61.0 + 90.0 * t2 + 46.0 * eta2 + 45.0 * t4 - 252.0 * t2 * eta2 - 3.0 * eta4 + 100.0 * eta6 -
+                       66.0 * t2 * eta4 - 90.0 * t4 * eta2 + 88.0 * eta8 + 225.0 * t4 * eta4 + 84.0 * t2 * eta6 -
+                       192.0 * t2 * eta8;
+  const double poly8 = 1385.0 + 3633.0 * t2 + 4095.0 * t4 + 1575.0 * t6;
+  const auto terms = [&](double rho, double* term) {
+    term[0] = d2 * (t / (2.0 * rho * nu * k2));
+    term[1] = d4 * (t * poly4 / (24.0 * rho * nu3 * k4));
+    term[2] = d6 * (t * poly6 / (720.0 * rho * nu5 * k6));
+    term[3] = d8 * (t * poly8 / (40320.0 * rho * nu7 * k8));
+  };
+  // rho = a (1 - e2) / pow(w, 1.5), pow being slow: w * sqrt(w) gives rho
+  // within a few units in the last place (pow is within one). Each term is
+  // monotonic in rho and the sum in each term, so when the sum rounds to the
+  // same double for the terms' extremes over rho * (1 +- 2^-48), that is the
+  // latitude pow's rho gives. Otherwise (rarely) pow decides.
+  const double meridianScale = a_ * (1.0 - e2_);
+  const double nearRho = meridianScale / (w * sw);
+  double low[4], high[4];
+  terms(nearRho * (1.0 - 0x1p-48), low);
+  terms(nearRho * (1.0 + 0x1p-48), high);
+  for (int i = 0; i < 4; ++i)
+    if (low[i] > high[i]) std::swap(low[i], high[i]);
+  double latitude = phi - high[0] + low[1] - high[2] + low[3];
+  const double latitudeHigh = phi - low[0] + high[1] - low[2] + high[3];
+  if (Bits(latitude) != Bits(latitudeHigh) || !std::isfinite(latitude)) {
+    double term[4];
+    terms(meridianScale / std::pow(w, 1.5), term);
+    latitude = phi - term[0] + term[1] - term[2] + term[3];
+  }
 
   double dlam = 0.0;
   if (std::fabs(c) > 1e-12) {

@@ -41,7 +41,8 @@ class TransverseMercatorProjection {
   struct DefaultsTag {};
   explicit TransverseMercatorProjection(DefaultsTag);
 
-  double FootpointStep(double phi, double miss, double meridianScale, double cos2) const;
+  double ArcLengthFrom(double latitude, double sin2, double cos2, double widen) const;
+  double FootpointStep(double phi, double miss, double meridianScale, double inverseScale, double cos2) const;
   void Precompute();
 
   double a_, f_, e2_, ep2_;

@@ -1,6 +1,7 @@
 #include "engine/Zones1970.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/Angles.h"
 #include "engine/CoordinateTypes.h"
@@ -189,7 +190,11 @@ int Convert1970Zone(int mode, int zone, double* x, double* y) {
     *y = -1.0;
     return kZone1970Unknown;
   }
-  const ZoneSeries s = MakeSeries(*p);
+  // The series of each zone, made once.
+  static const ZoneSeries kSeries[] = {MakeSeries(kZones[0]), MakeSeries(kZones[1]), MakeSeries(kZones[2]),
+                                       MakeSeries(kZones[3]), MakeSeries(kZones[4])};
+  static_assert(std::size(kSeries) == std::size(kZones));
+  const ZoneSeries& s = kSeries[p - kZones];
   if (mode == kZone1970Forward) {
     if (Check1970Box(x, y) != 0) return kZone1970OutsideCountry;
     Forward(*p, s, x, y);
