@@ -29,15 +29,7 @@ void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams
   t.outputAngleFormat = view.TargetAngleFormat;
   t.rowsHaveNames = 0;
 
-  view.FillPointParams(params);
-  params.swapInput = inputSwap;
-  params.swapOutput = outputSwap;
-  params.inputAngleFormat = view.SourceAngleFormat;
-  params.outputAngleFormat = view.TargetAngleFormat;
-  params.inputOffsetX = view.SourceOffsetX;
-  params.inputOffsetY = view.SourceOffsetY;
-  params.outputOffsetX = view.TargetOffsetX;
-  params.outputOffsetY = view.TargetOffsetY;
+  view.FillTextPointParams(params, inputSwap, outputSwap);
   SetClipboardPointCallback(t, TransformPointCallback, &params);
 }
 

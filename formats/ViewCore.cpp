@@ -201,6 +201,29 @@ void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
   p.heightModel = -1;
 }
 
+void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
+  FillPointParams(p);
+  p.swapInput = inputSwap;
+  p.swapOutput = outputSwap;
+  p.inputAngleFormat = SourceAngleFormat;
+  p.outputAngleFormat = TargetAngleFormat;
+  p.inputOffsetX = SourceOffsetX;
+  p.inputOffsetY = SourceOffsetY;
+  p.outputOffsetX = TargetOffsetX;
+  p.outputOffsetY = TargetOffsetY;
+}
+
+void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
+  FillPointParams(p);
+  p.swapInput = p.swapOutput = 1;
+  p.inputAngleFormat = RunSource.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.outputAngleFormat = RunTarget.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.inputOffsetX = SourceOffsetX;
+  p.inputOffsetY = SourceOffsetY;
+  p.outputOffsetX = TargetOffsetX;
+  p.outputOffsetY = TargetOffsetY;
+}
+
 int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
                                       int outputSwap) {
   // The projection file may change the run's source; everything below reads
@@ -223,15 +246,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   t.decimals = Decimals;
 
   TransformPointParams params;
-  FillPointParams(params);
-  params.swapInput = inputSwap;
-  params.swapOutput = outputSwap;
-  params.inputAngleFormat = SourceAngleFormat;
-  params.outputAngleFormat = TargetAngleFormat;
-  params.inputOffsetX = SourceOffsetX;
-  params.inputOffsetY = SourceOffsetY;
-  params.outputOffsetX = TargetOffsetX;
-  params.outputOffsetY = TargetOffsetY;
+  FillTextPointParams(params, inputSwap, outputSwap);
 
   MapSheetParams sheet;
   sheet.Init();

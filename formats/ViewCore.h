@@ -87,6 +87,13 @@ class COrbiqViewCore {
   // sides, the additional-system flags and the log text; the found zone is
   // the target zone. Swaps, angle formats and offsets are the driver's.
   void FillPointParams(TransformPointParams& params) const;
+  // The record of point text and clipboard rows: the given swaps, the view's
+  // angle formats and offsets.
+  void FillTextPointParams(TransformPointParams& params, int inputSwap, int outputSwap) const;
+  // The record of drawings and shapes, whose X is the easting: swapped both
+  // ways, decimal degrees on a geographic side and metres otherwise, the
+  // view's offsets.
+  void FillDrawingPointParams(TransformPointParams& params) const;
 
   // Replaces the driver of the entry's code (a null run removes it).
   void SetFileDriver(const FileDriverEntry& entry);

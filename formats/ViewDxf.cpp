@@ -1,6 +1,5 @@
 // The view's DXF driver.
 #include "engine/PlainString.h"
-#include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"
 #include "formats/OutputFiles.h"
@@ -23,16 +22,7 @@ bool IsBinaryDxf(const CPlainString& path) {
 
 int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainString& output) {
   TransformPointParams params;
-  FillPointParams(params);
-  // A drawing's X is the easting: the record swaps both ways. Geographic
-  // drawings hold decimal degrees, others metres.
-  params.swapInput = params.swapOutput = 1;
-  params.inputAngleFormat = RunSource.coordType == CT_BL ? AF_DDD : AF_METRES;
-  params.outputAngleFormat = RunTarget.coordType == CT_BL ? AF_DDD : AF_METRES;
-  params.inputOffsetX = SourceOffsetX;
-  params.inputOffsetY = SourceOffsetY;
-  params.outputOffsetX = TargetOffsetX;
-  params.outputOffsetY = TargetOffsetY;
+  FillDrawingPointParams(params);
 
   const bool english = App() && App()->engbul == 1;
   DxfTransformer t;

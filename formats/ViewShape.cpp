@@ -8,16 +8,7 @@
 
 int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainString& output) {
   TransformPointParams params;
-  FillPointParams(params);
-  // A shape's X is the easting: the record swaps both ways. Geographic sets
-  // hold decimal degrees, others metres.
-  params.swapInput = params.swapOutput = 1;
-  params.inputAngleFormat = RunSource.coordType == CT_BL ? AF_DDD : AF_METRES;
-  params.outputAngleFormat = RunTarget.coordType == CT_BL ? AF_DDD : AF_METRES;
-  params.inputOffsetX = SourceOffsetX;
-  params.inputOffsetY = SourceOffsetY;
-  params.outputOffsetX = TargetOffsetX;
-  params.outputOffsetY = TargetOffsetY;
+  FillDrawingPointParams(params);
 
   CSHPFormat shp;
   shp.SetLogFile(LogOn != 0, LogFile);
