@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "formats/NumberView.h"
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
 #include "platform/NumberText.h"
@@ -36,13 +37,8 @@ std::string_view TrimLine(std::string_view s) {
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsNoCase(std::string_view s, std::string_view word) {
-  if (s.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (Upper(s[i]) != word[i]) return false;
-  return true;
+  return s.size() >= word.size() && kx::EqualsNoCaseAscii(s.substr(0, word.size()), word);
 }
-
-bool EqualsNoCase(std::string_view s, std::string_view word) { return s.size() == word.size() && StartsNoCase(s, word); }
 
 double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return kx::DecimalAtStart(text, used); }
 
@@ -152,7 +148,7 @@ void CCADFormat::ProcessLine(std::string_view raw) {
     Put("\n");
     return;
   }
-  if (EqualsNoCase(line, "HEADER")) {
+  if (kx::EqualsNoCaseAscii(line, "HEADER")) {
     // A header after a layer is a header all the same: its reference point
     // is transformed, not copied.
     header_ = true;
@@ -160,7 +156,7 @@ void CCADFormat::ProcessLine(std::string_view raw) {
     Put("HEADER\n");
     return;
   }
-  if (EqualsNoCase(line, "END_HEADER")) {
+  if (kx::EqualsNoCaseAscii(line, "END_HEADER")) {
     header_ = false;
     Put("END_HEADER\n");
     return;
@@ -172,13 +168,13 @@ void CCADFormat::ProcessLine(std::string_view raw) {
     Put("\n");
     return;
   }
-  if (EqualsNoCase(line, "END_LAYER")) {
+  if (kx::EqualsNoCaseAscii(line, "END_LAYER")) {
     records_ = false;
     afterLayer_ = true;
     Put("END_LAYER\n");
     return;
   }
-  if (EqualsNoCase(line, "END_TABLE")) records_ = false;
+  if (kx::EqualsNoCaseAscii(line, "END_TABLE")) records_ = false;
 
   if (afterLayer_) {
     Put(line);

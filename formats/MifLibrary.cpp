@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Types.h"
+#include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/StdioFileEx.h"
@@ -20,17 +21,6 @@ void* g_module = nullptr;
 int g_useCount = 0;
 
 std::string NativePath(const CPlainString& path) { return kx::PathFromText(path.View()).string(); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char p = a[i], q = b[i];
-    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
-    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
-    if (p != q) return false;
-  }
-  return true;
-}
 
 std::string_view FirstWord(std::string_view line) {
   std::size_t i = 0;
@@ -229,23 +219,23 @@ bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
   while (in.ReadString(line)) {
     if (inHeader) {
       std::string_view word = FirstWord(line);
-      if (afterClause && EqualsNoCase(word, "bounds")) {
+      if (afterClause && kx::EqualsNoCaseAscii(word, "bounds")) {
         afterClause = false;
         continue;  // the old clause's bounds, on a line of their own
       }
       afterClause = false;
-      if (!placed && EqualsNoCase(word, "coordsys")) {
+      if (!placed && kx::EqualsNoCaseAscii(word, "coordsys")) {
         out.Write(clause);
         out.Write("\n");
         placed = afterClause = true;
         continue;
       }
-      if (!placed && (EqualsNoCase(word, "transform") || EqualsNoCase(word, "columns") || EqualsNoCase(word, "data"))) {
+      if (!placed && (kx::EqualsNoCaseAscii(word, "transform") || kx::EqualsNoCaseAscii(word, "columns") || kx::EqualsNoCaseAscii(word, "data"))) {
         out.Write(clause);
         out.Write("\n");
         placed = true;
       }
-      if (EqualsNoCase(word, "data")) inHeader = false;
+      if (kx::EqualsNoCaseAscii(word, "data")) inHeader = false;
     }
     out.Write(line);
     out.Write("\n");

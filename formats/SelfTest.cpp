@@ -5,6 +5,7 @@
 
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
@@ -27,21 +28,10 @@ constexpr Keyword kHeightSystems[] = {
     {"HS_EVRF2000", HS_EVRF2000}, {"HS_EVRF2007", HS_EVRF2007},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i], d = b[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 'a' + 'A');
-    if (c != d) return false;
-  }
-  return true;
-}
-
 template <std::size_t N>
 bool FindKeyword(const Keyword (&table)[N], std::string_view token, int* value) {
   for (const Keyword& k : table) {
-    if (EqualNoCase(token, k.text)) {
+    if (kx::EqualsNoCaseAscii(token, k.text)) {
       *value = k.value;
       return true;
     }
@@ -78,7 +68,7 @@ bool StoreToken(int position, std::string_view token, TestLineRecord* r) {
     case 4:
       return FindKeyword(kZoneWidths, token, &r->zoneWidth);
     case 5:
-      r->zone = EqualNoCase(token, "NO_VALUE") ? NO_VALUE : kx::TextToInt(token);
+      r->zone = kx::EqualsNoCaseAscii(token, "NO_VALUE") ? NO_VALUE : kx::TextToInt(token);
       return true;
     case 6:
       return FindKeyword(kHeightSystems, token, &r->heightSystem);

@@ -26,6 +26,18 @@ std::string Utf8ToCp1251(std::string_view text, char replacement = '?');
 unsigned char Cp1251ToLower(unsigned char c);
 unsigned char Cp1251ToUpper(unsigned char c);
 
+// Equal but for the case of the Latin letters A to Z.
+inline bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char p = a[i], q = b[i];
+    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
+    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
+    if (p != q) return false;
+  }
+  return true;
+}
+
 namespace detail {
 
 constexpr char32_t kCp1251High[128] = {
