@@ -325,27 +325,32 @@ void CPointerArray::RemoveAll() {
   capacity_ = 0;
 }
 
-// ---- SplitIntoList ----
+// ---- splitting ----
+
+bool TokenSplitter::Next(std::string_view* token) {
+  // The first token runs from the start of the text, empty when a delimiter
+  // stands there; every later one starts after a run of delimiters.
+  if (first_) {
+    first_ = false;
+    if (text_.empty()) return false;
+  } else {
+    while (at_ < text_.size() && InSet(delimiters_, text_[at_])) ++at_;
+    if (at_ >= text_.size()) return false;
+  }
+  std::size_t end = at_;
+  while (end < text_.size() && !InSet(delimiters_, text_[end])) ++end;
+  *token = text_.substr(at_, end - at_);
+  at_ = end;
+  return true;
+}
 
 void SplitIntoList(const CPlainString& text, const CPlainString& delimiters, TokenArray& target) {
   // Same tokens as peeling one token at a time off the front (span before the
-  // first delimiter, then trimming the rest), in one pass: a text that starts
-  // with a delimiter gives an empty first token, then every run of
-  // non-delimiters is a token.
+  // first delimiter, then trimming the rest), in one pass.
   target.RemoveAll();
-  if (text.IsEmpty()) return;
-  const std::string_view s = text.View();
-  const char* set = delimiters.c_str();
-  auto isDelimiter = [set](char c) { return InSet(set, c); };
-  std::size_t i = 0;
-  if (isDelimiter(s[0])) target.Add(CPlainString());
-  while (i < s.size()) {
-    while (i < s.size() && isDelimiter(s[i])) ++i;
-    std::size_t j = i;
-    while (j < s.size() && !isDelimiter(s[j])) ++j;
-    if (j > i) target.Add(CPlainString(s.substr(i, j - i)));
-    i = j;
-  }
+  TokenSplitter tokens(text.View(), delimiters.c_str());
+  std::string_view token;
+  while (tokens.Next(&token)) target.Add(token.empty() ? CPlainString() : CPlainString(token));
 }
 
 // ---- WriteTextToFile ----

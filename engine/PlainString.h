@@ -126,6 +126,22 @@ class TokenArray {
   std::vector<CPlainString> items_;
 };
 
+// The tokens of a text split at any character of a delimiter set, one at a
+// time and without copying: a text that starts with a delimiter gives an
+// empty first token, then every run of other characters is a token. An empty
+// text has no tokens. The text and the set must outlive the splitter.
+class TokenSplitter {
+ public:
+  TokenSplitter(std::string_view text, const char* delimiters) : text_(text), delimiters_(delimiters) {}
+  bool Next(std::string_view* token);
+
+ private:
+  std::string_view text_;
+  const char* delimiters_;
+  std::size_t at_ = 0;
+  bool first_ = true;
+};
+
 // Splits the text at any character of the delimiter set; each token is trimmed
 // of the delimiters. Runs of delimiters give no empty tokens; a leading
 // delimiter gives an empty first token.

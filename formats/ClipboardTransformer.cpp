@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::string_view kHyphenLine = "-----------------------------------------------\n";
-constexpr std::string_view kRowEnds = "\r\n";
+constexpr const char* kRowEnds = "\r\n";  // runs of them hold no rows
 constexpr double kMissingHeight = -9999.0;
 constexpr int kResultNotCounted = 9;  // a callback result that is no failed row
 constexpr int kResultMarked = 17;     // a callback result that adds the "---" column
@@ -87,32 +87,6 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
   out->nameRead = true;
   return both;
 }
-
-// The rows of a text: split at CR and LF, runs of them giving no empty rows;
-// a text that starts with one gives an empty first row.
-class RowSplitter {
- public:
-  explicit RowSplitter(std::string_view text) : text_(text) {}
-  bool Next(std::string_view* row) {
-    if (first_) {
-      first_ = false;
-      if (text_.empty()) return false;
-    } else if (at_ >= text_.size()) {
-      return false;
-    }
-    std::size_t end = text_.find_first_of(kRowEnds, at_);
-    if (end == std::string_view::npos) end = text_.size();
-    *row = text_.substr(at_, end - at_);
-    at_ = text_.find_first_not_of(kRowEnds, end);
-    if (at_ == std::string_view::npos) at_ = text_.size();
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-  bool first_ = true;
-};
 
 void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
   if (!t.logFlag) return;
@@ -283,7 +257,7 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
   t.result.clear();
   t.runLog.Open(t.logFlag != 0, t.logPath);
   long long counter = 0;
-  RowSplitter rows(input);
+  TokenSplitter rows(input, kRowEnds);
   std::string_view row;
   while (rows.Next(&row)) {
     ++t.rowNumber;

@@ -53,11 +53,11 @@ int COrbiqViewCore::ProbePastedPoint(const CPlainString& text, int inputSwap, in
   Prepare(*this, t, params, inputSwap, outputSwap);
   // Several rows: the first is probed (rows end at CR or LF, and runs of
   // them hold no rows).
-  const std::string_view all = text.View();
-  const std::size_t end = all.find_first_of("\r\n");
-  const bool several = end != std::string_view::npos && all.find_first_not_of("\r\n", end) != std::string_view::npos;
+  TokenSplitter rows(text.View(), "\r\n");
+  std::string_view first, second;
+  const bool several = rows.Next(&first) && rows.Next(&second);
   const int fallback = several ? 2 : 1;
-  const CPlainString probed = several ? CPlainString(all.substr(0, end)) : text;
+  const CPlainString probed = several ? CPlainString(first) : text;
   const int answer = TransformClipboardRow(t, probed) ? 5 : fallback;
   ClipboardTransformerFree(t);
   params.Release();
