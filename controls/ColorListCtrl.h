@@ -322,8 +322,12 @@ class CColorListCtrl : public QTableView {
   void OnListPicked();
   void RefreshCell(int row, int column);
   void ClearAllMarks();
+  void CloseSpin();
   void CloseDatePicker();
   void CloseListPicker();
+  // Writes an editor's text into the edited cell and reports it when it
+  // differs from the text before, with the entry's value when given.
+  void CommitEditText(const CPlainString& text, const std::int64_t* itemValue);
   void DestroyEditor(QWidget* editor);
   void SendChange(int kind, int row, int column);
   // Rows from `from` on moved by `delta`: an open editor follows its row.

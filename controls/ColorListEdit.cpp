@@ -57,6 +57,12 @@ void CColorListCtrl::DestroyEditor(QWidget* editor) {
   editor->deleteLater();
 }
 
+void CColorListCtrl::CloseSpin() {
+  QWidget* s = spin_;
+  spin_ = nullptr;
+  DestroyEditor(s);
+}
+
 void CColorListCtrl::CloseDatePicker() {
   QWidget* p = datePicker_;
   datePicker_ = nullptr;
@@ -71,11 +77,7 @@ void CColorListCtrl::CloseListPicker() {
 
 void CColorListCtrl::EndOpenEdit(int reason) {
   while (edit_ || combo_ || dateEdit_) OnEndCellEdit(reason);
-  if (spin_) {
-    QWidget* s = spin_;
-    spin_ = nullptr;
-    DestroyEditor(s);
-  }
+  if (spin_) CloseSpin();
   if (datePicker_) CloseDatePicker();
   if (listPicker_) CloseListPicker();
 }
@@ -88,20 +90,8 @@ void CColorListCtrl::OnEndCellEdit(int reason) {
     edit_ = nullptr;
     const CPlainString text = kx::Cp1251FromQString(e->text());
     DestroyEditor(e);
-    if (spin_) {
-      QWidget* s = spin_;
-      spin_ = nullptr;
-      DestroyEditor(s);
-    }
-    if (commit && editRow_ < GetItemCount()) {
-      editNewText_ = text;
-      SetItemText(editRow_, editColumn_, text.c_str());
-      if (std::string_view(editNewText_.c_str()) != std::string_view(editOldText_.c_str())) {
-        change_.oldText = editOldText_;
-        change_.newText = editNewText_;
-        SendChange(CLC_TEXT, editRow_, editColumn_);
-      }
-    }
+    if (spin_) CloseSpin();
+    if (commit) CommitEditText(text, nullptr);
   } else if (combo_) {
     CComboBoxNew* c = combo_;
     combo_ = nullptr;
@@ -109,32 +99,26 @@ void CColorListCtrl::OnEndCellEdit(int reason) {
     const CPlainString text = selected >= 0 ? kx::Cp1251FromQString(c->itemText(selected)) : CPlainString("");
     const std::int64_t value = selected >= 0 ? c->itemData(selected).toLongLong() : -1;
     DestroyEditor(c);
-    if (commit && editRow_ < GetItemCount()) {
-      editNewText_ = text;
-      SetItemText(editRow_, editColumn_, text.c_str());
-      if (std::string_view(editNewText_.c_str()) != std::string_view(editOldText_.c_str())) {
-        change_.oldText = editOldText_;
-        change_.newText = editNewText_;
-        change_.itemValue = value;
-        SendChange(CLC_TEXT, editRow_, editColumn_);
-      }
-    }
+    if (commit) CommitEditText(text, &value);
   } else if (dateEdit_) {
     CDateTimeCtrlNew* d = dateEdit_;
     dateEdit_ = nullptr;
     const QDate date = d->date();
     DestroyEditor(d);
     // An editor without a valid date cancels instead of writing "-1.-1.-001".
-    if (commit && date.isValid() && editRow_ < GetItemCount()) {
-      editNewText_ = DateText(date.day(), date.month(), date.year());
-      SetItemText(editRow_, editColumn_, editNewText_.c_str());
-      if (std::string_view(editNewText_.c_str()) != std::string_view(editOldText_.c_str())) {
-        change_.oldText = editOldText_;
-        change_.newText = editNewText_;
-        SendChange(CLC_TEXT, editRow_, editColumn_);
-      }
-    }
+    if (commit && date.isValid()) CommitEditText(DateText(date.day(), date.month(), date.year()), nullptr);
   }
+}
+
+void CColorListCtrl::CommitEditText(const CPlainString& text, const std::int64_t* itemValue) {
+  if (editRow_ >= GetItemCount()) return;
+  editNewText_ = text;
+  SetItemText(editRow_, editColumn_, editNewText_.c_str());
+  if (std::string_view(editNewText_.c_str()) == std::string_view(editOldText_.c_str())) return;
+  change_.oldText = editOldText_;
+  change_.newText = editNewText_;
+  if (itemValue) change_.itemValue = *itemValue;
+  SendChange(CLC_TEXT, editRow_, editColumn_);
 }
 
 void CColorListCtrl::RowsMoved(int from, int delta) {
