@@ -65,6 +65,25 @@ std::unique_ptr<Record> ReadRecord(const CNodeElementPrj* node) {
   return record;
 }
 
+// DATUM, PRIMEM, UNIT and AUTHORITY: the children a geographic and a
+// geocentric record read alike. False for any other child.
+bool ReadGeodeticChild(const CNodeElementPrj* child, std::unique_ptr<WktDatum>& datum,
+                       std::unique_ptr<WktPrimem>& primem, std::unique_ptr<WktUnit>& unit,
+                       std::unique_ptr<WktAuthority>& authority) {
+  if (HasKeyword(child, "DATUM")) {
+    datum = ReadRecord<WktDatum>(child);
+  } else if (HasKeyword(child, "PRIMEM")) {
+    primem = ReadRecord<WktPrimem>(child);
+  } else if (HasKeyword(child, "UNIT")) {
+    unit = ReadRecord<WktUnit>(child);
+  } else if (HasKeyword(child, "AUTHORITY")) {
+    authority = ReadRecord<WktAuthority>(child);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- authority and axes ----
@@ -223,17 +242,10 @@ void WktGeogCs::FromNode(const CNodeElementPrj* node) {
   name = node->GetName();
   for (int i = 0; i < node->GetChildCount(); ++i) {
     const CNodeElementPrj* child = node->GetChild(i);
-    if (HasKeyword(child, "DATUM")) {
-      datum = ReadRecord<WktDatum>(child);
-    } else if (HasKeyword(child, "PRIMEM")) {
-      primem = ReadRecord<WktPrimem>(child);
-    } else if (HasKeyword(child, "UNIT")) {
-      unit = ReadRecord<WktUnit>(child);
-    } else if (HasKeyword(child, "AXIS")) {
+    if (ReadGeodeticChild(child, datum, primem, unit, authority)) continue;
+    if (HasKeyword(child, "AXIS")) {
       if (!axes) axes = std::make_unique<WktAxes>();
       axes->AddFromNode(child);
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
     }
   }
   isSet = true;
@@ -247,13 +259,8 @@ void WktGeocCs::FromNode(const CNodeElementPrj* node) {
   name = node->GetName();
   for (int i = 0; i < node->GetChildCount(); ++i) {
     const CNodeElementPrj* child = node->GetChild(i);
-    if (HasKeyword(child, "DATUM")) {
-      datum = ReadRecord<WktDatum>(child);
-    } else if (HasKeyword(child, "PRIMEM")) {
-      primem = ReadRecord<WktPrimem>(child);
-    } else if (HasKeyword(child, "UNIT")) {
-      unit = ReadRecord<WktUnit>(child);
-    } else if (HasKeyword(child, "AXIS")) {
+    if (ReadGeodeticChild(child, datum, primem, unit, authority)) continue;
+    if (HasKeyword(child, "AXIS")) {
       if (!axis1) {
         axis1 = ReadRecord<WktAxis>(child);
       } else if (!axis2) {
@@ -261,8 +268,6 @@ void WktGeocCs::FromNode(const CNodeElementPrj* node) {
       } else if (!axis3) {
         axis3 = ReadRecord<WktAxis>(child);
       }
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
     }
   }
   isSet = true;
