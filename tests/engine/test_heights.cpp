@@ -4,41 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "engine/HeightOracle.h"
 #include "engine/Heights.h"
 #include "engine/Types.h"
-#include "platform/NumberText.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kMm = 0.001;
 
-struct OracleRow {
-  double lat, lon, baltic, a, b, n, geodetic, evrf2007;
-};
-
-std::vector<OracleRow> ReadOracle() {
-  std::vector<OracleRow> rows;
-  std::ifstream in(kxtest::DataPath("heights/heights_oracle.csv"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line[0] == 'l') continue;
-    double v[8];
-    std::size_t at = 0;
-    for (double& x : v) {
-      const std::size_t comma = line.find(',', at);
-      x = kx::TextToDouble(line.substr(at, comma - at));
-      at = comma + 1;
-    }
-    rows.push_back({v[0] * kPi / 180, v[1] * kPi / 180, v[2], v[3], v[4], v[5], v[6], v[7]});
-  }
-  return rows;
-}
+using OracleRow = kxtest::HeightOracleRow;
 
 double Convert(int s, int t, const OracleRow& r, double h, double n, int code) {
   ConvertHeightValue(s, t, r.lat, r.lon, &h, n, code);
@@ -46,7 +24,7 @@ double Convert(int s, int t, const OracleRow& r, double h, double n, int code) {
 }
 
 TEST(Heights, ConversionsAgreeWithTheIndependentTable) {
-  const std::vector<OracleRow> rows = ReadOracle();
+  const std::vector<OracleRow> rows = kxtest::ReadHeightOracle();
   ASSERT_EQ(rows.size(), 6u);
   for (const OracleRow& r : rows) {
     SCOPED_TRACE(r.baltic);

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "engine/HeightOracle.h"
 #include "engine/HeightGrid.h"
 #include "engine/MapSheet.h"
 #include "engine/RouteTable.h"
@@ -23,28 +23,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kMm = 0.001;
 double Rad(double degrees) { return degrees * kPi / 180; }
 
-struct OracleRow {
-  double lat, lon, baltic, a, b, n, geodetic, evrf2007;
-  double xGeodetic, yGeodetic, zGeodetic, xBaltic, yBaltic, zBaltic;
-};
-
-std::vector<OracleRow> ReadOracle() {
-  std::vector<OracleRow> rows;
-  std::ifstream in(kxtest::DataPath("heights/heights_oracle.csv"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line[0] == 'l') continue;
-    double v[14];
-    std::size_t at = 0;
-    for (double& x : v) {
-      const std::size_t comma = line.find(',', at);
-      x = kx::TextToDouble(line.substr(at, comma - at));
-      at = comma + 1;
-    }
-    rows.push_back({Rad(v[0]), Rad(v[1]), v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]});
-  }
-  return rows;
-}
+using OracleRow = kxtest::HeightOracleRow;
 
 // A parameter folder holding egm96.grd and, when given, a local grid as
 // "geoidbul.grd".
@@ -114,7 +93,7 @@ TEST_F(TransformTest, HeightsThroughEgm96) {
   Transform t;
   t.SetParamFolder(params.Folder().c_str());
   t.Initialize();
-  for (const OracleRow& r : ReadOracle()) {
+  for (const OracleRow& r : kxtest::ReadHeightOracle()) {
     SCOPED_TRACE(r.baltic);
     struct Case {
       int source, target, model;
@@ -156,7 +135,7 @@ TEST_F(TransformTest, HeightsThroughALocalGrid) {
   t.SetLogFile(log.c_str());
   t.Initialize();
   ASSERT_TRUE(t.GetLocalGrid()->IsOpen());
-  const std::vector<OracleRow> rows = ReadOracle();
+  const std::vector<OracleRow> rows = kxtest::ReadHeightOracle();
   const OracleRow& r = rows[2];  // 41.5733N 23.2812E, inside the grid
   const double n = 35 + 2 * (23.2812 - 22) + 4 * (41.5733 - 41);
   for (int model : {HM_AUTOMATIC, HM_LOCAL_GRID}) {

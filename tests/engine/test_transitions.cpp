@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "common/TestUtil.h"
 #include "engine/Angles.h"
 #include "engine/CoordinateTypes.h"
+#include "engine/CsvRows.h"
 #include "engine/Transitions.h"
 #include "engine/TransverseMercator.h"
 #include "platform/NumberText.h"
@@ -20,26 +20,8 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-// Rows of a CSV fixture, comment lines ('#') skipped.
-std::vector<std::vector<double>> ReadCsv(const std::string& name) {
-  std::ifstream in(kxtest::DataPath("transitions/" + name));
-  EXPECT_TRUE(in) << name;
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<double> row;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-      std::size_t end = line.find(',', start);
-      if (end == std::string::npos) end = line.size();
-      row.push_back(kx::TextToDouble(line.substr(start, end - start)));
-      start = end + 1;
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
+// Rows of a CSV fixture of the transitions, comment lines ('#') skipped.
+std::vector<std::vector<double>> ReadCsv(const std::string& name) { return kxtest::ReadCsvRows("transitions/" + name); }
 
 // Distance in metres between two nearby geographic points (radians).
 double GroundDistance(double lat1, double lon1, double lat2, double lon2) {

@@ -22,6 +22,7 @@
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
+#include "formats/RealEngine.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -58,12 +59,7 @@ constexpr Route kRoutes[] = {
 constexpr int kRouteCount = static_cast<int>(std::size(kRoutes));
 
 Transform& Engine() {
-  static Transform* engine = [] {
-    auto* t = new Transform;
-    t->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    t->Initialize();
-    return t;
-  }();
+  static Transform* engine = kxtest::NewInitialisedEngine().release();
   return *engine;
 }
 

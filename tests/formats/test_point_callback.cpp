@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
+#include "formats/RealEngine.h"
 
 namespace {
 
@@ -23,22 +24,11 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 
 // The engine with the shipped parameter file and EGM96 (no local grid).
 Transform& Engine() {
-  static Transform* engine = [] {
-    auto* t = new Transform;
-    t->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    t->Initialize();
-    return t;
-  }();
+  static Transform* engine = kxtest::NewInitialisedEngine().release();
   return *engine;
 }
 
-// Rows of one case of the PROJ table: x_in, y_in, h_in, x_out, y_out, h_out.
-std::vector<std::vector<double>> ProjCase(int number) {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+using kxtest::ProjCase;
 
 struct HeightRow {
   double lat, lon, baltic, geodetic, evrf2007, xGeodetic, yGeodetic, zGeodetic;

@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
+#include "formats/RealEngine.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
@@ -21,21 +22,12 @@
 namespace {
 
 Transform& Engine() {
-  static Transform* engine = [] {
-    auto* t = new Transform;
-    t->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    t->Initialize();
-    return t;
-  }();
+  static Transform* engine = kxtest::NewInitialisedEngine().release();
   return *engine;
 }
 
-std::vector<std::vector<double>> ProjCase(int number) {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+using kxtest::Number;
+using kxtest::ProjCase;
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
 
@@ -43,32 +35,6 @@ std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
 std::string Dms(double degrees) {
   const long long s = std::llround(degrees * 3600);
   return std::to_string(s / 3600) + " " + std::to_string(s / 60 % 60) + " " + std::to_string(s % 60);
-}
-
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    const std::string line = text.substr(at, end - at);
-    at = end + 2;
-    std::vector<std::string> cells;
-    std::size_t c = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', c);
-      cells.push_back(line.substr(c, tab - c));
-      if (tab == std::string::npos) break;
-      c = tab + 1;
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
-double Number(const std::string& s) {
-  double v = 0;
-  EXPECT_EQ(kx::ParseDouble(s, &v), s.size()) << s;
-  return v;
 }
 
 class EngineFileRun : public ::testing::Test {
@@ -118,7 +84,7 @@ TEST_F(EngineFileRun, GeographicDegreesToBgs2005Utm) {
     input += line;
   }
   const std::string output = Run(input);
-  const auto out = Rows(output);
+  const auto out = kxtest::TabRows(output);
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(out[i].size(), 5u) << output;
@@ -149,7 +115,7 @@ TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
   std::string input;
   for (std::size_t i = 0; i < rows.size(); ++i)
     input += "T" + std::to_string(i) + " " + Dms(rows[i][0]) + " N " + Dms(rows[i][1]) + " E\r\n";
-  auto out = Rows(Run(input));
+  auto out = kxtest::TabRows(Run(input));
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(out[i].size(), 3u);
@@ -163,7 +129,7 @@ TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
     if (r.size() == 14 && r[0] != 0) heights.push_back(r);
   Formats(AF_DDD, AF_DDD);
   for (const auto& r : heights) input += "H " + Fixed(r[0], 4) + " " + Fixed(r[1], 4) + " " + Fixed(r[2], 3) + "\r\n";
-  out = Rows(Run(input));
+  out = kxtest::TabRows(Run(input));
   ASSERT_EQ(out.size(), heights.size());
   for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(Number(out[i][3]), heights[i][7], 0.0015);
 }
@@ -187,7 +153,7 @@ TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
     y.replace(y.find('.'), 1, ",");
     input += "A;" + x + ";" + y + ";" + Fixed(r[2], 2) + "\r\n";
   }
-  const auto out = Rows(Run(input, true));
+  const auto out = kxtest::TabRows(Run(input, true));
   ASSERT_EQ(out.size(), rows.size() + 1);
   EXPECT_EQ(out[0], (std::vector<std::string>{"Name;X;Y;H"}));
   for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "formats/AppState.h"
 #include "formats/FieldFormat.h"
+#include "formats/RealEngine.h"
 #include "formats/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -30,51 +31,14 @@ namespace {
 
 // One engine for the suite: initialising it loads EGM96.
 COrbiqAppState& App() {
-  static COrbiqAppState* app = [] {
-    auto* a = new COrbiqAppState;
-    a->Engine = std::make_unique<Transform>();
-    a->Engine->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    a->Engine->Initialize();
-    return a;
-  }();
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
   return *app;
 }
 
-std::vector<std::vector<double>> ProjCase(int number) {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+using kxtest::Number;
+using kxtest::ProjCase;
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
-
-double Number(const std::string& s) {
-  double v = 0;
-  EXPECT_EQ(kx::ParseDouble(s, &v), s.size()) << s;
-  return v;
-}
-
-// The cells of each CR LF line.
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    const std::string line = text.substr(at, end - at);
-    at = end == std::string::npos ? text.size() : end + 2;
-    std::vector<std::string> cells;
-    std::size_t c = 0;
-    while (true) {
-      const std::size_t tab = line.find('\t', c);
-      cells.push_back(line.substr(c, tab - c));
-      if (tab == std::string::npos) break;
-      c = tab + 1;
-    }
-    rows.push_back(cells);
-  }
-  return rows;
-}
 
 class ScriptedPrompts : public CUserPrompts {
  public:
@@ -138,7 +102,7 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
 
-  const auto out = Rows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(out[i].size(), 4u);
@@ -199,7 +163,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
-  auto out = Rows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_NEAR(Number(out[i][1]), rows[i][3], 2e-8);  // about 2 mm
@@ -221,7 +185,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // No: the view's source; the plane numbers are no latitudes in Bulgaria.
   prompts.answerYes = false;
   ASSERT_EQ(view.TransformFileRow(&row), 1);
-  out = Rows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size());
   for (const auto& cells : out) EXPECT_EQ(cells, (std::vector<std::string>{"A", "-", "-", "-"}));
   log = Log("pts_tr.log");
@@ -245,7 +209,7 @@ TEST_F(ViewDriverTest, FieldFormatBesideTheInputOrOfTheApplication) {
 
   auto check = [&](const char* name) {
     SCOPED_TRACE(name);
-    const auto out = Rows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+    const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
     ASSERT_EQ(out.size(), rows.size() + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       ASSERT_EQ(out[i + 1].size(), 4u);

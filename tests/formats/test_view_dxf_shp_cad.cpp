@@ -21,6 +21,7 @@
 #include "engine/Transform.h"
 #include "formats/AppState.h"
 #include "formats/FieldFormat.h"
+#include "formats/RealEngine.h"
 #include "formats/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -33,23 +34,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 COrbiqAppState& App() {
-  static COrbiqAppState* app = [] {
-    auto* a = new COrbiqAppState;
-    a->Engine = std::make_unique<Transform>();
-    a->Engine->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    a->Engine->Initialize();
-    return a;
-  }();
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
   return *app;
 }
 
-// Rows of a case of the PROJ table: x_in, y_in, h_in, x_out, y_out, h_out.
-std::vector<std::vector<double>> ProjCase(int number) {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+using kxtest::Number;
+using kxtest::ProjCase;
 
 // The row of a case with the given input, null when the case has none.
 const std::vector<double>* RowWithInput(const std::vector<std::vector<double>>& rows, double x, double y) {
@@ -59,12 +49,6 @@ const std::vector<double>* RowWithInput(const std::vector<std::vector<double>>& 
 }
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
-
-double Number(const std::string& s) {
-  double v = 0;
-  EXPECT_EQ(kx::ParseDouble(s, &v), s.size()) << s;
-  return v;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -18,6 +18,7 @@
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "formats/AppState.h"
+#include "formats/RealEngine.h"
 #include "formats/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -29,22 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 COrbiqAppState& App() {
-  static COrbiqAppState* app = [] {
-    auto* a = new COrbiqAppState;
-    a->Engine = std::make_unique<Transform>();
-    a->Engine->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    a->Engine->Initialize();
-    return a;
-  }();
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
   return *app;
 }
 
-std::vector<std::vector<double>> ProjCase(int number) {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == number) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+using kxtest::ProjCase;
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
 

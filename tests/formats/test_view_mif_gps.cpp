@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "formats/AppState.h"
 #include "formats/MifLibrary.h"
+#include "formats/RealEngine.h"
 #include "formats/ViewCore.h"
 #include "formats/mifextract/MifBody.h"
 #include "platform/Cp1251.h"
@@ -26,24 +27,13 @@ namespace fs = std::filesystem;
 namespace {
 
 COrbiqAppState& App() {
-  static COrbiqAppState* app = [] {
-    auto* a = new COrbiqAppState;
-    a->Engine = std::make_unique<Transform>();
-    a->Engine->SetParamFolder((std::string(KX_BIN_DIR) + "/").c_str());
-    a->Engine->Initialize();
-    return a;
-  }();
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
   return *app;
 }
 
 // Case 1 of the PROJ table: latitude, longitude (degrees), h, then northing,
 // easting in UTM 35, h.
-std::vector<std::vector<double>> Case1() {
-  std::vector<std::vector<double>> rows;
-  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
-    if (static_cast<int>(r[0]) == 1) rows.push_back({r.begin() + 1, r.end()});
-  return rows;
-}
+std::vector<std::vector<double>> Case1() { return kxtest::ProjCase(1); }
 
 std::vector<mifx::MifObject> Objects(const fs::path& path, std::vector<std::string>* header) {
   std::vector<mifx::MifObject> objects;
