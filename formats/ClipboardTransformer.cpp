@@ -90,17 +90,8 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
 
 void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
   if (!t.logFlag) return;
-  std::string& l = t.logLine;
-  l.assign(Text(t, "Start Transform point(", u8"Старт трансформация на точка("_cp));
-  l.append(name);
-  l.push_back(',');
-  AppendFixed(l, x, 20);
-  l.push_back(',');
-  AppendFixed(l, y, 20);
-  l.push_back(',');
-  AppendFixed(l, h, 3);
-  l.append(")\n");
-  LogText(t, l);
+  kx::PointStartLine(t.logLine, t.english != 0, name, x, y, h);
+  LogText(t, t.logLine);
 }
 
 void LogRowError(ClipboardTransformer& t) {

@@ -1,6 +1,8 @@
 #include "formats/RunLog.h"
 
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/NumberText.h"
 
 namespace kx {
 
@@ -28,6 +30,19 @@ int RunLog::Write(bool logging, const CPlainString& path, std::string_view text)
   once.Write(text);
   once.Close();
   return 0;
+}
+
+void PointStartLine(std::string& line, bool english, std::string_view name, double x, double y, double h) {
+  char buf[400];
+  line.assign(english ? "Start Transform point(" : u8"Старт трансформация на точка("_cp);
+  line.append(name);
+  line.push_back(',');
+  line.append(buf, FormatFixed(buf, sizeof buf, x, 20));
+  line.push_back(',');
+  line.append(buf, FormatFixed(buf, sizeof buf, y, 20));
+  line.push_back(',');
+  line.append(buf, FormatFixed(buf, sizeof buf, h, 3));
+  line.append(")\n");
 }
 
 }  // namespace kx

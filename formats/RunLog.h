@@ -3,6 +3,7 @@
 // text opens the log, appends and closes it again.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/PlainString.h"
@@ -24,5 +25,9 @@ class RunLog {
   TextModeWriter file_;
   bool failed_ = false;
 };
+
+// The line logged before a point goes to the callback: its name and the
+// coordinates and height as read.
+void PointStartLine(std::string& line, bool english, std::string_view name, double x, double y, double h);
 
 }  // namespace kx

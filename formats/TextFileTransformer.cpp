@@ -218,17 +218,8 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
 
   double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
   if (t.pointCallback && t.logFlag) {
-    std::string& l = t.logLine;
-      l.assign(Text(t, "Start Transform point(", u8"Старт трансформация на точка("_cp));
-    l.append(row.name);
-    l.push_back(',');
-    AppendFixed(l, x, 20);
-    l.push_back(',');
-    AppendFixed(l, y, 20);
-    l.push_back(',');
-    AppendFixed(l, h, 3);
-    l.append(")\n");
-    LogText(t, l);
+    kx::PointStartLine(t.logLine, t.english, row.name, x, y, h);
+    LogText(t, t.logLine);
   }
   const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
   const bool failed = result != 0;
