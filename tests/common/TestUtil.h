@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/UserLocale.h"
+
 namespace kxtest {
 
 // Switches LC_ALL to a comma-decimal locale for the scope; Active() is false
@@ -30,6 +32,16 @@ class CommaDecimalLocale {
  private:
   std::string saved_;
   bool active_ = false;
+};
+
+// The user's decimal separator for the scope.
+class DecimalSeparator {
+ public:
+  explicit DecimalSeparator(const char* s) : saved_(kx::UserDecimalSeparator()) { kx::SetUserDecimalSeparator(s); }
+  ~DecimalSeparator() { kx::SetUserDecimalSeparator(saved_); }
+
+ private:
+  std::string saved_;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end.

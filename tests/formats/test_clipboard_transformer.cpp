@@ -10,19 +10,8 @@
 #include "common/TestUtil.h"
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
-#include "platform/UserLocale.h"
 
 namespace {
-
-// The user's decimal separator for the scope.
-class DecimalSeparator {
- public:
-  explicit DecimalSeparator(const char* s) : saved_(kx::UserDecimalSeparator()) { kx::SetUserDecimalSeparator(s); }
-  ~DecimalSeparator() { kx::SetUserDecimalSeparator(saved_); }
-
- private:
-  std::string saved_;
-};
 
 struct RunSetup {
   int names = 0;
@@ -43,7 +32,7 @@ void Prepare(ClipboardTransformer& t, const RunSetup& s, kxtest::FakePointParams
 }
 
 TEST(ClipboardTransformer, Rows) {
-  DecimalSeparator comma(",");
+  kxtest::DecimalSeparator comma(",");
   struct Case {
     const char* what;
     RunSetup setup;

@@ -23,7 +23,6 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
-#include "platform/UserLocale.h"
 
 namespace fs = std::filesystem;
 
@@ -58,15 +57,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 }
 
 CPlainString Text(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
-
-class DecimalSeparator {
- public:
-  explicit DecimalSeparator(const char* s) : saved_(kx::UserDecimalSeparator()) { kx::SetUserDecimalSeparator(s); }
-  ~DecimalSeparator() { kx::SetUserDecimalSeparator(saved_); }
-
- private:
-  std::string saved_;
-};
 
 class ViewListsTest : public ::testing::Test {
  protected:
@@ -147,7 +137,7 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
 // ---- clipboard ----
 
 TEST_F(ViewListsTest, ClipboardText) {
-  DecimalSeparator comma(",");
+  kxtest::DecimalSeparator comma(",");
   Side(true, CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, AF_DDD);
   Side(false, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, AF_METRES);
   const auto rows = ProjCase(6);
