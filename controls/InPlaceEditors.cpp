@@ -15,14 +15,25 @@
 namespace {
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
-bool IsEndKey(const QKeyEvent* e) { return IsEnter(e) || e->key() == Qt::Key_Escape; }
 
-// The reason an Enter or Escape release ends an edit with; 0 for other keys.
-int EndReasonOfRelease(const QKeyEvent* e) {
+// An Enter or Escape press stops at the editor: true when it was one.
+bool SwallowEndKey(QKeyEvent* e) {
+  if (!IsEnter(e) && e->key() != Qt::Key_Escape) return false;
+  e->accept();
+  return true;
+}
+
+// The reason an Enter or Escape release ends an edit with, the release then
+// accepted; 0 for other keys.
+int TakeEndReason(QKeyEvent* e) {
   if (e->isAutoRepeat()) return 0;
-  if (IsEnter(e)) return VK_RETURN;
-  if (e->key() == Qt::Key_Escape) return VK_ESCAPE;
-  return 0;
+  int reason = 0;
+  if (IsEnter(e))
+    reason = VK_RETURN;
+  else if (e->key() == Qt::Key_Escape)
+    reason = VK_ESCAPE;
+  if (reason) e->accept();
+  return reason;
 }
 
 // A pop-up of the widget's own (a drop-down list, a calendar, a context
@@ -36,19 +47,12 @@ bool EndsEdit(const QFocusEvent* e) { return e->reason() != Qt::PopupFocusReason
 CEditNew::CEditNew(QWidget* parent) : QLineEdit(parent) { setFont(parent->font()); }
 
 void CEditNew::keyPressEvent(QKeyEvent* event) {
-  if (IsEndKey(event)) {
-    event->accept();
-    return;
-  }
-  QLineEdit::keyPressEvent(event);
+  if (!SwallowEndKey(event)) QLineEdit::keyPressEvent(event);
 }
 
 void CEditNew::keyReleaseEvent(QKeyEvent* event) {
   QLineEdit::keyReleaseEvent(event);
-  if (const int reason = EndReasonOfRelease(event)) {
-    event->accept();
-    emit EndCellEdit(reason);
-  }
+  if (const int reason = TakeEndReason(event)) emit EndCellEdit(reason);
 }
 
 void CEditNew::focusOutEvent(QFocusEvent* event) {
@@ -64,19 +68,12 @@ CComboBoxNew::CComboBoxNew(QWidget* parent) : QComboBox(parent) {
 }
 
 void CComboBoxNew::keyPressEvent(QKeyEvent* event) {
-  if (IsEndKey(event)) {
-    event->accept();
-    return;
-  }
-  QComboBox::keyPressEvent(event);
+  if (!SwallowEndKey(event)) QComboBox::keyPressEvent(event);
 }
 
 void CComboBoxNew::keyReleaseEvent(QKeyEvent* event) {
   QComboBox::keyReleaseEvent(event);
-  if (const int reason = EndReasonOfRelease(event)) {
-    event->accept();
-    emit EndCellEdit(reason);
-  }
+  if (const int reason = TakeEndReason(event)) emit EndCellEdit(reason);
 }
 
 void CComboBoxNew::focusOutEvent(QFocusEvent* event) {
@@ -134,19 +131,12 @@ CDateTimeCtrlNew::CDateTimeCtrlNew(QWidget* parent) : QDateEdit(parent) {
 }
 
 void CDateTimeCtrlNew::keyPressEvent(QKeyEvent* event) {
-  if (IsEndKey(event)) {
-    event->accept();
-    return;
-  }
-  QDateEdit::keyPressEvent(event);
+  if (!SwallowEndKey(event)) QDateEdit::keyPressEvent(event);
 }
 
 void CDateTimeCtrlNew::keyReleaseEvent(QKeyEvent* event) {
   QDateEdit::keyReleaseEvent(event);
-  if (const int reason = EndReasonOfRelease(event)) {
-    event->accept();
-    emit EndCellEdit(reason);
-  }
+  if (const int reason = TakeEndReason(event)) emit EndCellEdit(reason);
 }
 
 void CDateTimeCtrlNew::focusOutEvent(QFocusEvent* event) {
