@@ -31,8 +31,7 @@ std::uint64_t Bits(double v) {
 
 // The projections are built afresh for every conversion, mostly with the same
 // few parameter sets; their precomputed constants are kept per thread and
-// copied, and the last inverse is remembered (the country-bounds check and the
-// route ask for the same one). Both give exactly what a recomputation would.
+// copied, which gives exactly what a recomputation would.
 struct TransverseMercatorProjection::Cache {
   static constexpr int kSets = 8;
   struct Set {
@@ -43,11 +42,6 @@ struct TransverseMercatorProjection::Cache {
   int setCount = 0;
   int nextSet = 0;  // the slot to fill next
   int lastSet = 0;  // the slot used last, looked at first
-
-  bool inverseValid = false;
-  TransverseMercatorProjection inverseOf;
-  double easting = 0, northing = 0, latitude = 0, longitude = 0;
-  int inverseError = 0;
 };
 
 TransverseMercatorProjection::Cache& TransverseMercatorProjection::ThreadCache() {
@@ -272,14 +266,6 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
     error |= kNorthingError;
   if (error) return error;
 
-  Cache& cache = ThreadCache();
-  if (cache.inverseValid && Bits(easting) == Bits(cache.easting) && Bits(northing) == Bits(cache.northing) &&
-      std::memcmp(static_cast<const void*>(this), static_cast<const void*>(&cache.inverseOf), sizeof *this) == 0) {
-    *lat = cache.latitude;
-    *lon = cache.longitude;
-    return cache.inverseError;
-  }
-
   const double k = scale_;
   const double phi = FootpointLatitude(arcOrigin_ + (northing - falseNorthing_) / k);
 
@@ -353,14 +339,6 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
   }
   if (longitude > 2.0 * kPi) longitude -= 2.0 * kPi;
   if (longitude < -kPi) longitude += 2.0 * kPi;
-
-  cache.inverseValid = true;
-  cache.inverseOf = *this;
-  cache.easting = easting;
-  cache.northing = northing;
-  cache.latitude = latitude;
-  cache.longitude = longitude;
-  cache.inverseError = error;
 
   *lat = latitude;
   *lon = longitude;
