@@ -55,8 +55,10 @@ run_driver() {
 }
 run_cct() { cct -d 3 "${pipeline[@]}" "$work/cct-in.txt" >"$work/cct-out.txt"; }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 ours=$(best run_driver)
 theirs=$(best run_cct)
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # The same points: the largest difference over every 1000th point, in metres.
 worst=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/driver-out.txt") \
@@ -68,3 +70,4 @@ echo "point-driver:      $ours s ($(awk -v t="$ours" -v n="$points" 'BEGIN { pri
 echo "cct:               $theirs s ($(awk -v t="$theirs" -v n="$points" 'BEGIN { printf "%.0f", n / t }') points/s)"
 echo "cct / point-driver: $(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
 echo "largest difference: $worst m"
+echo "load average:      $load_before before, $load_after after ($(nproc) processors)"
