@@ -114,7 +114,9 @@ TEST(GeocentricOracle, BothDirectionsMatchProj) {
     EXPECT_NEAR(lat / kDeg, r["lat_deg"], kAngleTolDeg);
     EXPECT_GE(lon, 0.0);
     EXPECT_LT(lon, 2.0 * std::numbers::pi);
-    if (std::fabs(r["lat_deg"]) < 89.9) EXPECT_LE(LonDiffDeg(lon / kDeg, r["lon_deg"]), kAngleTolDeg);
+    if (std::fabs(r["lat_deg"]) < 89.9) {
+      EXPECT_LE(LonDiffDeg(lon / kDeg, r["lon_deg"]), kAngleTolDeg);
+    }
     EXPECT_NEAR(h, r["h"], kGeocentricTol);
   }
 }
