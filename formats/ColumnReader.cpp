@@ -1,9 +1,11 @@
 #include "formats/ColumnReader.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/FastNumbers.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -169,32 +171,82 @@ bool StartsWithNumberText(std::string_view text) {
 
 namespace {
 
-// Plain decimals of at most 15 digits and 22 decimals, without an exponent:
-// the digits as a whole number and one division by an exact power of ten,
-// which rounds correctly, so the value equals the general reading's.
-bool ParseShortDecimal(std::string_view text, double* value) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
-  const bool negative = text[0] == '-';
-  if (text[0] == '+' || text[0] == '-') i = 1;
-  unsigned long long mantissa = 0;
-  int digits = 0, decimals = -1;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      if (++digits > 15) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if ((c == '.' || c == ',') && decimals < 0) {
-      decimals = 0;
-    } else if (c == 'e' || c == 'E') {
-      return false;
+// Eight bytes of text as one word, the first byte lowest.
+std::uint64_t Load8(const char* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, 8);
+  return w;
+}
+
+// The count of leading decimal digits among the eight bytes of w. Each byte
+// below the first non-digit is a digit, so neither the addition nor the
+// subtraction carries into the first non-digit, whose top bit one of them
+// sets: below '0' through the subtraction, above '9' through the addition
+// (or, from 0xBA on, through the subtraction).
+int LeadingDigits(std::uint64_t w) {
+  const std::uint64_t high = ((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+  return high ? std::countr_zero(high) >> 3 : 8;
+}
+
+// The value of the first `count` (1 to 8) digit bytes of w.
+std::uint64_t DigitsValue(std::uint64_t w, int count) {
+  w = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - count));  // leading zeros below
+  w = (w * 2561) >> 8;                                    // 10 * 2^8 + 1: pairs
+  w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;      // 100 * 2^16 + 1: fours
+  return ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;  // 10^4 * 2^32 + 1
+}
+
+// A run of digits from p (before end) added to *mantissa; the count read,
+// or more than 15 when the run is longer. Words are read within the text
+// only: near its end, the last eight bytes of the text, shifted.
+int ReadDigitRun(const char*& p, const char* begin, const char* end, std::uint64_t* mantissa) {
+  int total = 0;
+  for (;;) {
+    std::uint64_t w;
+    if (end - p >= 8) {
+      w = Load8(p);
+    } else if (end - begin >= 8) {
+      if (p == end) break;
+      w = Load8(end - 8) >> (8 * (8 - (end - p)));  // zero bytes past the end
     } else {
-      break;
+      while (p < end && IsDigit(*p)) {  // a text of under eight bytes
+        *mantissa = *mantissa * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+        ++total;
+      }
+      return total;
     }
+    const int count = LeadingDigits(w);
+    if (count == 0) break;
+    total += count;
+    if (total > 15) return total;
+    *mantissa = *mantissa * kx::detail::kPow10[count] + DigitsValue(w, count);
+    p += count;
+    if (count < 8) break;
   }
-  if (decimals > 22) return false;
+  return total;
+}
+
+// Plain decimals of at most 15 digits, without an exponent: the digits as a
+// whole number and one division by an exact power of ten, which rounds
+// correctly, so the value equals the general reading's.
+bool ParseShortDecimal(std::string_view text, double* value) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const char* p = begin;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  std::uint64_t mantissa = 0;
+  int digits = ReadDigitRun(p, begin, end, &mantissa);
+  int decimals = 0;
+  if (digits <= 15 && p < end && (*p == '.' || *p == ',')) {
+    ++p;
+    decimals = ReadDigitRun(p, begin, end, &mantissa);
+    digits += decimals;
+  }
+  if (digits > 15) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) return false;
   double v = static_cast<double>(mantissa);
   if (decimals > 0) v /= kPow10[decimals];
   *value = negative ? -v : v;

@@ -1,13 +1,16 @@
 #include "formats/TextFileTransformer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
+#include "platform/FastNumbers.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 
@@ -20,10 +23,76 @@ constexpr int kMaxDecimals = 60;   // keeps every fixed text within its buffer
 
 // ---- allocation-free text building ----
 
+// A row built in place in a string kept by the run: the string only grows
+// (and only when a row is longer than every row before), and the row is the
+// first length() bytes of it.
+class RowBuilder {
+ public:
+  // A row that starts as the first `length` bytes of the string.
+  explicit RowBuilder(std::string& storage, std::size_t length = 0) : s_(storage), length_(length) {}
+  std::size_t length() const { return length_; }
+  std::string_view View() const { return std::string_view(s_.data(), length_); }
+  std::string_view View(std::size_t from, std::size_t to) const { return std::string_view(s_.data() + from, to - from); }
+
+  void Append(std::string_view text) {
+    char* at = Room(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    length_ += text.size();
+  }
+  void Append(char c) {
+    *Room(1) = c;
+    ++length_;
+  }
+  // "%.*f" of the value.
+  void AppendFixed(double value, int decimals) {
+    constexpr std::size_t kRoom = 400;
+    if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+    char* at = Room(kRoom);
+    std::size_t n = kx::FormatFixedShort(at, kRoom, value, decimals);
+    if (n == 0) n = kx::FormatFixed(at, kRoom, value, decimals);
+    length_ += n;
+  }
+  // A geographic value in an angle format.
+  void AppendAngle(double value, int format, int decimals) {
+    constexpr std::size_t kRoom = 400;
+    char* at = Room(kRoom);
+    length_ += FormatAngleTo(at, kRoom, value, format, decimals > kMaxDecimals ? kMaxDecimals : decimals);
+  }
+
+ private:
+  // At least `bytes` free bytes after the row; their address.
+  char* Room(std::size_t bytes) {
+    if (s_.size() - length_ < bytes) s_.resize(std::max(2 * s_.size(), length_ + bytes + 256));
+    return s_.data() + length_;
+  }
+  std::string& s_;
+  std::size_t length_ = 0;
+};
+
+// A written coordinate: "-" for a rejected point, through the angle format
+// for a geographic target, fixed decimals otherwise.
+void AppendCoordinate(RowBuilder& s, const TextFileTransformer& t, double value, bool failed) {
+  if (failed)
+    s.Append('-');
+  else if (t.targetCoordType == CT_BL)
+    s.AppendAngle(value, t.outputAngleFormat, t.decimals);
+  else
+    s.AppendFixed(value, t.decimals);
+}
+
+// A written height: "-" for a missing one, the decimals for a geocentric
+// target, millimetres otherwise.
+void AppendHeight(RowBuilder& s, const TextFileTransformer& t, double h, bool failed) {
+  if (failed || h == kMissingHeight)
+    s.Append('-');
+  else
+    s.AppendFixed(h, t.targetCoordType == CT_XYZ ? t.decimals : 3);
+}
+
 void AppendFixed(std::string& s, double value, int decimals) {
   char buf[400];
   if (decimals > kMaxDecimals) decimals = kMaxDecimals;
-  std::size_t n = FormatFixedFast(buf, sizeof buf, value, decimals);
+  std::size_t n = kx::FormatFixedShort(buf, sizeof buf, value, decimals);
   if (n == 0) n = kx::FormatFixed(buf, sizeof buf, value, decimals);
   s.append(buf, n);
 }
@@ -31,29 +100,6 @@ void AppendFixed(std::string& s, double value, int decimals) {
 void AppendInt(std::string& s, long long value) {
   char buf[32];
   s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
-}
-
-// A written coordinate: "-" for a rejected point, through the angle format
-// for a geographic target, fixed decimals otherwise.
-void AppendCoordinate(std::string& s, const TextFileTransformer& t, double value, bool failed) {
-  if (failed) {
-    s.push_back('-');
-  } else if (t.targetCoordType == CT_BL) {
-    char buf[400];
-    s.append(buf, FormatAngleTo(buf, sizeof buf, value, t.outputAngleFormat,
-                                t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals));
-  } else {
-    AppendFixed(s, value, t.decimals);
-  }
-}
-
-// A written height: "-" for a missing one, the decimals for a geocentric
-// target, millimetres otherwise.
-void AppendHeight(std::string& s, const TextFileTransformer& t, double h, bool failed) {
-  if (failed || h == kMissingHeight)
-    s.push_back('-');
-  else
-    AppendFixed(s, h, t.targetCoordType == CT_XYZ ? t.decimals : 3);
 }
 
 const char* Text(const TextFileTransformer& t, const char* english, const char* bulgarian) {
@@ -138,7 +184,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     LogText(t, text.View());
   }
 
-  while (in.ReadString(t.line)) {
+  while (in.ReadLine(&t.line)) {
     ++t.rowCount;
     readLine(t, out);
     progress.Tick(in);
@@ -183,24 +229,40 @@ int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, b
 }
 
 // The map-sheet column of a point, appended after a tab.
-void AppendMapSheet(TextFileTransformer& t, double* x, double* y, double* h) {
+void AppendMapSheet(TextFileTransformer& t, RowBuilder& s, double* x, double* y, double* h) {
   if (!t.mapSheetColumn) return;
-  t.outLine.push_back('\t');
+  s.Append('\t');
   if (!t.mapSheetCallback) return;
   if (t.mapSheetParams) t.mapSheetParams->fallbackZone = t.targetZone;
   const CPlainString sheet = t.mapSheetCallback(x, y, h, t.mapSheetParams);
-  t.outLine.append(sheet.View());
+  s.Append(sheet.View());
+}
+
+// The line as read and a line end.
+void CopyLine(TextFileTransformer& t, CStdioFileEx& out, std::string_view end) {
+  RowBuilder s(t.outLine);
+  s.Append(t.line);
+  s.Append(end);
+  out.WriteString(s.View());
+}
+
+// White space at both ends of a row.
+bool IsRowWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view TrimRowWhiteSpace(std::string_view text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first < last && IsRowWhiteSpace(*first)) ++first;
+  while (last > first && IsRowWhiteSpace(last[-1])) --last;
+  return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
 // ---- free columns ----
 
 void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
-  std::string& s = t.outLine;
-  const std::string_view trimmed = TrimView(t.line, kRowWhiteSpace);
+  const std::string_view trimmed = TrimRowWhiteSpace(t.line);
   if (trimmed.empty()) {
-    s.assign(t.line);
-    s.push_back('\n');
-    out.WriteString(s);
+    CopyLine(t, out, "\n");
     return;
   }
   ColumnRowOptions options;
@@ -210,9 +272,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);
   ColumnRow row;
   if (!ReadColumnRow(trimmed, options, &row, &t.scratch) || !row.nameRead) {
-    s.assign(t.line);
-    s.append("\r\n");
-    out.WriteString(s);
+    CopyLine(t, out, "\r\n");
     return;
   }
 
@@ -224,35 +284,36 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
   const bool failed = result != 0;
 
-  s.assign(row.name);
-  s.push_back('\t');
-  const std::size_t xAt = s.size();
+  RowBuilder s(t.outLine);
+  s.Append(row.name);
+  s.Append('\t');
+  const std::size_t xAt = s.length();
   AppendCoordinate(s, t, x, failed);
-  const std::size_t xEnd = s.size();
-  s.push_back('\t');
+  const std::size_t xEnd = s.length();
+  s.Append('\t');
   AppendCoordinate(s, t, y, failed);
-  const std::size_t yEnd = s.size();
+  const std::size_t yEnd = s.length();
   if (row.hRead) {
-    s.push_back('\t');
+    s.Append('\t');
     AppendHeight(s, t, h, failed);
   }
-  AppendMapSheet(t, &x, &y, &h);
+  AppendMapSheet(t, s, &x, &y, &h);
   if (!row.rest.empty()) {
-    s.push_back('\t');
-    s.append(row.rest);
+    s.Append('\t');
+    s.Append(row.rest);
   }
-  if (result == kResultMarked) s.append("\t---");
-  s.append("\r\n");
-  out.WriteString(s);
+  if (result == kResultMarked) s.Append("\t---");
+  s.Append("\r\n");
+  out.WriteString(s.View());
 
   if (t.logFlag) {
     std::string& l = t.logLine;
     l.assign(Text(t, "End Transform point(", u8"Край трансформация на точка("_cp));
     l.append(row.name);
     l.push_back('\t');
-    l.append(s, xAt, xEnd - xAt);
+    l.append(s.View(xAt, xEnd));
     l.push_back('\t');
-    l.append(s, xEnd + 1, yEnd - xEnd - 1);
+    l.append(s.View(xEnd + 1, yEnd));
     l.push_back('\t');
     AppendFixed(l, h, t.decimals);
     l.push_back('\n');
@@ -262,15 +323,9 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
 
 // ---- field format ----
 
-void CopyLine(TextFileTransformer& t, CStdioFileEx& out) {
-  t.outLine.assign(t.line);
-  t.outLine.append("\r\n");
-  out.WriteString(t.outLine);
-}
-
 void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   if (t.fieldFormat.fields.GetCount() == 0) {
-    CopyLine(t, out);
+    CopyLine(t, out, "\r\n");
     return;
   }
   t.values.RemoveAll();
@@ -280,7 +335,7 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   t.hText.clear();
   if (GetCoordinatePair(t.values, t.xText, t.yText, t.hText, 0) < 0) {
     // No coordinate or height field on the line (blank, comment, short line).
-    CopyLine(t, out);
+    CopyLine(t, out, "\r\n");
     return;
   }
   double x = 0, y = 0, h = 0;
@@ -295,7 +350,7 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
     numbers = numbers && ParseCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
   if (!numbers) {
-    CopyLine(t, out);
+    CopyLine(t, out, "\r\n");
     if (t.logFlag) {
       std::string& l = t.logLine;
       l.assign(Text(t, "Warning in row ", u8"Предупреждение в ред "_cp));
@@ -310,22 +365,22 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   const bool failed = result != 0;
 
   // The new texts are built in the row buffer and put into the values.
-  std::string& s = t.outLine;
-  s.clear();
-  AppendCoordinate(s, t, x, failed);
-  const std::size_t xEnd = s.size();
-  AppendCoordinate(s, t, y, failed);
-  const std::size_t yEnd = s.size();
-  if (hasHeight) AppendHeight(s, t, h, failed);
-  t.xText.assign(s, 0, xEnd);
-  t.yText.assign(s, xEnd, yEnd - xEnd);
-  t.hText.assign(s, yEnd, std::string::npos);
+  RowBuilder texts(t.outLine);
+  AppendCoordinate(texts, t, x, failed);
+  const std::size_t xEnd = texts.length();
+  AppendCoordinate(texts, t, y, failed);
+  const std::size_t yEnd = texts.length();
+  if (hasHeight) AppendHeight(texts, t, h, failed);
+  t.xText.assign(texts.View(0, xEnd));
+  t.yText.assign(texts.View(xEnd, yEnd));
+  t.hText.assign(texts.View(yEnd, texts.length()));
   PutCoordinatePair(t.values, t.xText, t.yText, t.hText, 0);
-  JoinFieldValues(t.values, s);
-  AppendMapSheet(t, &x, &y, &h);
-  if (result == kResultMarked) s.append("\t---");
-  s.append("\r\n");
-  out.WriteString(s);
+  JoinFieldValues(t.values, t.outLine);
+  RowBuilder s(t.outLine, t.outLine.size());
+  AppendMapSheet(t, s, &x, &y, &h);
+  if (result == kResultMarked) s.Append("\t---");
+  s.Append("\r\n");
+  out.WriteString(s.View());
 }
 
 }  // namespace
@@ -333,37 +388,13 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
 // ---- public operations ----
 
 std::size_t FormatFixedFast(char* buf, std::size_t size, double value, int decimals) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  if (decimals < 0 || decimals > 9 || !std::isfinite(value)) return 0;
-  const bool negative = std::signbit(value);
-  const double v = std::fabs(value);
-  const double p = kPow10[decimals];
-  // v * p = product + error exactly; below 2^52 the product's fraction and
-  // one half lie on its own grid, so the error only matters at an exact tie
-  // of the product.
-  const double product = v * p;
-  if (!(product < 4503599627370496.0)) return 0;  // 2^52
-  const double error = std::fma(v, p, -product);
-  const double whole = std::floor(product);
-  const double tie = (product - whole) - 0.5;
-  auto scaled = static_cast<unsigned long long>(whole);
-  if (tie > 0 || (tie == 0 && (error > 0 || (error == 0 && (scaled & 1))))) ++scaled;
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + scaled % 10);
-    scaled /= 10;
-  } while (scaled > 0);
-  while (n <= decimals) digits[n++] = '0';  // at least one digit before the point
-  const std::size_t length = static_cast<std::size_t>(n) + (negative ? 1 : 0) + (decimals > 0 ? 1 : 0);
-  if (length > size) return 0;
-  std::size_t at = 0;
-  if (negative) buf[at++] = '-';
-  for (int i = n - 1; i >= 0; --i) {
-    buf[at++] = digits[i];
-    if (i == decimals && decimals > 0) buf[at++] = '.';
-  }
-  return at;
+  if (decimals < 0 || decimals > 9 || !(std::fabs(value) * kx::detail::kPow10[decimals] < 4503599627370496.0))
+    return 0;  // beyond 2^52, or not finite
+  char quick[kx::kFixedShortBuffer];
+  const std::size_t n = kx::FormatFixedShort(quick, sizeof quick, value, decimals);
+  if (n == 0 || n > size) return 0;
+  std::memcpy(buf, quick, n);
+  return n;
 }
 
 TextFileTransformer::~TextFileTransformer() { TextFileTransformerFree(*this); }

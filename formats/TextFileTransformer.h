@@ -73,7 +73,7 @@ struct TextFileTransformer {
   bool utf8Input = false;     // the input starts with a UTF-8 mark
   ColumnScratch scratch;
   FieldValueArray values;
-  std::string line;
+  std::string_view line;      // the line read, in the input's buffer
   std::string outLine;
   std::string logLine;
   std::string xText, yText, hText;

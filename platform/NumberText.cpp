@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/FastNumbers.h"
+
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -127,6 +129,12 @@ int TextToInt(std::string_view text) {
 
 std::size_t FormatFixed(char* buf, std::size_t size, double value, int decimals) {
   if (decimals < 0) decimals = 6;
+  char quick[kFixedShortBuffer];
+  if (const std::size_t n = FormatFixedShort(quick, sizeof quick, value, decimals)) {
+    if (n > size) return 0;
+    std::memcpy(buf, quick, n);
+    return n;
+  }
   auto res = std::to_chars(buf, buf + size, value, std::chars_format::fixed, decimals);
   if (res.ec != std::errc()) return 0;
   return static_cast<std::size_t>(res.ptr - buf);

@@ -14,6 +14,9 @@ namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 constexpr char kReplacement = '#';
+constexpr std::size_t kReadChunk = 256 * 1024;   // grows for longer lines
+constexpr std::size_t kWriteChunk = 256 * 1024;
+constexpr std::size_t kNoNul = std::string_view::npos;
 
 void SetError(std::error_code* error, int code) {
   if (error) *error = std::error_code(code, std::generic_category());
@@ -80,7 +83,8 @@ void ComposeAccents(std::string& raw) {
 
 CStdioFileEx::~CStdioFileEx() {
   Close();
-  std::free(narrow_);
+  std::free(readBuffer_);
+  std::free(writeBuffer_);
   if (toNarrow_ != kNoIconv) iconv_close(toNarrow_);
   if (toWide_ != kNoIconv) iconv_close(toWide_);
 }
@@ -103,6 +107,9 @@ bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::
   markPending_ = true;
   markCheckPending_ = true;
   writeFailed_ = false;
+  DropReadAhead();
+  writePending_ = 0;
+  reading_ = writing_ = false;
   encoding_ = SniffEncoding(path);
 
   const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
@@ -153,6 +160,8 @@ bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::
 
 bool CStdioFileEx::Close() {
   if (!file_) return true;
+  FlushWrites();
+  DropReadAhead();
   bool ok = !writeFailed_;
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
@@ -162,43 +171,123 @@ bool CStdioFileEx::Close() {
 long long CStdioFileEx::Seek(long long offset, int origin) {
   markPending_ = true;
   markCheckPending_ = true;
-  if (!file_ || fseeko(file_, static_cast<off_t>(offset), origin) != 0) return -1;
+  if (!file_) return -1;
+  if (origin == SEEK_CUR) {  // from the position the caller sees
+    const long long at = GetPosition();
+    if (at < 0) return -1;
+    offset += at;
+    origin = SEEK_SET;
+  }
+  FlushWrites();
+  DropReadAhead();
+  reading_ = writing_ = false;
+  if (fseeko(file_, static_cast<off_t>(offset), origin) != 0) return -1;
   return static_cast<long long>(ftello(file_));
 }
 
 long long CStdioFileEx::GetPosition() const {
-  return file_ ? static_cast<long long>(ftello(file_)) : -1;
+  if (!file_) return -1;
+  const long long at = static_cast<long long>(ftello(file_));
+  if (at < 0) return at;
+  return at - static_cast<long long>(readEnd_ - readBegin_) + static_cast<long long>(writePending_);
 }
 
 // ---- reading ----
 
 bool CStdioFileEx::ReadString(std::string& line) {
-  if (!file_) {
+  std::string_view view;
+  if (!ReadLine(&view)) {
     line.clear();
     return false;
   }
-  if (markPending_ && ftello(file_) == 0) {
+  line.assign(view);
+  return true;
+}
+
+bool CStdioFileEx::ReadLine(std::string_view* line) {
+  *line = {};
+  if (!file_) return false;
+  if (writing_) {  // reading after writing: the stream is repositioned between them
+    writing_ = false;
+    if (!FlushWrites()) return false;
+    fseeko(file_, 0, SEEK_CUR);
+  }
+  reading_ = true;
+  if (markPending_ && readBegin_ == readEnd_ && ftello(file_) == 0) {
     if (unicode_) fseeko(file_, 2, SEEK_SET);
     else if (utf8Mark_) fseeko(file_, 3, SEEK_SET);
   }
-  bool got = unicode_ ? ReadWideLine(line) : ReadNarrowLine(line);
-  if (!got) {
-    line.clear();
+  if (unicode_) {
+    if (!ReadWideLine(wideLine_)) return false;
+    if (!wideLine_.empty() && wideLine_.back() == '\r') wideLine_.pop_back();
+    const std::size_t nul = wideLine_.find('\0');
+    if (nul != std::string::npos) wideLine_.resize(nul);
+    *line = wideLine_;
+  } else if (!ReadNarrowLine(line)) {
     return false;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::size_t nul = line.find('\0');
-  if (nul != std::string::npos) line.resize(nul);
   markPending_ = false;
   return true;
 }
 
-bool CStdioFileEx::ReadNarrowLine(std::string& line) {
-  ssize_t n = getline(&narrow_, &narrowSize_, file_);
-  if (n <= 0) return false;  // end of file, or out of memory
-  std::size_t len = static_cast<std::size_t>(n);
-  if (narrow_[len - 1] == '\n') --len;
-  line.assign(narrow_, len);
+void CStdioFileEx::DropReadAhead() {
+  readBegin_ = readEnd_ = readScan_ = 0;
+  readNul_ = kNoNul;
+}
+
+// Keeps the unread bytes at the start of the buffer and reads more after
+// them, the buffer growing when a line fills it. False at the end of the file.
+bool CStdioFileEx::FillReadBuffer() {
+  if (readBegin_ > 0) {
+    const std::size_t unread = readEnd_ - readBegin_;
+    std::memmove(readBuffer_, readBuffer_ + readBegin_, unread);
+    readScan_ -= readBegin_;
+    if (readNul_ != kNoNul) readNul_ -= readBegin_;
+    readBegin_ = 0;
+    readEnd_ = unread;
+  }
+  if (readEnd_ == readSize_) {
+    const std::size_t size = readSize_ ? readSize_ * 2 : kReadChunk;
+    char* grown = static_cast<char*>(std::realloc(readBuffer_, size));
+    if (!grown) return false;
+    readBuffer_ = grown;
+    readSize_ = size;
+  }
+  const std::size_t n = std::fread(readBuffer_ + readEnd_, 1, readSize_ - readEnd_, file_);
+  if (n == 0) return false;
+  if (readNul_ == kNoNul) {
+    const void* nul = std::memchr(readBuffer_ + readEnd_, '\0', n);
+    if (nul) readNul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_);
+  }
+  readEnd_ += n;
+  return true;
+}
+
+bool CStdioFileEx::ReadNarrowLine(std::string_view* line) {
+  std::size_t end = 0, next = 0;  // the line's end and the next line's start
+  for (;;) {
+    const void* newline = readScan_ < readEnd_ ? std::memchr(readBuffer_ + readScan_, '\n', readEnd_ - readScan_) : nullptr;
+    if (newline) {
+      end = static_cast<std::size_t>(static_cast<const char*>(newline) - readBuffer_);
+      next = end + 1;
+      break;
+    }
+    readScan_ = readEnd_;
+    if (!FillReadBuffer()) {
+      if (readBegin_ == readEnd_) return false;  // the end of the file
+      end = next = readEnd_;                     // a last line without newline
+      break;
+    }
+  }
+  std::size_t length = end - readBegin_;
+  if (length > 0 && readBuffer_[end - 1] == '\r') --length;
+  if (readNul_ != kNoNul && readNul_ < readBegin_ + length) length = readNul_ - readBegin_;
+  *line = std::string_view(readBuffer_ + readBegin_, length);
+  readBegin_ = readScan_ = next;
+  if (readNul_ != kNoNul && readNul_ < next) {
+    const void* nul = std::memchr(readBuffer_ + next, '\0', readEnd_ - next);
+    readNul_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_) : kNoNul;
+  }
   return true;
 }
 
@@ -314,8 +403,36 @@ void CStdioFileEx::NarrowToWide(std::string_view in, std::string& out) {
   out.resize(o);
 }
 
+bool CStdioFileEx::FlushWrites() {
+  if (writePending_ > 0) {
+    if (std::fwrite(writeBuffer_, 1, writePending_, file_) != writePending_) writeFailed_ = true;
+    writePending_ = 0;
+  }
+  return !writeFailed_;
+}
+
 bool CStdioFileEx::WriteBytes(std::string_view bytes) {
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+  if (bytes.empty()) return !writeFailed_;
+  if (reading_) {  // writing after reading: from the position the caller sees
+    reading_ = false;
+    const long long at = GetPosition();
+    DropReadAhead();
+    fseeko(file_, static_cast<off_t>(at), SEEK_SET);
+  }
+  writing_ = true;
+  if (!writeBuffer_) {
+    writeBuffer_ = static_cast<char*>(std::malloc(kWriteChunk));
+    if (writeBuffer_) writeSize_ = kWriteChunk;
+  }
+  if (writeSize_ - writePending_ < bytes.size()) {
+    FlushWrites();
+    if (bytes.size() >= writeSize_) {
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+      return !writeFailed_;
+    }
+  }
+  std::memcpy(writeBuffer_ + writePending_, bytes.data(), bytes.size());
+  writePending_ += bytes.size();
   return !writeFailed_;
 }
 
@@ -324,7 +441,7 @@ bool CStdioFileEx::WriteString(std::string_view text) {
   const bool wantsWide = (openFlags_ & modeWriteUnicode) != 0;
   if (markCheckPending_) {
     markCheckPending_ = false;
-    if ((wantsWide || (openFlags_ & modeWriteUtf8Mark)) && ftello(file_) == 0)
+    if ((wantsWide || (openFlags_ & modeWriteUtf8Mark)) && GetPosition() == 0)
       WriteBytes(wantsWide ? std::string_view("\xFF\xFE", 2) : std::string_view("\xEF\xBB\xBF", 3));
   }
   if (!wantsWide) return WriteBytes(text);

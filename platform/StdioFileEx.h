@@ -2,7 +2,8 @@
 // works on bytes (no newline translation below it), recognises a UTF-16LE or
 // UTF-8 byte-order mark when it opens a file, reads lines of any length and
 // hands them out in code page 1251 (UTF-8 files: the UTF-8 bytes as they
-// stand), and can write UTF-16LE text with its byte-order mark.
+// stand), and can write UTF-16LE text with its byte-order mark. Narrow text
+// is read and written through large buffers of its own.
 //
 //     CStdioFileEx in;
 //     if (!in.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText)) ...
@@ -65,6 +66,9 @@ class CStdioFileEx {
   // the file. A UTF-16 line is converted to code page 1251; characters the
   // code page cannot hold become '#'.
   bool ReadString(std::string& line);
+  // The same line as a view into the file's own buffer, valid until the
+  // next read, write, seek or close; no copy for code page and UTF-8 files.
+  bool ReadLine(std::string_view* line);
 
   // Writes the text as it stands (the caller puts in the line ends it wants),
   // or as UTF-16LE with modeWriteUnicode; a byte-order mark goes first when
@@ -83,7 +87,10 @@ class CStdioFileEx {
   unsigned GetOpenFlags() const { return openFlags_; }
 
  private:
-  bool ReadNarrowLine(std::string& line);
+  bool ReadNarrowLine(std::string_view* line);
+  bool FillReadBuffer();
+  void DropReadAhead();
+  bool FlushWrites();
   bool ReadWideLine(std::string& line);
   void WideToNarrow(std::string_view utf16le, std::string& out);
   void NarrowToWide(std::string_view cp1251, std::string& out);
@@ -98,10 +105,21 @@ class CStdioFileEx {
   bool markCheckPending_ = true;  // the next write checks for position 0
   bool writeFailed_ = false;
 
-  char* narrow_ = nullptr;  // line buffer of getline, kept between lines
-  std::size_t narrowSize_ = 0;
+  // Narrow reading: bytes [readBegin_, readEnd_) of readBuffer_ are read
+  // from the file but not yet handed out; no '\n' lies before readScan_, and
+  // readNul_ is the first NUL at or after readBegin_ (npos when none).
+  char* readBuffer_ = nullptr;
+  std::size_t readSize_ = 0;
+  std::size_t readBegin_ = 0, readEnd_ = 0, readScan_ = 0;
+  std::size_t readNul_ = std::string_view::npos;
+  // Writing: bytes not yet handed to the file.
+  char* writeBuffer_ = nullptr;
+  std::size_t writeSize_ = 0;
+  std::size_t writePending_ = 0;
+  bool reading_ = false, writing_ = false;  // the last transfer's direction
   std::string raw_;         // bytes of a UTF-16 line
   std::string converted_;   // text converted for writing
+  std::string wideLine_;    // a UTF-16 line converted for reading
   iconv_t toNarrow_ = reinterpret_cast<iconv_t>(-1);
   iconv_t toWide_ = reinterpret_cast<iconv_t>(-1);
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,117 @@ TEST(StdioFileEx, MarkIsWrittenOnlyAtTheStart) {
   EXPECT_TRUE(f.WriteString("a"));
   EXPECT_TRUE(f.Close());
   EXPECT_EQ(kxtest::ReadBytes(path), std::string("\xFF\xFE" "a\0", 4));
+}
+
+// Lines as the reader must hand them out: split at LF, one CR before it
+// removed, cut at the first NUL; no line after a final LF.
+Lines ExpectedLines(const std::string& bytes) {
+  Lines lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t nl = bytes.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = line.substr(0, line.find('\0'));
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Files several times the size of the reading buffer: lines that cross its
+// end, a line longer than the buffer, NULs and CRs at every kind of place.
+// Each line and each position after it must be what a line-by-line reading
+// of the bytes gives.
+TEST(StdioFileEx, LinesAcrossTheReadingBuffer) {
+  std::mt19937 random(7);
+  std::string bytes;
+  while (bytes.size() < 3 * 1024 * 1024) {
+    const int kind = static_cast<int>(random() % 100);
+    std::size_t length = random() % 90;
+    if (kind == 0) length = 600000 + random() % 1000;  // beyond the buffer
+    std::string line(length, 'a');
+    for (char& c : line) c = static_cast<char>('!' + random() % 90);
+    if (kind < 5 && !line.empty()) line[random() % line.size()] = '\0';
+    if (kind >= 5 && kind < 8 && !line.empty()) line.back() = '\0';
+    if (kind >= 90) line += '\r';
+    if (kind == 95) line += "\r\r";
+    bytes += line;
+    bytes += '\n';
+  }
+  bytes += "last\r";  // no newline at the end
+  kxtest::TempDir dir;
+  for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    kxtest::WriteBytes(dir / "big.txt", mark + bytes);
+    const Lines expected = ExpectedLines(bytes);
+    CStdioFileEx f;
+    ASSERT_TRUE(f.Open(dir / "big.txt", kRead));
+    std::string_view line;
+    std::size_t n = 0, position = mark.size();
+    bool same = true;
+    while (f.ReadLine(&line)) {
+      const std::size_t newline = bytes.find('\n', position - mark.size());
+      position = (newline == std::string::npos ? bytes.size() : newline + 1) + mark.size();
+      if (n >= expected.size() || line != expected[n] || f.GetPosition() != static_cast<long long>(position)) {
+        ADD_FAILURE() << "line " << n << " at " << position << ": " << line.size() << " bytes, position "
+                      << f.GetPosition();
+        same = false;
+        break;
+      }
+      ++n;
+    }
+    EXPECT_TRUE(same);
+    EXPECT_EQ(n, expected.size());
+    EXPECT_FALSE(f.ReadLine(&line));
+    // Moving back reads the same lines again.
+    ASSERT_EQ(f.Seek(0, SEEK_SET), 0);
+    std::string copy;
+    ASSERT_TRUE(f.ReadString(copy));
+    EXPECT_EQ(copy, expected[0]);
+    EXPECT_EQ(f.Seek(0, SEEK_CUR), static_cast<long long>(mark.size() + bytes.find('\n') + 1));
+    ASSERT_TRUE(f.ReadString(copy));
+    EXPECT_EQ(copy, expected[1]);
+  }
+}
+
+// Writes are buffered: positions, seeks and the bytes on disk are those of
+// writing straight through, also when a file is read and then written.
+TEST(StdioFileEx, BufferedWritesKeepPositionsAndOrder) {
+  kxtest::TempDir dir;
+  const auto path = dir / "out.txt";
+  std::string expected;
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(path, kCreate));
+  for (int i = 0; i < 200000; ++i) {
+    const std::string piece = "line " + std::to_string(i) + (i % 1000 == 0 ? std::string(300000, 'w') : "") + "\r\n";
+    ASSERT_TRUE(f.WriteString(piece));
+    expected += piece;
+    if (i % 5000 == 0) {
+      EXPECT_EQ(f.GetPosition(), static_cast<long long>(expected.size()));
+    }
+  }
+  EXPECT_EQ(f.Seek(0, SEEK_CUR), static_cast<long long>(expected.size()));
+  EXPECT_EQ(f.Seek(0, SEEK_SET), 0);
+  EXPECT_TRUE(f.WriteString("LINE"));
+  expected.replace(0, 4, "LINE");
+  EXPECT_TRUE(f.Close());
+  EXPECT_TRUE(kxtest::ReadBytes(path) == expected);
+
+  // Read a line, then write: the text goes where the reading stopped.
+  kxtest::WriteBytes(path, "one\ntwo\nthree\n");
+  ASSERT_TRUE(f.Open(path, CStdioFileEx::modeReadWrite));
+  std::string line;
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_TRUE(f.WriteString("TWO"));
+  EXPECT_EQ(f.GetPosition(), 7);
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "three");
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(path), "one\nTWO\nthree\n");
 }
 
 }  // namespace
