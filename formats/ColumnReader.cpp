@@ -24,6 +24,30 @@ bool IsLetter(std::string_view token, char upper) {
 // apostrophe, grave accent, the four curly quotes, N and E.
 constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NE", 12)};
 
+// Eight bytes of text as one word, the first byte lowest.
+std::uint64_t Load8(const char* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, 8);
+  return w;
+}
+
+// The count of leading decimal digits among the eight bytes of w. Each byte
+// below the first non-digit is a digit, so neither the addition nor the
+// subtraction carries into the first non-digit, whose top bit one of them
+// sets: below '0' through the subtraction, above '9' through the addition
+// (or, from 0xBA on, through the subtraction).
+int LeadingDigits(std::uint64_t w) {
+  const std::uint64_t high = ((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+  return high ? std::countr_zero(high) >> 3 : 8;
+}
+
+// The count of leading bytes of ",-./0123456789" among the eight bytes of w,
+// by the same reasoning.
+int LeadingNumberBytes(std::uint64_t w) {
+  const std::uint64_t high = ((w + 0x4646464646464646ULL) | (w - 0x2C2C2C2C2C2C2C2CULL)) & 0x8080808080808080ULL;
+  return high ? std::countr_zero(high) >> 3 : 8;
+}
+
 void AppendWithPoints(std::string& out, std::string_view text) {
   for (char c : text) out.push_back(c == ',' ? '.' : c);
 }
@@ -101,11 +125,12 @@ bool IsMultibyteUtf8(std::string_view text) {
   std::size_t i = 0;
   // ASCII runs eight bytes at a time.
   while (text.size() - i >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
+    if (Load8(text.data() + i) & 0x8080808080808080ULL) break;
     i += 8;
   }
+  // Fewer than eight bytes left: they are the last eight of the text's bytes.
+  if (text.size() - i < 8 && text.size() >= 8 && !(Load8(text.data() + text.size() - 8) & 0x8080808080808080ULL))
+    return false;
   while (i < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
@@ -151,6 +176,36 @@ bool ColumnTokenizer::Peek(std::string_view* token) const {
 
 bool ColumnTokenizer::Next(std::string_view* token) {
   if (rest_.empty()) return false;
+  if (!utf8_) {  // one byte, one character: the separator table alone
+    const bool* separator = separators_.Singles();
+    auto isSeparator = [separator](char c) { return separator[static_cast<unsigned char>(c)]; };
+    const char* begin = rest_.data();
+    const char* end = begin + rest_.size();
+    const char* p = begin;
+    if (!separators_.NumberBytesSeparate() && rest_.size() >= 8) {
+      // Runs of digits, points, commas and signs, eight bytes at a time; the
+      // last bytes of the text are read as its last eight, shifted.
+      while (p < end) {
+        const std::uint64_t w = end - p >= 8 ? Load8(p) : Load8(end - 8) >> (8 * (8 - (end - p)));
+        const int count = LeadingNumberBytes(w);
+        p += count;
+        if (count < 8) break;
+      }
+      if (p > end) p = end;
+    }
+    while (p < end && !isSeparator(*p)) ++p;
+    if (p == end) {
+      *token = rest_;
+      rest_ = {};
+      return true;
+    }
+    *token = std::string_view(begin, static_cast<std::size_t>(p - begin));
+    ++p;
+    while (p < end && isSeparator(*p)) ++p;
+    while (end > p && isSeparator(end[-1])) --end;
+    rest_ = std::string_view(p, static_cast<std::size_t>(end - p));
+    return true;
+  }
   std::size_t length = 0;
   const std::size_t sep = separators_.Find(rest_, 0, utf8_, &length);
   if (sep == std::string_view::npos) {
@@ -171,23 +226,6 @@ bool StartsWithNumberText(std::string_view text) {
 
 namespace {
 
-// Eight bytes of text as one word, the first byte lowest.
-std::uint64_t Load8(const char* at) {
-  std::uint64_t w;
-  std::memcpy(&w, at, 8);
-  return w;
-}
-
-// The count of leading decimal digits among the eight bytes of w. Each byte
-// below the first non-digit is a digit, so neither the addition nor the
-// subtraction carries into the first non-digit, whose top bit one of them
-// sets: below '0' through the subtraction, above '9' through the addition
-// (or, from 0xBA on, through the subtraction).
-int LeadingDigits(std::uint64_t w) {
-  const std::uint64_t high = ((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
-  return high ? std::countr_zero(high) >> 3 : 8;
-}
-
 // The value of the first `count` (1 to 8) digit bytes of w.
 std::uint64_t DigitsValue(std::uint64_t w, int count) {
   w = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - count));  // leading zeros below
@@ -199,7 +237,8 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
 // A run of digits from p (before end) added to *mantissa; the count read,
 // or more than 15 when the run is longer. Words are read within the text
 // only: near its end, the last eight bytes of the text, shifted.
-int ReadDigitRun(const char*& p, const char* begin, const char* end, std::uint64_t* mantissa) {
+[[gnu::always_inline]] inline int ReadDigitRun(const char*& p, const char* begin, const char* end,
+                                               std::uint64_t* mantissa) {
   int total = 0;
   for (;;) {
     std::uint64_t w;
@@ -230,7 +269,7 @@ int ReadDigitRun(const char*& p, const char* begin, const char* end, std::uint64
 // Plain decimals of at most 15 digits, without an exponent: the digits as a
 // whole number and one division by an exact power of ten, which rounds
 // correctly, so the value equals the general reading's.
-bool ParseShortDecimal(std::string_view text, double* value) {
+[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, double* value) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* begin = text.data();
   const char* end = begin + text.size();

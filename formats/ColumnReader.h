@@ -24,6 +24,7 @@ class SeparatorSet {
     for (char c : cp1251) {
       const unsigned char b = static_cast<unsigned char>(c);
       single_[b] = true;
+      if (b >= ',' && b <= '9') numberBytesSeparate_ = true;
       if (b < 0x80 || sequenceCount_ == kMaxSequences) continue;
       const char32_t cp = kx::detail::kCp1251High[b - 0x80];
       Sequence& q = sequences_[sequenceCount_++];
@@ -51,6 +52,10 @@ class SeparatorSet {
   std::string_view TrimLeft(std::string_view text, bool utf8) const;
   std::string_view TrimRight(std::string_view text, bool utf8) const;
   std::string_view Trim(std::string_view text, bool utf8) const { return TrimRight(TrimLeft(text, utf8), utf8); }
+  // The table of the single bytes that separate in code page 1251.
+  const bool* Singles() const { return single_; }
+  // Some byte of ",-./0123456789" separates.
+  bool NumberBytesSeparate() const { return numberBytesSeparate_; }
 
  private:
   static constexpr int kMaxSequences = 16;
@@ -61,6 +66,7 @@ class SeparatorSet {
   std::size_t SequenceAt(std::string_view text, std::size_t at) const;
 
   bool single_[256] = {};
+  bool numberBytesSeparate_ = false;
   Sequence sequences_[kMaxSequences] = {};
   int sequenceCount_ = 0;
 };

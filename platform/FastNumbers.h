@@ -12,6 +12,9 @@ namespace kx {
 
 namespace detail {
 
+// Bits of 10^0 .. 10^19.
+inline constexpr int kPow10Width[] = {1, 4, 7, 10, 14, 17, 20, 24, 27, 30, 34, 37, 40, 44, 47, 50, 54, 57, 60, 64};
+
 inline constexpr std::uint64_t kPow10[] = {1ULL,
                                            10ULL,
                                            100ULL,
@@ -32,6 +35,13 @@ inline constexpr std::uint64_t kPow10[] = {1ULL,
                                            100000000000000000ULL,
                                            1000000000000000000ULL,
                                            10000000000000000000ULL};
+
+constexpr bool WidthsMatch() {
+  for (int d = 0; d < 20; ++d)
+    if (kPow10Width[d] != static_cast<int>(std::bit_width(kPow10[d]))) return false;
+  return true;
+}
+static_assert(WidthsMatch());
 
 // The eight decimal digits of v < 10^8 as ASCII, the first at the lowest
 // address when stored (little-endian), computed in parallel lanes.
@@ -104,19 +114,28 @@ inline std::size_t FormatFixedShort(char* buf, std::size_t size, double value, i
       whole = mantissa >> shift;
       binary = mantissa & ((1ULL << shift) - 1);
     }
-    if (shift < 118) {  // beyond, binary * 10^19 < 2^117 is below one half: 0
-      const std::uint64_t scale = detail::kPow10[decimals];
+    // fraction = binary * 10^decimals / 2^shift, rounded half to even; with
+    // decimals the last digit is the fraction's, without them the whole's.
+    const std::uint64_t scale = detail::kPow10[decimals];
+    bool above = false, halfway = false;
+    if (shift + detail::kPow10Width[decimals] <= 64) {  // binary * scale < 2^64
+      const std::uint64_t product = binary * scale;
+      fraction = product >> shift;
+      const std::uint64_t rest = product & ((1ULL << shift) - 1), half = 1ULL << (shift - 1);
+      above = rest > half;
+      halfway = rest == half;
+    } else if (shift < 118) {  // beyond, binary * 10^19 < 2^117 is below one half: 0
       const unsigned __int128 product = static_cast<unsigned __int128>(binary) * scale;
       fraction = static_cast<std::uint64_t>(product >> shift);
       const unsigned __int128 rest = product - (static_cast<unsigned __int128>(fraction) << shift);
       const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-      // Half to even: with decimals, the last digit is the fraction's.
-      const bool odd = ((decimals > 0 ? fraction : whole) & 1) != 0;
-      if (rest > half || (rest == half && odd)) {
-        if (++fraction == scale) {
-          fraction = 0;
-          ++whole;  // below 2^53 + 1
-        }
+      above = rest > half;
+      halfway = rest == half;
+    }
+    if (above || (halfway && ((decimals > 0 ? fraction : whole) & 1))) {
+      if (++fraction == scale) {
+        fraction = 0;
+        ++whole;  // below 2^53 + 1
       }
     }
   }
