@@ -182,9 +182,9 @@ bool ColumnTokenizer::Next(std::string_view* token) {
     const char* begin = rest_.data();
     const char* end = begin + rest_.size();
     const char* p = begin;
-    if (!separators_.NumberBytesSeparate() && rest_.size() >= 8) {
+    if (!separators_.NumberBytesSeparate() && end - row_ >= 8) {
       // Runs of digits, points, commas and signs, eight bytes at a time; the
-      // last bytes of the text are read as its last eight, shifted.
+      // last bytes of the row are read as its last eight, shifted.
       while (p < end) {
         const std::uint64_t w = end - p >= 8 ? Load8(p) : Load8(end - 8) >> (8 * (8 - (end - p)));
         const int count = LeadingNumberBytes(w);
@@ -235,16 +235,17 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
 }
 
 // A run of digits from p (before end) added to *mantissa; the count read,
-// or more than 15 when the run is longer. Words are read within the text
-// only: near its end, the last eight bytes of the text, shifted.
-[[gnu::always_inline]] inline int ReadDigitRun(const char*& p, const char* begin, const char* end,
+// or more than 15 when the run is longer. Words are read within the memory
+// from `readable` to the end only: near the end, the last eight bytes before
+// it, shifted.
+[[gnu::always_inline]] inline int ReadDigitRun(const char*& p, const char* readable, const char* end,
                                                std::uint64_t* mantissa) {
   int total = 0;
   for (;;) {
     std::uint64_t w;
     if (end - p >= 8) {
       w = Load8(p);
-    } else if (end - begin >= 8) {
+    } else if (end - readable >= 8) {
       if (p == end) break;
       w = Load8(end - 8) >> (8 * (8 - (end - p)));  // zero bytes past the end
     } else {
@@ -269,19 +270,18 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
 // Plain decimals of at most 15 digits, without an exponent: the digits as a
 // whole number and one division by an exact power of ten, which rounds
 // correctly, so the value equals the general reading's.
-[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, double* value) {
+[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, const char* readable, double* value) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const char* p = begin;
+  const char* end = text.data() + text.size();
+  const char* p = text.data();
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   std::uint64_t mantissa = 0;
-  int digits = ReadDigitRun(p, begin, end, &mantissa);
+  int digits = ReadDigitRun(p, readable, end, &mantissa);
   int decimals = 0;
   if (digits <= 15 && p < end && (*p == '.' || *p == ',')) {
     ++p;
-    decimals = ReadDigitRun(p, begin, end, &mantissa);
+    decimals = ReadDigitRun(p, readable, end, &mantissa);
     digits += decimals;
   }
   if (digits > 15) return false;
@@ -292,11 +292,10 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
   return true;
 }
 
-}  // namespace
-
-bool ParseNumberText(std::string_view text, double* value, std::string* scratch) {
+// ParseNumberText of a text whose memory may be read from `readable` on.
+bool ParseNumberIn(std::string_view text, const char* readable, double* value, std::string* scratch) {
   if (!value || !StartsWithNumberText(text)) return false;
-  if (ParseShortDecimal(text, value)) return true;
+  if (ParseShortDecimal(text, readable, value)) return true;
   std::size_t n = 0;
   while (n < text.size() && IsNumberChar(text[n])) ++n;
   char local[128];
@@ -313,6 +312,12 @@ bool ParseNumberText(std::string_view text, double* value, std::string* scratch)
   kx::ParseDouble(number, &v);
   *value = v;
   return true;
+}
+
+}  // namespace
+
+bool ParseNumberText(std::string_view text, double* value, std::string* scratch) {
+  return ParseNumberIn(text, text.data(), value, scratch);
 }
 
 namespace {
@@ -385,7 +390,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     const std::string_view before = tokens.Remainder();
     if (!tokens.Next(&token)) break;
     double v = 0;
-    if (!ParseNumberText(token, &v, &scratch->number)) {
+    if (!ParseNumberIn(token, row.data(), &v, &scratch->number)) {
       // The token is not lost: it starts the rest of the row.
       out->rest = before;
       return out->xRead && out->yRead;

@@ -96,7 +96,7 @@ bool IsMultibyteUtf8(std::string_view text);
 class ColumnTokenizer {
  public:
   ColumnTokenizer(std::string_view row, const SeparatorSet& separators, bool utf8 = false)
-      : rest_(row), separators_(separators), utf8_(utf8) {}
+      : rest_(row), row_(row.data()), separators_(separators), utf8_(utf8) {}
 
   // False when the remainder is empty.
   bool Next(std::string_view* token);
@@ -106,6 +106,7 @@ class ColumnTokenizer {
 
  private:
   std::string_view rest_;
+  const char* row_;  // the row's first byte: the memory from here on may be read
   const SeparatorSet& separators_;
   bool utf8_;
 };

@@ -62,9 +62,11 @@ class RowBuilder {
  private:
   // At least `bytes` free bytes after the row; their address.
   char* Room(std::size_t bytes) {
-    if (s_.size() - length_ < bytes) s_.resize(std::max(2 * s_.size(), length_ + bytes + 256));
+    if (s_.size() - length_ < bytes) [[unlikely]]
+      Grow(bytes);
     return s_.data() + length_;
   }
+  [[gnu::noinline]] void Grow(std::size_t bytes) { s_.resize(std::max(2 * s_.size(), length_ + bytes + 256)); }
   std::string& s_;
   std::size_t length_ = 0;
 };
