@@ -1,4 +1,4 @@
-#include "formats/SelfTest.h"
+#include "session/SelfTest.h"
 
 #include <string>
 #include <string_view>

@@ -4,8 +4,8 @@
 
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
-#include "formats/StatusDisplay.h"
-#include "formats/ViewCore.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The view's ASSET driver.
 #include "engine/Types.h"
 #include "formats/AssetFormat.h"
-#include "formats/StatusDisplay.h"
-#include "formats/ViewCore.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainString& output) {
   TransformPointParams params;

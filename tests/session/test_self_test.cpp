@@ -7,7 +7,7 @@
 
 #include "common/TestUtil.h"
 #include "engine/Types.h"
-#include "formats/SelfTest.h"
+#include "session/SelfTest.h"
 
 namespace {
 

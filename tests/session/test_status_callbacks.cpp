@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/StatusDisplay.h"
+#include "session/StatusDisplay.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
-#include "formats/ViewCore.h"
+#include "session/ViewCore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "formats/OutputFiles.h"
+#include "session/OutputFiles.h"
 
 #include <filesystem>
 #include <string>

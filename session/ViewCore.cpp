@@ -1,4 +1,4 @@
-#include "formats/ViewCore.h"
+#include "session/ViewCore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +13,8 @@
 #include "engine/Transform.h"
 #include "engine/TransformPoint.h"
 #include "engine/Vocabulary.h"
-#include "formats/OutputFiles.h"
-#include "formats/StatusDisplay.h"
+#include "session/OutputFiles.h"
+#include "session/StatusDisplay.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"

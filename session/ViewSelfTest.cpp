@@ -2,8 +2,8 @@
 // run through the program's point callback.
 #include "engine/Transform.h"
 #include "engine/Types.h"
-#include "formats/SelfTest.h"
-#include "formats/ViewCore.h"
+#include "session/SelfTest.h"
+#include "session/ViewCore.h"
 
 namespace {
 

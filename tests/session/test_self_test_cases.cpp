@@ -13,7 +13,7 @@
 #include "engine/RouteTable.h"
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
-#include "formats/SelfTest.h"
+#include "session/SelfTest.h"
 #include "platform/NumberText.h"
 
 namespace {

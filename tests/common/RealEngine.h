@@ -11,7 +11,7 @@
 
 #include "engine/CsvRows.h"
 #include "engine/Transform.h"
-#include "formats/AppState.h"
+#include "session/AppState.h"
 #include "platform/NumberText.h"
 
 namespace kxtest {

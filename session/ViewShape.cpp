@@ -1,10 +1,10 @@
 // The view's shapefile driver.
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
-#include "formats/OutputFiles.h"
+#include "session/OutputFiles.h"
 #include "formats/SHPFormat.h"
-#include "formats/StatusDisplay.h"
-#include "formats/ViewCore.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainString& output) {
   TransformPointParams params;

@@ -8,10 +8,10 @@
 
 #include "engine/PlainString.h"
 #include "engine/Types.h"
-#include "formats/AppState.h"
-#include "formats/FileRowRecord.h"
+#include "session/AppState.h"
+#include "session/FileRowRecord.h"
 #include "formats/PointCallback.h"
-#include "formats/UserPrompts.h"
+#include "session/UserPrompts.h"
 #include "prj/PrjFileInfo.h"
 
 class COrbiqViewCore;

@@ -2,9 +2,9 @@
 #include "engine/PlainString.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"
-#include "formats/OutputFiles.h"
-#include "formats/StatusDisplay.h"
-#include "formats/ViewCore.h"
+#include "session/OutputFiles.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 

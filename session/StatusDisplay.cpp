@@ -1,4 +1,4 @@
-#include "formats/StatusDisplay.h"
+#include "session/StatusDisplay.h"
 
 namespace {
 

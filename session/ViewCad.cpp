@@ -1,8 +1,8 @@
 // The view's driver of cadastral CAD and ZEM files.
 #include "engine/Types.h"
 #include "formats/CADFormat.h"
-#include "formats/StatusDisplay.h"
-#include "formats/ViewCore.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainString& output) {
   TransformPointParams params;

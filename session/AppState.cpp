@@ -1,4 +1,4 @@
-#include "formats/AppState.h"
+#include "session/AppState.h"
 
 COrbiqAppState::COrbiqAppState() { DefinedFieldFormat.english = engbul; }
 

@@ -1,7 +1,7 @@
 // The file driver's table: one entry per input format that has a driver.
 // A format's driver is a method of COrbiqViewCore entered here with the
 // files it writes beside its output; a code without an entry fails its row.
-#include "formats/ViewCore.h"
+#include "session/ViewCore.h"
 
 // A shapefile output is a set of files under one stem.
 const char* const kShapefileSet[] = {"shp", "shx", "dbf", "prj", "cpg", "qix", "sbn", "sbx", "shp.xml", nullptr};
