@@ -181,6 +181,31 @@ TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) 
   english.ExitInstance();
 }
 
+TEST_F(OrbiqAppTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
+  fs::create_directories(WorkFolder());
+  const fs::path folderLog = root / "a folder";
+  fs::create_directories(folderLog);
+  kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", "LogFileFileName=" + folderLog.string() + "\n");
+  COrbiqApp app(platform);
+  app.SetPrompts(&prompts);
+  testing::internal::CaptureStderr();
+  const bool started = app.InitInstance();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(errors.rfind("Error deleting file " + folderLog.string() + ": ", 0), 0u) << errors;
+  EXPECT_TRUE(fs::is_directory(folderLog));
+  app.ExitInstance();
+
+  // A log that is not there yet is no error.
+  fs::remove_all(WorkFolder());
+  COrbiqApp fresh(platform);
+  fresh.SetPrompts(&prompts);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(fresh.InitInstance());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  fresh.ExitInstance();
+}
+
 TEST_F(OrbiqAppTest, ShowMessageIsCaptionedInTheLanguage) {
   COrbiqApp app(platform);
   app.SetPrompts(&prompts);
