@@ -69,8 +69,8 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   DeleteProgramLog();
 
   Engine = std::make_unique<Transform>();
-  CPlainString programDir = FullPathOf(platform_, CPlainString(std::string_view(
-                                                      kx::TextFromPath(platform_.ProgramFolder()))));
+  const std::string programFolder = kx::TextFromPath(platform_.ProgramFolder());
+  CPlainString programDir = FullPathOf(platform_, CPlainString(std::string_view(programFolder)));
   if (!programDir.IsEmpty() && programDir.View().back() != '/') programDir.AppendChar('/');
   Engine->SetParamFolder(programDir);
   Engine->SetLogFile(LogFileFileName);
@@ -84,8 +84,9 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   } catch (...) {
     failed = true;
   }
-  if (failed || !Engine->IsInitialized()) prompts_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)),
-                                                                CPlainString(kFrameworkCaption));
+  // The engine catches its own failures and stays uninitialised.
+  if (failed || !Engine->IsInitialized())
+    prompts_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
 
   // "Previous transformation" starts unchecked at every start.
   Previous_trans = 0;

@@ -51,6 +51,16 @@ class FailingEngineApp : public COrbiqApp {
   void InitializeEngine() override { throw std::runtime_error("no parameters"); }
 };
 
+// An application whose engine catches its own failure and stays
+// uninitialised.
+class UninitialisedEngineApp : public COrbiqApp {
+ public:
+  using COrbiqApp::COrbiqApp;
+
+ protected:
+  void InitializeEngine() override {}
+};
+
 const char* kStartBg = "Старт на програмата Kartovex на \\d\\d\\. \\d\\d\\. \\d{4} в [ \\d]\\d:\\d\\d:[ \\d]\\d";
 const char* kStartEn = "Start program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d]\\d:\\d\\d:[ \\d]\\d";
 const char* kExitBg = "Изход от програмата Kartovex на \\d\\d\\. \\d\\d\\. \\d{4} в [ \\d]\\d:\\d\\d:[ \\d]\\d";
@@ -179,6 +189,14 @@ TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) 
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[1].text, "Error in initialize class Transform");
   english.ExitInstance();
+
+  UninitialisedEngineApp uninitialised(platform);
+  uninitialised.SetPrompts(&prompts);
+  ASSERT_TRUE(uninitialised.InitInstance());
+  ASSERT_EQ(prompts.messages.size(), 3u);
+  EXPECT_EQ(prompts.messages[2].text, "Error in initialize class Transform");
+  EXPECT_FALSE(uninitialised.Engine->IsInitialized());
+  uninitialised.ExitInstance();
 }
 
 TEST_F(OrbiqAppTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
@@ -293,7 +311,8 @@ TEST_F(OrbiqAppTest, MainWindowInBothLanguages) {
     app.SetPrompts(&prompts);
     ASSERT_TRUE(app.InitInstance());
     kxtest::SaveScreenshot(app.MainFrame(), english ? "kartovex_start_en" : "kartovex_start_bg");
-    EXPECT_TRUE(kxtest::CutLabels(app.MainFrame()).isEmpty()) << kxtest::CutLabels(app.MainFrame()).join("\n").toStdString();
+    const QStringList cut = kxtest::CutLabels(app.MainFrame());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
     app.ExitInstance();
   }
 }
