@@ -10,4 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the point driver on tools/point-driver/sample.txt instead of kartovex."
   exec "$bin/point-driver" < "$sample"
 fi
+if [ ! -x "$bin/kartovex" ]; then
+  echo "kartovex was not built (Qt 6 missing?): running the point driver on tools/point-driver/sample.txt instead."
+  exec "$bin/point-driver" < "$sample"
+fi
 exec "$bin/kartovex" "$@"
