@@ -1,6 +1,7 @@
 #include "session/OptionsState.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
@@ -55,9 +56,9 @@ int SelectedSystemId(const OptionsSideState& s) {
   return s.System.Sel >= 0 && s.System.Sel < static_cast<int>(s.System.Data.size()) ? s.System.Data[s.System.Sel] : -1;
 }
 
-void SetItems(OptionsList& list, std::vector<CPlainString> items) {
+void SetItems(OptionsList& list, std::vector<CPlainString> items, std::vector<int> data) {
   list.Items = std::move(items);
-  list.Data.clear();
+  list.Data = std::move(data);
   list.Sel = -1;
 }
 
@@ -207,6 +208,7 @@ OptionsDialogState COptionsLogic::Load(const TransformSettings& b) {
 
 void COptionsLogic::Open(OptionsDialogState& st) {
   st.Initialised = false;
+  InitAngleFormatNames();
   const int lang = st.English != 0 ? LANG_ENGLISH : LANG_BULGARIAN;
   const bool compact = IsCompact(st.Mask);
   st.OffsetsVisible = st.HemispheresVisible = st.GeoidVisible = !compact;
@@ -230,9 +232,13 @@ void COptionsLogic::Open(OptionsDialogState& st) {
 
     // Height systems; the compact dialog leaves out EVRS2000.
     std::vector<CPlainString> heights;
-    for (int code : {HS_BALTIC, HS_WGS, HS_EVRF2000, HS_EVRF2007})
-      if (!(compact && code == HS_EVRF2000)) heights.push_back(HeightSystemName(code, lang));
-    SetItems(s.Height, std::move(heights));
+    std::vector<int> heightCodes;
+    for (int code : {HS_BALTIC, HS_WGS, HS_EVRF2000, HS_EVRF2007}) {
+      if (compact && code == HS_EVRF2000) continue;
+      heights.push_back(HeightSystemName(code, lang));
+      heightCodes.push_back(code);
+    }
+    SetItems(s.Height, std::move(heights), std::move(heightCodes));
 
     // Offered systems, then the side's additional names.
     s.System.Items.clear();
@@ -264,12 +270,16 @@ void COptionsLogic::Open(OptionsDialogState& st) {
 
     // Angle formats; a geographic side has no "meters".
     std::vector<CPlainString> angles;
+    std::vector<int> angleCodes;
     const int last = s.CoordTypePos == OTP_BL ? AF_SECONDS : AF_METRES;
-    for (int code = AF_DDDMMSS; code <= last; ++code) angles.push_back(AngleFormatName(code, lang));
-    SetItems(s.Angle, std::move(angles));
+    for (int code = AF_DDDMMSS; code <= last; ++code) {
+      angles.push_back(AngleFormatName(code, lang));
+      angleCodes.push_back(code);
+    }
+    SetItems(s.Angle, std::move(angles), std::move(angleCodes));
     Select(s.Angle, s.AnglePos);
 
-    SetItems(s.Hemisphere, {Message(TextId::OptNorthern, lang), Message(TextId::OptSouthern, lang)});
+    SetItems(s.Hemisphere, {Message(TextId::OptNorthern, lang), Message(TextId::OptSouthern, lang)}, {0, 1});
     Select(s.Hemisphere, s.HemispherePos);
   }
   RefreshSide(st, OS_SOURCE);
@@ -350,9 +360,13 @@ void COptionsLogic::UpdateCoordType(OptionsDialogState& st, int side) {
   // "meters" is no angle format of geographic coordinates.
   if (pos == OTP_BL) {
     if (s.AnglePos == AF_METRES - 1) s.AnglePos = 0;
-    if (s.Angle.Items.size() == 7) s.Angle.Items.pop_back();
+    if (s.Angle.Items.size() == 7) {
+      s.Angle.Items.pop_back();
+      s.Angle.Data.pop_back();
+    }
   } else if (s.Angle.Items.size() == 6) {
     s.Angle.Items.push_back(AngleFormatName(AF_METRES, lang));
+    s.Angle.Data.push_back(AF_METRES);
     s.AnglePos = AF_METRES - 1;
   }
   Select(s.Angle, s.AnglePos);

@@ -18,7 +18,7 @@ constexpr std::uint32_t kOptionsCompactMask = 0x80;
 // zone lists, the text of the edit field.
 struct OptionsList {
   std::vector<CPlainString> Items;
-  std::vector<int> Data;  // system lists: the system id of each entry
+  std::vector<int> Data;  // the id of each entry: system, height or angle-format code, hemisphere
   int Sel = -1;
   CPlainString Text;
   bool Enabled = true;

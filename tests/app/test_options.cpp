@@ -108,6 +108,10 @@ TEST(OptionsDialog, CompactLayoutShrinksByTheFreedHeightAndHidesItsControls) {
       EXPECT_FALSE(hidden->isVisibleTo(&b)) << hidden->objectName().toStdString();
     EXPECT_EQ(w.system->count(), 6);
     EXPECT_EQ(w.height->count(), 3);
+    // Lists carry their ids.
+    EXPECT_EQ(w.height->itemData(2).toInt(), HS_EVRF2007);
+    EXPECT_EQ(w.system->itemData(3).toInt(), CS_ETRS89);
+    EXPECT_EQ(w.angle->itemData(w.angle->count() - 1).toInt(), AF_METRES);
   }
   EXPECT_FALSE(b.GeoidGroup()->isVisibleTo(&b));
   EXPECT_FALSE(b.GeoidPathEdit()->isVisibleTo(&b));

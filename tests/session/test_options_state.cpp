@@ -168,6 +168,8 @@ TEST(OptionsState, EverySystemByEveryCoordinateType) {
       }
       // Angle formats: "meters" only off geographic coordinates.
       EXPECT_EQ(s.Angle.Items.size(), expected == 1 ? 6u : 7u);
+      EXPECT_EQ(s.Angle.Data.back(), expected == 1 ? AF_SECONDS : AF_METRES);
+      EXPECT_EQ(s.Angle.Data.size(), s.Angle.Items.size());
       EXPECT_EQ(s.Angle.Enabled, expected == 1);
       EXPECT_EQ(s.OffsetsEnabled, expected == 0);
       EXPECT_EQ(s.Hemisphere.Enabled, false);
