@@ -539,6 +539,41 @@ TEST(OptionsState, LoadAndStoreLeaveEveryFieldAsItWas) {
   }
 }
 
+TEST(OptionsState, AdditionalSystemsFollowTheOfferedOnesWithTheirRecordIds) {
+  AdditionalSystemRecord local{CPlainString("Local grid Varna"), 1001};
+  AdditionalSystemRecord mine{CPlainString("Mine site"), 1002};
+  CPointerArray records;
+  records.Add(&local);
+  records.Add(&mine);
+  TransformSettings block;
+  block.SystemsMask = 0x80;
+  block.ExtraSystems = &records;
+  block.SourceExtraNames = {CPlainString("Local grid Varna"), CPlainString("Mine site"), CPlainString("No record")};
+  block.SourceSystem = 1002;
+  block.SourceCoordType = CT_XY;
+  block.SourceZoneWidth = ZW_3DEGREE;
+  block.SourceZone = 24;
+  OptionsDialogState st = Opened(block);
+  const OptionsSideState& s = st.Side[0];
+  EXPECT_EQ(s.System.Data, (std::vector<int>{0, 1, 2, 6, 7, 8, 1001, 1002, NO_VALUE}));
+  EXPECT_EQ(S(s.System.SelectedText()), "Mine site");
+  EXPECT_EQ(st.Side[1].System.Items.size(), 6u);
+  // A plane additional system has no zone width, so only an automatic zone.
+  EXPECT_EQ(CheckedOf(s.Width, 2), -1);
+  EXPECT_EQ(Items(s.Zone), (std::vector<std::string>{"Auto"}));
+  EXPECT_TRUE(s.Zone.Enabled);
+  EXPECT_FALSE(s.Hemisphere.Enabled);
+  EXPECT_EQ(S(s.Ellipsoid), "Other");
+  ASSERT_EQ(AcceptMessage(st), "");
+  TransformSettings out = block;
+  L::Store(st, out);
+  EXPECT_EQ(out.SourceSystem, 1002);
+  EXPECT_EQ(out.SourceCoordType, CT_XY);
+  EXPECT_EQ(out.SourceZone, NO_VALUE);
+  EXPECT_EQ(out.SourceZoneWidth, ZW_UNKNOWN);
+  EXPECT_EQ(out.SourceExtraNames.size(), 3u);
+}
+
 TEST(OptionsState, GeoidPathLosesTrailingBlanksAndTheCompactShrinkIsThePixelArithmetic) {
   TransformSettings block;
   OptionsDialogState st = Opened(block);
