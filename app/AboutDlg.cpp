@@ -58,6 +58,8 @@ CAboutZarinDlg::CAboutZarinDlg(QWidget* parent, int language) : QDialog(parent),
   buttons->addWidget(ok_);
 
   auto* layout = new QVBoxLayout(this);
+  // Never smaller than what the texts of the language need.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
   layout->addLayout(top, 1);
   layout->addLayout(buttons);

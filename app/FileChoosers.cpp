@@ -27,6 +27,25 @@ void SelectStartFile(QFileDialog* dialog, const CPlainString& fileName) {
   dialog->selectFile(info.fileName());
 }
 
+// The dialog's own labels in the language.
+void SetDialogLabels(QFileDialog* dialog, int language) {
+  const bool folders = dialog->fileMode() == QFileDialog::Directory;
+  dialog->setLabelText(QFileDialog::LookIn, DlgText(kx::TextId::DlgFileLookIn, language));
+  dialog->setLabelText(QFileDialog::FileName,
+                       DlgText(folders ? kx::TextId::DlgFolderName : kx::TextId::DlgFileName, language));
+  dialog->setLabelText(QFileDialog::FileType, DlgText(kx::TextId::DlgFileType, language));
+  const kx::TextId accept = folders ? kx::TextId::DlgFolderChoose
+                            : dialog->acceptMode() == QFileDialog::AcceptSave ? kx::TextId::DlgFileSave
+                                                                               : kx::TextId::DlgFileOpen;
+  dialog->setLabelText(QFileDialog::Accept, DlgText(accept, language));
+  dialog->setLabelText(QFileDialog::Reject, DlgText(kx::TextId::Cancel, language));
+  // Folder choosers have no file types to offer.
+  if (folders) {
+    if (auto* types = dialog->findChild<QWidget*>(QStringLiteral("fileTypeCombo"))) types->hide();
+    if (auto* label = dialog->findChild<QWidget*>(QStringLiteral("fileTypeLabel"))) label->hide();
+  }
+}
+
 QString DefaultSuffix(const CPlainString& extension) {
   QString suffix = kx::QStringFromCp1251(extension);
   while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
@@ -52,6 +71,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
     setOption(QFileDialog::DontConfirmOverwrite, (flags & OFN_OVERWRITEPROMPT) == 0);
   }
   setDefaultSuffix(DefaultSuffix(defaultExtension));
+  SetDialogLabels(this, language);
 
   for (const CPlainString& name : NameFiltersOfFilter(filter.View())) nameFilters_ << kx::QStringFromCp1251(name);
   if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
@@ -168,6 +188,7 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly, true);
   setDefaultSuffix(DefaultSuffix(defaultExtension));
+  SetDialogLabels(this, language);
   SelectStartFile(this, fileName);
 }
 
@@ -202,6 +223,7 @@ std::unique_ptr<QFileDialog> CGetFolderDlg::CreateBrowser(QWidget* owner) const 
   dialog->setOption(QFileDialog::ReadOnly, true);
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setWindowTitle(DlgText(kx::TextId::DlgSelectFolderTitle, m_language));
+  SetDialogLabels(dialog.get(), m_language);
   if (auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"))) button->hide();
   if (!StartFolder().IsEmpty()) dialog->setDirectory(kx::QStringFromCp1251(StartFolder()));
 

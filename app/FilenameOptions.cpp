@@ -87,6 +87,8 @@ CFilenameOptions::CFilenameOptions(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel_);
 
   auto* layout = new QVBoxLayout(this);
+  // Never smaller than what the texts of the language need.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
   layout->setSpacing(du.Y(6));
   layout->addWidget(folderGroup_);

@@ -85,6 +85,8 @@ CKbdInput::CKbdInput(CKbdInputView* view) : QDialog(nullptr), m_view(view) {
   buttons->addWidget(cancel_);
 
   auto* layout = new QVBoxLayout(this);
+  // Never smaller than what the texts of the language need.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
   layout->setSpacing(du.Y(6));
   layout->addLayout(groups);

@@ -70,6 +70,8 @@ CNomenklature::CNomenklature(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(ok_);
 
   auto* layout = new QVBoxLayout(this);
+  // Never smaller than what the texts of the language need.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
   layout->setSpacing(du.Y(6));
   layout->addWidget(group_);
