@@ -150,18 +150,15 @@ void CMyFileDialog::OnFilterChange(int index) {
   }
 }
 
-void CMyFileDialog::accept() {
-  if (m_dxfAllowed && m_dxfActive)
-    m_dxfValue = ReadDxfTextValue(kx::Cp1251FromQString(dxfEdit_->text()), m_dxfValue);
-  else
-    m_dxfValue = 0;
-  QFileDialog::accept();
-}
-
 void CMyFileDialog::done(int result) {
   m_swap = swap_->isChecked() ? 1 : 0;
   m_paths.clear();
   if (result == QDialog::Accepted) {
+    // The name was accepted: the DXF TEXT value, or 0 without its controls.
+    if (m_dxfAllowed && m_dxfActive)
+      m_dxfValue = ReadDxfTextValue(kx::Cp1251FromQString(dxfEdit_->text()), m_dxfValue);
+    else
+      m_dxfValue = 0;
     const int index = static_cast<int>(nameFilters_.indexOf(selectedNameFilter())) + 1;
     if (index > 0) filterIndex_ = index;
     for (const QString& path : selectedFiles()) m_paths.push_back(kx::Cp1251FromQString(path));

@@ -61,7 +61,7 @@ class CMyFileDialog : public QFileDialog {
   std::vector<CPlainString> m_paths;  // out: the chosen paths (code page 1251)
 
  public slots:
-  void accept() override;
+  // Stores the swap check; on OK also the DXF TEXT value and the paths.
   void done(int result) override;
 
  private:

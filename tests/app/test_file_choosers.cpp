@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -123,8 +125,13 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
     dlg.DxfEdit()->setText(QString::fromUtf8(c.typed));
     dlg.selectFile(QStringLiteral("plan.dxf"));
     dlg.SwapCheck()->setChecked(true);
-    dlg.accept();
+    // The Open button.
+    auto* buttons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);
+    buttons->button(QDialogButtonBox::Open)->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
     EXPECT_DOUBLE_EQ(dlg.m_dxfValue, c.value);
     // Closing stores the check.
     EXPECT_EQ(dlg.m_swap, 1);
@@ -134,6 +141,26 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
     }
     EXPECT_EQ(dlg.FilterIndex(), c.filter);
   }
+}
+
+TEST(MyFileDialog, CancelKeepsTheValueAndStoresTheCheck) {
+  CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 1);
+  dlg.m_dxfAllowed = 1;
+  dlg.m_dxfValue = 0.5;
+  dlg.m_showSwap = 1;
+  dlg.OnInitDialog();
+  dlg.show();
+  ChooseFilter(dlg, 5);
+  dlg.DxfEdit()->setText(QStringLiteral("7,25"));
+  ChooseFilter(dlg, 1);
+  dlg.SwapCheck()->click();
+  EXPECT_EQ(dlg.m_swap, 1);
+  dlg.SwapCheck()->setChecked(false);
+  dlg.reject();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_DOUBLE_EQ(dlg.m_dxfValue, 0.5);
+  EXPECT_EQ(dlg.m_swap, 0);
+  EXPECT_TRUE(dlg.m_paths.empty());
 }
 
 TEST(MyFileDialog, SaveDialogsConfirmOnlyWhenAsked) {
