@@ -62,8 +62,8 @@ CPlainString MifRunSummary(const MifRunCounts& c, int english) {
     const char* en;
     const char* bg;
   } lines[] = {
-      {c.turned, "Arcs and texts with angles turned by the grid convergence: %lld",
-       u8"Дъги и текстове с ъгли, завъртени по сближението на меридианите: %lld"_cp},
+      {c.turned, "Arcs and texts with angles turned by the grid convergence: %lld (%.6f to %.6f degrees)",
+       u8"Дъги и текстове с ъгли, завъртени по сближението на меридианите: %lld (от %.6f до %.6f градуса)"_cp},
       {c.anglesKept, "Arcs and texts with angles kept as read (no grid convergence found): %lld",
        u8"Дъги и текстове с ъгли, оставени както са прочетени (няма сближение на меридианите): %lld"_cp},
       {c.rectangles, "Rectangles kept axis-aligned around their transformed corners: %lld",
@@ -75,10 +75,7 @@ CPlainString MifRunSummary(const MifRunCounts& c, int english) {
   for (const Line& l : lines) {
     if (l.value == 0) continue;
     CPlainString s;
-    if (english)
-      s.Format(l.en, l.value);
-    else
-      s.Format(l.bg, l.value);
+    s.Format(english ? l.en : l.bg, l.value, c.minTurn, c.maxTurn);  // only the first line shows the turns
     if (!text.IsEmpty()) text.Append("\n");
     text.Append(s);
   }
@@ -134,7 +131,13 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
         ++failures;
         if (!failed) LogRow(log, row, name);
       }
-      if (angles) ++(turned ? n.turned : n.anglesKept);
+      if (angles && turned) {
+        n.minTurn = n.turned == 0 ? rotation : std::min(n.minTurn, rotation);
+        n.maxTurn = n.turned == 0 ? rotation : std::max(n.maxTurn, rotation);
+        ++n.turned;
+      } else if (angles) {
+        ++n.anglesKept;
+      }
       if (type == kMifTypeRoundRect) ++n.rectangles;
       if (type == kMifTypeEllipse || type == kMifTypeArc || type == kMifTypeRoundRect) ++n.radii;
       continue;

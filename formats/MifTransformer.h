@@ -45,6 +45,7 @@ struct MifBounds {
 struct MifRunCounts {
   long long objects = 0;
   long long turned = 0;      // arcs and texts whose angles were turned by the grid convergence
+  double minTurn = 0, maxTurn = 0;  // the least and the greatest turn, degrees
   long long anglesKept = 0;  // arcs and texts whose convergence could not be found
   long long rectangles = 0;  // rectangles and rounded rectangles kept axis-aligned
   long long radii = 0;       // ellipses, arcs and rounded rectangles sized by their corners

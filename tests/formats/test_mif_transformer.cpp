@@ -325,7 +325,7 @@ TEST_F(MifRunFixture, HandWrittenFile) {
   EXPECT_EQ(header[3], "CoordSys NonEarth Units \"m\" Bounds (4500200.250, 8500100.500) (4520200.250, 8520100.500)");
   EXPECT_FALSE(fs::exists(dir / "out.err"));  // nothing failed
   EXPECT_STREQ(summary.c_str(),
-               "Arcs and texts with angles turned by the grid convergence: 1\n"
+               "Arcs and texts with angles turned by the grid convergence: 1 (0.000000 to 0.000000 degrees)\n"
                "Rectangles kept axis-aligned around their transformed corners: 1");
 }
 
@@ -351,7 +351,7 @@ TEST_F(MifRunFixture, EveryObjectTypeComesBackWithOnlyItsCoordinatesChanged) {
             "Bounds (199.250, 99.500) (210.250, 120.500)\r\nColumns 0\r\n");
   ASSERT_EQ(messages.texts.size(), 1u);  // the file has no .mid
   EXPECT_STREQ(summary.c_str(),
-               "Arcs and texts with angles turned by the grid convergence: 3\n"
+               "Arcs and texts with angles turned by the grid convergence: 3 (0.000000 to 0.000000 degrees)\n"
                "Rectangles kept axis-aligned around their transformed corners: 2\n"
                "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 4");
   run.english = 0;
@@ -389,7 +389,7 @@ TEST_F(MifRunFixture, AnglesTurnByTheGridConvergenceAtTheObject) {
   EXPECT_NEAR(objects[3].coords[2], n * std::sin(a) + e * std::cos(a) + fake.dy, 1e-6);
   EXPECT_NEAR(objects[3].coords[3], n * std::cos(a) - e * std::sin(a) + fake.dx, 1e-6);
   EXPECT_STREQ(summary.c_str(),
-               "Arcs and texts with angles turned by the grid convergence: 2\n"
+               "Arcs and texts with angles turned by the grid convergence: 2 (-2.000000 to -2.000000 degrees)\n"
                "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 2");
 
   // No convergence where the point north of the object fails: the angle

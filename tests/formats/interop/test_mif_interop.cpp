@@ -175,7 +175,7 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   EXPECT_NEAR(objects[1].angles[1], 60 + convergence, 1e-4);
   // The run's log says what was turned and approximated, before its footer.
   const std::string log = kxtest::ReadBytes(dir / "out" / "t.log");
-  const std::size_t turned = log.find("Arcs and texts with angles turned by the grid convergence: 2");
+  const std::size_t turned = log.find("Arcs and texts with angles turned by the grid convergence: 2 (-1.3514");
   const std::size_t radii = log.find("Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 1");
   EXPECT_NE(turned, std::string::npos) << log;
   EXPECT_NE(radii, std::string::npos) << log;
