@@ -141,17 +141,20 @@ bool MifLibrary::ReadObject(double* x1, double* y1, double* x2, double* y2, CPla
 }
 
 bool MifLibrary::WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2) {
-  if (!OutputOpen || !MIFExportLine) return true;
-  if (type < 0 || type > kMifLastPointType) return false;
-  CPlainString copy(name);
-  return MIFExportLine(OutputHandle, type, copy.c_str(), y1, x1, y2, x2) != -1;
+  return WriteObject(type, name.c_str(), x1, y1, x2, y2);
 }
 
-bool MifLibrary::BeginObject(int type, const CPlainString& name, double rotation) {
+// The library takes the name as constant text: no copy is needed.
+bool MifLibrary::WriteObject(int type, const char* name, double x1, double y1, double x2, double y2) {
+  if (!OutputOpen || !MIFExportLine) return true;
+  if (type < 0 || type > kMifLastPointType) return false;
+  return MIFExportLine(OutputHandle, type, name ? name : "", y1, x1, y2, x2) != -1;
+}
+
+bool MifLibrary::BeginObject(int type, const char* name, double rotation) {
   if (!OutputOpen || !MIFExportLine) return true;
   if (type <= kMifLastPointType) return false;
-  CPlainString copy(name);
-  return MIFExportLine(OutputHandle, type, copy.c_str(), rotation, 0, 0, 0) != -1;
+  return MIFExportLine(OutputHandle, type, name ? name : "", rotation, 0, 0, 0) != -1;
 }
 
 bool MifLibrary::CopyMid(const CPlainString& input, const CPlainString& output) {

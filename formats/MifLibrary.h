@@ -73,6 +73,8 @@ class MifLibrary {
   // has, its pairs following as type-1 records. False at the end and when
   // the body cannot be read (ReadError() tells which).
   bool ReadObject(double* x1, double* y1, double* x2, double* y2, CPlainString* name, int* type);
+  // The name text of the record read last (empty for a pair).
+  const char* Name() const { return nameBuffer_; }
   long long ObjectPairs() const { return objectPairs_; }
   int ObjectAngles() const { return objectAngles_; }
   // True when the last ReadObject stopped at a body the library could not
@@ -84,10 +86,11 @@ class MifLibrary {
   // write. True without writing when no output is open or the entry point is
   // missing.
   bool WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2);
+  bool WriteObject(int type, const char* name, double x1, double y1, double x2, double y2);
   // Starts writing an object of type above 3 whose pairs follow through
   // WriteObject; its angles are turned by rotation degrees. The same
   // results as WriteObject.
-  bool BeginObject(int type, const CPlainString& name, double rotation);
+  bool BeginObject(int type, const char* name, double rotation);
 
   // Copies "<input stem>.mid" (found whatever its case) to "<output stem>.mid",
   // replacing it. False when there is no source or it cannot be copied.

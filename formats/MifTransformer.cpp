@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
@@ -14,9 +15,9 @@ const char* const kBlockEnd = "----------------------\n";
 
 bool IsValidPoint(double x, double y) { return x != -1 && y != -1; }
 
-void LogRow(MifErrorLog* log, long long row, const CPlainString& what) {
+void LogRow(MifErrorLog* log, long long row, const char* what) {
   if (!log || !log->IsOpen()) return;
-  CPlainString text = what;
+  CPlainString text(what);
   text.TrimLeft("\r\n");  // the name's clauses start on a line of their own
   CPlainString s;
   log->Write(kBlockStart);
@@ -91,9 +92,10 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
   long long row = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int type = 0;
-  CPlainString name;
+  std::string name;  // the object's, kept while its pairs are read; its room is reused
   bool broken = false;
-  while (!broken && failures <= kMifMaxFailures && mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type)) {
+  while (!broken && failures <= kMifMaxFailures && mif.ReadObject(&x1, &y1, &x2, &y2, nullptr, &type)) {
+    name.assign(mif.Name());
     ++row;
     ++n.objects;
     if (type > kMifLastPointType) {
@@ -115,21 +117,21 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
           x = y = -1;
           result = 0;
           ++failures;
-          if (!failed) LogRow(log, row, name);
+          if (!failed) LogRow(log, row, name.c_str());
           failed = true;
         } else if (i == 0 && angles) {
           turned = MifGridConvergence(point, data, ox, oy, x, y, &rotation);
         }
-        if (i == 0 && !mif.BeginObject(type, name, rotation)) writeFailed = true;
-        if (!mif.WriteObject(kMifTypePoint, CPlainString(), x, y, 0, 0)) writeFailed = true;
+        if (i == 0 && !mif.BeginObject(type, name.c_str(), rotation)) writeFailed = true;
+        if (!mif.WriteObject(kMifTypePoint, "", x, y, 0, 0)) writeFailed = true;
         if (bounds && IsValidPoint(x, y)) bounds->Add(x, y);
       }
       if (broken) break;
-      if (pairs == 0 && !mif.BeginObject(type, name, 0)) writeFailed = true;
+      if (pairs == 0 && !mif.BeginObject(type, name.c_str(), 0)) writeFailed = true;
       if (writeFailed) {
         result = 0;
         ++failures;
-        if (!failed) LogRow(log, row, name);
+        if (!failed) LogRow(log, row, name.c_str());
       }
       if (angles && turned) {
         n.minTurn = n.turned == 0 ? rotation : std::min(n.minTurn, rotation);
@@ -149,7 +151,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
         x2 = y2 = -1;
         result = 0;
         ++failures;
-        LogRow(log, row, name);
+        LogRow(log, row, name.c_str());
       }
     }
     if (hasPoints) {
@@ -160,11 +162,11 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
         ++failures;
       }
     }
-    if (!mif.WriteObject(type, name, x1, y1, x2, y2)) {
+    if (!mif.WriteObject(type, name.c_str(), x1, y1, x2, y2)) {
       // An object of an unknown type, or a write error.
       result = 0;
       ++failures;
-      LogRow(log, row, name);
+      LogRow(log, row, name.c_str());
     }
     if (type == kMifTypeRect) ++n.rectangles;
     if (bounds && hasPoints) {
@@ -174,7 +176,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
   }
   if (broken || mif.ReadError()) {
     result = 0;
-    LogRow(log, broken ? row : row + 1, CPlainString("The MIF body cannot be read"));
+    LogRow(log, broken ? row : row + 1, "The MIF body cannot be read");
   }
   return result;
 }

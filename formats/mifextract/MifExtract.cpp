@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -20,9 +19,24 @@ using ObjectPtr = std::shared_ptr<mifx::MifObject>;
 // What a file being read hands to the file created after it: the objects
 // read and not yet written, oldest first, and spent objects to reuse.
 struct ObjectQueue {
-  std::deque<ObjectPtr> pending;
+  std::vector<ObjectPtr> pending;  // from front on; the room is reused once all are written
+  std::size_t front = 0;
   std::vector<ObjectPtr> spare;
   bool writer = false;  // a file being written takes the objects
+
+  bool Empty() const { return front == pending.size(); }
+  const ObjectPtr& Front() const { return pending[front]; }
+  void PopFront() {
+    pending[front++].reset();
+    if (front == pending.size()) {
+      pending.clear();
+      front = 0;
+    }
+  }
+  void Clear() {
+    pending.clear();
+    front = 0;
+  }
 };
 
 struct OpenFile {
@@ -188,11 +202,11 @@ namespace {
 // Writes the front object of the queue once all its pairs are in.
 int WriteWhenComplete(OpenFile& file) {
   ObjectQueue& q = *file.queue;
-  const ObjectPtr o = q.pending.front();
+  const ObjectPtr o = q.Front();
   if (file.pairs.size() < o->coords.size()) return 0;
   file.buffer.clear();
   const bool formatted = mifx::FormatTemplate(*o, file.pairs.data(), file.rotation, file.buffer);
-  q.pending.pop_front();
+  q.PopFront();
   file.pairs.clear();
   file.started = false;
   file.rotation = 0;
@@ -214,9 +228,9 @@ int MIFExportLine(int handle, int type, const char* name, double x1, double y1, 
     file = Lookup(handle);
   }
   if (!file || !file->writing || !file->out) return -1;
-  if (file->queue && !file->queue->pending.empty()) {
+  if (file->queue && !file->queue->Empty()) {
     // The object read: its pairs come back in the order they were handed out.
-    const mifx::MifObject& o = *file->queue->pending.front();
+    const mifx::MifObject& o = *file->queue->Front();
     if (o.type > mifx::MOT_RECT) {
       if (type == o.type && !file->started) {
         if (!std::isfinite(x1)) return -1;
@@ -261,7 +275,7 @@ int MIFClose(int handle) {
       if (file->writing) {
         // Objects read and not written stay out of the file.
         file->queue->writer = false;
-        file->queue->pending.clear();
+        file->queue->Clear();
       } else if (g_lastQueue == file->queue) {
         g_lastQueue.reset();
       }

@@ -95,8 +95,8 @@ TEST(MifLibraryWrapper, TurnsEastingNorthingIntoTheProgramsOrderAndBack) {
   EXPECT_EQ(mif.ObjectPairs(), 5);
   EXPECT_EQ(mif.ObjectAngles(), 0);
   EXPECT_STREQ(name.c_str(), "\n    Pen (1,2,0)\n    Smooth");
-  EXPECT_FALSE(mif.BeginObject(3, name, 0));
-  EXPECT_TRUE(mif.BeginObject(4, name, 0));
+  EXPECT_FALSE(mif.BeginObject(3, name.c_str(), 0));
+  EXPECT_TRUE(mif.BeginObject(4, name.c_str(), 0));
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type));
     EXPECT_EQ(type, 1);
