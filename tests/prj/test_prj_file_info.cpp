@@ -78,7 +78,7 @@ TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
     EXPECT_TRUE(info.recognised);
     EXPECT_EQ(S(info.projectionPath), (here / c.prj).string());
     EXPECT_EQ(S(GetPrjCsName(&info)), "BGS2005_UTM_35");
-    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
     EXPECT_EQ(info.other, 0);
   }
 }
@@ -95,7 +95,7 @@ TEST_F(CompanionPrj, NotFoundKeepsTheIds) {
     EXPECT_FALSE(info.read);
     EXPECT_FALSE(info.recognised);
     EXPECT_EQ(S(info.projectionPath), (dir / data).replace_extension(".prj").string());
-    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
   }
   EXPECT_FALSE(LoadCompanionPrj(&info, ""));
 }
@@ -162,7 +162,7 @@ TEST_F(CompanionPrj, ResetKeepsIdsAndDescription) {
   EXPECT_EQ(S(info.projectionPath), "");
   EXPECT_EQ(info.parser.GetFirstRoot(), nullptr);
   EXPECT_EQ(S(GetPrjCsName(&info)), "BGS2005_UTM_35");
-  ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+  ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
 }
 
 TEST_F(CompanionPrj, WritesOneLineAndReplacesAnEarlierFile) {
@@ -189,7 +189,7 @@ TEST_F(CompanionPrj, WrittenTextIgnoresACommaDecimalLocale) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), kUtm35Esri);
 }
 
-TEST_F(CompanionPrj, NothingWrittenRemovesAStaleFile) {
+TEST_F(CompanionPrj, NothingWrittenRemovesOnlyTheOutputsOwnStaleFile) {
   struct {
     const char* what;
     int flavour, system, type, width, zone;
@@ -212,13 +212,17 @@ TEST_F(CompanionPrj, NothingWrittenRemovesAStaleFile) {
     info.wktFlavour = c.flavour;
     PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_BALTIC, c.zone, AF_DDDMMSS);
     EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "out.txt")), c.expected);
-    EXPECT_FALSE(fs::exists(dir / "out.prj"));
-    EXPECT_FALSE(fs::exists(dir / "out.PRJ"));
+    // Only the output's own file goes, and only when a flavour is chosen;
+    // another letter case names other data.
+    EXPECT_EQ(fs::exists(dir / "out.prj"), c.flavour < 0);
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.PRJ"), "stale too");
   }
-  // Removal alone, as when no flavour is configured.
-  kxtest::WriteBytes(dir / "out.Prj", "stale");
+  // Removal alone: the exact name only.
+  kxtest::WriteBytes(dir / "out.prj", "stale");
+  kxtest::WriteBytes(dir / "Out.prj", "of Out.shp");
   EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
-  EXPECT_FALSE(fs::exists(dir / "out.Prj"));
+  EXPECT_FALSE(fs::exists(dir / "out.prj"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Out.prj"), "of Out.shp");
   EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
 }
 
@@ -255,19 +259,16 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
   struct {
     int system, type, width, zone;
     const char* name;
-    int readSystem, readType, readWidth, readZone, readHeight;
+    int readSystem, readType, readWidth, readZone;
   } cases[] = {
-      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, "BGS2005_UTM_35", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007},
-      {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, "BGS2005_Cadastral", CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE,
-       HS_EVRF2007},
-      {CS_1942, CT_XY, ZW_3DEGREE, 27, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_9", CS_1942, CT_XY, ZW_3DEGREE, 27,
-       HS_BALTIC},
-      {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, "Pulkovo_Sofijska", CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE, NO_VALUE},
-      {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_WGS},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, "BGS2005_UTM_35", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35},
+      {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, "BGS2005_Cadastral", CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {CS_1942, CT_XY, ZW_3DEGREE, 27, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_9", CS_1942, CT_XY, ZW_3DEGREE, 27},
+      {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, "Pulkovo_Sofijska", CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE},
+      {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE},
       // Geographic names are shared: BGS2005 reads back as ETRS89, 1942 as 1950.
-      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_WGS},
-      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, "GCS_Pulkovo_1942_Adj_1958", CS_1950, CT_BL, NO_VALUE, NO_VALUE,
-       HS_BALTIC},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE},
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, "GCS_Pulkovo_1942_Adj_1958", CS_1950, CT_BL, NO_VALUE, NO_VALUE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,7 +281,9 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
     ASSERT_EQ(WriteCompanionPrj(&info, path), PRJ_WRITTEN);
     ASSERT_TRUE(LoadCompanionPrj(&info, path, true, T(dir / "")));
     EXPECT_TRUE(info.recognised);
-    ExpectIds(c.readSystem, c.readType, c.readWidth, c.readZone, c.readHeight);
+    // The program's files have no vertical part: they leave heights as
+    // they are.
+    ExpectIds(c.readSystem, c.readType, c.readWidth, c.readZone, NO_VALUE);
     EXPECT_TRUE(fs::exists(dir / (std::string(c.name) + ".ttt")));
   }
 }
