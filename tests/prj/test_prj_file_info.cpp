@@ -22,8 +22,9 @@ std::string S(const CPlainString& s) { return std::string(s.View()); }
 CPlainString T(const fs::path& p) { return CPlainString(std::string_view(p.string())); }
 
 const char kUtm35Esri[] =
-    "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\",SPHEROID[\"GRS_1980\",6378137.000,"
-    "298.2572221010]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.017453292519943295],AUTHORITY[\"ESRI\",\"7798\"]],"
+    "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\",SPHEROID[\"GRS_1980\","
+    "6378137.000,298.2572221010]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.017453292519943295],"
+    "AUTHORITY[\"EPSG\",\"7798\"]],"
     "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\",0.0000],"
     "PARAMETER[\"Central_Meridian\",27.0],PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_Origin\",0.0],"
     "UNIT[\"Meter\",1.0],AXIS[\"E\",EAST],AXIS[\"N\",NORTH],AUTHORITY[\"EPSG\",\"9391\"]]";
@@ -266,8 +267,10 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
       {CS_1942, CT_XY, ZW_3DEGREE, 27, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_9", CS_1942, CT_XY, ZW_3DEGREE, 27},
       {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, "Pulkovo_Sofijska", CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE},
       {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE},
-      // Geographic names are shared: BGS2005 reads back as ETRS89, 1942 as 1950.
-      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE},
+      // BGS2005 has geographic names of its own; 1942 shares 1950's and
+      // reads back as 1950.
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_BGS2005", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE},
+      {CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_BGS2005", CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE},
       {CS_1942, CT_BL, NO_VALUE, NO_VALUE, "GCS_Pulkovo_1942_Adj_1958", CS_1950, CT_BL, NO_VALUE, NO_VALUE},
   };
   for (const auto& c : cases) {

@@ -30,8 +30,10 @@ std::ostream& operator<<(std::ostream& os, const Ids& i) {
   return os << "(" << i.system << ", " << i.type << ", " << i.zone << ", " << i.width << ")";
 }
 
-TEST(WktNames, TableHoldsFortySixDistinctNames) {
-  EXPECT_EQ(WktNameTableSize, 46);
+TEST(WktNames, TableHoldsFortySevenDistinctNames) {
+  // The 46 names of the program's first tables and "GCS_BGS2005", its own
+  // geographic name in the underscore form.
+  EXPECT_EQ(WktNameTableSize, 47);
   std::set<std::string> lower;
   for (int i = 0; i < WktNameTableSize; ++i) {
     std::string name = WktNameTable[i].name;
@@ -111,7 +113,10 @@ TEST(WktNames, SystemToWktName) {
       {1, CT_XY, CS_SOFIA, ZW_3DEGREE, 24, "Pulkovo_Sofijska"},
       {2, CT_UTM, CS_ETRS89, ZW_6DEGREE, 33, ""},
       {1, CT_XY, CS_ETRS89, ZW_6DEGREE, 34, "GCS_ETRS_1989"},
-      {0, CT_XY, CS_BGS2005, ZW_6DEGREE, 34, "GCS_ETRS89"},
+      // BGS2005 by its own names (EPSG 7798 and 7796), not ETRS89's.
+      {0, CT_XY, CS_BGS2005, ZW_6DEGREE, 34, "BGS2005"},
+      {1, CT_BL, CS_BGS2005, NO_VALUE, NO_VALUE, "GCS_BGS2005"},
+      {3, CT_XYZ, CS_BGS2005, NO_VALUE, NO_VALUE, "BGS2005"},
       {2, CT_CAD, CS_BGS2005, NO_VALUE, NO_VALUE, "BGS2005 / CCS2005"},
       {0, CT_XY, CS_1942, ZW_3DEGREE, 24, "Pulkovo_1942_GK_3_Zone_8"},
       {1, CT_XY, CS_1942, ZW_3DEGREE, 24, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_8"},
