@@ -118,10 +118,11 @@ class COrbiqViewCore {
   // Writes the output's projection file of the run's target in the
   // application's WKT flavour, with the zone the run's points used (the
   // record's zones) and its output angle format. With no flavour nothing is
-  // written or removed. When a file cannot be written (the points went to
-  // several zones, the zone is automatic, the system has no description, the
-  // output shares the input's stem), only the output's own "<stem>.prj" is
-  // removed and the run's log says why; the run stands.
+  // written or removed. When no file can be written (the points went to
+  // several zones, the zone is automatic, the system has no description),
+  // only the output's own "<stem>.prj" is removed; an output of the input's
+  // stem leaves the input's projection file alone. The run's log says why;
+  // the run stands.
   void WriteOutputProjection(const CPlainString& input, const CPlainString& output,
                              const TransformPointParams& params);
 
