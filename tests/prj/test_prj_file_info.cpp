@@ -291,4 +291,28 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
   }
 }
 
+TEST_F(CompanionPrj, EveryFlavourReadsBackAsTheSystemWritten) {
+  // The register's codes (ID items in OGC_19162), its axis order and
+  // BGS2005's own datum leave the names by which the file is read.
+  struct {
+    int system, type, width, zone;
+  } cases[] = {
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34}, {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}, {CS_1942, CT_XY, ZW_3DEGREE, 24},
+      {CS_1942_83, CT_XY, ZW_6DEGREE, 21}, {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35},
+  };
+  for (int flavour = 0; flavour <= 3; ++flavour) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("flavour " + std::to_string(flavour) + ", system " + std::to_string(c.system) + ", type " +
+                   std::to_string(c.type));
+      info.wktFlavour = flavour;
+      PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_WGS, c.zone, AF_DDDMMSS);
+      ASSERT_EQ(WriteCompanionPrj(&info, T(dir / "pts.txt")), PRJ_WRITTEN);
+      ASSERT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+      EXPECT_TRUE(info.recognised);
+      ExpectIds(c.system, c.type, c.width, c.zone, NO_VALUE);
+    }
+  }
+}
+
 }  // namespace
