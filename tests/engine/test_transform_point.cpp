@@ -89,7 +89,7 @@ int Move(int from, int fromZone, int to, Located* point, int toZone = NO_VALUE) 
 
 // Points across Bulgaria (ETRS89), and points near the sites (Sofia; the
 // NHRAO and AEC sites by Kozloduy).
-const Pt kCountry[] = {{41.45, 22.70, 0},   {41.90, 25.40, 350}, {42.15, 23.55, 900}, {42.70, 23.30, 600},
+const Pt kCountry[] = {{41.50, 23.30, 0},   {41.90, 25.40, 350}, {42.15, 23.55, 900}, {42.70, 23.30, 600},
                        {43.20, 27.90, 40},  {43.80, 22.90, 120}, {43.95, 26.95, 60},  {42.45, 27.40, 20},
                        {42.30, 22.75, 700}, {43.55, 23.60, 150}};
 const Pt kSofia[] = {{42.69, 23.32, 550}, {42.66, 23.38, 600}};
