@@ -313,6 +313,47 @@ TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
   }
 }
 
+// A geocentric point through the Bessel polynomial sets: its ellipsoidal
+// height moves onto the other ellipsoid with the change of the Bessel to
+// Krassowsky record (about -0.2 m), so the polynomial route and the
+// seven-parameter route agree in space within the spread of the two Bessel
+// fits and in height within 6 cm (measured 0.2-5.4 cm; without the change
+// 0.1-0.6 m).
+// The route goes through ETRS89 with set 0 of the Bessel records: the
+// default set 2, with its scale of 54 ppm, puts the height 46 m higher.
+TEST_F(TransformPointTest, GeocentricPointsKeepTheirHeightThroughThePolynomialSets) {
+  const int idx = FindRoute(CS_BESSEL, CS_1942_83);
+  ASSERT_GE(idx, 0);
+  TransitionSettings[TR_Bessel_WGS84 - 1].set = 0;
+  for (const Pt& g : kCountry) {
+    if (g.y > 23.9) continue;  // the Bessel sets exist in the west only
+    Located start{};
+    ASSERT_TRUE(MakePoint(CS_BESSEL, g, &start));
+    double X = start.p.x, Y = start.p.y, Z = start.p.h;
+    int type = CT_BL, width = NO_VALUE, zone = NO_VALUE;
+    ASSERT_EQ(ConvertCoordinateType(CS_BESSEL, &type, &width, CT_XYZ, NO_VALUE, &zone, NO_VALUE, &X, &Y, &Z), 0);
+    Pt results[2];
+    for (int v : {0, 1}) {  // -6 (polynomial set 7) and 10 -7 (seven parameters)
+      RouteTable[idx].selected = v;
+      results[v] = {X, Y, Z};
+      int target = NO_VALUE;
+      ASSERT_EQ(TransformPoint(CS_BESSEL, CT_XYZ, NO_VALUE, CS_1942_83, CT_XYZ, NO_VALUE, NO_VALUE, &target, 0,
+                               &results[v].x, &results[v].y, &results[v].h, false),
+                0);
+    }
+    EXPECT_LT(Distance(CT_XYZ, results[0], results[1]), 15.0) << g.x << " " << g.y;
+    double heights[2];
+    for (int v : {0, 1}) {
+      type = CT_XYZ, width = NO_VALUE, zone = NO_VALUE;
+      ASSERT_EQ(ConvertCoordinateType(CS_1942_83, &type, &width, CT_BL, NO_VALUE, &zone, NO_VALUE, &results[v].x,
+                                      &results[v].y, &results[v].h),
+                0);
+      heights[v] = results[v].h;
+    }
+    EXPECT_NEAR(heights[0], heights[1], 0.06) << g.x << " " << g.y;
+  }
+}
+
 TEST_F(TransformPointTest, NothingToDo) {
   // No source system: nothing changes, even with x = 0.
   double x = 0, y = 8500000, h = 7;
