@@ -281,6 +281,15 @@ TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
   EXPECT_NEAR(n, 4722768.6087, 0.001);
   EXPECT_NEAR(e, 993075.7228, 0.001);
 
+  // The Sofia plane has one zone: to itself a point stays as it is.
+  x = 49714.0696, y = 42643.3415, h = 600.0;
+  zone = NO_VALUE;
+  ASSERT_EQ(TransformPoint(CS_SOFIA, CT_XY, ZW_3DEGREE, CS_SOFIA, CT_XY, ZW_6DEGREE, 24, &zone, 0, &x, &y, &h, false),
+            0);
+  EXPECT_EQ(x, 49714.0696);
+  EXPECT_EQ(y, 42643.3415);
+  EXPECT_EQ(zone, 24);
+
   // The cadastral system: geographic coordinates of its datum in radians,
   // its plane (CT_XY or CT_CAD) the Lambert coordinates, and both read back.
   const Pt g{42.5 * kDeg, 23.0 * kDeg, 100.0};
