@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 
-#include "formats/StatusDisplay.h"
+#include "session/StatusDisplay.h"
 
 class QLabel;
 class QProgressBar;

@@ -6,7 +6,7 @@
 #include <QStatusTipEvent>
 
 #include "controls/QtText.h"
-#include "formats/AppState.h"
+#include "session/AppState.h"
 #include "platform/NumberText.h"
 
 #ifndef KX_VERSION_TEXT

@@ -1,7 +1,7 @@
 // The questions and messages of the runs as the application's message boxes.
 #pragma once
 
-#include "formats/UserPrompts.h"
+#include "session/UserPrompts.h"
 
 class QWidget;
 

@@ -14,8 +14,8 @@
 #include "app/MainFrame.h"
 #include "app/MessageBoxPrompts.h"
 #include "controls/QtText.h"
-#include "formats/AppState.h"
-#include "formats/StatusDisplay.h"
+#include "session/AppState.h"
+#include "session/StatusDisplay.h"
 
 namespace {
 

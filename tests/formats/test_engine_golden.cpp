@@ -22,7 +22,7 @@
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
-#include "formats/RealEngine.h"
+#include "common/RealEngine.h"
 #include "platform/NumberText.h"
 
 namespace {

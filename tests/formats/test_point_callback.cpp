@@ -16,7 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
-#include "formats/RealEngine.h"
+#include "common/RealEngine.h"
 
 namespace {
 

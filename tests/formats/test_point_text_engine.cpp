@@ -14,7 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
-#include "formats/RealEngine.h"
+#include "common/RealEngine.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"

@@ -1,5 +1,0 @@
-#include "formats/AppState.h"
-
-COrbiqAppState::COrbiqAppState() { DefinedFieldFormat.english = engbul; }
-
-COrbiqAppState::~COrbiqAppState() = default;

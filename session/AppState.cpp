@@ -1,0 +1,5 @@
+#include "session/AppState.h"
+
+COrbiqAppState::COrbiqAppState() { DefinedFieldFormat.english = engbul; }
+
+COrbiqAppState::~COrbiqAppState() = default;

@@ -1,0 +1,29 @@
+// The view's ASSET driver.
+#include "engine/Types.h"
+#include "formats/AssetFormat.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
+
+int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainString& output) {
+  TransformPointParams params;
+  FillPointParams(params);
+  // The file's numbers go to the engine as they stand: no swap, no offsets,
+  // packed degrees for a geographic side.
+  params.swapInput = params.swapOutput = 0;
+  params.inputAngleFormat = params.outputAngleFormat = AF_UNDEFINED;
+
+  CASSETFormat asset;
+  const StatusCallbacks status = StatusBarCallbacks();
+  asset.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  asset.SetPointCallback(TransformPointCallback, &params);
+  asset.logging = LogOn;
+  asset.logFile = LogFile;
+  asset.english = App() && App()->engbul == 1 ? 1 : 0;
+  const bool done = asset.TransformFile(input, output, 0);
+  params.Release();
+  return done ? 1 : 0;
+}
+
+int AssetFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
+  return view.TransformAssetFile(row.InputPath, row.OutputPath);
+}

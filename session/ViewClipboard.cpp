@@ -1,0 +1,65 @@
+// The view's clipboard operations: a list of points transformed at once, and
+// the probe of a pasted text.
+#include <string_view>
+
+#include "engine/Types.h"
+#include "formats/ClipboardTransformer.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
+
+namespace {
+
+// The transformer and the point record of a clipboard operation, from the
+// view's working settings.
+void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams& params, int inputSwap,
+             int outputSwap) {
+  view.RunSource = view.SourceSide();
+  view.RunTarget = view.TargetSide();
+
+  ClipboardTransformerInit(t);
+  if (view.LogOn) {
+    t.logFlag = 1;
+    t.logPath = view.LogFile;
+  }
+  t.english = view.App() && view.App()->engbul == 1 ? 1 : 0;
+  t.decimals = view.Decimals;
+  t.sourceCoordType = view.SourceType;
+  t.targetCoordType = view.TargetType;
+  t.inputAngleFormat = view.SourceAngleFormat;
+  t.outputAngleFormat = view.TargetAngleFormat;
+  t.rowsHaveNames = 0;
+
+  view.FillTextPointParams(params, inputSwap, outputSwap);
+  SetClipboardPointCallback(t, TransformPointCallback, &params);
+}
+
+}  // namespace
+
+int COrbiqViewCore::TransformClipboardText(CPlainString& text, int inputSwap, int outputSwap) {
+  ClipboardTransformer t;
+  TransformPointParams params;
+  Prepare(*this, t, params, inputSwap, outputSwap);
+  const StatusCallbacks status = StatusBarCallbacks();
+  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  const int done = TransformClipboardRows(t, text);
+  ClipboardTransformerFree(t);
+  params.Release();
+  return done ? 1 : 0;
+}
+
+int COrbiqViewCore::ProbePastedPoint(const CPlainString& text, int inputSwap, int outputSwap) {
+  ClipboardTransformer t;
+  TransformPointParams params;
+  Prepare(*this, t, params, inputSwap, outputSwap);
+  // Several rows: the first is probed (rows end at CR or LF, and runs of
+  // them hold no rows).
+  TokenSplitter rows(text.View(), "\r\n");
+  std::string_view first, second;
+  const bool several = rows.Next(&first) && rows.Next(&second);
+  const int fallback = several ? 2 : 1;
+  const CPlainString probed = several ? CPlainString(first) : text;
+  const int answer = TransformClipboardRow(t, probed) ? 5 : fallback;
+  ClipboardTransformerFree(t);
+  params.Release();
+  return answer;
+}

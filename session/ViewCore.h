@@ -1,0 +1,228 @@
+// The form view's state and its work without widgets: the working source and
+// target settings, the chosen files and output naming, the file driver that
+// turns one chosen file into its output with the per-file log, and the view's
+// own point routine. The Qt view owns one; tests drive it directly.
+#pragma once
+
+#include <vector>
+
+#include "engine/PlainString.h"
+#include "engine/Types.h"
+#include "session/AppState.h"
+#include "session/FileRowRecord.h"
+#include "formats/PointCallback.h"
+#include "session/UserPrompts.h"
+#include "prj/PrjFileInfo.h"
+
+class COrbiqViewCore;
+
+// A format's driver: turns the row's input into its output. Non-zero when the
+// output was made.
+using FileDriverFunc = int (*)(COrbiqViewCore& view, const FileRowRecord& row);
+
+struct FileDriverEntry {
+  int code = FF_UNKNOWN;  // FileFormatCode of the input
+  FileDriverFunc run = nullptr;
+  // Extensions (without the dot) of the files the run writes under the
+  // output's stem besides the output itself, ended by a null; they go with a
+  // failed output. Null: the output alone.
+  const char* const* companions = nullptr;
+  // The companions (and the output) are removed before the run as well, so
+  // no member of an earlier output set stays beside the new one.
+  bool clearCompanionsBefore = false;
+};
+
+// Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
+// .sbn .sbx .shp.xml) and of MIF files (.mid), for the drivers' entries.
+extern const char* const kShapefileSet[];
+extern const char* const kMifSet[];
+
+// The view's point routine as a TransformPointFunc; data is the view.
+int ViewPointCallback(double* x, double* y, double* h, void* view);
+
+// The program's drivers, one per input code that has one.
+const std::vector<FileDriverEntry>& DefaultFileDrivers();
+
+// One side of a transformation: what a run reads and the log describes.
+struct SideSettings {
+  int system = 0;        // CoordSystem; 1000 and above an additional system
+  int coordType = 0;     // CoordType
+  int zoneWidth = 0;     // ZoneWidth
+  int zone = 0;          // zone or base meridian; NO_VALUE automatic
+  int heightSystem = 0;  // HeightSystem
+  int additional = 0;    // the system is one of the options dialog's additional systems
+};
+
+class COrbiqViewCore {
+ public:
+  explicit COrbiqViewCore(COrbiqAppState* app);
+  ~COrbiqViewCore();
+  COrbiqViewCore(const COrbiqViewCore&) = delete;
+  COrbiqViewCore& operator=(const COrbiqViewCore&) = delete;
+
+  COrbiqAppState* App() const { return app_; }
+  // Questions and messages of the runs; null answers No and drops messages.
+  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts; }
+  CUserPrompts* Prompts() const { return prompts_; }
+
+  // ---- file runs ----
+
+  // Turns the row's input into its output with the per-file log beside the
+  // output. Non-zero when the output was made.
+  int TransformFileRow(FileRowRecord* row);
+  // Appends the settings block of the sides (the view's working settings when
+  // null) to the log; the route's step accuracies go to the program log.
+  void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
+                        const SideSettings* target = nullptr);
+  // Sum of the accuracies (metres) of the route's steps, each step's line
+  // going to the engine's log; negative when the systems have no route.
+  double WriteRouteAccuracy(int source, int target, int english);
+
+  // The point text driver: the input's companion projection file, its field
+  // format file (or the application's format), the point text transformer.
+  // 1 done, 0 failed.
+  int TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap, int outputSwap);
+
+  // What every driver's point record starts from: the engine, the run's
+  // sides, the additional-system flags and the log text; the found zone is
+  // the target zone. Swaps, angle formats and offsets are the driver's.
+  void FillPointParams(TransformPointParams& params) const;
+  // The record of point text and clipboard rows: the given swaps, the view's
+  // angle formats and offsets.
+  void FillTextPointParams(TransformPointParams& params, int inputSwap, int outputSwap) const;
+  // The record of drawings and shapes, whose X is the easting: swapped both
+  // ways, decimal degrees on a geographic side and metres otherwise, the
+  // view's offsets.
+  void FillDrawingPointParams(TransformPointParams& params) const;
+
+  // Replaces the driver of the entry's code (a null run removes it).
+  void SetFileDriver(const FileDriverEntry& entry);
+  // The driver of the code; null when there is none.
+  const FileDriverEntry* FindFileDriver(int code) const;
+
+  // The view's working settings of one side.
+  SideSettings SourceSide() const;
+  SideSettings TargetSide() const;
+  // The sides of the row being run: the working settings, or what a driver
+  // took instead (the input's projection file). Drivers read and may set them.
+  SideSettings RunSource;
+  SideSettings RunTarget;
+
+  // Appends a line to the program log while the view's logging is on.
+  void WriteProgramLog(const CPlainString& text) const;
+
+  // Reads the input's companion projection file. When it names a system the
+  // program knows and that differs from the run's source, the user is asked
+  // whether to use it; Yes makes it the run's source. True when it did.
+  bool UseCompanionProjection(const CPlainString& inputPath);
+  // Writes the output's projection file of the run's target with the zone
+  // the run used, in the application's WKT flavour; with no flavour, or when
+  // nothing can be written, no projection file stays beside the output. A
+  // file not written is noted in the program log; the run stands.
+  void WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat);
+
+  // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
+  // (code 4), each point through the point routine with a copy of the
+  // working settings. 1 when every point of the MIF file was transformed and
+  // the output completed; 1 when the report was read and its output written.
+  int TransformMifFile(const CPlainString& input, const CPlainString& output);
+  int TransformGpsReportFile(const CPlainString& input, const CPlainString& output);
+
+  // ASCII DXF drawings (code 2; the view's DXF text value is the rotation of
+  // angles, 0 taking it from the header), shapefile sets (code 9; the
+  // application's field format may name the height attribute) and CAD/ZEM
+  // files (codes 5 and 6), each through the point callback with the run's
+  // sides. 1 when the output was made, with its projection file; 0 failed.
+  int TransformDxfFile(const CPlainString& input, const CPlainString& output);
+  int TransformShapeFile(const CPlainString& input, const CPlainString& output);
+  int TransformCadFile(const CPlainString& input, const CPlainString& output);
+
+  // ---- single points ----
+
+  // Transforms one point with the working settings: the input swap, the
+  // offsets of plane systems 0 to 5, the country's bounds, the engine. A
+  // geographic point comes in radians and leaves in the target angle format;
+  // the point leaves in the axis order it came in. 0, or the failure codes of
+  // TransformPointCallback (14, 1, 2, 4, 5, 10). FoundZone keeps the zone the
+  // engine used.
+  int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text);
+
+  // ---- ASSET files, the clipboard and the self-test ----
+
+  // The ASSET driver: 1 when the output was made, 0 when a file could not be
+  // opened. No projection file is written.
+  int TransformAssetFile(const CPlainString& input, const CPlainString& output);
+
+  // Transforms a list of points (one per line) with the working settings into
+  // a tab-separated result text with the user's decimal separator. 1 done;
+  // 0, text unchanged, when more than 10 rejected rows stopped the run.
+  int TransformClipboardText(CPlainString& text, int inputSwap, int outputSwap);
+
+  // What a pasted text is: 5 a point that transforms (the first line of
+  // several), 2 several lines whose first is no such point, 1 one line that
+  // is none.
+  int ProbePastedPoint(const CPlainString& text, int inputSwap, int outputSwap);
+
+  // Runs the cases of "testtrans.cfg" in the engine's parameter folder
+  // through the point callback and writes "testresult.txt" in the work
+  // folder. False when the result file cannot be started or the case file
+  // cannot be read.
+  bool RunSelfTest();
+
+  // ---- working state ----
+
+  CPlainString OutputFolder;  // folder of outputs in folder modes 1 and 2
+  PrjFileInfo Prj;            // the companion projection record
+  int InputSwap = 0;          // the file dialog's swap check
+  int OutputSwap = 0;         // the save dialog's swap check
+  int ShowSwapCheck = 1;      // the file dialog shows its swap check
+  int LogOn = 1;              // copy of the engine's logging flag
+  CPlainString LogFile;       // copy of the engine's log file name: the program log
+  int Decimals = 3;           // decimals of output coordinates
+  int OutputFormat = 0;       // FileFormatCode of the outputs
+  std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
+  std::vector<CPlainString> TargetExtraNames;
+  CPlainString ExplicitOutputName;  // output file name for a single input
+  CPlainString ChosenFolder;        // output folder chosen in a folder dialog
+  std::vector<CPlainString> Files;  // full paths of the chosen inputs, in row order
+  CPlainString SuffixText;          // copy of the application's suffix
+  CPlainString KeyboardTexts[7];    // last texts of the keyboard-input dialog
+  CPlainString TargetEllipsoid{"Krasovsky 1942"};
+  CPlainString SourceEllipsoid{"GRS80"};
+  int SuffixMode = 0;
+  int FolderMode = 0;
+  int InputFormat = -1;  // FileFormatCode of the chosen inputs
+  int FileCount = 0;
+  int SourceAngleFormat = AF_METRES;
+  int TargetAngleFormat = AF_METRES;
+  int InputMode = 0;  // 0 files, 1 keyboard
+  int SourceSystem = CS_BGS2005;
+  int TargetSystem = CS_1970;
+  int SourceZone = 35;
+  int TargetZone = 3;
+  int SourceZoneWidth = ZW_6DEGREE;
+  int TargetZoneWidth = ZW_UNKNOWN;
+  int SourceHemisphere = HEMI_NORTH;
+  int TargetHemisphere = HEMI_NORTH;
+  int SourceHeightSystem = HS_WGS;
+  int TargetHeightSystem = HS_BALTIC;
+  double SourceOffsetX = 0;
+  double SourceOffsetY = 0;
+  double TargetOffsetX = 0;
+  double TargetOffsetY = 0;
+  int SettingsSet = 0;  // the options dialog was accepted in this view
+  int SourceAdditional = 0;
+  int TargetAdditional = 0;
+  int TargetType = CT_XY;
+  int SourceType = CT_UTM;
+  double DxfTextValue = 0;
+  int DxfTextFlag = 0;  // the input filter is the DXF one
+  int FoundZone = NO_VALUE;  // target zone the last point transform used
+  CPlainString GeoidModelFile;  // empty: the engine's default grid
+  CPlainString LogText;         // handed to the runs' point records
+
+ private:
+  COrbiqAppState* app_;
+  CUserPrompts* prompts_ = nullptr;
+  std::vector<FileDriverEntry> drivers_;
+};

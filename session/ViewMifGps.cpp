@@ -1,0 +1,114 @@
+// The view's drivers of MIF/MID pairs and GPS survey reports. Both hand each
+// point to the view's point routine, run on a copy of the view's working
+// settings, so that what a run changes (the output's angle format, the
+// report's geographic source) never reaches the view.
+#include "engine/Angles.h"
+#include "formats/GpsReport.h"
+#include "formats/MifLibrary.h"
+#include "formats/MifTransformer.h"
+#include "session/ViewCore.h"
+
+namespace {
+
+// A view holding what the point routine reads of another view.
+class PointRoutineCopy {
+ public:
+  explicit PointRoutineCopy(const COrbiqViewCore& from) : view(from.App()) {
+    view.InputSwap = from.InputSwap;
+    view.SourceSystem = from.SourceSystem;
+    view.SourceType = from.SourceType;
+    view.SourceZoneWidth = from.SourceZoneWidth;
+    view.SourceZone = from.SourceZone;
+    view.SourceHeightSystem = from.SourceHeightSystem;
+    view.SourceAdditional = from.SourceAdditional;
+    view.SourceOffsetX = from.SourceOffsetX;
+    view.SourceOffsetY = from.SourceOffsetY;
+    view.TargetSystem = from.TargetSystem;
+    view.TargetType = from.TargetType;
+    view.TargetZoneWidth = from.TargetZoneWidth;
+    view.TargetZone = from.TargetZone;
+    view.TargetHeightSystem = from.TargetHeightSystem;
+    view.TargetAdditional = from.TargetAdditional;
+    view.TargetOffsetX = from.TargetOffsetX;
+    view.TargetOffsetY = from.TargetOffsetY;
+    view.TargetAngleFormat = from.TargetAngleFormat;
+    view.FoundZone = from.TargetZone;
+  }
+  COrbiqViewCore view;
+};
+
+struct MifPointContext {
+  COrbiqViewCore* view = nullptr;
+  bool degreesIn = false;  // geographic input: decimal degrees in the file
+};
+
+// A MIF point through the view's routine. A point whose height alone could
+// not be converted (10) keeps its position: MIF files carry no heights.
+int MifPoint(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<MifPointContext*>(data);
+  if (c->degreesIn) {
+    *x = AngleToRadians(*x, AF_DDD);
+    *y = AngleToRadians(*y, AF_DDD);
+  }
+  static const CPlainString kNoText;
+  const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
+  return result == 10 ? 0 : result;
+}
+
+RunMessageFunc PromptMessages(CUserPrompts* prompts) {
+  if (!prompts) return nullptr;
+  return [prompts](const CPlainString& text, const CPlainString& caption) { prompts->ShowMessage(text, caption); };
+}
+
+}  // namespace
+
+int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainString& output) {
+  PointRoutineCopy copy(*this);
+  copy.view.TargetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
+  MifPointContext context;
+  context.view = &copy.view;
+  context.degreesIn = SourceType == CT_BL;
+
+  MifFileRun run;
+  run.libraryPath = (App() ? App()->ProgramDir : CPlainString("")) + kMifLibraryFileName;
+  run.point = MifPoint;
+  run.pointData = &context;
+  run.logging = LogOn;
+  run.logFile = LogFile;
+  run.targetSystem = TargetSystem;
+  run.targetType = TargetType;
+  run.targetZoneWidth = TargetZoneWidth;
+  run.targetZone = &copy.view.FoundZone;
+  run.decimals = Decimals;
+  run.english = App() && App()->engbul == 1;
+  run.message = PromptMessages(Prompts());
+  const int result = RunMifFile(run, input, output);
+  FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
+  return result;
+}
+
+int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPlainString& output) {
+  PointRoutineCopy copy(*this);
+  copy.view.SourceType = CT_BL;  // reports give latitude and longitude
+  copy.view.SourceZoneWidth = ZW_UNKNOWN;
+
+  GpsReportRun run;
+  run.point = ViewPointCallback;
+  run.pointData = &copy.view;
+  run.logging = LogOn;
+  run.logFile = LogFile;
+  run.targetType = TargetType;
+  run.angleFormat = TargetAngleFormat;
+  run.decimals = Decimals;
+  run.english = App() && App()->engbul == 1;
+  run.message = PromptMessages(Prompts());
+  return RunGpsReportFile(run, input, output);
+}
+
+int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
+  return view.TransformMifFile(row.InputPath, row.OutputPath);
+}
+
+int GpsReportFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
+  return view.TransformGpsReportFile(row.InputPath, row.OutputPath);
+}

@@ -1,0 +1,58 @@
+// The developer self-test through the view: the cases of "testtrans.cfg"
+// run through the program's point callback.
+#include "engine/Transform.h"
+#include "engine/Types.h"
+#include "session/SelfTest.h"
+#include "session/ViewCore.h"
+
+namespace {
+
+CPlainString InFolder(const CPlainString& folder, const char* name) {
+  CPlainString path = folder;
+  if (!path.IsEmpty()) {
+    const char last = path.GetAt(path.GetLength() - 1);
+    if (last != '\\' && last != '/') path.AppendChar('\\');
+  }
+  path.Append(name);
+  return path;
+}
+
+// One case: the record takes the ids of both lines; its angle formats
+// (packed degrees) and its zero offsets stay.
+void TransformCase(const TestLineRecord& source, const TestLineRecord& target, double* x, double* y, double* h,
+                   void* data) {
+  auto* p = static_cast<TransformPointParams*>(data);
+  p->sourceSystem = source.system;
+  p->sourceCoordType = source.coordType;
+  p->sourceZoneWidth = source.zoneWidth;
+  p->sourceHeightSystem = source.heightSystem;
+  p->sourceZone = source.zone;
+  p->targetSystem = target.system;
+  p->targetCoordType = target.coordType;
+  p->targetZoneWidth = target.zoneWidth;
+  p->targetHeightSystem = target.heightSystem;
+  p->targetZone = target.zone;
+  TransformPointCallback(x, y, h, p);
+}
+
+}  // namespace
+
+bool COrbiqViewCore::RunSelfTest() {
+  const Transform* engine = App() ? App()->Engine.get() : nullptr;
+  const CPlainString casePath =
+      InFolder(engine ? engine->GetParamFolder() : (App() ? App()->ProgramDir : CPlainString()), "testtrans.cfg");
+  const CPlainString resultPath = InFolder(App() ? App()->TempDir : CPlainString(), "testresult.txt");
+
+  RunSource = SourceSide();
+  RunTarget = TargetSide();
+  TransformPointParams params;
+  FillPointParams(params);
+  params.sourceAdditional = params.targetAdditional = 0;
+  params.swapInput = params.swapOutput = 0;
+  params.inputAngleFormat = params.outputAngleFormat = AF_DDDMMSS;
+  params.foundZone = -1;
+  params.heightModel = -1;
+  const bool done = RunSelfTestFile(casePath, resultPath, TransformCase, &params);
+  params.Release();
+  return done;
+}

@@ -1,0 +1,62 @@
+// The bilingual text table: every id has both texts, and the two languages
+// take the same printf arguments, so a text is safe to format in either.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Cp1251.h"
+#include "platform/Texts.h"
+
+namespace {
+
+// The conversions of a printf format in order ("%-10s" gives "s", "%%" none).
+std::vector<std::string> Conversions(const char* format) {
+  std::vector<std::string> out;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') continue;
+    std::string spec;
+    while (*p && std::string("-+ #0123456789.*").find(*p) != std::string::npos) {
+      if (*p == '*') out.push_back("*");
+      ++p;
+    }
+    while (*p && std::string("hlLqjzt").find(*p) != std::string::npos) spec += *p++;
+    if (!*p) {
+      out.push_back("<cut>");
+      break;
+    }
+    spec += *p;
+    out.push_back(spec);
+  }
+  return out;
+}
+
+TEST(TextTable, EveryIdHasBothLanguagesWithTheSameConversions) {
+  for (int i = 0; i < static_cast<int>(kx::TextId::Count); ++i) {
+    const auto id = static_cast<kx::TextId>(i);
+    SCOPED_TRACE(kx::TextName(id));
+    const char* en = kx::Text(id, 1);
+    const char* bg = kx::Text(id, 0);
+    EXPECT_STRNE(en, "");
+    EXPECT_STRNE(bg, "");
+    EXPECT_EQ(Conversions(en), Conversions(bg));
+  }
+}
+
+TEST(TextTable, LanguageFlagAndIdsOutsideTheTable) {
+  EXPECT_STREQ(kx::Text(kx::TextId::Cancel, 1), "Cancel");
+  EXPECT_EQ(kx::Cp1251ToUtf8(kx::Text(kx::TextId::Cancel, 0)), "Отказ");
+  // Anything but 1 is Bulgarian, as the settings file's flag reads.
+  EXPECT_EQ(kx::Cp1251ToUtf8(kx::Text(kx::TextId::Cancel, 7)), "Отказ");
+  EXPECT_STREQ(kx::Text(kx::TextId::Count, 1), "");
+  EXPECT_STREQ(kx::Text(static_cast<kx::TextId>(-1), 0), "");
+}
+
+TEST(TextTable, ConversionReader) {
+  EXPECT_EQ(Conversions("%s and %d%% of %-10.3f, %lld %*d"),
+            (std::vector<std::string>{"s", "d", "f", "lld", "*", "d"}));
+}
+
+}  // namespace

@@ -1,0 +1,480 @@
+// The file driver around any format's transformer: the per-file log (header,
+// footer, settings block), the accuracy lines of the program log, removal of
+// failed outputs and of earlier shapefile sets, and the refusals that keep
+// inputs safe. The transformers here are stand-ins; the point text driver
+// has its own tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "engine/Vocabulary.h"
+#include "session/AppState.h"
+#include "session/OutputFiles.h"
+#include "session/ViewCore.h"
+#include "prj/PrjFileInfo.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the stand-in transformers do; they see it through this global as
+// the driver table holds plain functions.
+struct StandIn {
+  int result = 1;
+  std::vector<std::string> writes;        // extensions written under the output's stem ("" the output)
+  std::vector<std::string> seenAtStart;   // files of the output's folder when the run started
+} g_standIn;
+
+std::string Text(const CPlainString& s) { return std::string(s.View()); }
+
+int RunStandIn(COrbiqViewCore&, const FileRowRecord& row) {
+  const fs::path out = kx::PathFromText(row.OutputPath.View());
+  g_standIn.seenAtStart.clear();
+  for (const auto& e : fs::directory_iterator(out.parent_path())) g_standIn.seenAtStart.push_back(e.path().filename());
+  std::sort(g_standIn.seenAtStart.begin(), g_standIn.seenAtStart.end());
+  for (const std::string& ext : g_standIn.writes) {
+    fs::path p = out;
+    if (!ext.empty()) p.replace_extension(ext);
+    kxtest::WriteBytes(p, "new " + ext);
+  }
+  return g_standIn.result;
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The log as UTF-8 with every date and time replaced by "<date>".
+std::string LogText(const fs::path& p) {
+  std::string s = kx::Cp1251ToUtf8(kxtest::ReadBytes(p));
+  static const std::regex date(R"(\d\d\. \d\d\. \d{4} (в )?\d\d:\d\d:[ \d]\d)");
+  return std::regex_replace(s, date, "<date>");
+}
+
+class FileDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    g_standIn = StandIn{};
+    g_standIn.writes = {""};
+    app.Engine = std::make_unique<Transform>();
+    app.Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
+    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.SetFileDriver({FF_ASCII, RunStandIn, nullptr, false});
+    view.SetFileDriver({FF_SHP, RunStandIn, kShapefileSet, true});
+  }
+
+  CPlainString PathText(const std::string& name) const { return CPlainString(kx::TextFromPath(dir / name)); }
+
+  FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
+    FileRowRecord row;
+    row.InputFormat = code;
+    row.OutputFormat = code;
+    row.InputPath = PathText(in);
+    row.OutputPath = PathText(out);
+    return row;
+  }
+
+  std::string ProgramLog() const { return fs::exists(programLog) ? LogText(programLog) : std::string(); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  fs::path programLog = work / "LogFile.txt";
+  COrbiqAppState app;
+  COrbiqViewCore view{&app};
+};
+
+TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
+  app.engbul = 1;
+  kxtest::WriteBytes(dir / "in.txt", "input");
+  FileRowRecord row = Row(FF_ASCII, "in.txt", "in_tr.txt");
+  row.WriteMapSheet = 1;
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  EXPECT_EQ(app.WriteTile, 1);
+
+  const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
+  EXPECT_EQ(LogText(dir / "in_tr.log"),
+            "Transform file " + in + "\r\nin file                " + out + "\r\nBegin on <date>\r\n\r\n"
+            "End on <date>\r\n\r\n"
+            "\r\n"
+            "Source coordinate system: Coordinate system BGS2005\r\n"
+            "Source coordinate type:   UTM\r\n"
+            "Source zone width:        6 degrees\r\n"
+            "Source zone:               35\r\n"
+            "Source height system:     geodetic\r\n"
+            "\r\n"
+            "Target coordinate system: Coordinate system 1970\r\n"
+            "Target coordinate type:   xy (plane)\r\n"
+            "Target zone:               3\r\n"
+            "Target height system:     normal - Baltic\r\n"
+            "\r\n"
+            "Plane transform accuracy - 0.14 meters\r\n"
+            "Height transform accuracy - 0.15 meters\r\n"
+            "\r\nКрай на трансформацията\r\n"
+            "**************************************\r\n");
+  // BGS2005 to 1970 runs -11 -4 2: 0.08 + 0.06 + 0.001 metres.
+  EXPECT_EQ(ProgramLog(),
+            "Accuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"
+            "Accuracy for prehod [TR_50_4283] - 0.060\r\n"
+            "Accuracy for prehod [TR_50_70] - 0.001\r\n");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "in_tr.txt"), "new ");
+}
+
+TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
+  app.engbul = 0;
+  view.SourceSystem = CS_1950;
+  view.SourceType = CT_XY;
+  view.SourceZoneWidth = ZW_3DEGREE;
+  view.SourceZone = 27;
+  view.SourceHeightSystem = HS_BALTIC;
+  view.TargetSystem = CS_1970;
+  view.TargetType = CT_XY;
+  view.TargetZone = NO_VALUE;
+  view.TargetHeightSystem = HS_EVRF2007;
+  kxtest::WriteBytes(dir / "точки.txt", "input");
+  FileRowRecord row = Row(FF_ASCII, "точки.txt", "точки_tr.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+
+  const std::string in = kx::Cp1251ToUtf8(Text(row.InputPath)), out = kx::Cp1251ToUtf8(Text(row.OutputPath));
+  EXPECT_EQ(LogText(dir / "точки_tr.log"),
+            "Трансформира файл " + in + "\r\nвъв файл          " + out + "\r\nНачало в <date>\r\n\r\n"
+            "Край в <date>\r\n\r\n"
+            "\r\n"
+            "Дадена координатна система:         Координатна система 1950\r\n"
+            "Даден тип координати:               xy (правоъгълни)\r\n"
+            "Дадена ширина на зоната:            3 градуса\r\n"
+            "Даден меридиан:                     27\r\n"
+            "Дадена височинна система:           нормална - Балтийска\r\n"
+            "\r\n"
+            "Трансформирана координатна система: Координатна система 1970\r\n"
+            "Трансформиран тип координати:       xy (правоъгълни)\r\n"
+            "Трансформирана зона:                Автоматично\r\n"
+            "Трансформирана височинна система:   нормална - EVRS2007\r\n"
+            "\r\n"
+            "Точност на трансформацията по положение - 0.00 метра\r\n"
+            "Точност на трансформацията по височина  - 0.01 метра\r\n"
+            "\r\nКрай на трансформацията\r\n"
+            "**************************************\r\n");
+  EXPECT_EQ(ProgramLog(), "Точност за преход TR_50_70 - 0.001\r\n");
+}
+
+TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
+  struct Case {
+    const char* name;
+    SideSettings source, target;
+    const char* expected;  // the block from the first empty line to the plane accuracy
+  };
+  const Case cases[] = {
+      {"geographic source: no zone line for an automatic zone",
+       {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, 0},
+       {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS, 0},
+       "\r\nSource coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"
+       "Source coordinate type:   BL (geographic)\r\n"
+       "Source height system:     geodetic\r\n"
+       "\r\nTarget coordinate system: Coordinate system BGS2005\r\n"
+       "Target coordinate type:   UTM\r\n"
+       "Target zone width:        6 degrees\r\n"
+       "Target zone:               35\r\n"
+       "Target height system:     geodetic\r\n"
+       "\r\nPlane transform accuracy - 0.05 meters\r\n"
+       "Height transform accuracy - no transform\r\n"},
+      {"additional system: no route, unknown accuracies",
+       {1000, CT_XY, ZW_6DEGREE, 21, HS_UNKNOWN, 1},
+       {CS_1930, CT_XY, ZW_6DEGREE, NO_VALUE, HS_BALTIC, 0},
+       "\r\nSource coordinate system: \r\n"
+       "Source coordinate type:   xy (plane)\r\n"
+       "Source zone width:        6 degrees\r\n"
+       "Source meridian:           21\r\n"
+       "Source height system:     Unknown\r\n"
+       "\r\nTarget coordinate system: Coordinate system 1930\r\n"
+       "Target coordinate type:   xy (plane)\r\n"
+       "Target zone width:        6 degrees\r\n"
+       "Target meridian:           Auto\r\n"
+       "Target height system:     normal - Baltic\r\n"
+       "\r\nPlane transform accuracy - unknown\r\n"
+       "Height transform accuracy - unknown\r\n"},
+      {"Bessel polynomial route: the missing parameter block is named",
+       {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_NO_CONVERSION, 0},
+       {CS_BESSEL, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_NO_CONVERSION, 0},
+       "\r\nSource coordinate system: Coordinate system 1942/83\r\n"
+       "Source coordinate type:   xy (plane)\r\n"
+       "Source zone width:        6 degrees\r\n"
+       "Source meridian:           Auto\r\n"
+       "Source height system:     \r\n"
+       "\r\nTarget coordinate system: Coordinate system Bessel\r\n"
+       "Target coordinate type:   BL (geographic)\r\n"
+       "Target height system:     \r\n"
+       "\r\nPlane transform accuracy - 0.40 meters\r\n"
+       "Parameters of TR_4283_Bessel, set 9, exist only for the 6-degree zone of meridian 21: points east of 24 "
+       "degrees are not transformed (result 15)\r\n"
+       "Height transform accuracy - no transform\r\n"},
+  };
+  app.engbul = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path log = dir / "block.log";
+    fs::remove(log);
+    view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+    EXPECT_EQ(LogText(log), c.expected);
+    // The same bytes under a comma-decimal locale.
+    kxtest::CommaDecimalLocale locale;
+    if (locale.Active()) {
+      fs::remove(log);
+      view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+      EXPECT_EQ(LogText(log), c.expected);
+    }
+  }
+}
+
+TEST_F(FileDriverTest, RouteAccuracyIsTheSumOfTheSteps) {
+  // 1930 to BGS2005 runs 1 4 11 (0.1 + 0.06 + 0.08); a system to itself the
+  // empty step; OTHER has no route.
+  EXPECT_NEAR(view.WriteRouteAccuracy(CS_1930, CS_BGS2005, LANG_ENGLISH), 0.24, 1e-12);
+  EXPECT_EQ(view.WriteRouteAccuracy(CS_BGS2005, CS_BGS2005, LANG_ENGLISH), 0);
+  EXPECT_LT(view.WriteRouteAccuracy(CS_OTHER, CS_BGS2005, LANG_ENGLISH), 0);
+  EXPECT_EQ(ProgramLog(),
+            "Accuracy for prehod [TR_30_50] - 0.100\r\n"
+            "Accuracy for prehod [TR_50_4283] - 0.060\r\n"
+            "Accuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"
+            "Accuracy for prehod [] - 0.000\r\n");
+}
+
+TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderAndFooter) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {{"the transformer fails", FF_ASCII}, {"DBF has no driver", FF_DBF}, {"code 0", FF_UNKNOWN},
+                        {"a code beyond the table", 42}};
+  app.engbul = 1;
+  g_standIn.result = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::WriteBytes(dir / "in.txt", "input");
+    kxtest::WriteBytes(dir / "in_tr.txt", "an earlier output");
+    FileRowRecord row = Row(c.code, "in.txt", "in_tr.txt");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
+    EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
+                                              "\r\nBegin on <date>\r\n\r\nEnd on <date>\r\n\r\n");
+    EXPECT_FALSE(fs::exists(dir / "in_tr.txt"));
+    EXPECT_EQ(kxtest::ReadBytes(dir / "in.txt"), "input");
+  }
+  EXPECT_EQ(ProgramLog(), "");
+  FileRowRecord* none = nullptr;
+  EXPECT_EQ(view.TransformFileRow(none), 0);
+}
+
+TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"same name", FF_ASCII, "pts.txt", "pts.txt"},
+      {"same name in other letter case", FF_ASCII, "pts.txt", "PTS.TXT"},
+      {"through another folder", FF_ASCII, "pts.txt", "sub/../pts.txt"},
+      {"a member of the input's shapefile set", FF_SHP, "parcels.shp", "Parcels.dbf"},
+      {"no output name", FF_ASCII, "pts.txt", ""},
+  };
+  app.engbul = 1;
+  fs::create_directory(dir / "sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::WriteBytes(dir / c.input, "input");
+    if (c.code == FF_SHP) kxtest::WriteBytes(dir / "parcels.dbf", "table");
+    const auto before = Listing(dir.path());
+    FileRowRecord row = Row(c.code, c.input, c.output);
+    if (!*c.output) row.OutputPath = CPlainString("");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_EQ(Listing(dir.path()), before);
+    EXPECT_EQ(kxtest::ReadBytes(dir / c.input), "input");
+    EXPECT_TRUE(g_standIn.seenAtStart.empty()) << "the transformer ran";
+  }
+  EXPECT_NE(ProgramLog().find("Output file is the input file, nothing transformed: " + Text(PathText("pts.txt"))),
+            std::string::npos);
+  EXPECT_NE(ProgramLog().find("No output file name, nothing transformed: " + Text(PathText("pts.txt"))),
+            std::string::npos);
+}
+
+TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
+  app.engbul = 1;
+  for (const char* name : {"in.shp", "in.shx", "in.dbf", "in.prj"}) kxtest::WriteBytes(dir / name, "input set");
+  for (const char* name : {"out.shp", "out.shx", "out.dbf", "out.prj", "out.cpg", "OUT.QIX", "out.shp.xml"})
+    kxtest::WriteBytes(dir / name, "earlier");
+  for (const char* name : {"out.txt", "out_old.shp", "out.shp.bak"}) kxtest::WriteBytes(dir / name, "not of the set");
+  g_standIn.writes = {"", "shx", "dbf"};
+  FileRowRecord row = Row(FF_SHP, "in.shp", "out.shp");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+
+  // Before the run only the inputs, the unrelated files and the new log were there.
+  EXPECT_EQ(g_standIn.seenAtStart, (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
+                                                              "out.shp.bak", "out.txt", "out_old.shp"}));
+  EXPECT_EQ(Listing(dir.path()),
+            (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf", "out.log", "out.shp",
+                                      "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
+  EXPECT_NE(LogText(dir / "out.log").find("Begin on"), std::string::npos);
+}
+
+TEST_F(FileDriverTest, FailedShapefileRunRemovesEverythingItWrote) {
+  for (const char* name : {"in.shp", "in.shx", "in.dbf"}) kxtest::WriteBytes(dir / name, "input set");
+  g_standIn.writes = {"", "shx", "dbf", "cpg"};
+  g_standIn.result = 0;
+  FileRowRecord row = Row(FF_SHP, "in.shp", "out.shp");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.dbf", "in.shp", "in.shx", "out.log"}));
+}
+
+TEST_F(FileDriverTest, LogNeverTakesTheNameOfTheInputOrOutput) {
+  kxtest::WriteBytes(dir / "x.log", "input");
+  FileRowRecord row = Row(FF_ASCII, "x.log", "x_tr.log");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "x.log"), "input");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "x_tr.log"), "new ");
+  EXPECT_NE(LogText(dir / "x_tr.log.log").find("Transform file"), std::string::npos);
+
+  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.txt"), CPlainString("/d/a_tr.txt"))), "/d/a_tr.log");
+  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.LOG"), CPlainString("/d/a.txt"))), "/d/a.txt.log");
+  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/b.log.log"), CPlainString("/d/b.log"))), "/d/b.log.log.log");
+  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/v1.2/pts"), CPlainString("/d/v1.2/pts_tr"))), "/d/v1.2/pts_tr.log");
+}
+
+TEST_F(FileDriverTest, RemovalErrorsAreReportedAndMissingLogsAreNot) {
+  kxtest::WriteBytes(dir / "in.txt", "input");
+  FileRowRecord row = Row(FF_ASCII, "in.txt", "in_tr.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  EXPECT_EQ(ProgramLog().find("Error deleting file"), std::string::npos);
+
+  // A folder in the log's place cannot be removed as a file.
+  fs::remove(dir / "in_tr.log");
+  fs::create_directory(dir / "in_tr.log");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  EXPECT_NE(ProgramLog().find("Error deleting file " + Text(PathText("in_tr.log")) + ": "), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir / "in_tr.log"));
+}
+
+TEST(FileNames, SameFileAndSameStem) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "a.txt", "a");
+  fs::create_symlink(dir / "a.txt", dir / "link.txt");
+  auto t = [&](const char* name) { return CPlainString(kx::TextFromPath(dir / name)); };
+  EXPECT_TRUE(IsSameFileName(t("a.txt"), t("A.TXT")));
+  EXPECT_TRUE(IsSameFileName(t("a.txt"), t("link.txt")));
+  EXPECT_TRUE(IsSameFileName(t("Ъгъл.txt"), t("ъГЪЛ.TXT")));
+  EXPECT_FALSE(IsSameFileName(t("a.txt"), t("a_tr.txt")));
+  EXPECT_TRUE(IsSameFileStem(t("a.shp"), t("A.dbf")));
+  EXPECT_FALSE(IsSameFileStem(t("a.shp"), t("a_tr.shp")));
+  EXPECT_FALSE(IsSameFileStem(t("v1.2/a"), t("v1.3/a")));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the questions from a script and keeps what was asked.
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString& question, const CPlainString& caption) override {
+    asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + std::string(caption.View()));
+    return answerYes;
+  }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override { shown.push_back(std::string(text.View())); }
+
+  bool answerYes = false;
+  std::vector<std::string> asked;
+  std::vector<std::string> shown;
+};
+
+// A projection file as the program writes it for the ids.
+void WritePrj(const fs::path& dataFile, int system, int type, int width, int hs, int zone) {
+  PrjFileInfo info;
+  PrjFileInfoInit(&info);
+  info.wktFlavour = 1;
+  PrjFileInfoSetSystem(&info, system, type, width, hs, zone, AF_DDD);
+  ASSERT_EQ(WriteCompanionPrj(&info, CPlainString(kx::TextFromPath(dataFile))), PRJ_WRITTEN);
+  PrjFileInfoFree(&info);
+}
+
+class CompanionProjectionTest : public FileDriverTest {
+ protected:
+  void SetUp() override {
+    FileDriverTest::SetUp();
+    view.SetPrompts(&prompts);
+    kxtest::WriteBytes(dir / "pts.txt", "1 4700000 8500000 100\r\n");
+  }
+  ScriptedPrompts prompts;
+};
+
+TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
+  const CPlainString input = PathText("pts.txt");
+  // No file.
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  // A file naming the view's own source (BGS2005 UTM 35), as PROJ writes it.
+  kxtest::WriteBytes(dir / "pts.prj", kxtest::ReadBytes(kxtest::DataPath("prj/epsg9391-esri.prj")));
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  // A file that names nothing the program knows.
+  kxtest::WriteBytes(dir / "pts.prj", "PROJCS[\"Somewhere\",GEOGCS[\"Nowhere\"]]");
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  EXPECT_TRUE(prompts.asked.empty());
+
+  // 1942 in six-degree zone 27, answered No, then Yes.
+  WritePrj(dir / "pts.txt", CS_1942, CT_XY, ZW_6DEGREE, HS_BALTIC, 27);
+  app.engbul = 0;
+  EXPECT_FALSE(view.UseCompanionProjection(input));
+  EXPECT_EQ(view.RunSource.system, CS_BGS2005);
+  app.engbul = 1;
+  prompts.answerYes = true;
+  EXPECT_TRUE(view.UseCompanionProjection(input));
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{
+                               "Искате ли да използвате дефинираната проекция на файла | Ploteria",
+                               "Do you want to use file projection parameters | Ploteria"}));
+  EXPECT_EQ(view.RunSource.system, CS_1942);
+  EXPECT_EQ(view.RunSource.coordType, CT_XY);
+  EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);
+  EXPECT_EQ(view.RunSource.zone, 27);
+  // The view's own settings stay.
+  EXPECT_EQ(view.SourceSystem, CS_BGS2005);
+  EXPECT_EQ(view.SourceType, CT_UTM);
+}
+
+TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
+  const CPlainString output = PathText("pts_tr.txt");
+  view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
+  app.WKTFormat = 1;
+  view.WriteOutputProjection(output, 35, AF_DDD);
+  const std::string written = kxtest::ReadBytes(dir / "pts_tr.prj");
+  // The zone the run used, the run's target side, the flavour.
+  WritePrj(dir / "expected.txt", CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35);
+  EXPECT_EQ(written, kxtest::ReadBytes(dir / "expected.prj"));
+  EXPECT_EQ(written.rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u) << written;
+  EXPECT_EQ(ProgramLog(), "");
+
+  // No flavour: no file stays.
+  app.WKTFormat = -1;
+  view.WriteOutputProjection(output, 35, AF_DDD);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+
+  // An automatic zone cannot be placed: nothing written, and the log says so.
+  kxtest::WriteBytes(dir / "pts_tr.prj", "stale");
+  app.WKTFormat = 1;
+  view.WriteOutputProjection(output, NO_VALUE, AF_DDD);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+  EXPECT_EQ(ProgramLog(), "No projection file written for " + Text(output) +
+                              ": the target zone is automatic or other programs would place the data wrongly\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The view's point text driver and point routine with the real engine,
+// checked against PROJ (tests/data/route/end_to_end_proj.csv, each block
+// with its cct command): a point text file end to end through the file
+// driver, the companion projection question, field format files, and the
+// single-point routine's swaps, offsets, bounds and angle formats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/Angles.h"
+#include "engine/CsvRows.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "session/AppState.h"
+#include "formats/FieldFormat.h"
+#include "common/RealEngine.h"
+#include "session/ViewCore.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+#include "prj/PrjFileInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One engine for the suite: initialising it loads EGM96.
+COrbiqAppState& App() {
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
+  return *app;
+}
+
+using kxtest::Number;
+using kxtest::ProjCase;
+
+std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
+
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString& question, const CPlainString&) override {
+    asked.push_back(kx::Cp1251ToUtf8(question.View()));
+    return answerYes;
+  }
+  void ShowMessage(const CPlainString&, const CPlainString&) override {}
+  bool answerYes = false;
+  std::vector<std::string> asked;
+};
+
+class ViewDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    App().engbul = 1;
+    App().WKTFormat = 1;
+    App().UseDefinedFormat = 0;
+    ClearFieldDefs(App().DefinedFieldFormat);
+    App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
+    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.SetPrompts(&prompts);
+    view.Decimals = 3;
+  }
+  void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }
+
+  // ETRS89 geographic degrees to BGS2005 UTM zone 35, geodetic heights.
+  void EtrsToUtm() {
+    view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
+    view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
+    view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
+    view.TargetZone = 35, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  }
+
+  FileRowRecord Row(const std::string& in, const std::string& out) const {
+    FileRowRecord row;
+    row.InputFormat = row.OutputFormat = FF_ASCII;
+    row.InputPath = CPlainString(kx::TextFromPath(dir / in));
+    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    return row;
+  }
+
+  std::string Log(const std::string& name) const { return kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / name)); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  fs::path programLog = work / "LogFile.txt";
+  ScriptedPrompts prompts;
+  COrbiqViewCore view{&App()};
+};
+
+TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
+  EtrsToUtm();
+  const auto rows = ProjCase(6);
+  std::string input;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    input += "P" + std::to_string(i) + " " + Fixed(rows[i][0], 2) + " " + Fixed(rows[i][1], 2) + " " +
+             Fixed(rows[i][2], 1) + "\r\n";
+  kxtest::WriteBytes(dir / "pts.txt", input);
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(out[i].size(), 4u);
+    EXPECT_NEAR(Number(out[i][1]), rows[i][3], 0.0015);  // 3 decimals
+    EXPECT_NEAR(Number(out[i][2]), rows[i][4], 0.0015);
+    EXPECT_EQ(out[i][3], Fixed(rows[i][2], 3));
+  }
+  const std::string log = Log("pts_tr.log");
+  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Target zone:               35\r\n"), std::string::npos);
+  EXPECT_TRUE(log.ends_with("Height transform accuracy - no transform\r\n\r\nКрай на трансформацията\r\n"
+                            "**************************************\r\n"));
+  // The program log holds the transformer's trace, then the step accuracy.
+  const std::string trace = kx::Cp1251ToUtf8(kxtest::ReadBytes(programLog));
+  EXPECT_NE(trace.find("Start Transform point(P0,"), std::string::npos);
+  EXPECT_TRUE(trace.ends_with("\r\nAccuracy for prehod [TR_BULREF_BGS2005] - 0.050\r\n"));
+  // The output's projection file: the target in the configured flavour.
+  const std::string prj = kxtest::ReadBytes(dir / "pts_tr.prj");
+  EXPECT_EQ(prj.rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u) << prj;
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
+TEST_F(ViewDriverTest, FailedTextRunLeavesNoOutput) {
+  EtrsToUtm();
+  kxtest::WriteBytes(dir / "pts_tr.txt", "earlier output");
+  kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
+  FileRowRecord row = Row("missing.txt", "pts_tr.txt");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
+  const std::string log = Log("pts_tr.log");
+  EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
+  EXPECT_NE(log.find("End on "), std::string::npos);
+}
+
+TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
+  // The view says ETRS89 geographic; the file's projection file says 1942/83
+  // in the six-degree zone of meridian 27, which the points are in.
+  view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
+  view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
+  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  view.Decimals = 9;
+  const auto rows = ProjCase(9);
+  std::string input;
+  for (const auto& r : rows) input += "A " + Fixed(r[0], 4) + " " + Fixed(r[1], 4) + " " + Fixed(r[2], 2) + "\r\n";
+  kxtest::WriteBytes(dir / "pts.txt", input);
+  {
+    PrjFileInfo info;
+    PrjFileInfoInit(&info);
+    info.wktFlavour = 1;
+    PrjFileInfoSetSystem(&info, CS_1942_83, CT_XY, ZW_6DEGREE, HS_WGS, 27, AF_DDD);
+    ASSERT_EQ(WriteCompanionPrj(&info, CPlainString(kx::TextFromPath(dir / "pts.txt"))), PRJ_WRITTEN);
+    PrjFileInfoFree(&info);
+  }
+
+  // Yes: the file's system is the source; the log describes it.
+  prompts.answerYes = true;
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+  auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(Number(out[i][1]), rows[i][3], 2e-8);  // about 2 mm
+    EXPECT_NEAR(Number(out[i][2]), rows[i][4], 2e-8);
+  }
+  std::string log = Log("pts_tr.log");
+  EXPECT_NE(log.find("Source coordinate system: Coordinate system 1942/83\r\n"
+                     "Source coordinate type:   xy (plane)\r\n"
+                     "Source zone width:        6 degrees\r\n"
+                     "Source meridian:           27\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Plane transform accuracy - 0.08 meters"), std::string::npos);
+  std::string trace = kx::Cp1251ToUtf8(kxtest::ReadBytes(programLog));
+  EXPECT_TRUE(trace.ends_with("\r\nAccuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"));
+  // The view's own settings are untouched.
+  EXPECT_EQ(view.SourceSystem, CS_ETRS89);
+
+  // No: the view's source; the plane numbers are no latitudes in Bulgaria.
+  prompts.answerYes = false;
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (const auto& cells : out) EXPECT_EQ(cells, (std::vector<std::string>{"A", "-", "-", "-"}));
+  log = Log("pts_tr.log");
+  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Plane transform accuracy - 0.05 meters"), std::string::npos);
+}
+
+TEST_F(ViewDriverTest, FieldFormatBesideTheInputOrOfTheApplication) {
+  EtrsToUtm();
+  App().WKTFormat = -1;
+  const auto rows = ProjCase(6);
+  // Longitude before latitude, semicolons.
+  std::string input = "Name;Lon;Lat;H\r\n";
+  for (const auto& r : rows) input += "B;" + Fixed(r[1], 2) + ";" + Fixed(r[0], 2) + ";" + Fixed(r[2], 1) + "\r\n";
+  kxtest::WriteBytes(dir / "pts.txt", input);
+  FieldFormat format;
+  FieldFormatInit(format);
+  format.tab = 0, format.space = 0, format.semicolon = 1;
+  for (FieldType type : {FT_TEXT, FT_Y, FT_X, FT_H}) AddFieldDef(format, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(format, 1);
+
+  auto check = [&](const char* name) {
+    SCOPED_TRACE(name);
+    const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+    ASSERT_EQ(out.size(), rows.size() + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(out[i + 1].size(), 4u);
+      EXPECT_NEAR(Number(out[i + 1][2]), rows[i][3], 0.0015);  // X field: northing
+      EXPECT_NEAR(Number(out[i + 1][1]), rows[i][4], 0.0015);  // Y field: easting
+    }
+  };
+
+  // The definition file beside the input, its extension in capitals; the
+  // row's swap does not apply to a format.
+  ASSERT_EQ(WriteFieldFormatFile(format, dir / "pts.FMT"), 0);
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+  row.InputSwap = 1;
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  check("definition file");
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+
+  // No definition file: the application's format when it is in use.
+  fs::remove(dir / "pts.FMT");
+  CopyFieldFormat(App().DefinedFieldFormat, format);
+  App().UseDefinedFormat = 1;
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  check("application's format");
+}
+
+TEST_F(ViewDriverTest, PointRoutineTable) {
+  const auto utm = ProjCase(6);    // ETRS89 degrees -> BGS2005 UTM 35
+  const auto plane = ProjCase(9);  // 1942/83 meridian 27 -> BGS2005 degrees
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  struct Case {
+    const char* name;
+    std::function<void(COrbiqViewCore&)> settings;
+    double x, y, h;
+    int result;
+    double ex, ey, eh, tolerance;
+  };
+  auto etrsToUtm = [](COrbiqViewCore& v) {
+    v.SourceSystem = CS_ETRS89, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
+    v.TargetSystem = CS_BGS2005, v.TargetType = CT_UTM, v.TargetZoneWidth = ZW_6DEGREE, v.TargetZone = 35;
+    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+  };
+  auto planeToDegrees = [](COrbiqViewCore& v) {
+    v.SourceSystem = CS_1942_83, v.SourceType = CT_XY, v.SourceZoneWidth = ZW_6DEGREE, v.SourceZone = 27;
+    v.TargetSystem = CS_BGS2005, v.TargetType = CT_BL, v.TargetZoneWidth = ZW_UNKNOWN, v.TargetZone = NO_VALUE;
+    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+    v.TargetAngleFormat = AF_DDD;
+  };
+  // PROJ's degrees as DDDMMSS.s.
+  auto packed = [](double deg) {
+    const double s = deg * 3600;
+    const double d = std::floor(s / 3600), m = std::floor((s - d * 3600) / 60);
+    return d * 10000 + m * 100 + (s - d * 3600 - m * 60);
+  };
+  const Case cases[] = {
+      {"geographic radians in, UTM out", etrsToUtm, utm[1][0] * kDeg, utm[1][1] * kDeg, utm[1][2], 0, utm[1][3],
+       utm[1][4], utm[1][5], 1e-3},
+      {"swapped input comes back swapped",
+       [&](COrbiqViewCore& v) {
+         etrsToUtm(v);
+         v.InputSwap = 1;
+       },
+       utm[2][1] * kDeg, utm[2][0] * kDeg, utm[2][2], 0, utm[2][4], utm[2][3], utm[2][5], 1e-3},
+      {"plane source 0 to 5: offsets added",
+       [&](COrbiqViewCore& v) {
+         planeToDegrees(v);
+         v.SourceOffsetX = 4000000, v.SourceOffsetY = 5000000;
+       },
+       plane[0][0] - 4000000, plane[0][1] - 5000000, plane[0][2], 0, plane[0][3], plane[0][4], plane[0][5], 2e-8},
+      {"geographic target in DDDMMSS",
+       [&](COrbiqViewCore& v) {
+         planeToDegrees(v);
+         v.TargetAngleFormat = AF_DDDMMSS;
+       },
+       plane[1][0], plane[1][1], plane[1][2], 0, packed(plane[1][3]), packed(plane[1][4]), plane[1][5], 1e-4},
+      {"plane target 0 to 5: offsets subtracted",
+       [&](COrbiqViewCore& v) {
+         v.SourceSystem = CS_BGS2005, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
+         v.TargetSystem = CS_1942_83, v.TargetType = CT_XY, v.TargetZoneWidth = ZW_6DEGREE, v.TargetZone = 27;
+         v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+         v.TargetOffsetX = 4000000, v.TargetOffsetY = 5000000;
+       },
+       plane[2][3] * kDeg, plane[2][4] * kDeg, plane[2][2], 0, plane[2][0] - 4000000, plane[2][1] - 5000000,
+       plane[2][5], 5e-3},
+      {"outside the country, even with equal sides",
+       [&](COrbiqViewCore& v) {
+         v.SourceSystem = v.TargetSystem = CS_BGS2005, v.SourceType = v.TargetType = CT_BL;
+         v.SourceZoneWidth = v.TargetZoneWidth = ZW_UNKNOWN, v.SourceZone = v.TargetZone = NO_VALUE;
+         v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+         v.TargetAngleFormat = AF_DDD;
+       },
+       48 * kDeg, 2 * kDeg, 100, 14, -1, -1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COrbiqViewCore v(&App());
+    c.settings(v);
+    double x = c.x, y = c.y, h = c.h;
+    EXPECT_EQ(v.TransformPointWithSettings(&x, &y, &h, CPlainString("")), c.result);
+    EXPECT_NEAR(x, c.ex, c.tolerance);
+    EXPECT_NEAR(y, c.ey, c.tolerance);
+    EXPECT_NEAR(h, c.eh, 1e-3);
+  }
+}
+
+TEST_F(ViewDriverTest, OffsetsOnlyForPlaneSystemsUpToBessel) {
+  // A plane side of a system above 5 (Sofia) takes no offsets: the same
+  // point with and without them comes out the same.
+  auto run = [](double offset, int targetSystem, double* x, double* y) {
+    COrbiqViewCore v(&App());
+    v.SourceSystem = CS_BGS2005, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
+    v.TargetSystem = targetSystem, v.TargetType = CT_XY, v.TargetZoneWidth = ZW_3DEGREE;
+    v.TargetZone = 24;
+    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+    v.TargetOffsetX = offset, v.TargetOffsetY = offset;
+    double h = 600;
+    *x = 42.7 * 3.14159265358979323846 / 180, *y = 23.3 * 3.14159265358979323846 / 180;
+    return v.TransformPointWithSettings(x, y, &h, CPlainString(""));
+  };
+  double x0, y0, x1, y1;
+  ASSERT_EQ(run(0, CS_SOFIA, &x0, &y0), 0);
+  ASSERT_EQ(run(1000, CS_SOFIA, &x1, &y1), 0);
+  EXPECT_EQ(x0, x1);
+  EXPECT_EQ(y0, y1);
+  ASSERT_EQ(run(0, CS_1950, &x0, &y0), 0);
+  ASSERT_EQ(run(1000, CS_1950, &x1, &y1), 0);
+  EXPECT_NEAR(x0 - x1, 1000, 1e-6);
+  EXPECT_NEAR(y0 - y1, 1000, 1e-6);
+}
+
+}  // namespace

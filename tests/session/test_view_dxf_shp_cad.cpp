@@ -1,0 +1,611 @@
+// The view's DXF, shapefile and CAD/ZEM drivers through the file driver with
+// the real engine. Positions are checked against PROJ:
+// tests/data/route/end_to_end_proj.csv (cases 1, 2, 4 and 5, each block with
+// its cct command) and tests/data/route/heights_utm35.csv (its cct command in
+// its head); heights against tests/data/heights/heights_oracle.csv.
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/CsvRows.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "session/AppState.h"
+#include "formats/FieldFormat.h"
+#include "common/RealEngine.h"
+#include "session/ViewCore.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+COrbiqAppState& App() {
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
+  return *app;
+}
+
+using kxtest::Number;
+using kxtest::ProjCase;
+
+// The row of a case with the given input, null when the case has none.
+const std::vector<double>* RowWithInput(const std::vector<std::vector<double>>& rows, double x, double y) {
+  for (const auto& r : rows)
+    if (r[0] == x && r[1] == y) return &r;
+  return nullptr;
+}
+
+std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::size_t at = 0;
+  while (true) {
+    at = line.find_first_not_of(" \t", at);
+    if (at == std::string::npos) break;
+    const std::size_t end = line.find_first_of(" \t", at);
+    tokens.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return tokens;
+}
+
+// The files of a folder, by name.
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// What the per-file log of a run holds: the header, the footer, and for a
+// made output the settings block and the closing lines after the footer.
+void ExpectRunLog(const std::string& log, const std::string& in, const std::string& out, bool made) {
+  EXPECT_EQ(log.rfind("Transform file " + in + "\r\nin file                " + out + "\r\nBegin on ", 0), 0u) << log;
+  const std::size_t end = log.find("\r\nEnd on ");
+  ASSERT_NE(end, std::string::npos) << log;
+  const std::string after = log.substr(log.find("\r\n", end + 2) + 2);
+  if (made) {
+    EXPECT_EQ(after.rfind("\r\n\r\nSource coordinate system: ", 0), 0u) << log;
+    EXPECT_TRUE(after.ends_with("\r\nКрай на трансформацията\r\n**************************************\r\n")) << log;
+  } else {
+    EXPECT_EQ(after, "\r\n") << log;
+  }
+}
+
+class ViewFormatDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    App().engbul = 1;
+    App().WKTFormat = 1;
+    App().UseDefinedFormat = 0;
+    ClearFieldDefs(App().DefinedFieldFormat);
+    App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
+    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.Decimals = 3;
+    // Angle formats a driver must not take for degrees in its files.
+    view.SourceAngleFormat = view.TargetAngleFormat = AF_DDDMMSS;
+  }
+  void TearDown() override {
+    App().Engine->SetLogFile(CPlainString(""));
+    ClearFieldDefs(App().DefinedFieldFormat);
+  }
+
+  void Sides(int from, int fromType, int fromWidth, int fromZone, int fromHeight, int to, int toType, int toWidth,
+             int toZone, int toHeight) {
+    view.SourceSystem = from, view.SourceType = fromType, view.SourceZoneWidth = fromWidth;
+    view.SourceZone = fromZone, view.SourceHeightSystem = fromHeight;
+    view.TargetSystem = to, view.TargetType = toType, view.TargetZoneWidth = toWidth;
+    view.TargetZone = toZone, view.TargetHeightSystem = toHeight;
+  }
+
+  FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
+    FileRowRecord row;
+    row.InputFormat = row.OutputFormat = code;
+    row.InputPath = CPlainString(kx::TextFromPath(dir / in));
+    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    return row;
+  }
+  std::string PathText(const std::string& name) const { return (dir / name).string(); }
+  std::string Read(const std::string& name) const { return kxtest::ReadBytes(dir / name); }
+  std::string Log(const std::string& name) const { return kx::Cp1251ToUtf8(Read(name)); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  fs::path programLog = work / "LogFile.txt";
+  COrbiqViewCore view{&App()};
+};
+
+// ---- DXF ----
+
+struct Group {
+  int code;
+  std::string value;
+};
+
+std::string DxfText(const std::vector<Group>& groups) {
+  std::string text;
+  for (const Group& g : groups) text += kx::StrFormat("%3d\r\n", g.code) + g.value + "\r\n";
+  return text;
+}
+
+std::vector<Group> ReadDxf(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) groups.push_back({kx::TextToInt(lines[i]), lines[i + 1]});
+  EXPECT_EQ(lines.size() % 2, 0u);
+  return groups;
+}
+
+// A drawing point: east and north as given and as PROJ has them after the
+// transformation; its height text.
+struct DxfPoint {
+  double east, north, eastOut, northOut;
+  std::string height;
+};
+
+TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
+  // ETRS89 UTM 35 to UTM 34 (case 1's outputs to case 2's), the rotation of
+  // angles worked out from the header's extents; ETRS89 degrees to BGS2005
+  // degrees (case 4) with a rotation given for the run.
+  const auto utm35 = ProjCase(1), utm34 = ProjCase(2), bgs = ProjCase(4);
+  std::vector<DxfPoint> planePoints, degreePoints;
+  for (const auto& r : utm34) {
+    const auto* from = RowWithInput(utm35, r[0], r[1]);
+    ASSERT_NE(from, nullptr);
+    planePoints.push_back({(*from)[4], (*from)[3], r[4], r[3], Fixed(r[2], 1)});
+  }
+  for (const auto& r : bgs) degreePoints.push_back({r[1], r[0], r[4], r[3], Fixed(r[2], 1)});
+
+  struct Run {
+    const char* name;
+    int sides[10];  // system, type, zone width, zone, height system; source, then target
+    const std::vector<DxfPoint>* points;
+    int decimals;
+    double tolerance;
+    double presetRotation;
+    const char* prjHas;
+  };
+  const Run runs[] = {
+      {"plane, rotation from the header",
+       {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_WGS},
+       &planePoints, 3, 0.0015, 0, "PARAMETER[\"Central_Meridian\",21.0]"},
+      {"degrees, rotation given",
+       {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
+       &degreePoints, 10, 2e-9, 0.5, "GEOGCS[\"GCS_"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    const int* d = run.sides;
+    Sides(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9]);
+    view.Decimals = run.decimals;
+    view.DxfTextValue = run.presetRotation;
+    const std::vector<DxfPoint>& p = *run.points;
+    ASSERT_GE(p.size(), 4u);
+
+    // Input groups with what the output must hold: a coordinate (east 0,
+    // north 1) of a point, or the group as it was.
+    struct Expected {
+      Group group;
+      int point = -1;
+      int axis = 0;
+    };
+    std::vector<Expected> groups;
+    auto add = [&](int code, const std::string& value) { groups.push_back({{code, value}}); };
+    auto addPoint = [&](int base, int i, const std::string& height) {
+      groups.push_back({{base, Fixed(p[i].east, 10)}, i, 0});
+      groups.push_back({{base + 10, Fixed(p[i].north, 10)}, i, 1});
+      add(base + 20, height);  // heights that do not change keep their text
+    };
+    add(0, "SECTION"), add(2, "HEADER");
+    add(9, "$EXTMIN"), addPoint(10, 0, "0.0");
+    add(9, "$EXTMAX"), addPoint(10, 1, "0.0");
+    add(0, "ENDSEC");
+    add(0, "SECTION"), add(2, "ENTITIES");
+    add(0, "POINT"), add(8, "0"), addPoint(10, 0, p[0].height);
+    add(0, "POINT"), add(8, "0"), addPoint(10, 1, p[1].height);
+    add(0, "LINE"), add(8, "0"), addPoint(10, 2, p[2].height), addPoint(11, 3, p[3].height);
+    add(0, "INSERT"), add(8, "0"), add(2, "MARK"), addPoint(10, 1, p[1].height);
+    const std::size_t angleAt = groups.size();
+    add(50, "30");
+    add(0, "ENDSEC"), add(0, "EOF");
+    std::vector<Group> input;
+    for (const Expected& e : groups) input.push_back(e.group);
+    kxtest::WriteBytes(dir / "plan.dxf", DxfText(input));
+
+    FileRowRecord row = Row(FF_DXF, "plan.dxf", "plan_tr.dxf");
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+    const std::vector<Group> out = ReadDxf(Read("plan_tr.dxf"));
+    ASSERT_EQ(out.size(), groups.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const Expected& e = groups[i];
+      SCOPED_TRACE("group " + std::to_string(i));
+      EXPECT_EQ(out[i].code, e.group.code);
+      if (e.point >= 0) {
+        const DxfPoint& q = p[static_cast<std::size_t>(e.point)];
+        EXPECT_NEAR(Number(out[i].value), e.axis == 0 ? q.eastOut : q.northOut, run.tolerance);
+        const std::size_t dot = out[i].value.find('.');
+        EXPECT_EQ(out[i].value.size() - dot - 1, static_cast<std::size_t>(run.decimals)) << out[i].value;
+      } else if (i != angleAt) {
+        EXPECT_EQ(out[i].value, e.group.value);
+      }
+    }
+    // The insert is turned as the drawing turned: the direction from
+    // $EXTMIN to $EXTMAX before less the direction after.
+    if (run.presetRotation != 0) {
+      EXPECT_EQ(out[angleAt].value, "30.50000000000000");
+    } else {
+      const double before = std::atan2(p[1].east - p[0].east, p[1].north - p[0].north);
+      const double after = std::atan2(p[1].eastOut - p[0].eastOut, p[1].northOut - p[0].northOut);
+      const double turn = (before - after) * 180 / kPi;
+      EXPECT_GT(std::fabs(turn), 1);  // the zones' meridians are 6 degrees apart
+      EXPECT_NEAR(Number(out[angleAt].value), 30 + turn, 1e-6);
+    }
+    ExpectRunLog(Log("plan_tr.log"), PathText("plan.dxf"), PathText("plan_tr.dxf"), true);
+    EXPECT_NE(Read("plan_tr.prj").find(run.prjHas), std::string::npos) << Read("plan_tr.prj");
+  }
+}
+
+TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
+  Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  // A binary drawing with the program log off: the row's own log says why,
+  // in the language of the run, and an earlier output goes.
+  view.LogOn = 0;
+  fs::copy_file(kxtest::DataPath("dxf/binary.dxf"), dir / "bin.dxf");
+  const std::string binary = Read("bin.dxf");
+  struct Language {
+    int engbul;
+    const char* line;
+  };
+  for (const Language& language :
+       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nEnd on "},
+        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nКрай в "}}) {
+    App().engbul = language.engbul;
+    kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
+    FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "bin_tr.dxf"));
+    EXPECT_FALSE(fs::exists(dir / "bin_tr.prj"));
+    const std::string log = Log("bin_tr.log");
+    EXPECT_NE(log.find(kx::StrFormat(language.line, PathText("bin.dxf").c_str())), std::string::npos) << log;
+    EXPECT_EQ(log.find(language.engbul ? "Source coordinate" : "Дадена координатна"), std::string::npos) << log;
+  }
+  App().engbul = 1;
+  EXPECT_EQ(Read("bin.dxf"), binary);
+  EXPECT_FALSE(fs::exists(programLog));
+
+  // An input that cannot be read: header and footer only.
+  FileRowRecord missing = Row(FF_DXF, "missing.dxf", "missing_tr.dxf");
+  EXPECT_EQ(view.TransformFileRow(&missing), 0);
+  ExpectRunLog(Log("missing_tr.log"), PathText("missing.dxf"), PathText("missing_tr.dxf"), false);
+  EXPECT_FALSE(fs::exists(dir / "missing_tr.dxf"));
+
+  // The output named as the input (in another letter case): refused before
+  // anything is written.
+  fs::copy_file(kxtest::DataPath("dxf/r12.dxf"), dir / "r12.dxf");
+  const std::string r12 = Read("r12.dxf");
+  const std::set<std::string> before = Listing(dir.path());
+  FileRowRecord same = Row(FF_DXF, "r12.dxf", "R12.DXF");
+  EXPECT_EQ(view.TransformFileRow(&same), 0);
+  EXPECT_EQ(Listing(dir.path()), before);
+  EXPECT_EQ(Read("r12.dxf"), r12);
+}
+
+// ---- shapefiles ----
+
+struct ShapePoint {
+  double lon, lat, height;
+};
+
+// A PointZ set of the points with the table NAME (C 10), H (N 12.3) holding
+// the heights, and a .cpg.
+void WritePointSet(const fs::path& shp, const std::vector<ShapePoint>& points) {
+  SHPHandle set = SHPCreate(shp.c_str(), SHPT_POINTZ);
+  ASSERT_NE(set, nullptr);
+  for (const ShapePoint& q : points) {
+    double x = q.lon, y = q.lat, z = q.height;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINTZ, 1, &x, &y, &z);
+    SHPWriteObject(set, -1, o);
+    SHPDestroyObject(o);
+  }
+  SHPClose(set);
+  fs::path dbf = shp;
+  dbf.replace_extension(".dbf");
+  DBFHandle table = DBFCreate(dbf.c_str());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
+  ASSERT_EQ(DBFAddField(table, "H", FTDouble, 12, 3), 1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int record = static_cast<int>(i);
+    DBFWriteStringAttribute(table, record, 0, ("P" + std::to_string(i)).c_str());
+    DBFWriteDoubleAttribute(table, record, 1, points[i].height);
+  }
+  DBFClose(table);
+  fs::path cpg = shp;
+  cpg.replace_extension(".cpg");
+  kxtest::WriteBytes(cpg, "1251\n");
+}
+
+std::string SetBytes(const fs::path& dir, const std::string& stem) {
+  std::string bytes;
+  for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) bytes += kxtest::ReadBytes(dir / (stem + ext)) + "|";
+  return bytes;
+}
+
+TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
+  // BGS2005 degrees with Baltic heights to BGS2005 UTM 35 with geodetic
+  // heights; the application's field format names the table's second field
+  // as the height.
+  Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  struct Expected {
+    double east, north, geodetic;
+  };
+  std::vector<ShapePoint> points;
+  std::vector<Expected> expected;
+  const auto utm = kxtest::ReadCsvRows("route/heights_utm35.csv");
+  for (const auto& r : kxtest::ReadCsvRows("heights/heights_oracle.csv")) {
+    if (r.size() != 14 || r[0] == 0) continue;  // the column names read as zeros
+    const auto* u = RowWithInput(utm, r[0], r[1]);
+    ASSERT_NE(u, nullptr);
+    points.push_back({r[1], r[0], r[2]});
+    expected.push_back({(*u)[2], (*u)[3], r[6]});
+  }
+  ASSERT_GE(points.size(), 5u);
+  WritePointSet(dir / "pts.shp", points);
+  const std::string input = SetBytes(dir.path(), "pts");
+  FieldFormat format;
+  FieldFormatInit(format);
+  for (FieldType type : {FT_TEXT, FT_H}) AddFieldDef(format, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(format, 1);
+  CopyFieldFormat(App().DefinedFieldFormat, format);
+  FieldFormatFree(format);
+  // Members of an earlier output set.
+  for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".qix"}) kxtest::WriteBytes(dir / ("pts_tr" + std::string(ext)), "old");
+
+  FileRowRecord row = Row(FF_SHP, "pts.shp", "pts_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+  SHPHandle set = SHPOpen(PathText("pts_tr.shp").c_str(), "rb");
+  ASSERT_NE(set, nullptr);
+  DBFHandle table = DBFOpen(PathText("pts_tr.dbf").c_str(), "rb");
+  ASSERT_NE(table, nullptr);
+  int count = 0, type = 0;
+  SHPGetInfo(set, &count, &type, nullptr, nullptr);
+  EXPECT_EQ(type, SHPT_POINTZ);
+  ASSERT_EQ(count, static_cast<int>(expected.size()));
+  ASSERT_EQ(DBFGetRecordCount(table), count);
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const Expected& e = expected[static_cast<std::size_t>(i)];
+    SHPObject* o = SHPReadObject(set, i);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->nVertices, 1);
+    EXPECT_NEAR(o->padfX[0], e.east, 1e-3);
+    EXPECT_NEAR(o->padfY[0], e.north, 1e-3);
+    EXPECT_NEAR(o->padfZ[0], e.geodetic, 1e-3);
+    SHPDestroyObject(o);
+    EXPECT_EQ(std::string(DBFReadStringAttribute(table, i, 0)), "P" + std::to_string(i));
+    EXPECT_NEAR(Number(Tokens(DBFReadStringAttribute(table, i, 1))[0]), e.geodetic, 1.5e-3);
+  }
+  DBFClose(table);
+  SHPClose(set);
+
+  // The set is new, with the input's code page and the target's projection;
+  // no member of the earlier set stays; the input set is as it was.
+  EXPECT_EQ(Read("pts_tr.cpg"), "1251\n");
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.qix"));
+  EXPECT_EQ(Read("pts_tr.prj").rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u) << Read("pts_tr.prj");
+  EXPECT_EQ(SetBytes(dir.path(), "pts"), input);
+  // The run's counts stand before the footer.
+  const std::string log = Log("pts_tr.log");
+  ExpectRunLog(log, PathText("pts.shp"), PathText("pts_tr.shp"), true);
+  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nEnd on "), std::string::npos) << log;
+}
+
+TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
+  Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  // Eleven points outside the country stop the run: no member of the output
+  // set stays, the input set is untouched, the row's log says why.
+  std::vector<ShapePoint> points(11, ShapePoint{10, 50, 100});
+  points.insert(points.begin(), ShapePoint{23.3, 42.7, 600});
+  WritePointSet(dir / "far.shp", points);
+  const std::string input = SetBytes(dir.path(), "far");
+  for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) kxtest::WriteBytes(dir / ("far_tr" + std::string(ext)), "old");
+  FileRowRecord row = Row(FF_SHP, "far.shp", "far_tr.shp");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  std::set<std::string> expected = {"far.shp", "far.shx", "far.dbf", "far.cpg", "far_tr.log"};
+  EXPECT_EQ(Listing(dir.path()), expected);
+  EXPECT_EQ(SetBytes(dir.path(), "far"), input);
+  std::string log = Log("far_tr.log");
+  ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
+  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nEnd on "), std::string::npos) << log;
+
+  // A set whose table has fewer records than shapes, in Bulgarian.
+  App().engbul = 0;
+  for (const char* ext : {".shp", ".shx", ".dbf"})
+    fs::copy_file(kxtest::DataPath("shp/mismatch" + std::string(ext)), dir / ("mis" + std::string(ext)));
+  FileRowRecord mismatch = Row(FF_SHP, "mis.shp", "mis_tr.shp");
+  EXPECT_EQ(view.TransformFileRow(&mismatch), 0);
+  expected.insert({"mis.shp", "mis.shx", "mis.dbf", "mis_tr.log"});
+  EXPECT_EQ(Listing(dir.path()), expected);
+  log = Log("mis_tr.log");
+  EXPECT_NE(log.find("\r\nТаблицата на " + PathText("mis.shp") + " има "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nКрай в "), std::string::npos) << log;
+  App().engbul = 1;
+
+  // An output of the input's set (its stem in another letter case): refused
+  // before anything is written or removed.
+  FileRowRecord same = Row(FF_SHP, "far.shp", "FAR.SHP");
+  EXPECT_EQ(view.TransformFileRow(&same), 0);
+  EXPECT_EQ(Listing(dir.path()), expected);
+  EXPECT_EQ(SetBytes(dir.path(), "far"), input);
+}
+
+// ---- CAD and ZEM ----
+
+// The output's reference and its P records and point-list items made
+// absolute, by name.
+struct CadResult {
+  double reference[2] = {0, 0};
+  std::vector<std::pair<std::string, std::array<double, 2>>> points;
+};
+
+CadResult ReadCadOutput(const std::string& text) {
+  CadResult r;
+  bool list = false;
+  for (const std::string& line : Lines(text)) {
+    const std::vector<std::string> t = Tokens(line);
+    if (t.empty()) continue;
+    if (t[0] == "REFERENCE" && t.size() == 3) {
+      EXPECT_TRUE(t[1].ends_with(".000") && t[2].ends_with(".000")) << line;  // cut to whole metres
+      r.reference[0] = Number(t[1]), r.reference[1] = Number(t[2]);
+    } else if (t[0] == "P" && t.size() >= 5) {
+      r.points.push_back({"P" + t[1], {r.reference[0] + Number(t[3]), r.reference[1] + Number(t[4])}});
+    } else if (t[0] == "L") {
+      list = true;
+      continue;
+    } else if (list) {
+      std::size_t at = 0;
+      while (at < line.size()) {
+        std::size_t end = line.find(';', at);
+        if (end == std::string::npos) end = line.size();
+        const std::vector<std::string> item = Tokens(line.substr(at, end - at));
+        if (item.size() >= 3)
+          r.points.push_back({"L" + item[0], {r.reference[0] + Number(item[1]), r.reference[1] + Number(item[2])}});
+        at = end + 1;
+      }
+    }
+    list = false;
+  }
+  return r;
+}
+
+TEST_F(ViewFormatDriverTest, CadAndZemFilesWithTheRealEngine) {
+  // ETRS89 UTM 35 (case 1's outputs) and ETRS89 degrees (the view's angle
+  // format) to BGS2005 cadastral (case 5), northing or latitude first.
+  const auto utm = ProjCase(1), cadastral = ProjCase(5);
+  ASSERT_EQ(utm.size(), cadastral.size());
+  struct Run {
+    const char* name;
+    int code;
+    const char* file;
+    int sourceType, sourceWidth, sourceZone, angleFormat;
+    double reference[2];
+    int decimals;  // of the input's offsets
+  };
+  const Run runs[] = {
+      {"CAD from UTM", FF_CAD, "plan.cad", CT_UTM, ZW_6DEGREE, 35, AF_DDDMMSS, {4700000, 300000}, 3},
+      {"ZEM from degrees", FF_ZEM, "plan.zem", CT_BL, ZW_UNKNOWN, NO_VALUE, AF_DDD, {42, 24}, 10},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    Sides(CS_ETRS89, run.sourceType, run.sourceWidth, run.sourceZone, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN,
+          NO_VALUE, HS_WGS);
+    view.SourceAngleFormat = run.angleFormat;
+    auto given = [&](std::size_t i, int axis) { return run.sourceType == CT_BL ? utm[i][axis] : utm[i][3 + axis]; };
+    auto offset = [&](std::size_t i, int axis) { return Fixed(given(i, axis) - run.reference[axis], run.decimals); };
+    std::string text = "HEADER\r\nVERSION 1.02\r\nREFERENCE " + Fixed(run.reference[0], 3) + " " +
+                       Fixed(run.reference[1], 3) + "\r\nCOORDTYPE UTM\r\nEND_HEADER\r\nLAYER POINTS\r\n";
+    const std::size_t listed = 3;  // the last three go into a point list
+    for (std::size_t i = 0; i + listed < utm.size(); ++i)
+      text += "P " + std::to_string(i) + " 0 " + offset(i, 0) + " " + offset(i, 1) + " " + Fixed(utm[i][2], 3) + "\r\n";
+    text += "L 1 0\r\n";
+    for (std::size_t i = utm.size() - listed; i < utm.size(); ++i)
+      text += std::to_string(i) + " " + offset(i, 0) + " " + offset(i, 1) + ";";
+    text += "\r\nEND_LAYER\r\n";
+    kxtest::WriteBytes(dir / run.file, text);
+    const std::string out = fs::path(run.file).stem().string() + "_tr" + fs::path(run.file).extension().string();
+
+    FileRowRecord row = Row(run.code, run.file, out);
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+    const CadResult result = ReadCadOutput(Read(out));
+    ASSERT_EQ(result.points.size(), cadastral.size());
+    for (std::size_t i = 0; i < cadastral.size(); ++i) {
+      SCOPED_TRACE(result.points[i].first);
+      EXPECT_EQ(result.points[i].first, (i + listed < utm.size() ? "P" : "L") + std::to_string(i));
+      EXPECT_NEAR(result.points[i].second[0], cadastral[i][3], 0.0015);  // 3 decimals
+      EXPECT_NEAR(result.points[i].second[1], cadastral[i][4], 0.0015);
+    }
+    ExpectRunLog(Log(fs::path(out).stem().string() + ".log"), PathText(run.file), PathText(out), true);
+    const std::string prj = Read(fs::path(out).stem().string() + ".prj");
+    EXPECT_EQ(prj.rfind("PROJCS[", 0), 0u) << prj;
+  }
+}
+
+TEST_F(ViewFormatDriverTest, CadRowsThatFail) {
+  Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  // A reference point that cannot be transformed: the run fails and an
+  // earlier output goes.
+  kxtest::WriteBytes(dir / "far.cad", "HEADER\r\nREFERENCE -100 -100\r\nEND_HEADER\r\nLAYER A\r\nP 1 0 1 1\r\nEND_LAYER\r\n");
+  kxtest::WriteBytes(dir / "far_tr.cad", "earlier output");
+  FileRowRecord row = Row(FF_CAD, "far.cad", "far_tr.cad");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "far_tr.cad"));
+  EXPECT_FALSE(fs::exists(dir / "far_tr.prj"));
+  ExpectRunLog(Log("far_tr.log"), PathText("far.cad"), PathText("far_tr.cad"), false);
+
+  // The output that is the input is refused; the input stays.
+  const std::string input = Read("far.cad");
+  const std::set<std::string> before = Listing(dir.path());
+  FileRowRecord same = Row(FF_ZEM, "far.cad", "far.cad");
+  EXPECT_EQ(view.TransformFileRow(&same), 0);
+  EXPECT_EQ(Listing(dir.path()), before);
+  EXPECT_EQ(Read("far.cad"), input);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- map sheets of point text runs ----
+
+TEST_F(ViewFormatDriverTest, MapSheetsOfAGeographicTargetInDegrees) {
+  // 42.55N 23.35E lies on the 1:5000 sheet K34059092: 1:1,000,000 K-34
+  // (40-44N, 18-24E); row 5, column 11 of its 20' x 30' sheets gives 059
+  // (42.333-42.667N, 23-23.5E); row 6, column 12 of that sheet's 1.25' x
+  // 1.875' sheets gives 092. The written degrees are no radians for it.
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  view.SourceAngleFormat = view.TargetAngleFormat = AF_DDD;
+  view.Decimals = 6;
+  kxtest::WriteBytes(dir / "pts.txt", "S1 42.55 23.35 500\r\n");
+  for (int swap : {0, 1}) {
+    SCOPED_TRACE(swap);
+    FileRowRecord row = Row(FF_ASCII, "pts.txt", "pts_tr.txt");
+    row.WriteMapSheet = 1;
+    row.OutputSwap = swap;
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+    const std::string out = Read("pts_tr.txt");
+    EXPECT_TRUE(out.ends_with("\tK34059092\r\n")) << out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The view's MIF and GPS report drivers through the file driver with the
+// real engine, checked against PROJ (tests/data/route/end_to_end_proj.csv,
+// case 1: ETRS89 geographic to ETRS89 UTM 35, "cct -d 10 +proj=utm +zone=35
+// +a=6378137 +f=0.003352810681182319").
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/CsvRows.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "session/AppState.h"
+#include "formats/MifLibrary.h"
+#include "common/RealEngine.h"
+#include "session/ViewCore.h"
+#include "formats/mifextract/MifBody.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+COrbiqAppState& App() {
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
+  return *app;
+}
+
+// Case 1 of the PROJ table: latitude, longitude (degrees), h, then northing,
+// easting in UTM 35, h.
+std::vector<std::vector<double>> Case1() { return kxtest::ProjCase(1); }
+
+std::vector<mifx::MifObject> Objects(const fs::path& path, std::vector<std::string>* header) {
+  std::vector<mifx::MifObject> objects;
+  mifx::MifReader r;
+  if (!r.Open(std::fopen(path.c_str(), "rb"))) return objects;
+  *header = r.Header();
+  mifx::MifObject o;
+  while (r.Next(o) == 0) objects.push_back(o);
+  return objects;
+}
+
+class Prompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
+  void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
+    messages.push_back(kx::Cp1251ToUtf8(text.View()) + " | " + kx::Cp1251ToUtf8(caption.View()));
+  }
+  std::vector<std::string> messages;
+};
+
+class ViewMifGpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    App().engbul = 1;
+    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
+    view.LogFile = CPlainString(kx::TextFromPath(work / "*.err"));
+    view.SetPrompts(&prompts);
+    view.Decimals = 3;
+  }
+  void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }
+
+  void Side(bool sourceGeographic) {
+    int* type[2] = {&view.SourceType, &view.TargetType};
+    int* zone[2] = {&view.SourceZone, &view.TargetZone};
+    int* width[2] = {&view.SourceZoneWidth, &view.TargetZoneWidth};
+    const int geo = sourceGeographic ? 0 : 1;
+    view.SourceSystem = view.TargetSystem = CS_ETRS89;
+    view.SourceHeightSystem = view.TargetHeightSystem = HS_WGS;
+    *type[geo] = CT_BL, *zone[geo] = NO_VALUE, *width[geo] = ZW_UNKNOWN;
+    *type[1 - geo] = CT_UTM, *zone[1 - geo] = 35, *width[1 - geo] = ZW_6DEGREE;
+    view.SourceAngleFormat = view.TargetAngleFormat = AF_DDDMMSS;  // MIF ignores them
+  }
+
+  FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
+    FileRowRecord row;
+    row.InputFormat = code;
+    row.OutputFormat = code == FF_MIF ? FF_MIF : FF_ASCII;
+    row.InputPath = CPlainString(kx::TextFromPath(in.front() == '/' ? fs::path(in) : dir / in));
+    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    return row;
+  }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  fs::path programLog = work / "LogFile.txt";
+  Prompts prompts;
+  COrbiqViewCore view{&App()};
+};
+
+}  // namespace
+
+TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
+  Side(false);
+  const auto rows = Case1();
+  std::string mif = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\n"
+                    "CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0\r\nColumns 1\r\n"
+                    "  id Integer\r\nData\r\n\r\n";
+  std::string mid;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    mif += "Point " + kx::FixedText(rows[i][4], 6) + " " + kx::FixedText(rows[i][3], 6) + "\r\n    Symbol (35,0,12)\r\n";
+    mid += std::to_string(i) + "\r\n";
+  }
+  kxtest::WriteBytes(dir / "p.mif", mif);
+  kxtest::WriteBytes(dir / "p.mid", mid);
+  FileRowRecord row = Row(FF_MIF, "p.mif", "p_tr.mif");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+  std::vector<std::string> header;
+  const auto objects = Objects(dir / "p_tr.mif", &header);
+  ASSERT_EQ(objects.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    // decimal degrees whatever the view's output angle format; 1e-8 degree
+    // is about a millimetre
+    EXPECT_NEAR(objects[i].x1, rows[i][1], 1e-8);
+    EXPECT_NEAR(objects[i].y1, rows[i][0], 1e-8);
+  }
+  EXPECT_EQ(header[3].rfind("CoordSys Earth Projection 1, 104 Bounds (22.600, 41.400) (27.900, 44.100)", 0), 0u)
+      << header[3];
+  EXPECT_EQ(kxtest::ReadBytes(dir / "p_tr.mid"), mid);
+  EXPECT_EQ(view.TargetAngleFormat, AF_DDDMMSS);  // the view's own settings are untouched
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "p_tr.log"));
+  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(dir / "p_tr.err"));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
+  Side(true);
+  const auto rows = Case1();
+  std::string mif = "Version 300\nCoordSys Earth Projection 1, 104\nColumns 1\n  id Integer\nData\n";
+  for (const auto& r : rows) mif += "Line " + kx::FixedText(r[1], 2) + " " + kx::FixedText(r[0], 2) + " 23.3 42.7\n";
+  kxtest::WriteBytes(dir / "g.mif", mif);
+  kxtest::WriteBytes(dir / "g.mid", std::string(rows.size(), '\n'));
+  FileRowRecord row = Row(FF_MIF, "g.mif", "g_tr.mif");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  std::vector<std::string> header;
+  const auto objects = Objects(dir / "g_tr.mif", &header);
+  ASSERT_EQ(objects.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(objects[i].x1, rows[i][4], 1e-3);
+    EXPECT_NEAR(objects[i].y1, rows[i][3], 1e-3);
+    EXPECT_NEAR(objects[i].x2, 196938.8617821871, 1e-3);  // 42.7 23.3 of the table
+    EXPECT_NEAR(objects[i].y2, 4734142.0903411377, 1e-3);
+  }
+  EXPECT_EQ(header[1].rfind("CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (", 0), 0u)
+      << header[1];
+  EXPECT_EQ(view.FoundZone, 35);
+}
+
+TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
+  Side(true);
+  // A point the view refuses (no coordinates) fails the run: output and .mid go.
+  kxtest::WriteBytes(dir / "g.mif", "Version 300\nData\nPoint 23.3 42.7\nPoint 0 0\n");
+  kxtest::WriteBytes(dir / "g.mid", "1\n2\n");
+  FileRowRecord row = Row(FF_MIF, "g.mif", "g_tr.mif");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "g_tr.mif"));
+  EXPECT_FALSE(fs::exists(dir / "g_tr.mid"));
+  EXPECT_TRUE(fs::exists(dir / "g.mid"));
+  // the first point did not fail: only row 2 would be in the error log, and
+  // a point's own failure is not logged
+  EXPECT_FALSE(fs::exists(dir / "g_tr.err"));
+
+  // Without the library: the message, a failed row, an earlier .mid gone.
+  App().ProgramDir = CPlainString(kx::TextFromPath(work.path() / "").c_str());
+  kxtest::WriteBytes(dir / "g_tr.mid", "earlier");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0],
+            "The program is not installed properly and you don't have functionality to transform MIF files | "
+            "Kartovex");
+  EXPECT_FALSE(fs::exists(dir / "g_tr.mid"));
+}
+
+TEST_F(ViewMifGpsTest, GpsReportToUtm) {
+  Side(true);
+  // the report's points are geographic whatever the source type says
+  view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
+  const auto rows = Case1();
+  FileRowRecord row = Row(FF_ASHTECK, kxtest::DataPath("gps/proj-points.rtf").string(), "r_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_EQ(view.SourceType, CT_UTM);
+  EXPECT_EQ(view.SourceZoneWidth, ZW_6DEGREE);
+
+  const std::string out = kxtest::ReadBytes(dir / "r_tr.txt");
+  // rows 4 (42.7 23.3), 2 (41.9 25.4), 5 (43.2 27.9) of case 1
+  const std::vector<std::size_t> cases = {3, 1, 4};
+  const char* names[] = {"SOF", "KAZ", "VAR"};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::size_t end = out.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = out.substr(at, end - at);
+    at = end + 2;
+    std::vector<std::string> cells;
+    for (std::size_t c = 0;;) {
+      std::size_t tab = line.find('\t', c);
+      cells.push_back(line.substr(c, tab - c));
+      if (tab == std::string::npos) break;
+      c = tab + 1;
+    }
+    ASSERT_EQ(cells.size(), 8u) << line;
+    const auto& r = rows[cases[i]];
+    EXPECT_EQ(cells[0], names[i]);
+    EXPECT_NEAR(kx::TextToDouble(cells[1]), r[3], 0.0006);  // 3 decimals
+    EXPECT_NEAR(kx::TextToDouble(cells[2]), r[4], 0.0006);
+    EXPECT_EQ(cells[3], kx::FixedText(r[2], 3));
+    EXPECT_EQ(cells[4] + " " + cells[5] + " " + cells[6] + " " + cells[7],
+              "0.001 0.002 0.003 R" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(out.substr(at), "OUT\t-\t-\t-\t0.001\t0.002\t0.003\tR4\r\n");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "r_tr.err"),
+            "***----------------***\r\nError in row 4\r\n----------------------\r\n");
+}
+
+TEST_F(ViewMifGpsTest, GpsReportThatCannotBeReadFailsTheRow) {
+  Side(false);
+  kxtest::WriteBytes(dir / "r_tr.txt", "earlier");
+  FileRowRecord row = Row(FF_ASHTECK, "missing.rtf", "r_tr.txt");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "r_tr.txt"));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].rfind("Cannot read " + (dir / "missing.rtf").string(), 0), 0u);
+}
