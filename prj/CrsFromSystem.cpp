@@ -339,7 +339,7 @@ void WktParameterList::AddTransverseMercator(int system, int zoneWidth, int zone
     scale = 1.0;
   } else {
     // Gauss-Krüger: the zone is the central meridian; the scale is the one
-    // the engine projects with (0.9999 for 1930 and Bessel).
+    // the engine projects with (0.9999 for 1930).
     const long long meridian = zone;
     const long long number = zoneWidth == ZW_3DEGREE ? meridian / 3 : (meridian + 3) / 6;
     falseEasting = static_cast<double>(number) * 1000000.0 + 500000.0;

@@ -477,6 +477,17 @@ void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSet
                 plane);
   WriteTextToFile(logPath, line, true);
 
+  // A route whose polynomial set lacks the block of the eastern zone.
+  int step = 0, set = 0;
+  if (FindMissingParameterBlock(s.system, t.system, &step, &set)) {
+    line.Format(english ? "Parameters of %s, set %d, exist only for the 6-degree zone of meridian 21: points east of "
+                          "24 degrees are not transformed (result 15)"
+                        : u8"Параметрите на %s, набор %d, са само за 6-градусовата зона с меридиан 21: точките "
+                          u8"източно от 24 градуса не се трансформират (код 15)"_cp,
+                GetTransitionName(step).c_str(), set);
+    WriteTextToFile(logPath, line, true);
+  }
+
   const double height = GetHeightTransformAccuracy(s.heightSystem, t.heightSystem);
   if (height == -9998)
     line = english ? "Height transform accuracy - no transform"

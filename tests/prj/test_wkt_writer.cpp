@@ -116,12 +116,12 @@ std::vector<Golden> GoldenLines() {
            "PARAMETER[\"False_Northing\",0.0000],PARAMETER[\"Central_Meridian\",27.0],PARAMETER[\"Scale_Factor\","
            "0.9999],PARAMETER[\"Latitude_Of_Origin\",0.0]," +
            kMetre + "," + kYX + "]"},
-      // Bessel plane coordinates are projected with scale 0.9999.
+      // The Bessel plane has scale 1.0, as the engine projects it.
       {"Bessel 3-degree zone 8, ESRI", 1, CS_BESSEL, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Bessel_1841_GK_3_Zone_8\",GEOGCS[\"GCS_Bessel_1841\",DATUM[\"D_Bessel_1841\",SPHEROID["
        "\"Bessel_1841\",6377397.155,299.1528128000]]," +
            kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4004\"]]," +
-           Tm("8500000.0", "0.0000", "24.0", "0.9999") + "," + kMeterEsri + "," + kYX + "]"},
+           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kYX + "]"},
       {"Bessel geographic, OGC_rev1", 0, CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE,
        "GEOGCS[\"Unknown datum based upon the Bessel 1841 ellipsoid\",DATUM[\"Not specified (based on Bessel 1841 "
        "ellipsoid)\",SPHEROID[\"Bessel 1841\",6377397.155,299.1528128000]]," +

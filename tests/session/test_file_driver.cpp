@@ -205,6 +205,21 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
        "Target height system:     normal - Baltic\r\n"
        "\r\nPlane transform accuracy - unknown\r\n"
        "Height transform accuracy - unknown\r\n"},
+      {"Bessel polynomial route: the missing parameter block is named",
+       {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_NO_CONVERSION, 0},
+       {CS_BESSEL, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_NO_CONVERSION, 0},
+       "\r\nSource coordinate system: Coordinate system 1942/83\r\n"
+       "Source coordinate type:   xy (plane)\r\n"
+       "Source zone width:        6 degrees\r\n"
+       "Source meridian:           Auto\r\n"
+       "Source height system:     \r\n"
+       "\r\nTarget coordinate system: Coordinate system Bessel\r\n"
+       "Target coordinate type:   BL (geographic)\r\n"
+       "Target height system:     \r\n"
+       "\r\nPlane transform accuracy - 0.40 meters\r\n"
+       "Parameters of TR_4283_Bessel, set 9, exist only for the 6-degree zone of meridian 21: points east of 24 "
+       "degrees are not transformed (result 15)\r\n"
+       "Height transform accuracy - no transform\r\n"},
   };
   app.engbul = 1;
   for (const Case& c : cases) {
