@@ -141,7 +141,7 @@ CFormatComposer::CFormatComposer(QWidget* parent) : QDialog(parent) {
   preview_->setSelectionBehavior(QAbstractItemView::SelectRows);
   preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  delimiterGroup_ = Place(new QGroupBox(this), du, 7, 179, 250, 46);
+  delimiterGroup_ = Place(new QGroupBox(this), du, 7, 179, 240, 46);
   const int checkPlaces[5][3] = {{14, 192, 55}, {72, 192, 80}, {157, 192, 60}, {14, 208, 55}, {72, 208, 50}};
   for (int i = 0; i < 5; ++i) {
     delimiterChecks_[i] = Place(new QCheckBox(this), du, checkPlaces[i][0], checkPlaces[i][1], checkPlaces[i][2], 10);
@@ -149,16 +149,16 @@ CFormatComposer::CFormatComposer(QWidget* parent) : QDialog(parent) {
     connect(delimiterChecks_[i], &QCheckBox::clicked, this, &CFormatComposer::OnOptionChanged);
   }
   otherEdit_ = Place(new QLineEdit(this), du, 125, 207, 40, 12);
-  qualifierLabel_ = Place(new QLabel(this), du, 265, 184, 80, 8);
-  qualifierList_ = Place(new QComboBox(this), du, 265, 195, 40, 12);
+  qualifierLabel_ = Place(new QLabel(this), du, 252, 184, 88, 8);
+  qualifierList_ = Place(new QComboBox(this), du, 252, 195, 40, 12);
   qualifierList_->addItem(QStringLiteral("\""));
   qualifierList_->addItem(QStringLiteral("'"));
   firstRowCheck_ = Place(new QCheckBox(this), du, 7, 232, 250, 10);
   editModeCheck_ = Place(new QCheckBox(this), du, 7, 250, 160, 10);
-  save_ = Place(new QPushButton(this), du, 345, 184, 87, 14);
-  delete_ = Place(new QPushButton(this), du, 345, 202, 87, 14);
-  accept_ = Place(new QPushButton(this), du, 345, 220, 87, 14);
-  reset_ = Place(new QPushButton(this), du, 345, 238, 87, 14);
+  save_ = Place(new QPushButton(this), du, 347, 184, 85, 14);
+  delete_ = Place(new QPushButton(this), du, 347, 202, 85, 14);
+  accept_ = Place(new QPushButton(this), du, 347, 220, 85, 14);
+  reset_ = Place(new QPushButton(this), du, 347, 238, 85, 14);
 
   fileLabel_->setObjectName("1278");
   fileList_->setObjectName("1051");
