@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -393,6 +394,42 @@ TEST_F(ComposerTest, ScreenshotsInBothLanguages) {
     kxtest::SaveScreenshot(&field, "field_param_" + lang);
     EXPECT_TRUE(kxtest::CutLabels(&field).isEmpty()) << Utf8(kxtest::CutLabels(&field).join("\n"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The composer among the top-level windows (the runner's modal one).
+CFormatComposer* OpenComposer() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* c = qobject_cast<CFormatComposer*>(w); c && c->isVisible()) return c;
+  return nullptr;
+}
+
+TEST(RunFormatComposer, OkCopiesTheFormatBackAndCancelKeepsIt) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "pts.txt", "P1 42.5 23.5\r\n");
+  FieldFormat format;
+  FieldFormatInit(format);
+  format.fileKind = 1;
+  int defined = 1;
+  // The window closes itself from the event loop: Accept without coordinates.
+  QTimer::singleShot(0, [] {
+    if (CFormatComposer* c = OpenComposer()) c->OnAccept();
+  });
+  EXPECT_EQ(RunFormatComposer(format, {PathText(dir / "pts.txt")}, defined), 0);
+  EXPECT_EQ(defined, 0);
+
+  // Cancel changes nothing.
+  ClearFieldDefs(format);
+  defined = 1;
+  QTimer::singleShot(0, [] {
+    if (CFormatComposer* c = OpenComposer()) c->reject();
+  });
+  RunFormatComposer(format, {PathText(dir / "pts.txt")}, defined);
+  EXPECT_EQ(defined, 1);
+  EXPECT_EQ(format.fields.GetCount(), 0u);
 }
 
 }  // namespace
