@@ -458,8 +458,7 @@ int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
     case 72:  // edge type, or the bulge flag of a polyline path
       if (!hatchPolyline_) hatchEdge_ = IntValue(g);
       return DGC_OTHER;
-    case 97:
-    case 75:  // source objects end a path; the style ends the paths
+    case 75:  // the style follows the paths
       hatchPolyline_ = false;
       hatchEdge_ = 0;
       return DGC_OTHER;

@@ -384,6 +384,200 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
   }
 }
 
+// One group of an entity-kind drawing and what the run does to it:
+// 'k' kept, 'p' a position coordinate, 'v' a direction component, 'l' a
+// length component, 'a' an angle in degrees, 'r' one in radians, 'c' the
+// angle of a clockwise hatch edge, '+' a group the run adds (output only).
+struct Expect {
+  int code;
+  std::string value;
+  char what = 'k';
+};
+
+struct KindCase {
+  const char* what;
+  std::vector<Expect> groups;  // after a first POINT, which fixes the turn and scale
+};
+
+TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
+  // The fake turns by 30 degrees and scales by 1.001 about the origin, then
+  // shifts; the run turns by 30 degrees (given) and takes its scale from the
+  // first point.
+  const double a = 30 * kPi / 180, scale = 1.001;
+  const std::string turn = "30.00000000000000";
+  const std::vector<KindCase> cases = {
+      {"ELLIPSE: centre moves, major axis turns and scales, parameters stay",
+       {{0, "ELLIPSE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbEllipse"}, {10, "5100.0", 'p'}, {20, "6100.0", 'p'},
+        {30, "0.0"}, {11, "20.0", 'l'}, {21, "10.0", 'l'}, {31, "0.0"}, {40, "0.5"}, {41, "0.0"}, {42, "3.14"}}},
+      {"SPLINE: control and fit points move, tangents turn",
+       {{0, "SPLINE"}, {8, "0"}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {32, "0.0"}, {13, "0.0", 'v'}, {23, "1.0", 'v'},
+        {33, "0.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "5010.0", 'p'}, {21, "6010.0", 'p'},
+        {31, "0.0"}}},
+      {"XLINE and RAY: base point moves, direction turns",
+       {{0, "XLINE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "0.7071", 'v'},
+        {21, "0.7071", 'v'}, {31, "0.0"}, {0, "RAY"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {11, "1.0", 'v'}, {21, "0.0", 'v'}}},
+      {"IMAGE and WIPEOUT: pixel vectors turn and scale, sizes and clip stay",
+       {{0, "IMAGE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "0.01", 'l'},
+        {21, "0.0", 'l'}, {31, "0.0"}, {12, "0.0", 'l'}, {22, "0.01", 'l'}, {32, "0.0"}, {13, "640.0"}, {23, "480.0"},
+        {0, "WIPEOUT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "2.0", 'l'}, {21, "0.0", 'l'},
+        {12, "0.0", 'l'}, {22, "2.0", 'l'}, {13, "1.0"}, {23, "1.0"}, {14, "-0.5"}, {24, "-0.5"}}},
+      {"MLINE: start and vertices move, segment and miter directions turn",
+       {{0, "MLINE"}, {8, "0"}, {40, "1.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "5000.0", 'p'},
+        {21, "6000.0", 'p'}, {31, "0.0"}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {32, "0.0"}, {13, "0.0", 'v'},
+        {23, "1.0", 'v'}, {33, "0.0"}, {41, "0.0"}}},
+      {"MTEXT with a direction: it turns, no angle is added",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {40, "2.5"}, {1, "A"},
+        {11, "1.0", 'v'}, {21, "0.0", 'v'}, {31, "0.0"}}},
+      {"MTEXT with an angle: it turns",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {40, "2.5"}, {1, "A"}, {50, "10.0", 'a'}}},
+      {"MTEXT at the default angle: the angle is added after its position",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "A"}}},
+      {"MTEXT with an embedded object: there 10 is the direction and 11 the position",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {101, "Embedded Object"}, {70, "1"}, {10, "1.0", 'v'}, {20, "0.0", 'v'}, {11, "5000.0", 'p'},
+        {21, "6000.0", 'p'}, {40, "10.0"}}},
+      {"paper-space MTEXT is copied and gets no angle",
+       {{0, "MTEXT"}, {67, "1"}, {8, "0"}, {10, "200.0"}, {20, "100.0"}, {40, "2.5"}, {1, "A"}, {11, "1.0"},
+        {21, "0.0"}}},
+      {"TEXT at the default angle, INSERT and its ATTRIB without one",
+       {{0, "TEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "A"}, {11, "5010.0", 'p'}, {21, "6000.0", 'p'}, {31, "0.0"},
+        {0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "B"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {50, "15.0", 'a'},
+        {0, "ATTRIB"}, {8, "0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "V"}, {2, "TAG"}, {70, "0"}, {0, "SEQEND"}, {8, "0"}}},
+      {"ATTRIB with an embedded object: there 10 is the position and 11 the direction",
+       {{0, "ATTRIB"}, {8, "0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {50, "5.0", 'a'}, {1, "V"}, {2, "TAG"},
+        {101, "Embedded Object"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'}}},
+      {"DIMENSION: definition points move, its angle turns, relative angles stay",
+       {{0, "DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "5005.0", 'p'},
+        {21, "6005.0", 'p'}, {70, "32"}, {53, "5.0"}, {51, "0.0"}, {13, "5001.0", 'p'}, {23, "6001.0", 'p'},
+        {14, "5002.0", 'p'}, {24, "6002.0", 'p'}, {50, "45.0", 'a'}, {52, "10.0"}}},
+      {"ARC_DIMENSION and LARGE_RADIAL_DIMENSION: every point moves",
+       {{0, "ARC_DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {13, "5001.0", 'p'},
+        {23, "6001.0", 'p'}, {15, "5003.0", 'p'}, {25, "6003.0", 'p'}, {40, "0.5"}, {41, "1.5"}, {16, "5004.0", 'p'},
+        {26, "6004.0", 'p'}, {17, "5005.0", 'p'}, {27, "6005.0", 'p'},
+        {0, "LARGE_RADIAL_DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {13, "5001.0", 'p'},
+        {23, "6001.0", 'p'}, {14, "5002.0", 'p'}, {24, "6002.0", 'p'}, {15, "5003.0", 'p'}, {25, "6003.0", 'p'}}},
+      {"MESH: vertices move",
+       {{0, "MESH"}, {8, "0"}, {100, "AcDbSubDMesh"}, {71, "2"}, {92, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {30, "1.0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "2.0"}}},
+      {"LEADER: vertices move, the horizontal direction turns, offsets turn and scale",
+       {{0, "LEADER"}, {8, "0"}, {76, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {10, "5001.0", 'p'},
+        {20, "6001.0", 'p'}, {211, "1.0", 'v'}, {221, "0.0", 'v'}, {231, "0.0"}, {212, "1.0", 'l'}, {222, "2.0", 'l'},
+        {232, "0.0"}, {213, "0.5", 'l'}, {223, "0.0", 'l'}, {233, "0.0"}}},
+      {"MULTILEADER: context, leader and leader-line points move, directions and rotations turn",
+       {{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {40, "1.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {30, "0.0"}, {41, "2.5"}, {290, "1"}, {304, "text"}, {11, "0.0"}, {21, "0.0"}, {31, "1.0"},
+        {12, "5002.0", 'p'}, {22, "6002.0", 'p'}, {32, "0.0"}, {13, "1.0", 'v'}, {23, "0.0", 'v'}, {33, "0.0"},
+        {42, "0.1", 'r'}, {110, "5000.0", 'p'}, {120, "6000.0", 'p'}, {130, "0.0"}, {111, "1.0", 'v'},
+        {121, "0.0", 'v'}, {131, "0.0"}, {112, "0.0", 'v'}, {122, "1.0", 'v'}, {132, "0.0"}, {302, "LEADER{"},
+        {290, "1"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "0.0"}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {31, "0.0"}, {40, "8.0"}, {304, "LEADER_LINE{"}, {10, "5003.0", 'p'}, {20, "6003.0", 'p'}, {30, "0.0"},
+        {91, "0"}, {305, "}"}, {303, "}"}, {301, "}"}, {10, "1.0"}, {20, "1.0"}, {30, "1.0"}, {43, "0.0"}}},
+      {"HATCH: boundary and seed points move, arc edges turn (against the turn when clockwise), the elliptic "
+       "edge's axis turns and scales, spline tangents turn, the pattern stays",
+       {{0, "HATCH"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {70, "1"}, {71, "0"},
+        {91, "2"}, {92, "2"}, {72, "1"}, {73, "1"}, {93, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {42, "0.5"},
+        {10, "5010.0", 'p'}, {20, "6000.0", 'p'}, {42, "0.0"}, {97, "0"},
+        {92, "1"}, {93, "4"}, {72, "1"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "5010.0", 'p'},
+        {21, "6000.0", 'p'}, {72, "2"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'}, {40, "5.0"}, {50, "0.0", 'a'},
+        {51, "180.0", 'a'}, {73, "1"}, {72, "2"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'}, {40, "5.0"},
+        {50, "180.0", 'c'}, {51, "360.0", 'c'}, {73, "0"}, {72, "3"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'},
+        {11, "5.0", 'l'}, {21, "0.0", 'l'}, {40, "0.5"}, {50, "0.0"}, {51, "90.0"}, {73, "1"}, {72, "4"}, {94, "3"},
+        {73, "0"}, {74, "0"}, {95, "0"}, {96, "0"}, {97, "2"}, {11, "5000.0", 'p'}, {21, "6000.0", 'p'},
+        {11, "5001.0", 'p'}, {21, "6001.0", 'p'}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {13, "0.0", 'v'},
+        {23, "1.0", 'v'}, {97, "0"}, {75, "1"}, {76, "1"}, {52, "45.0"}, {41, "1.0"}, {77, "0"}, {78, "1"},
+        {53, "45.0"}, {43, "0.0"}, {44, "0.0"}, {45, "-0.7"}, {46, "0.7"}, {79, "0"}, {98, "1"},
+        {10, "5002.0", 'p'}, {20, "6002.0", 'p'}}},
+      {"paper-space VIEWPORT: its paper centre stays, its view of model space moves and turns",
+       {{0, "VIEWPORT"}, {67, "1"}, {8, "0"}, {10, "150.0"}, {20, "100.0"}, {30, "0.0"}, {40, "200.0"}, {41, "150.0"},
+        {68, "2"}, {69, "2"}, {12, "5000.0", 'p'}, {22, "6000.0", 'p'}, {16, "0.5", 'v'}, {26, "0.0", 'v'},
+        {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {51, "0.0"}}},
+      {"TOLERANCE and ACAD_TABLE: insertion points move, directions turn",
+       {{0, "TOLERANCE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {0, "ACAD_TABLE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "0.0", 'v'}, {21, "1.0", 'v'}}},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"}, {10, "5000.0"}, {20, "6000.0"}};
+    const std::size_t head = in.size();
+    for (const Expect& e : c.groups) {
+      if (e.what != '+') in.push_back({e.code, e.value});
+    }
+    in.push_back({0, "ENDSEC"});
+    in.push_back({0, "EOF"});
+    DxfRun run;
+    run.fake.rotationDegrees = 30;
+    run.fake.scale = scale;
+    run.t.rotation = 30;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    const std::vector<Group> out = run.Out();
+    ASSERT_EQ(out.size(), head + c.groups.size() + 2);
+    EXPECT_NEAR(run.t.scale, scale, 1e-9);
+    for (std::size_t i = 0; i < c.groups.size(); ++i) {
+      const Expect& e = c.groups[i];
+      const Group& got = out[head + i];
+      SCOPED_TRACE("group " + std::to_string(i) + ", " + std::to_string(e.code) + " " + e.value);
+      ASSERT_EQ(got.code, e.code);
+      const bool isX = (e.code % 100) / 10 == 1;
+      // The other component of a pair: the nearest group of the partner code.
+      auto partner = [&]() {
+        const int want = isX ? e.code + 10 : e.code - 10;
+        for (std::size_t d = 1; d < c.groups.size(); ++d) {
+          if (isX && i + d < c.groups.size() && c.groups[i + d].code == want) return kx::TextToDouble(c.groups[i + d].value);
+          if (!isX && i >= d && c.groups[i - d].code == want) return kx::TextToDouble(c.groups[i - d].value);
+        }
+        ADD_FAILURE() << "no partner";
+        return 0.0;
+      };
+      const double v = kx::TextToDouble(e.value);
+      const bool pair = e.what == 'p' || e.what == 'v' || e.what == 'l';
+      const double other = pair ? partner() : 0.0;
+      const double x = isX ? v : other, y = isX ? other : v;
+      const double rx = x * std::cos(a) - y * std::sin(a), ry = x * std::sin(a) + y * std::cos(a);
+      switch (e.what) {
+        case 'p': EXPECT_NEAR(kx::TextToDouble(got.value), isX ? scale * rx + 100.5 : scale * ry + 200.25, 6e-4); break;
+        case 'v': EXPECT_NEAR(kx::TextToDouble(got.value), isX ? rx : ry, 1e-11); break;
+        case 'l': EXPECT_NEAR(kx::TextToDouble(got.value), scale * (isX ? rx : ry), 1e-9); break;
+        case 'a': EXPECT_NEAR(kx::TextToDouble(got.value), v + 30, 1e-12); break;
+        case 'c': EXPECT_NEAR(kx::TextToDouble(got.value), v - 30, 1e-12); break;
+        case 'r': EXPECT_NEAR(kx::TextToDouble(got.value), v + a, 1e-12); break;
+        default: EXPECT_EQ(got.value, e.value);
+      }
+    }
+  }
+}
+
+TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
+  // Limits and the grid are copied; extents of +-1e20 are copied without a
+  // word, and the turn then comes from the first point.
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"}, {20, "1e+20"}, {30, "1e+20"}, {9, "$EXTMAX"},
+      {10, "-1e+20"}, {20, "-1e+20"}, {30, "-1e+20"}, {9, "$LIMMIN"}, {10, "5000.0"}, {20, "6000.0"},
+      {9, "$LIMMAX"}, {10, "5420.0"}, {20, "6297.0"}, {9, "$GRIDUNIT"}, {10, "5010.0"}, {20, "6010.0"},
+      {9, "$PLIMMAX"}, {10, "5420.0"}, {20, "6297.0"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "HATCH"}, {8, "0"}, {67, "1"}, {10, "0.0"}, {20, "0.0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"},
+      {93, "2"}, {10, "5000.0"}, {20, "6000.0"}, {10, "5010.0"}, {20, "6000.0"}, {97, "0"}, {98, "1"},
+      {10, "5002.0"}, {20, "6002.0"},
+      {0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "5000.0"}, {20, "6000.0"}, {50, "10.0"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  DxfRun run;
+  run.fake.rotationDegrees = 2;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  const std::vector<Group> out = run.Out();
+  ASSERT_EQ(out.size(), in.size());
+  for (std::size_t i = 0; i + 5 < in.size(); ++i) EXPECT_EQ(out[i], in[i]) << i;
+  EXPECT_NEAR(kx::TextToDouble(out[in.size() - 3].value), 12.0, 1e-9);
+  EXPECT_EQ(run.t.pointsMoved, 1);
+  EXPECT_EQ(run.t.pointsFailed, 0);
+  const std::vector<std::string> trace = run.TraceLines();
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
+}
+
 TEST(DxfTransformer, PointsPairTheirXYAndZGroupsByCodeInAnyOrder) {
   DxfRun run;
   run.fake.dh = 1.0;
