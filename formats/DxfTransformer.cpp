@@ -775,6 +775,7 @@ void DxfTransformer::FlushEntity() {
   char buf[512];
   const std::size_t n = kx::FormatFixed(buf, sizeof buf, rotation, 14);
   WriteGroup(50, std::string_view(buf, n));
+  ++anglesAdded;
   out_.WriteRaw(std::string_view(entityBuf_).substr(insertAt_));
 }
 
@@ -835,7 +836,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
   rotationPreset_ = rotation != 0;
   probeDone_ = false;
   scale = 1.0;
-  pointsMoved = pointsFailed = pointsLeft = 0;
+  pointsMoved = pointsFailed = pointsLeft = anglesAdded = 0;
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;

@@ -124,6 +124,9 @@ class DxfTransformer {
   long long pointsMoved = 0;
   long long pointsFailed = 0;
   long long pointsLeft = 0;
+  // Angle groups added to entities that had the default angle (each two
+  // lines more in the output).
+  long long anglesAdded = 0;
 
  private:
   enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
