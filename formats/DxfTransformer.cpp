@@ -907,6 +907,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
 
 bool DxfTransformer::ReadEntityGroups(int* markerAt) {
   keptCount_ = 0;
+  paper_ = false;
   *markerAt = -1;
   while (const DxfGroup* g = ReadGroup()) {
     if (g->code == 0 || g->code == 1001) {
@@ -920,6 +921,7 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
     k.valueLine.assign(g->valueLine);
     k.value.assign(g->Value());
     if (*markerAt < 0 && g->code == 100 && g->ValueIs("ACDBENTITY")) *markerAt = static_cast<int>(keptCount_);
+    if (g->code == 67 && IntValue(*g) != 0) paper_ = true;
     ++keptCount_;
   }
   return false;
@@ -1002,6 +1004,11 @@ void DxfTransformer::TransformArc() {
   const int row = reader_.LineCount();
   int marker = -1;
   if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (paper_) {  // paper space is copied
+    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
+    objectKind_ = -1;
+    return;
+  }
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   // Without subclass markers (older files) the groups are the arc's own.
   bool arcData = marker < 0;
@@ -1065,6 +1072,11 @@ void DxfTransformer::TransformLwPolyline() {
   const int row = reader_.LineCount();
   int marker = -1;
   if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (paper_) {  // paper space is copied
+    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
+    objectKind_ = -1;
+    return;
+  }
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   auto isVertex = [this](std::size_t i) {
     return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;

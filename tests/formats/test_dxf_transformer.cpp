@@ -552,7 +552,8 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
 
 TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   // Limits and the grid are copied; extents of +-1e20 are copied without a
-  // word, and the turn then comes from the first point.
+  // word, and the turn then comes from the first point. Paper-space hatches,
+  // arcs and polylines are copied.
   const std::vector<Group> in = {
       {0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"}, {20, "1e+20"}, {30, "1e+20"}, {9, "$EXTMAX"},
       {10, "-1e+20"}, {20, "-1e+20"}, {30, "-1e+20"}, {9, "$LIMMIN"}, {10, "5000.0"}, {20, "6000.0"},
@@ -562,6 +563,10 @@ TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
       {0, "HATCH"}, {8, "0"}, {67, "1"}, {10, "0.0"}, {20, "0.0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"},
       {93, "2"}, {10, "5000.0"}, {20, "6000.0"}, {10, "5010.0"}, {20, "6000.0"}, {97, "0"}, {98, "1"},
       {10, "5002.0"}, {20, "6002.0"},
+      {0, "ARC"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"}, {100, "AcDbCircle"}, {10, "5100.0"}, {20, "6100.0"},
+      {40, "10.0"}, {100, "AcDbArc"}, {50, "0.0"}, {51, "90.0"},
+      {0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"}, {100, "AcDbPolyline"}, {90, "1"},
+      {10, "5010.0"}, {20, "6010.0"},
       {0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "5000.0"}, {20, "6000.0"}, {50, "10.0"},
       {0, "ENDSEC"}, {0, "EOF"}};
   DxfRun run;
