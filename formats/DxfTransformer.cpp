@@ -221,6 +221,11 @@ const Text kNoExtents = {
     u8":Заглавната част няма използваеми граници ($EXTMIN, $EXTMAX); ъглите и посоките се завъртат с %s "
     "градуса, завъртането в първата трансформирана точка на чертежа"_cp};
 
+const Text kDegreesTurn = {
+    ":Degrees: angles and directions turn by %s degrees, the turn at the drawing's first transformed point",
+    u8":Градуси: ъглите и посоките се завъртат с %s градуса, завъртането в първата трансформирана точка на "
+    "чертежа"_cp};
+
 // Header extents that writers leave unset (+-1e20).
 bool IsUnsetExtent(double v) { return !(std::fabs(v) < 1e19); }
 
@@ -666,7 +671,9 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
 }
 
 void DxfTransformer::ComputeRotation() {
-  if (probeDone_ || !extMinTransformed || !extMaxTransformed) return;
+  // In degrees the diagonal's direction is skewed by the shorter degree of
+  // longitude: runs to or from degrees take the turn at the first point.
+  if (probeDone_ || !extMinTransformed || !extMaxTransformed || InDegrees()) return;
   double before = 0, after = 0, d1 = 0, d2 = 0;
   // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
   PlaneDirectionDistance(extents[1], extents[0], extents[3], extents[2], &before, &d1);
@@ -727,7 +734,8 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   char turn[64];
   const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
   char text[512];
-  const char* format = english ? kNoExtents.english : kNoExtents.bulgarian;
+  const Text& message = InDegrees() ? kDegreesTurn : kNoExtents;
+  const char* format = english ? message.english : message.bulgarian;
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
   LogRow(kRow.english, kRow.bulgarian, text, text, row);

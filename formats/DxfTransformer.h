@@ -6,8 +6,9 @@
 // space, block definitions and everything else are copied as they were read.
 //
 // The rotation (and scale) is worked out once per run: from the header's
-// $EXTMIN and $EXTMAX when both transform, else at the drawing's first
-// transformed point (the log says so). A rotation set by the driver wins.
+// $EXTMIN and $EXTMAX when both transform (and neither side is in degrees),
+// else at the drawing's first transformed point (the log says so). A
+// rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
 //     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
@@ -172,6 +173,7 @@ class DxfTransformer {
   int TransformPendingPoint();
   void TurnPendingVector();
   void ComputeRotation();
+  bool InDegrees() const { return sourceCoordType == CT_BL || targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row);

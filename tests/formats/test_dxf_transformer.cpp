@@ -914,6 +914,23 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
   EXPECT_EQ(run.Out()[4], (Group{20, "42.750000000"}));
 }
 
+TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheFirstPoint) {
+  // The extents' diagonal is skewed in degrees: a run to degrees takes the
+  // turn at its first point even with usable extents, and says so.
+  DxfRun run;
+  run.fake.rotationDegrees = 0.5;
+  run.t.targetCoordType = CT_BL;
+  run.t.angleFormat = AF_DDD;
+  run.t.decimals = 10;
+  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+  const std::vector<std::string> trace = run.TraceLines();
+  const auto said = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+    return line.find(":Degrees: angles and directions turn by 0.500000000 degrees") != std::string::npos;
+  });
+  EXPECT_NE(said, trace.end());
+}
+
 TEST(DxfTransformer, OutputDoesNotDependOnTheProcessLocale) {
   DxfRun plain;
   plain.fake.rotationDegrees = 0.25;

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Runs the view's DXF driver with the real engine (ETRS89 UTM 35 to BGS2005
-cadastral)
+cadastral, or with --geographic to BGS2005 degrees)
 over one real drawing and checks the output with independent readers:
 
 - ezdxf reads the output and its audit finds no error;
@@ -9,11 +9,15 @@ over one real drawing and checks the output with independent readers:
 - every TEXT, INSERT, ATTRIB and MTEXT direction, ELLIPSE axis and XLINE/RAY
   direction turned by one and the same rotation, which is the difference of
   the meridian convergences of the two projections (PROJ's proj -V) in the
-  drawing to 0.02 degrees;
+  drawing to 0.02 degrees (in degrees: the turn of grid north in the
+  longitude-latitude plane);
 - the header's limits are as they were;
 - GDAL's ogrinfo reads as many features as in the input.
 
-    check_dxf_engine.py RUNNER DRAWING.dxf
+    check_dxf_engine.py RUNNER DRAWING.dxf [--geographic]
+
+Degrees are compared to 1e-8 (about a millimetre), which the output's
+decimals must allow.
 """
 import math
 import os
@@ -31,7 +35,9 @@ TO = ("+proj=lcc +lat_0=42.6678756833333 +lon_0=25.5 +lat_1=42 +lat_2=43.3333333
 PIPELINE = ("+proj=pipeline +step +inv " + FROM + " +step +proj=cart +ellps=GRS80 +step +proj=molobadekas "
             "+convention=coordinate_frame +x=0.0658 +y=-0.0246 +z=-0.0527 +rx=0.00023 +ry=-0.00243 "
             "+rz=0.001506 +s=-0.0116 +px=4232496.704 +py=1993413.221 +pz=4316918.266 +step +inv +proj=cart "
-            "+ellps=GRS80 +step " + TO)
+            "+ellps=GRS80 +step ")
+GEOGRAPHIC = "--geographic" in sys.argv[3:]
+PIPELINE += "+proj=unitconvert +xy_in=rad +xy_out=deg" if GEOGRAPHIC else TO
 TOL = 1e-3
 
 failures = []
@@ -43,14 +49,14 @@ def fail(text):
 
 def cs2cs(points, src, dst):
     text = "".join(f"{x!r} {y!r}\n" for x, y in points)
-    out = subprocess.run(["cs2cs", "-f", "%.6f"] + src.split() + ["+to"] + dst.split(),
+    out = subprocess.run(["cs2cs", "-f", "%.12f"] + src.split() + ["+to"] + dst.split(),
                          input=text, capture_output=True, text=True, check=True)
     return [tuple(float(v) for v in line.split()[:2]) for line in out.stdout.splitlines()]
 
 
 def cct(points):
     text = "".join(f"{x!r} {y!r} 0 0\n" for x, y in points)
-    out = subprocess.run(["cct", "-d", "6"] + PIPELINE.split(), input=text, capture_output=True, text=True,
+    out = subprocess.run(["cct", "-d", "12"] + PIPELINE.split(), input=text, capture_output=True, text=True,
                          check=True)
     return [tuple(float(v) for v in line.split()[:2]) for line in out.stdout.splitlines()]
 
@@ -81,8 +87,12 @@ def positions(e):
         attr("start", "end")
     elif t in ("POINT",):
         attr("location")
-    elif t in ("CIRCLE", "ARC", "ELLIPSE"):
+    elif t in ("CIRCLE", "ELLIPSE"):
         attr("center")
+    elif t == "ARC":
+        # Rebuilt through its transformed points: its ends are where PROJ
+        # puts the input's ends (its centre is not, in degrees).
+        pts += [xy(e.start_point), xy(e.end_point)]
     elif t in ("TEXT", "ATTRIB"):
         attr("insert", "align_point")
     elif t in ("MTEXT", "INSERT", "IMAGE", "WIPEOUT"):
@@ -152,7 +162,7 @@ def main():
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.dxf")
-        r = subprocess.run([runner, drawing, out])
+        r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
         if r.returncode != 0 or not os.path.exists(out):
             print(f"FAILED: no output for {drawing}")
             return 1
@@ -186,16 +196,23 @@ def main():
                 fail(f"{w}: {p} is not a position to move but became {q}")
         want = cct([p for _, p, _ in moved])
         worst = 0.0
+        tol = 1e-8 if GEOGRAPHIC else TOL
         for (w, p, q), e in zip(moved, want):
             d = math.hypot(q[0] - e[0], q[1] - e[1])
             worst = max(worst, d)
-            if d > TOL:
-                fail(f"{w}: {p} -> {q}, PROJ {e} ({d * 1000:.2f} mm)")
+            if d > tol:
+                fail(f"{w}: {p} -> {q}, PROJ {e} ({d:.3g})")
 
         east = sum(p[0] for _, p, _ in moved) / len(moved)
         north = sum(p[1] for _, p, _ in moved) / len(moved)
         lon, lat = cs2cs([(east, north)], FROM, "+proj=longlat +ellps=GRS80 +no_defs")[0]
-        expected = convergence(lon, lat, TO) - convergence(lon, lat, FROM)
+        if GEOGRAPHIC:
+            # The turn of grid north in the longitude-latitude plane.
+            (a0, b0), (a1, b1) = cs2cs([(east, north), (east, north + 10.0)], FROM,
+                                       "+proj=longlat +ellps=GRS80 +no_defs")
+            expected = -math.degrees(math.atan2(a1 - a0, b1 - b0))
+        else:
+            expected = convergence(lon, lat, TO) - convergence(lon, lat, FROM)
         first = turns[0][1] if turns else None
         for w, t in turns:
             if abs(t - first) > 1e-7:
@@ -208,7 +225,7 @@ def main():
             fail(f"ogrinfo feature count: input {na} output {nb}")
     for f in failures:
         print("FAILED:", f)
-    print(f"{os.path.basename(drawing)}: {len(moved)} positions within {worst * 1000:.3f} mm of PROJ, "
+    print(f"{os.path.basename(drawing)}: {len(moved)} positions within {worst:.3g} of PROJ, "
           f"{len(turns)} directions turned by {first:.6f} (convergences {expected:.6f}), {len(failures)} failures")
     return 1 if failures else 0
 
