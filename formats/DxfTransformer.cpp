@@ -331,6 +331,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
   } else if (sectionStart_ && g.code == 2) {
     section_ = SectionOf(g.Value());
     sectionStart_ = false;
+    sectionNamed_ = true;
     objectKind_ = -1;
     tableKind_ = -1;
     tableNameNext_ = false;
@@ -741,6 +742,41 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   LogRow(kRow.english, kRow.bulgarian, text, text, row);
 }
 
+void DxfTransformer::ProbeAhead() {
+  DxfGroupReader scan;
+  if (!scan.Open(inputPath_)) return;
+  // Up to the group just read, then the section's groups: the first X and
+  // Y pair of a model-space entity that transforms.
+  const int at = reader_.LineCount();
+  while (scan.LineCount() < at) {
+    if (!scan.Next()) return;
+  }
+  // Vectors among the pairs are far too short to transform.
+  bool paper = false, haveX = false;
+  int xCode = 0;
+  double x = 0;
+  while (const DxfGroup* g = scan.Next()) {
+    if (g->code == 0) {
+      if (g->ValueIs("ENDSEC")) break;
+      paper = haveX = false;
+    } else if (g->code == 67) {
+      paper = IntValue(*g) != 0;
+    } else if (g->code >= 10 && g->code <= 18 && !paper) {
+      haveX = ParseNumber(g->Value(), &x);
+      xCode = g->code;
+      continue;
+    } else if (haveX && g->code == xCode + 10) {
+      double y = 0;
+      if (ParseNumber(g->Value(), &y) && x > 0 && y > 0) {
+        double nx = x, ny = y, nh = 0;
+        if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(x, y, nx, ny, scan.LineCount());
+        if (probeDone_) break;
+      }
+    }
+    haveX = false;
+  }
+}
+
 std::string_view DxfTransformer::TurnedAngle(std::string_view value, double turn, std::string_view asRead) {
   double angle = 0;
   if (!ParseNumber(value, &angle)) return asRead;
@@ -797,6 +833,10 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     FlushEntity();
   }
   TrackSection(g);
+  if (sectionNamed_) {
+    sectionNamed_ = false;
+    if (section_ == DS_ENTITIES && !probeDone_) ProbeAhead();
+  }
   const int cls = ClassifyGroup(g);
   previousCode_ = g.code;
   if (heldCount_ && cls != DGC_HATCH_ARC_ANGLE) FlushHeldAngles(g.code == 73 && IntValue(g) == 0);
@@ -836,7 +876,7 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
 
 int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, int) {
   section_ = DS_NONE;
-  sectionStart_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
+  sectionStart_ = sectionNamed_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
   objectKind_ = tableKind_ = -1;
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;
@@ -854,7 +894,8 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
   truncated_ = false;
   lastProgress_ = -1;
 
-  if (!reader_.Open(kx::PathFromText(input.View()))) return 0;
+  inputPath_ = kx::PathFromText(input.View());
+  if (!reader_.Open(inputPath_)) return 0;
   if (reader_.IsBinary()) {
     reader_.Close();
     if (logging) {

@@ -177,6 +177,9 @@ class DxfTransformer {
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row);
+  // Reads ahead in the ENTITIES section for the first point that transforms
+  // and works the turn out there, so that directions before it turn too.
+  void ProbeAhead();
   void CountPoint(int result, int row, bool log);
   std::string_view TurnedAngle(std::string_view value, double turn, std::string_view asRead);
   void FlushHeldAngles(bool clockwise);
@@ -203,6 +206,7 @@ class DxfTransformer {
   StatusCallbacks status_;
 
   DxfGroupReader reader_;
+  std::filesystem::path inputPath_;
   kx::AtomicFileWriter out_;
   kx::TextModeWriter log_;
   std::string logPath_;  // the file log_ has open
@@ -217,6 +221,7 @@ class DxfTransformer {
   // Section state.
   DxfSection section_ = DS_NONE;
   bool sectionStart_ = false;
+  bool sectionNamed_ = false;  // the group just read named a section
   bool headerEnds_ = false;
   int objectKind_ = -1;      // entity or object, index into its table; -1 none
   int tableKind_ = -1;       // "UCS", "VIEW", "VPORT"; -1 other

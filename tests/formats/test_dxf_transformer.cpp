@@ -707,7 +707,7 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
     EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
     EXPECT_NEAR(kx::TextToDouble(run.Out()[6].value), 30.5, 1e-9);
     EXPECT_EQ(run.TraceLines(),
-              std::vector<std::string>{"Row 14:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
+              std::vector<std::string>{"Row 12:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
                                        "directions turn by 0.500000000 degrees, the turn at the drawing's first "
                                        "transformed point"});
   }
