@@ -7,8 +7,8 @@
 //
 // The rotation (and scale) is worked out once per run: from the header's
 // $EXTMIN and $EXTMAX when both transform (and neither side is in degrees),
-// else at the drawing's first transformed point (the log says so). A
-// rotation set by the driver wins.
+// else at the drawing's first transformed point, found by reading ahead in
+// the ENTITIES section (the log says so). A rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
 //     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
