@@ -731,7 +731,7 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   if (rotationPreset_) return;
   rotation = r;
   rotationFixed_ = true;
-  if (!logging || r == 0) return;
+  if (r == 0) return;
   char turn[64];
   const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
   char text[512];
@@ -739,7 +739,8 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   const char* format = english ? message.english : message.bulgarian;
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
-  LogRow(kRow.english, kRow.bulgarian, text, text, row);
+  turnNote.assign(text + 1);  // without the row's colon
+  if (logging) LogRow(kRow.english, kRow.bulgarian, text, text, row);
 }
 
 void DxfTransformer::ProbeAhead() {
@@ -885,6 +886,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
   probeDone_ = false;
   scale = 1.0;
   pointsMoved = pointsFailed = pointsLeft = anglesAdded = 0;
+  turnNote.clear();
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;

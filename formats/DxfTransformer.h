@@ -125,6 +125,10 @@ class DxfTransformer {
   long long pointsMoved = 0;
   long long pointsFailed = 0;
   long long pointsLeft = 0;
+  // When the turn was worked out at the first point: the log's line on it
+  // (without its row), for the file's own log.
+  std::string turnNote;
+
   // Angle groups added to entities that had the default angle (each two
   // lines more in the output).
   long long anglesAdded = 0;

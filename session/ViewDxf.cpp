@@ -42,6 +42,8 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
 
   const int done = t.TransformDxfFile(input, output, 0);
   if (done) {
+    // How the drawing's angles were turned, when not from its extents.
+    if (!t.turnNote.empty()) WriteTextToFile(RunLogPath(input, output), CPlainString(t.turnNote.c_str()), true);
     WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
   } else if (IsBinaryDxf(input)) {
     // The row's own log says why, whether the program log is kept or not.

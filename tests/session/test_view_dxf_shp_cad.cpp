@@ -291,6 +291,10 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     } else if (run.unsetExtents) {
       EXPECT_NEAR(Number(out[angleAt].value), 30 + (1.05825552 - -2.91303002), 2e-7);
       EXPECT_NE(kxtest::ReadBytes(programLog).find("no usable extents"), std::string::npos);
+      EXPECT_NE(Log("plan_tr.log").find("The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions "
+                                        "turn by 3.97128"),
+                std::string::npos)
+          << Log("plan_tr.log");
     } else {
       const double before = std::atan2(p[1].east - p[0].east, p[1].north - p[0].north);
       const double after = std::atan2(p[1].eastOut - p[0].eastOut, p[1].northOut - p[0].northOut);
