@@ -44,7 +44,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
   if (done) {
     // How the drawing's angles were turned, when not from its extents.
     if (!t.turnNote.empty()) WriteTextToFile(RunLogPath(input, output), CPlainString(t.turnNote.c_str()), true);
-    WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+    WriteOutputProjection(input, output, params);
   } else if (IsBinaryDxf(input)) {
     // The row's own log says why, whether the program log is kept or not.
     CPlainString line;
