@@ -1,5 +1,6 @@
 // The view's DXF driver.
 #include "engine/PlainString.h"
+#include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"
 #include "session/OutputFiles.h"
@@ -26,19 +27,23 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
 
   const bool english = App() && App()->engbul == 1;
   DxfTransformer t;
-  t.decimals = Decimals;
+  // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
+  t.decimals = RunTarget.coordType == CT_BL && Decimals < 10 ? 10 : Decimals;
   t.logging = LogOn;
   t.logFile = LogFile;
   t.english = english ? 1 : 0;
-  t.rotation = DxfTextValue;  // the file dialog's value; 0 takes the turn from the header
+  t.rotation = DxfTextValue;  // the file dialog's value; 0 works the turn out from the drawing
   t.angleFormat = params.outputAngleFormat;
   t.targetCoordType = RunTarget.coordType;
+  t.sourceCoordType = RunSource.coordType;
   const StatusCallbacks status = StatusBarCallbacks();
   t.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
   t.SetPointCallback(TransformPointCallback, &params);
 
   const int done = t.TransformDxfFile(input, output, 0);
   if (done) {
+    // How the drawing's angles were turned, when not from its extents.
+    if (!t.turnNote.empty()) WriteTextToFile(RunLogPath(input, output), CPlainString(t.turnNote.c_str()), true);
     WriteOutputProjection(input, output, params);
   } else if (IsBinaryDxf(input)) {
     // The row's own log says why, whether the program log is kept or not.
