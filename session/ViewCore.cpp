@@ -100,17 +100,15 @@ bool RemoveReported(const COrbiqViewCore& view, const CPlainString& path) {
 // the run nor a file of the input's own set.
 void RemoveOutputSet(const COrbiqViewCore& view, const FileDriverEntry* driver, const FileRowRecord& row,
                      const CPlainString& logPath) {
-  auto isInput = [&](const CPlainString& name) {
-    if (IsSameFileName(name, row.InputPath)) return true;
-    return driver && driver->companions && IsSameFileStem(name, row.InputPath);
-  };
-  auto remove = [&](const CPlainString& name) {
-    if (isInput(name) || IsSameFileName(name, logPath)) return;
+  auto remove = [&](const CPlainString& name, bool member) {
+    if (IsSameFileName(name, row.InputPath) || IsSameFileName(name, logPath)) return;
+    // A member under the input's own stem (its .prj) belongs to the input.
+    if (member && IsSameFileStem(name, row.InputPath)) return;
     RemoveReported(view, name);
   };
-  remove(row.OutputPath);
+  remove(row.OutputPath, false);
   if (driver && driver->companions)
-    for (const CPlainString& member : FindSetMembers(row.OutputPath, driver->companions)) remove(member);
+    for (const CPlainString& member : FindSetMembers(row.OutputPath, driver->companions)) remove(member, true);
 }
 
 }  // namespace
@@ -158,10 +156,16 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
+  RunResult.Reset();
   if (driver) {
     if (driver->clearCompanionsBefore) RemoveOutputSet(*this, driver, *row, logPath);
     result = driver->run(*this, *row);
+  } else {
+    RunResult.Fail(RunReason::NoTransformer);
   }
+  // A run that had points and transformed none of them is no success.
+  if (result && !RunTransformedPoints()) result = 0;
+  WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
   WriteTextToFile(logPath,
@@ -177,6 +181,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, *row, logPath);
   }
   return result;
+}
+
+bool COrbiqViewCore::RunTransformedPoints() {
+  if (RunResult.pointsTransformed > 0 || RunResult.pointsFailed == 0) return true;
+  RunResult.Fail(RunReason::NoPointTransformed);
+  return false;
 }
 
 // ---- point text files ----
@@ -279,7 +289,21 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
-  const bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
+  bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
+  RunResult.pointsTransformed = t.pointsTransformed;
+  RunResult.pointsFailed = t.pointsFailed;
+  RunResult.heightsNotConverted = t.heightsMissing;
+  RunResult.linesRead = t.rowCount;
+  if (!done) RunResult.Fail(t.failure);
+  // Lines were read and not one of them held a point: the file's columns are
+  // not what the reading expects.
+  if (done && t.pointsTransformed == 0 && t.pointsFailed == 0) {
+    RunResult.Fail(t.rowCount == 0 ? RunReason::NoPoints
+                   : formatted     ? RunReason::NoCoordinatesFormat
+                                   : RunReason::NoCoordinates);
+    done = false;
+  }
+  done = done && RunTransformedPoints();
 
   if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
   TextFileTransformerFree(t);

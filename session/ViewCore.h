@@ -11,6 +11,7 @@
 #include "session/AppState.h"
 #include "session/FileRowRecord.h"
 #include "formats/PointCallback.h"
+#include "formats/RunSummary.h"
 #include "session/UserPrompts.h"
 #include "prj/PrjFileInfo.h"
 
@@ -36,6 +37,7 @@ struct FileDriverEntry {
 // .sbn .sbx .shp.xml) and of MIF files (.mid), for the drivers' entries.
 extern const char* const kShapefileSet[];
 extern const char* const kMifSet[];
+extern const char* const kPrjSet[];
 
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
@@ -107,6 +109,12 @@ class COrbiqViewCore {
   // took instead (the input's projection file). Drivers read and may set them.
   SideSettings RunSource;
   SideSettings RunTarget;
+  // What the row's run did: its drivers fill it, TransformFileRow writes it
+  // into the file's log.
+  RunSummary RunResult;
+  // False, with the reason noted, when the run had points and none of them
+  // was transformed: such a run is no success.
+  bool RunTransformedPoints();
 
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;

@@ -40,6 +40,7 @@ class PointRoutineCopy {
 struct MifPointContext {
   COrbiqViewCore* view = nullptr;
   bool degreesIn = false;  // geographic input: decimal degrees in the file
+  RunSummary* summary = nullptr;  // counts the points
 };
 
 // A MIF point through the view's routine. A point whose height alone could
@@ -52,6 +53,7 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   }
   static const CPlainString kNoText;
   const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
+  if (c->summary) ++(result == 0 || result == 10 ? c->summary->pointsTransformed : c->summary->pointsFailed);
   return result == 10 ? 0 : result;
 }
 
@@ -68,6 +70,7 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   MifPointContext context;
   context.view = &copy.view;
   context.degreesIn = SourceType == CT_BL;
+  context.summary = &RunResult;
 
   MifFileRun run;
   run.libraryPath = (App() ? App()->ProgramDir : CPlainString("")) + kMifLibraryFileName;
@@ -84,6 +87,7 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   run.message = PromptMessages(Prompts());
   const int result = RunMifFile(run, input, output);
   FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
+  if (!result) RunResult.Fail(RunResult.pointsFailed > 0 ? RunReason::SomePointsFailed : RunReason::Reported);
   return result;
 }
 
@@ -93,8 +97,9 @@ int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPla
   copy.view.SourceZoneWidth = ZW_UNKNOWN;
 
   GpsReportRun run;
-  run.point = ViewPointCallback;
-  run.pointData = &copy.view;
+  PointCounter counter{ViewPointCallback, &copy.view, &RunResult};
+  run.point = CountingPointCallback;
+  run.pointData = &counter;
   run.logging = LogOn;
   run.logFile = LogFile;
   run.targetType = TargetType;
@@ -102,7 +107,9 @@ int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPla
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
   run.message = PromptMessages(Prompts());
-  return RunGpsReportFile(run, input, output);
+  const int result = RunGpsReportFile(run, input, output);
+  if (!result) RunResult.Fail(RunReason::Reported);
+  return result;
 }
 
 int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {

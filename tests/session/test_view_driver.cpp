@@ -182,15 +182,19 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view's own settings are untouched.
   EXPECT_EQ(view.SourceSystem, CS_ETRS89);
 
-  // No: the view's source; the plane numbers are no latitudes in Bulgaria.
+  // No: the view's source; the plane numbers are no latitudes in Bulgaria,
+  // so not one point is transformed: the run fails, its output goes, and the
+  // row's log says why.
   prompts.answerYes = false;
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
-  out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
-  ASSERT_EQ(out.size(), rows.size());
-  for (const auto& cells : out) EXPECT_EQ(cells, (std::vector<std::string>{"A", "-", "-", "-"}));
+  ASSERT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
   log = Log("pts_tr.log");
-  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
-  EXPECT_NE(log.find("Plane transform accuracy - 0.05 meters"), std::string::npos);
+  EXPECT_NE(log.find(kx::StrFormat("Points transformed: 0\r\nPoints failed: %zu\r\nHeights not converted: 0\r\n"
+                                   "The run failed: no point could be transformed\r\nEnd on ",
+                                   rows.size())),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }
 
 TEST_F(ViewDriverTest, FieldFormatBesideTheInputOrOfTheApplication) {

@@ -286,8 +286,11 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
     const char* line;
   };
   for (const Language& language :
-       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nEnd on "},
-        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nКрай в "}}) {
+       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
+                    "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
+        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
+                    "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
     FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
@@ -427,7 +430,7 @@ TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
   // The run's counts stand before the footer.
   const std::string log = Log("pts_tr.log");
   ExpectRunLog(log, PathText("pts.shp"), PathText("pts_tr.shp"), true);
-  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nPoints transformed: "), std::string::npos) << log;
 }
 
 TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
@@ -446,7 +449,10 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
   std::string log = Log("far_tr.log");
   ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
-  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nPoints transformed: 1\r\n"
+                     "Points failed: 11\r\nHeights not converted: 0\r\nEnd on "),
+            std::string::npos)
+      << log;
 
   // A set whose table has fewer records than shapes, in Bulgarian.
   App().engbul = 0;
@@ -458,7 +464,7 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(Listing(dir.path()), expected);
   log = Log("mis_tr.log");
   EXPECT_NE(log.find("\r\nТаблицата на " + PathText("mis.shp") + " има "), std::string::npos) << log;
-  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nКрай в "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nТрансформирани точки: 0\r\n"), std::string::npos) << log;
   App().engbul = 1;
 
   // An output of the input's set (its stem in another letter case): refused
