@@ -115,6 +115,10 @@ class COrbiqViewCore {
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
+  // The reason of a failed MIF or GPS report run: its points, or the message
+  // the user saw (written into the row's log), or its files.
+  void ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
+                      bool pointsFailed);
 
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;

@@ -6,7 +6,10 @@
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
+#include "session/OutputFiles.h"
 #include "session/ViewCore.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
 
 namespace {
 
@@ -57,9 +60,12 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   return result == 10 ? 0 : result;
 }
 
-RunMessageFunc PromptMessages(CUserPrompts* prompts) {
-  if (!prompts) return nullptr;
-  return [prompts](const CPlainString& text, const CPlainString& caption) { prompts->ShowMessage(text, caption); };
+// The run's messages go to the user and are kept for the row's own log.
+RunMessageFunc PromptMessages(CUserPrompts* prompts, CPlainString* kept) {
+  return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
+    if (kept) *kept = text;
+    if (prompts) prompts->ShowMessage(text, caption);
+  };
 }
 
 }  // namespace
@@ -84,10 +90,11 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   run.targetZone = &copy.view.FoundZone;
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
-  run.message = PromptMessages(Prompts());
+  CPlainString why;
+  run.message = PromptMessages(Prompts(), &why);
   const int result = RunMifFile(run, input, output);
   FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
-  if (!result) RunResult.Fail(RunResult.pointsFailed > 0 ? RunReason::SomePointsFailed : RunReason::Reported);
+  if (!result) ExplainFailure(input, output, why, RunResult.pointsFailed > 0);
   return result;
 }
 
@@ -106,10 +113,26 @@ int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPla
   run.angleFormat = TargetAngleFormat;
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
-  run.message = PromptMessages(Prompts());
+  CPlainString why;
+  run.message = PromptMessages(Prompts(), &why);
   const int result = RunGpsReportFile(run, input, output);
-  if (!result) RunResult.Fail(RunReason::Reported);
+  if (!result) ExplainFailure(input, output, why, false);
   return result;
+}
+
+void COrbiqViewCore::ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
+                                    bool pointsFailed) {
+  if (pointsFailed) {
+    RunResult.Fail(RunReason::SomePointsFailed);
+  } else if (!message.IsEmpty()) {
+    // The message the user saw says why.
+    WriteTextToFile(RunLogPath(input, output), message, true);
+    RunResult.Fail(RunReason::Reported);
+  } else if (!kx::FileExists(kx::PathFromText(input.View()))) {
+    RunResult.Fail(RunReason::CannotOpenInput);
+  } else {
+    RunResult.Fail(RunReason::WriteFailed);
+  }
 }
 
 int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
