@@ -350,7 +350,7 @@ bool CStdioFileEx::ReadNarrowLine(std::string_view* line) {
     }
     // A CR before the next LF ends the line, alone or with the LF after it.
     const std::size_t limit = readLf_ != kNoNul ? readLf_ : readEnd_;
-    const void* cr = std::memchr(readBuffer_ + readBegin_, '\r', limit - readBegin_);
+    const void* cr = limit > readBegin_ ? std::memchr(readBuffer_ + readBegin_, '\r', limit - readBegin_) : nullptr;
     if (cr) {
       end = static_cast<std::size_t>(static_cast<const char*>(cr) - readBuffer_);
       if (end + 1 < limit) {

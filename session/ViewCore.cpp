@@ -100,10 +100,12 @@ bool RemoveReported(const COrbiqViewCore& view, const CPlainString& path) {
 // the run nor a file of the input's own set.
 void RemoveOutputSet(const COrbiqViewCore& view, const FileDriverEntry* driver, const FileRowRecord& row,
                      const CPlainString& logPath) {
+  // A file set (shapefile, MIF) under the input's own stem is the input's;
+  // so is a single file's companion (.prj) under that stem.
+  const bool fileSet = driver && driver->clearCompanionsBefore;
   auto remove = [&](const CPlainString& name, bool member) {
     if (IsSameFileName(name, row.InputPath) || IsSameFileName(name, logPath)) return;
-    // A member under the input's own stem (its .prj) belongs to the input.
-    if (member && IsSameFileStem(name, row.InputPath)) return;
+    if ((member || fileSet) && IsSameFileStem(name, row.InputPath)) return;
     RemoveReported(view, name);
   };
   remove(row.OutputPath, false);
