@@ -197,7 +197,7 @@ TEST_F(TextFileRun, EncodedInputs) {
 TEST_F(TextFileRun, RefusedInputsAndTheirReasons) {
   const auto out = dir / "out.txt";
   kxtest::WriteBytes(out, "earlier");
-  const auto binary = In(std::string("PK\x03\x04\x14\0\0\0\x08\0\0\0!\0", 16));
+  const auto binary = In(std::string("PK\x03\x04\x14\0\0\0\x08\0\0\0!\0", 14));
   EXPECT_FALSE(TransformColumnFile(t, Text(binary), Text(out)));
   EXPECT_EQ(t.failure, RunReason::BinaryInput);
   EXPECT_FALSE(TransformFormattedFile(t, Text(dir / "missing.txt"), Text(out)));
