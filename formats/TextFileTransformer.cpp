@@ -56,7 +56,7 @@ class RowBuilder {
   // UTF-8 when the file is UTF-8.
   void AppendAngle(double value, int format, int decimals, bool utf8) {
     constexpr std::size_t kRoom = 400;
-    char* at = Room(2 * kRoom);
+    char* at = Room(3 * kRoom);  // room for every byte widened to three
     const std::size_t n = FormatAngleTo(at, kRoom, value, format, decimals > kMaxDecimals ? kMaxDecimals : decimals);
     if (!utf8) {
       length_ += n;
@@ -223,8 +223,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     return false;
   }
   kx::AtomicFile target;
-  std::error_code created;
-  if (!target.Create(kx::PathFromText(outputPath.View()), &created)) {
+  if (!target.Create(kx::PathFromText(outputPath.View()))) {
     t.failure = RunReason::CannotCreateOutput;
     return false;
   }
