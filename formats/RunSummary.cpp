@@ -74,7 +74,10 @@ int CountingPointCallback(double* x, double* y, double* h, void* data) {
   const double heightIn = *h;
   const int result = c->inner ? c->inner(x, y, h, c->data) : 0;
   if (RunSummary* s = c->summary) {
-    if (result != 0) {
+    if (result == 10 && c->tenKeepsPosition) {
+      ++s->pointsTransformed;
+      ++s->heightsNotConverted;
+    } else if (result != 0) {
       ++s->pointsFailed;
     } else {
       ++s->pointsTransformed;

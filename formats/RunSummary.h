@@ -58,5 +58,8 @@ struct PointCounter {
   TransformPointFunc inner = nullptr;
   void* data = nullptr;
   RunSummary* summary = nullptr;
+  // The result 10 is a point whose position was transformed and whose height
+  // could not be converted (the writer keeps the position).
+  bool tenKeepsPosition = false;
 };
 int CountingPointCallback(double* x, double* y, double* h, void* counter);

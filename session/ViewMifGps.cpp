@@ -104,7 +104,7 @@ int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPla
   copy.view.SourceZoneWidth = ZW_UNKNOWN;
 
   GpsReportRun run;
-  PointCounter counter{ViewPointCallback, &copy.view, &RunResult};
+  PointCounter counter{ViewPointCallback, &copy.view, &RunResult, true};
   run.point = CountingPointCallback;
   run.pointData = &counter;
   run.logging = LogOn;

@@ -84,6 +84,17 @@ TEST(RunSummary, CountingCallbackPassesResultsOn) {
   EXPECT_EQ(s.pointsFailed, 1);
   // A height missing before the call is no height that failed.
   EXPECT_EQ(s.heightsNotConverted, 1);
+
+  // Where 10 keeps the position it is a point without its height.
+  RunSummary ten;
+  PointCounter keeps{[](double*, double*, double*, void*) { return 10; }, nullptr, &ten, true};
+  double x = 1, y = 2, h = 3;
+  EXPECT_EQ(CountingPointCallback(&x, &y, &h, &keeps), 10);
+  EXPECT_EQ(ten.pointsTransformed, 1);
+  EXPECT_EQ(ten.heightsNotConverted, 1);
+  keeps.tenKeepsPosition = false;
+  EXPECT_EQ(CountingPointCallback(&x, &y, &h, &keeps), 10);
+  EXPECT_EQ(ten.pointsFailed, 1);
 }
 
 }  // namespace

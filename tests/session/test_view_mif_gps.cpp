@@ -227,6 +227,9 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
               "0.001 0.002 0.003 R" + std::to_string(i + 1));
   }
   EXPECT_EQ(out.substr(at), "OUT\t-\t-\t-\t0.001\t0.002\t0.003\tR4\r\n");
+  // The row's own log counts the three points and the one outside.
+  EXPECT_NE(kxtest::ReadBytes(dir / "r_tr.log").find("Points transformed: 3\r\nPoints failed: 1\r\n"),
+            std::string::npos);
   EXPECT_EQ(kxtest::ReadBytes(dir / "r_tr.err"),
             "***----------------***\r\nError in row 4\r\n----------------------\r\n");
 }
