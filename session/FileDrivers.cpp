@@ -5,9 +5,6 @@
 
 // A shapefile output is a set of files under one stem.
 const char* const kShapefileSet[] = {"shp", "shx", "dbf", "prj", "cpg", "qix", "sbn", "sbx", "shp.xml", nullptr};
-// A point text, DXF or CAD/ZEM output carries the projection file of its
-// target; a failed run takes it along.
-const char* const kPrjSet[] = {"prj", nullptr};
 // A MIF output carries its MID table.
 const char* const kMifSet[] = {"mid", nullptr};
 
@@ -21,13 +18,13 @@ int CadFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
   static const std::vector<FileDriverEntry> drivers = {
-      {FF_ASCII, TextFileDriver, kPrjSet, false},
+      {FF_ASCII, TextFileDriver, nullptr, false, true},
       {FF_ASSET, AssetFileDriver, nullptr, false},
       {FF_MIF, MifFileDriver, kMifSet, true},
       {FF_ASHTECK, GpsReportFileDriver, nullptr, false},
-      {FF_DXF, DxfFileDriver, kPrjSet, false},
-      {FF_CAD, CadFileDriver, kPrjSet, false},
-      {FF_ZEM, CadFileDriver, kPrjSet, false},
+      {FF_DXF, DxfFileDriver, nullptr, false, true},
+      {FF_CAD, CadFileDriver, nullptr, false, true},
+      {FF_ZEM, CadFileDriver, nullptr, false, true},
       {FF_SHP, ShapeFileDriver, kShapefileSet, true},
   };
   return drivers;

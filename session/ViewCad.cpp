@@ -23,7 +23,7 @@ int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainStri
   bool done = cad.TransformFile(input, output, 0);
   RunResult = cad.Summary();
   done = done && RunTransformedPoints();
-  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;
 }

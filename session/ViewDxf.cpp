@@ -48,7 +48,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
     done = false;
   }
   if (done) {
-    WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+    WriteOutputProjection(input, output, params);
   } else if (RunResult.reason == RunReason::None && IsBinaryDxf(input)) {
     RunResult.Fail(RunReason::BinaryInput);
     // The row's own log says why, whether the program log is kept or not.

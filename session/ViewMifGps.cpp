@@ -92,7 +92,10 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   run.english = App() && App()->engbul == 1;
   CPlainString why;
   run.message = PromptMessages(Prompts(), &why);
+  CPlainString summary;  // what could not be carried by points, for the row's log
+  run.summary = &summary;
   const int result = RunMifFile(run, input, output);
+  if (!summary.IsEmpty()) WriteTextToFile(RunLogPath(input, output), summary, true);
   FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(input, output, why, RunResult.pointsFailed > 0);
   return result;

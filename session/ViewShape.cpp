@@ -33,7 +33,7 @@ int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainSt
   WriteTextToFile(RunLogPath(input, output), shp.GetRunSummary(), true);
   if (!done) RunResult.Fail(RunReason::Reported);
   done = done && RunTransformedPoints();
-  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;
 }

@@ -1,0 +1,79 @@
+// The application object: owns the engine and every persisted setting for
+// the whole run (through COrbiqAppState), finds the work folder, reads and
+// writes the settings file, keeps the program log and shows the main frame.
+//
+// main() owns the QApplication and calls InitInstance(), then the event
+// loop, then ExitInstance(). TheApp() is the running application object.
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+
+#include "app/MessageBoxPrompts.h"
+#include "platform/Texts.h"
+#include "session/AppState.h"
+
+class CMainFrame;
+namespace kx {
+class Platform;
+}
+
+class COrbiqApp : public COrbiqAppState {
+ public:
+  // The application's product word in program logs.
+  static constexpr const char* kProductWord = "Kartovex";
+  // The caption of the framework's own message boxes.
+  static constexpr const char* kFrameworkCaption = "Ploteria";
+
+  explicit COrbiqApp(kx::Platform& platform);
+  virtual ~COrbiqApp();
+  COrbiqApp(const COrbiqApp&) = delete;
+  COrbiqApp& operator=(const COrbiqApp&) = delete;
+
+  // Start-up. `arguments` are the command line's arguments after the
+  // program name, without the ones Qt took. False ends the process (the
+  // caller still runs ExitInstance).
+  virtual bool InitInstance(const QStringList& arguments = {});
+  // Shutdown: writes the settings file, ends the program log, releases the
+  // engine and the menus. The exit code.
+  virtual int ExitInstance();
+
+  // A message box with an OK button, captioned in the current language.
+  void ShowMessage(const CPlainString& text);
+  // Builds the run-time menus of the current language; always 1.
+  virtual int RebuildMenus();
+  // Writes the settings file; 1 written, 0 not.
+  int WriteSettingsFile();
+
+  kx::Platform& Platform() const { return platform_; }
+  CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // Where message boxes go; null restores the message boxes.
+  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts ? prompts : &messageBoxes_; }
+  CUserPrompts* Prompts() const { return prompts_; }
+  // "<program folder>Kartovex.hlp", set at start-up.
+  const CPlainString& HelpFilePath() const { return helpFilePath_; }
+
+ protected:
+  // Initialises the engine; throws when that fails.
+  virtual void InitializeEngine();
+  // Makes the main window (the frame; the document and view go with it).
+  virtual void CreateMainWindow();
+  // Releases the run-time menus.
+  virtual void DestroyMenus();
+  // The command line: false when a file named on it cannot be opened.
+  virtual bool ProcessCommandLine(const QStringList& arguments);
+
+ private:
+  void WriteProgramLogLine(kx::TextId format);
+  void DeleteProgramLog();
+
+  kx::Platform& platform_;
+  CMessageBoxPrompts messageBoxes_;
+  CUserPrompts* prompts_ = &messageBoxes_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+  CPlainString helpFilePath_;
+};
+
+// The running application object; null when there is none.
+COrbiqApp* TheApp();

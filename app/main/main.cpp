@@ -1,0 +1,31 @@
+// kartovex: the program. Qt takes its own options from the command line;
+// the program has none of its own.
+#include <QApplication>
+#include <QTimer>
+
+#include "app/LinuxPlatform.h"
+#include "app/OrbiqApp.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Ostrel"));
+  QApplication::setApplicationName(QStringLiteral("Kartovex"));
+
+  // What Qt left of the command line after the program's name.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+  CLinuxPlatform platform;
+  COrbiqApp app(platform);
+  const bool running = app.InitInstance(arguments);
+  int status = 1;
+  if (running) {
+    // For tests: leave as soon as the event loop runs.
+    if (qEnvironmentVariableIsSet("KARTOVEX_QUIT_WHEN_STARTED"))
+      QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    status = QApplication::exec();
+  }
+  const int exitCode = app.ExitInstance();
+  if (running && status == 0) status = exitCode;
+  return status;
+}
