@@ -217,7 +217,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     t.failure = RunReason::CannotOpenInput;
     return false;
   }
-  // NUL bytes in a file that is no UTF-16: not a text file at all.
+  // Many NUL bytes in a file that is no UTF-16: not a text file at all.
   if (in.LooksBinary()) {
     t.failure = RunReason::BinaryInput;
     return false;
