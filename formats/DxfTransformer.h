@@ -87,6 +87,8 @@ class DxfTransformer {
   // written (the output is then left as it was). The third argument is not
   // used.
   int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
+  // The last run's input ended inside a point or an entity.
+  bool Truncated() const { return truncated_; }
 
   // An arc through the point callback: centre (x east, y north), radius and
   // angles in degrees. Three points on the circle and the centre are

@@ -319,8 +319,11 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
     const char* line;
   };
   for (const Language& language :
-       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nEnd on "},
-        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nКрай в "}}) {
+       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
+                    "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
+        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
+                    "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
     FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
@@ -350,6 +353,52 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   EXPECT_EQ(view.TransformFileRow(&same), 0);
   EXPECT_EQ(Listing(dir.path()), before);
   EXPECT_EQ(Read("r12.dxf"), r12);
+}
+
+// A drawing whose coordinates all lie outside the source system's area fails
+// and takes its output and an earlier .prj along; a drawing cut short is
+// transformed and its log says it was cut short.
+TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
+  // Degrees east and north in Germany.
+  Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  const std::vector<Group> far = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"}, {10, "10.0"},
+                                  {20, "50.0"},   {30, "0.0"},     {0, "LINE"},  {8, "0"}, {10, "10.5"},
+                                  {20, "50.5"},   {11, "11.0"},    {21, "51.0"}, {0, "ENDSEC"}, {0, "EOF"}};
+  kxtest::WriteBytes(dir / "far.dxf", DxfText(far));
+  const std::string input = Read("far.dxf");
+  struct Language {
+    int engbul;
+    const char* summary;
+  };
+  for (const Language& language :
+       {Language{1, "Points transformed: 0\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"
+                    "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
+        Language{0, "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на изходната "
+                    "система\r\nКрай в "}}) {
+    App().engbul = language.engbul;
+    kxtest::WriteBytes(dir / "far_tr.dxf", "earlier output");
+    kxtest::WriteBytes(dir / "far_tr.prj", "earlier projection");
+    FileRowRecord row = Row(FF_DXF, "far.dxf", "far_tr.dxf");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "far_tr.dxf"));
+    EXPECT_FALSE(fs::exists(dir / "far_tr.prj"));
+    const std::string log = Log("far_tr.log");
+    EXPECT_NE(log.find(language.summary), std::string::npos) << log;
+  }
+  App().engbul = 1;
+  EXPECT_EQ(Read("far.dxf"), input);
+
+  // Cut short inside an entity: transformed, the log says so.
+  Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
+  FileRowRecord cut = Row(FF_DXF, "cut.dxf", "cut_tr.dxf");
+  EXPECT_EQ(view.TransformFileRow(&cut), 1);
+  const std::string log = Log("cut_tr.log");
+  EXPECT_NE(log.find("Points failed: 0\r\nHeights not converted: 0\r\nThe run was cut short: the file is "
+                     "truncated\r\nEnd on "),
+            std::string::npos)
+      << log;
 }
 
 // ---- shapefiles ----
@@ -460,7 +509,7 @@ TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
   // The run's counts stand before the footer.
   const std::string log = Log("pts_tr.log");
   ExpectRunLog(log, PathText("pts.shp"), PathText("pts_tr.shp"), true);
-  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nPoints transformed: "), std::string::npos) << log;
 }
 
 TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
@@ -479,7 +528,10 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
   std::string log = Log("far_tr.log");
   ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
-  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nPoints transformed: 1\r\n"
+                     "Points failed: 11\r\nHeights not converted: 0\r\nEnd on "),
+            std::string::npos)
+      << log;
 
   // A set whose table has fewer records than shapes, in Bulgarian.
   App().engbul = 0;
@@ -491,7 +543,7 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(Listing(dir.path()), expected);
   log = Log("mis_tr.log");
   EXPECT_NE(log.find("\r\nТаблицата на " + PathText("mis.shp") + " има "), std::string::npos) << log;
-  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nКрай в "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nТрансформирани точки: 0\r\n"), std::string::npos) << log;
   App().engbul = 1;
 
   // An output of the input's set (its stem in another letter case): refused
