@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 // hooks run the real dialogs.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class QWidget;
 class CMyFileDialog;

@@ -10,7 +10,7 @@
 
 #include <QFileDialog>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class QCheckBox;
 class QLabel;

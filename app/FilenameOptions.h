@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "session/SmallDialogs.h"
 
 class CUserPrompts;

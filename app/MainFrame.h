@@ -9,7 +9,7 @@
 #include <QMainWindow>
 
 #include "app/CustomStatusBar.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class COrbiqAppState;
 

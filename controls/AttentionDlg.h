@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "controls/DialogResult.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class QLabel;
 class QPushButton;

@@ -17,7 +17,7 @@
 #include <QTableView>
 
 #include "controls/WinDefs.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class CColorListHeaderCtrl;
 class CColorListModel;

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "controls/WinDefs.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class CComboBoxNew;
 class CEditNew;

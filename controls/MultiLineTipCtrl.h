@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // Asked for a tool's text each time its tip is about to show: the tool's window
 // and the user value it was registered with.

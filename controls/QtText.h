@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 namespace kx {
 

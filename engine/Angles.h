@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // A value in the given AngleFormat to radians. Formats 0, 1 and 5 read packed
 // DDDMMSS.s, 2 DDD.MMSSs, 3 decimal degrees, 4 DDDMM.m, 6 arc-seconds; any

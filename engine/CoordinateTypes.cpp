@@ -8,7 +8,7 @@
 #include "engine/Angles.h"
 #include "engine/Geocentric.h"
 #include "engine/LambertConic.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/TransverseMercator.h"
 #include "engine/Utm.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 constexpr int kEgm96Rows = 721;      // latitude 90 (row 0) down to -90
 constexpr int kEgm96Columns = 1441;  // longitude 0 to 360; the last repeats the first

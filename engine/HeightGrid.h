@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // The undulation at positions given in the grid's own coordinate system. The
 // grid reports its system, coordinate type, zone width and zone so that the

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 
 // ---- transitions ----

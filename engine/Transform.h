@@ -2,7 +2,7 @@
 // transition settings, the local geoid grid and EGM96, and the engine's log.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class CHeightGrid;
 struct Egm96Grid;

@@ -6,7 +6,7 @@
 // is code page 1251. Parse functions compare the whole text exactly.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 
 constexpr int LANG_ENGLISH = 1;

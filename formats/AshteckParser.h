@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // A value after latitude, longitude or height that the row does not give.
 inline const double kAshteckNoValue = std::numeric_limits<double>::quiet_NaN();

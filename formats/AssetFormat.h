@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/TextWriter.h"

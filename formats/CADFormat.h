@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/RunSummary.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"

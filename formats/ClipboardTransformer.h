@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/RunLog.h"
 #include "formats/TransformCallbacks.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "platform/Cp1251.h"
 
 // A set of separator characters given in code page 1251. Text is read either

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/TransformCallbacks.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // The kind of a field; the value is its place in the composer's list. Only
 // X, Y, H and the part of the previous field change what the transformers do.

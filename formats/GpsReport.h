@@ -6,7 +6,7 @@
 // a stand-in.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/MifTransformer.h"
 #include "formats/TransformCallbacks.h"
 

@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "platform/TextWriter.h"
 
 // File name of the library in the program folder.

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
 
 class MifErrorLog;

@@ -11,7 +11,7 @@
 // angle format; inside, angles are radians.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
 
 class Transform;

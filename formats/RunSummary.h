@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
 
 enum class RunReason : int {

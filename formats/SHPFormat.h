@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
 #include "formats/RunLog.h"

@@ -3,7 +3,7 @@
 // triple to a per-point callback and report progress through status callbacks.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // x is the northing (or latitude), y the easting (or longitude), h the height;
 // all rewritten in place. 0 means transformed, anything else is a failure code.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "prj/WktNames.h"
 
 class CNodeElementPrj;

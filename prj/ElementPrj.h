@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class CNodeElementPrj;
 

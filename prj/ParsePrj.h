@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "prj/CrsDescription.h"
 #include "prj/ElementPrj.h"
 

@@ -11,7 +11,7 @@
 //     int written = WriteCompanionPrj(&info, outputPath);  // "<output stem>.prj"
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "prj/ParsePrj.h"
 

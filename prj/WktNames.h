@@ -2,7 +2,7 @@
 // system and the axis directions.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // Kind of a description or of its top record.
 enum WktCsKind : int {

@@ -3,7 +3,7 @@
 // record is missing or not set. Numbers use '.' whatever the process locale.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "prj/CrsDescription.h"
 
 // The whole description; "" when it is not built.

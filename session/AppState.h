@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Transform.h"
 #include "formats/FieldFormat.h"
 

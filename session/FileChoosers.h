@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 struct FilterPair {
   CPlainString description;  // "ASCII (*.txt)"

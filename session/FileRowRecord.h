@@ -2,7 +2,7 @@
 // needs to turn it into its output.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 struct FileRowRecord {
   int InputFormat = -1;   // FileFormatCode of the input; selects the driver

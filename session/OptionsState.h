@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "session/TransformSettings.h"
 
 enum OptionsSide : int { OS_SOURCE = 0, OS_TARGET = 1 };

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // True when the two names are one file: the same file on disk, or the same
 // absolute path without regard to letter case.

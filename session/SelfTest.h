@@ -11,7 +11,7 @@
 // Geographic values are packed degrees, minutes and seconds (DDDMMSS.s).
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // The fields of a case line. One record serves a whole run: a line that
 // stops early leaves the later fields as the line before it set them.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class COrbiqAppState;
 

@@ -5,7 +5,7 @@
 // Paths are program text (code page 1251); both '/' and '\' separate levels.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 namespace kx {
 class Platform;

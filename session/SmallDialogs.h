@@ -3,7 +3,7 @@
 // of the file-name options.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // The point the map-sheet dialog works on: the caller's system and the
 // angle format of geographic input.

@@ -4,7 +4,7 @@
 // display; without one they do nothing.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
 
 class CStatusDisplay {

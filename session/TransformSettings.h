@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 // An additional coordinate system offered beside the built-in ones; its id is
 // 1000 or above.

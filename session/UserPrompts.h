@@ -3,7 +3,7 @@
 // every question is answered No and messages are dropped.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 class CUserPrompts {
  public:

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "session/AppState.h"
 #include "session/FileRowRecord.h"

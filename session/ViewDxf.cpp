@@ -1,5 +1,5 @@
 // The view's DXF driver.
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"

@@ -4,7 +4,7 @@
 // private folder of the user's own under the temporary folder.
 #pragma once
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 namespace kx {
 class Platform;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
 

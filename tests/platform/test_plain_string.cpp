@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 namespace {
 

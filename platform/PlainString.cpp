@@ -1,4 +1,4 @@
-#include "engine/PlainString.h"
+#include "platform/PlainString.h"
 
 #include <cstdarg>
 #include <cstdlib>
