@@ -8,6 +8,7 @@
 #include "controls/QtText.h"
 #include "session/AppState.h"
 #include "platform/NumberText.h"
+#include "platform/Texts.h"
 
 #ifndef KX_VERSION_TEXT
 #define KX_VERSION_TEXT ""
@@ -41,34 +42,27 @@ namespace {
 
 struct CommandText {
   int id;
-  const char* english;
-  const char* bulgarian;
+  kx::TextId text;
 };
 
 constexpr CommandText kPrompts[] = {
-    {ID_TRANSFORM, "Transform", u8"Трансформирай"_cp},
-    {ID_OPTIONS, "Set transformation options", u8"Установява параметрите за трансформация"_cp},
-    {ID_LANGUAGE, "English language", u8"Български език"_cp},
-    {ID_EDIT_DATABASE, "Edit database", u8"Редакция на база данни"_cp},
-    {ID_QUERY_DATABASE, "Query on database", u8"Справка от базата данни"_cp},
-    {ID_DEVELOPER_TEST, "Developer test button", u8"Тестов бутон за разработчика"_cp},
-    {ID_APP_ABOUT, "Information about Ploteria", u8"Информация за Ploteria"_cp},
+    {ID_TRANSFORM, kx::TextId::PromptTransform},         {ID_OPTIONS, kx::TextId::PromptOptions},
+    {ID_LANGUAGE, kx::TextId::PromptLanguage},           {ID_EDIT_DATABASE, kx::TextId::PromptEditDatabase},
+    {ID_QUERY_DATABASE, kx::TextId::PromptQueryDatabase}, {ID_DEVELOPER_TEST, kx::TextId::PromptDeveloperTest},
+    {ID_APP_ABOUT, kx::TextId::PromptAbout},
 };
 
 constexpr CommandText kTips[] = {
-    {ID_TRANSFORM, "Transform", u8"Трансформирай"_cp},
-    {ID_OPTIONS, "Transformation Options", u8"Настройки за трансформация"_cp},
-    {ID_LANGUAGE, "Bulgarian/English", u8"Англиийски/Български"_cp},
-    {ID_EDIT_DATABASE, "Edit database", u8"Редакция на база-данни"_cp},
-    {ID_QUERY_DATABASE, "Query", u8"Справка"_cp},
-    {ID_DEVELOPER_TEST, "Test button", u8"Тестов бутон"_cp},
-    {ID_APP_ABOUT, "About Quelmora", u8"За Квелмора"_cp},
+    {ID_TRANSFORM, kx::TextId::TipTransform},         {ID_OPTIONS, kx::TextId::TipOptions},
+    {ID_LANGUAGE, kx::TextId::TipLanguage},           {ID_EDIT_DATABASE, kx::TextId::TipEditDatabase},
+    {ID_QUERY_DATABASE, kx::TextId::TipQueryDatabase}, {ID_DEVELOPER_TEST, kx::TextId::TipDeveloperTest},
+    {ID_APP_ABOUT, kx::TextId::TipAbout},
 };
 
 template <std::size_t N>
 CPlainString Lookup(const CommandText (&table)[N], int id, int english) {
   for (const CommandText& t : table)
-    if (t.id == id) return CPlainString(english == 1 ? t.english : t.bulgarian);
+    if (t.id == id) return CPlainString(kx::Text(t.text, english));
   return CPlainString("");
 }
 
@@ -108,11 +102,8 @@ void CMainFrame::ResetStatusBar() {
 void CMainFrame::UpdateTitle() {
   const CPlainString version = FormatProgramVersion(version_, 0);
   CPlainString title;
-  if (English() == 1)
-    title.Format("%s - Programm for coordinates and height transformations (version %s)", "Kartovex", version.c_str());
-  else
-    title.Format(u8"%s - Програма за трансформация на координати и височини (версия %s)"_cp, u8"Картовекс"_cp,
-                 version.c_str());
+  title.Format(kx::Text(kx::TextId::FrameTitle, English()), kx::Text(kx::TextId::AppCaption, English()),
+               version.c_str());
   setWindowTitle(kx::QStringFromCp1251(title));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -65,15 +66,10 @@ CAttentionDlg::CAttentionDlg(QWidget* parent) : QDialog(parent) {
 
 void CAttentionDlg::OnInitDialog() {
   message_->setText(FromCp1251(m_question.c_str()));
-  if (m_language != 0) {
-    setWindowTitle(QStringLiteral("Attention"));
-    yes_->setText(QStringLiteral("Yes"));
-    no_->setText(QStringLiteral("No"));
-  } else {
-    setWindowTitle(FromCp1251(u8"Внимание"_cp));
-    yes_->setText(FromCp1251(u8"Да"_cp));
-    no_->setText(FromCp1251(u8"Не"_cp));
-  }
+  const int english = m_language != 0 ? 1 : 0;
+  setWindowTitle(FromCp1251(kx::Text(kx::TextId::AttentionCaption, english)));
+  yes_->setText(FromCp1251(kx::Text(kx::TextId::Yes, english)));
+  no_->setText(FromCp1251(kx::Text(kx::TextId::No, english)));
   no_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void CASSETFormat::LogRowError() {
     }
   }
   char buf[32];
-  outLine_.assign(english ? "Error in row " : u8"Грешка в ред "_cp);
+  outLine_.assign(kx::Text(kx::TextId::FmtErrorInRow, english));
   outLine_.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(lineCount), 0));
   outLine_.push_back('\n');
   log_.Write(outLine_);

@@ -14,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 #include "platform/TextWriter.h"
+#include "platform/Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -114,10 +115,9 @@ bool CCADFormat::TransformFile(CPlainString input, CPlainString output, int /*si
   status_.CallBegin(0, ec ? 0 : ClampToInt(static_cast<long long>(std::min<std::uintmax_t>(size, INT_MAX))));
   status_.CallStep(0);
   CPlainString text;
-  text.Format(english ? "Transform file %s" : u8"Трансформира файл %s"_cp, input.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFile, english), input.c_str());
   status_.CallSetText(text);
-  text.Format(english ? "Transform file %s in file %s\n" : u8"Трансформира файл %s във файл %s\n"_cp, input.c_str(),
-              output.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), input.c_str(), output.c_str());
   WriteLog(text, true);
   if (fixedYear_ > 0) {
     year_ = fixedYear_;
@@ -461,16 +461,14 @@ void CCADFormat::NeedReference() {
   if (haveReference_ || warnedNoReference_) return;
   warnedNoReference_ = true;
   CPlainString text;
-  text.Format(english ? "No REFERENCE before row %d: the reference 0 0 is used"
-                      : u8"Няма REFERENCE преди ред %d: използва се референция 0 0"_cp,
-              lineCounter_);
+  text.Format(kx::Text(kx::TextId::CadNoReference, english), lineCounter_);
   WriteLog(text, true);
 }
 
 void CCADFormat::LogRowError() {
   if (!log_.Requested()) return;
   kx::LineBuffer line;
-  line << (english ? "Error in row " : u8"Грешка в ред "_cp) << lineCounter_ << "\n";
+  line << kx::Text(kx::TextId::FmtErrorInRow, english) << lineCounter_ << "\n";
   log_.Line(line.View());
 }
 

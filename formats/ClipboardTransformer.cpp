@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
 #include "platform/UserLocale.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ constexpr int kResultMarked = 17;     // a callback result that adds the "---" c
 constexpr int kMaxFailedRows = 10;    // more stop the run
 constexpr int kMaxDecimals = 60;      // keeps every fixed text within its buffer
 
-const char* Text(const ClipboardTransformer& t, const char* english, const char* bulgarian) {
-  return t.english ? english : bulgarian;
-}
+const char* Text(const ClipboardTransformer& t, kx::TextId id) { return kx::Text(id, t.english ? 1 : 0); }
 
 int Decimals(const ClipboardTransformer& t) {
   return t.decimals < 0 ? 0 : (t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals);
@@ -97,7 +96,7 @@ void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y
 void LogRowError(ClipboardTransformer& t) {
   if (!t.logFlag) return;
   std::string& l = t.logLine;
-  l.assign(Text(t, "Error in row ", u8"Грешка в ред "_cp));
+  l.assign(Text(t, kx::TextId::FmtErrorInRow));
   AppendFixed(l, t.rowNumber, 0);
   l.push_back('\n');
   LogText(t, l);
@@ -107,7 +106,7 @@ void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xTe
             double h) {
   if (!t.logFlag) return;
   std::string& l = t.logLine;
-  l.assign(Text(t, "End Transform point(", u8"Край трансформация на точка("_cp));
+  l.assign(Text(t, kx::TextId::FmtEndPoint));
   l.append(name);
   l.push_back('\t');
   l.append(xText);
@@ -241,7 +240,7 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
   const int high = ProgressHigh(static_cast<long long>(input.size()));
   t.status.CallBegin(0, high);
   t.status.CallStep(0);
-  if (t.status.SetText) t.status.SetText(CPlainString(Text(t, "Transform clipboard", u8"Трансформира селекцията"_cp)));
+  if (t.status.SetText) t.status.SetText(CPlainString(Text(t, kx::TextId::FmtTransformClipboard)));
 
   t.rowNumber = 0;
   t.failedRows = 0;
@@ -266,7 +265,7 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
     }
     TransformRow(t, trimmed);
   }
-  LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
+  LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));
   LogText(t, kHyphenLine);
   t.runLog.Close();
   t.status.CallEnd();

@@ -197,35 +197,6 @@ bool ParseNumber(std::string_view text, double* value) {
 
 double Degrees(double radians) { return RadiansToAngle(radians, AF_DDD); }
 
-// Texts of the log, English and Bulgarian.
-struct Text {
-  const char* english;
-  const char* bulgarian;
-};
-const Text kStatusText = {"Transform file %s", u8"Трансформира файл %s"_cp};
-const Text kStartLine = {"Transform file %s in file %s\n", u8"Трансформира файл %s във файл %s\n"_cp};
-const Text kErrorInRow = {"Error in row ", u8"Грешка в ред "_cp};
-const Text kRow = {"Row ", u8"Ред "_cp};
-const Text kNotCorrect = {":Transformed coordinates are not correct", u8":Трансформираните координати не са коректни"_cp};
-const Text kArcNotCorrect = {":Transformed coordinates for Arc are not correct",
-                             u8":Трансформираните координати за обект Arc не са коректни"_cp};
-const Text kNotPositiveLine = {":Coordinates are not positive, left unchanged",
-                               u8":Координатите не са положителни и са оставени без промяна"_cp};
-const Text kTruncated = {":The file is truncated", u8":Файлът е непълен"_cp};
-const Text kBinary = {"File %s is a binary DXF and cannot be transformed",
-                      u8"Файлът %s е двоичен DXF и не може да бъде трансформиран"_cp};
-const Text kEmpty = {"", ""};
-const Text kNoExtents = {
-    ":The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions turn by %s degrees, "
-    "the turn at the drawing's first transformed point",
-    u8":Заглавната част няма използваеми граници ($EXTMIN, $EXTMAX); ъглите и посоките се завъртат с %s "
-    "градуса, завъртането в първата трансформирана точка на чертежа"_cp};
-
-const Text kDegreesTurn = {
-    ":Degrees: angles and directions turn by %s degrees, the turn at the drawing's first transformed point",
-    u8":Градуси: ъглите и посоките се завъртат с %s градуса, завъртането в първата трансформирана точка на "
-    "чертежа"_cp};
-
 // Header extents that writers leave unset (+-1e20).
 bool IsUnsetExtent(double v) { return !(std::fabs(v) < 1e19); }
 
@@ -260,11 +231,9 @@ void DxfTransformer::DeleteEmptyLog(const CPlainString& path) {
   if (kx::FileExists(p) && std::filesystem::file_size(p, ec) == 0 && !ec) kx::RemoveFile(p);
 }
 
-void DxfTransformer::LogRow(const char* english, const char* bulgarian, const char* suffixEnglish,
-                            const char* suffixBulgarian, int row) {
+void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {
   char buf[256];
-  const char* prefix = this->english ? english : bulgarian;
-  const char* suffix = this->english ? suffixEnglish : suffixBulgarian;
+  const char* prefix = kx::Text(prefixId, english);
   std::size_t n = std::min(std::strlen(prefix), sizeof buf - 40);
   std::memcpy(buf, prefix, n);
   n = static_cast<std::size_t>(std::to_chars(buf + n, buf + n + 16, row).ptr - buf);
@@ -623,8 +592,8 @@ void DxfTransformer::CountPoint(int result, int row, bool log) {
   else if (result == kNotPositive) ++pointsLeft;
   else ++pointsFailed;
   if (!log || !logging || result == 0) return;
-  if (result == kNotPositive) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
-  else LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
+  if (result == kNotPositive) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+  else LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
 }
 
 void DxfTransformer::EndPendingPoint(EndKind kind) {
@@ -657,9 +626,9 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       else ++pointsFailed;
     }
     if (logging && r != 0) {
-      if (r == kNotPositive) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
-      else if (kind == END_NEW_POINT) LogRow(kErrorInRow.english, kErrorInRow.bulgarian, kEmpty.english, kEmpty.bulgarian, row);
-      else LogRow(kRow.english, kRow.bulgarian, kNotCorrect.english, kNotCorrect.bulgarian, row);
+      if (r == kNotPositive) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+      else if (kind == END_NEW_POINT) LogRow(kx::TextId::FmtErrorInRow, "", row);
+      else LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotCorrect, english), row);
     }
   }
   for (const CoordGroup& c : pending_.xyz) {
@@ -735,12 +704,11 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   char turn[64];
   const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
   char text[512];
-  const Text& message = InDegrees() ? kDegreesTurn : kNoExtents;
-  const char* format = english ? message.english : message.bulgarian;
+  const char* format = kx::Text(InDegrees() ? kx::TextId::DxfDegreesTurn : kx::TextId::DxfNoExtents, english);
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
   turnNote.assign(text + 1);  // without the row's colon
-  if (logging) LogRow(kRow.english, kRow.bulgarian, text, text, row);
+  if (logging) LogRow(kx::TextId::FmtRow, text, row);
 }
 
 void DxfTransformer::ProbeAhead() {
@@ -902,7 +870,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
     reader_.Close();
     if (logging) {
       CPlainString line;
-      line.Format(english ? kBinary.english : kBinary.bulgarian, input.c_str());
+      line.Format(kx::Text(kx::TextId::DxfBinary, english), input.c_str());
       AppendLog(logFile, line.View());
       DeleteEmptyLog(logFile);
     }
@@ -921,12 +889,12 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
   status_.CallStep(0);
   if (status_.SetText) {
     CPlainString text;
-    text.Format(english ? kStatusText.english : kStatusText.bulgarian, input.c_str());
+    text.Format(kx::Text(kx::TextId::FmtTransformFile, english), input.c_str());
     status_.CallSetText(text);
   }
   if (logging) {
     CPlainString line;
-    line.Format(english ? kStartLine.english : kStartLine.bulgarian, input.c_str(), output.c_str());
+    line.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), input.c_str(), output.c_str());
     AppendLog(logFile, line.View());
   }
 
@@ -946,7 +914,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
     out_.WriteRaw("\r\n");
     if (!TrimDxfText(reader_.DanglingLine()).empty()) truncated_ = true;
   }
-  if (truncated_ && logging) LogRow(kRow.english, kRow.bulgarian, kTruncated.english, kTruncated.bulgarian, reader_.LineCount());
+  if (truncated_ && logging) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, english), reader_.LineCount());
   reader_.Close();
   const bool written = out_.Commit();
   if (logging) DeleteEmptyLog(logFile);

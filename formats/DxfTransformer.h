@@ -30,6 +30,7 @@
 #include "formats/DxfGroupReader.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/TextWriter.h"
+#include "platform/Texts.h"
 
 // What a group holds, as the section rules see it.
 enum DxfGroupClass : int {
@@ -204,8 +205,8 @@ class DxfTransformer {
   int CallPoint(double* x, double* y, double* h);
   // The plane or angle text of a coordinate into buf; its length, 0 on failure.
   std::size_t CoordinateText(char* buf, std::size_t size, double value) const;
-  void LogRow(const char* english, const char* bulgarian, const char* suffixEnglish, const char* suffixBulgarian,
-              int row);
+  // The row's log line: the text of `prefix`, the row number, then `suffix`.
+  void LogRow(kx::TextId prefix, const char* suffix, int row);
 
   TransformPointFunc pointCallback_ = nullptr;
   void* callbackData_ = nullptr;

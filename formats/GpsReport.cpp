@@ -8,6 +8,7 @@
 #include "formats/MifLibrary.h"
 #include "platform/FilePath.h"
 #include "formats/TextFileTransformer.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -65,10 +66,9 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
   CAshteckParser parser;
   if (!parser.ReadFile(input)) {
     if (run.message) {
-      CPlainString text = (run.english ? CPlainString("Cannot read ") : CPlainString(u8"Не може да се прочете "_cp)) +
-                          input;
+      CPlainString text = CPlainString(kx::Text(kx::TextId::FmtCannotRead, run.english)) + input;
       if (!parser.ErrorText.IsEmpty()) text = text + ": " + parser.ErrorText;
-      run.message(text, run.english ? CPlainString("Kartovex") : CPlainString(u8"Картовекс"_cp));
+      run.message(text, CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
     TextFileTransformerFree(writer);  // the report is discarded: the output stays as it was
     return 0;

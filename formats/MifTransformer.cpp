@@ -6,6 +6,7 @@
 
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -60,23 +61,18 @@ bool MifGridConvergence(TransformPointFunc point, void* data, double x, double y
 CPlainString MifRunSummary(const MifRunCounts& c, int english) {
   struct Line {
     long long value;
-    const char* en;
-    const char* bg;
+    kx::TextId text;
   } lines[] = {
-      {c.turned, "Arcs and texts with angles turned by the grid convergence: %lld (%.6f to %.6f degrees)",
-       u8"Дъги и текстове с ъгли, завъртени по сближението на меридианите: %lld (от %.6f до %.6f градуса)"_cp},
-      {c.anglesKept, "Arcs and texts with angles kept as read (no grid convergence found): %lld",
-       u8"Дъги и текстове с ъгли, оставени както са прочетени (няма сближение на меридианите): %lld"_cp},
-      {c.rectangles, "Rectangles kept axis-aligned around their transformed corners: %lld",
-       u8"Правоъгълници, оставени успоредни на осите около трансформираните си върхове: %lld"_cp},
-      {c.radii, "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: %lld",
-       u8"Елипси, дъги и заоблени правоъгълници с радиуси по трансформираните им върхове: %lld"_cp},
+      {c.turned, kx::TextId::MifTurned},
+      {c.anglesKept, kx::TextId::MifAnglesKept},
+      {c.rectangles, kx::TextId::MifRectangles},
+      {c.radii, kx::TextId::MifRadii},
   };
   CPlainString text;
   for (const Line& l : lines) {
     if (l.value == 0) continue;
     CPlainString s;
-    s.Format(english ? l.en : l.bg, l.value, c.minTurn, c.maxTurn);  // only the first line shows the turns
+    s.Format(kx::Text(l.text, english), l.value, c.minTurn, c.maxTurn);  // only the first line shows the turns
     if (!text.IsEmpty()) text.Append("\n");
     text.Append(s);
   }
@@ -186,11 +182,8 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
   mif.Init(run.libraryPath);
   if (!mif.IsLoaded()) {
     if (run.message) {
-      run.message(run.english ? CPlainString("The program is not installed properly and you don't have "
-                                             "functionality to transform MIF files")
-                              : CPlainString(u8"Програмата не е инсталирана правилно и вие нямате "
-                                             u8"функционалност за трансформиране на MIF файлове"_cp),
-                  run.english ? CPlainString("Kartovex") : CPlainString(u8"Картовекс"_cp));
+      run.message(CPlainString(kx::Text(kx::TextId::MifNotInstalled, run.english)),
+                  CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
     return 0;
   }

@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "platform/Texts.h"
 
 namespace kx {
 
@@ -34,7 +35,7 @@ int RunLog::Write(bool logging, const CPlainString& path, std::string_view text)
 
 void PointStartLine(std::string& line, bool english, std::string_view name, double x, double y, double h) {
   char buf[400];
-  line.assign(english ? "Start Transform point(" : u8"Старт трансформация на точка("_cp);
+  line.assign(kx::Text(kx::TextId::FmtStartPoint, english));
   line.append(name);
   line.push_back(',');
   line.append(buf, FormatFixed(buf, sizeof buf, x, 20));

@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "platform/Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -175,10 +176,10 @@ CPlainString CSHPFormat::GetRunSummary() const {
   CPlainString text;
   if (!errorText_.IsEmpty()) text = errorText_ + "\n";
   CPlainString line;
-  line.Format(english ? "Failed vertices: %d" : u8"Неуспешни върхове: %d"_cp, failedVertices_);
+  line.Format(kx::Text(kx::TextId::ShpFailedVertices, english), failedVertices_);
   text.Append(line);
   if (heightFieldUsed_) {
-    line.Format(english ? "\nFailed heights: %d" : u8"\nНеуспешни височини: %d"_cp, failedHeights_);
+    line.Format(kx::Text(kx::TextId::ShpFailedHeights, english), failedHeights_);
     text.Append(line);
   }
   return text;
@@ -231,7 +232,7 @@ bool CSHPFormat::OpenSourceTable(const std::string& source, DBFHandle* table) {
     if (f) {
       hooks_.FClose(f);
       CPlainString message;
-      message.Format(english ? "The table %s cannot be read" : u8"Таблицата %s не може да бъде прочетена"_cp,
+      message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english),
                      (stem + ext).c_str());
       return Fail(message);
     }
@@ -265,8 +266,8 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   if (!ok) {
     ++failedHeights_;
     kx::LineBuffer line;
-    line << (english ? "Error in shape " : u8"Грешка във фигура "_cp) << record
-         << (english ? ", height " : u8", височина "_cp) << text;
+    line << kx::Text(kx::TextId::ShpErrorInShape, english) << record
+         << kx::Text(kx::TextId::ShpHeightPart, english) << text;
     log_.Line(line.View());
   }
   if (length > 0) PutPadded(raw, field.width, field.type, value, length);
@@ -293,12 +294,12 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 
   std::error_code ec;
   if (fs::exists(members[3], ec) && fs::equivalent(sourcePath, members[3], ec)) {
-    return Fail(english ? "The output is the input" : u8"Изходният файл съвпада с входния"_cp);
+    return Fail(kx::Text(kx::TextId::ShpOutputIsInput, english));
   }
   kx::AtomicFile placeholder;  // reserves a unique temporary stem beside the target
   if (!placeholder.Create(members[3])) {
     CPlainString message;
-    message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
                    target.c_str());
     return Fail(message);
   }
@@ -328,7 +329,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
     if (!ok) {
       for (int i = 0; i < done; ++i) kx::RemoveFile(members[i]);
       CPlainString message;
-      message.Format(english ? "The output %s cannot be written" : u8"Изходният файл %s не може да бъде записан"_cp,
+      message.Format(kx::Text(kx::TextId::ShpOutputCannotWrite, english),
                      target.c_str());
       Fail(message);
     }
@@ -356,7 +357,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   SHPHandle in = SHPOpenLL(src.c_str(), "rb", &hooks_);
   if (!in) {
     CPlainString message;
-    message.Format(english ? "The shapefile %s cannot be opened" : u8"Файлът %s не може да бъде отворен"_cp,
+    message.Format(kx::Text(kx::TextId::ShpCannotOpen, english),
                    source.c_str());
     return Fail(message);
   }
@@ -391,8 +392,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     const int records = DBFGetRecordCount(inTable);
     if (records != count) {
       CPlainString message;
-      message.Format(english ? "The table of %s has %d records for %d shapes"
-                             : u8"Таблицата на %s има %d записа за %d фигури"_cp,
+      message.Format(kx::Text(kx::TextId::ShpTableRecords, english),
                      source.c_str(), records, count);
       return failWith(message);
     }
@@ -420,7 +420,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (offset > inTable->nRecordLength || offset > 65535) {
         CPlainString message;
-        message.Format(english ? "The table %s cannot be read" : u8"Таблицата %s не може да бъде прочетена"_cp,
+        message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english),
                        source.c_str());
         return failWith(message);
       }
@@ -439,7 +439,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (!created) {
         CPlainString message;
-        message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+        message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
                        shownTarget.c_str());
         return failWith(message);
       }
@@ -453,7 +453,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   out = SHPCreateLL(dst.c_str(), fileType, &hooks_);
   if (!out) {
     CPlainString message;
-    message.Format(english ? "The output %s cannot be created" : u8"Изходният файл %s не може да бъде създаден"_cp,
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
                    shownTarget.c_str());
     return failWith(message);
   }
@@ -461,9 +461,9 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   status_.CallBegin(0, count);
   status_.CallStep(0);
   CPlainString text;
-  text.Format(english ? "Transform file %s" : u8"Трансформира файл %s"_cp, source.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFile, english), source.c_str());
   status_.CallSetText(text);
-  text.Format(english ? "Transform file %s in file %s\n" : u8"Трансформира файл %s във файл %s\n"_cp, source.c_str(),
+  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), source.c_str(),
               shownTarget.c_str());
   Trace(text);
 
@@ -472,13 +472,12 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     SHPObject* shape = SHPReadObject(in, i);
     if (!shape) {
       CPlainString message;
-      message.Format(english ? "Shape %d cannot be read" : u8"Фигура %d не може да бъде прочетена"_cp, i);
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotRead, english), i);
       return failWith(message);
     }
     if (shape->nSHPType != SHPT_NULL && shape->nSHPType != fileType) {
       CPlainString message;
-      message.Format(english ? "Shape %d is of type %s in a file of type %s"
-                             : u8"Фигура %d е от тип %s във файл от тип %s"_cp,
+      message.Format(kx::Text(kx::TextId::ShpShapeType, english),
                      i, SHPTypeName(shape->nSHPType), SHPTypeName(fileType));
       SHPDestroyObject(shape);
       return failWith(message);
@@ -497,7 +496,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       shape->padfY[j] = j > 0 ? shape->padfY[j - 1] : -1;
       *z = j > 0 ? (shape->padfZ ? shape->padfZ[j - 1] : 0) : -1;
       kx::LineBuffer line;
-      line << (english ? "Error in shape " : u8"Грешка във фигура "_cp) << i << (english ? ", vertex " : u8", връх "_cp)
+      line << kx::Text(kx::TextId::ShpErrorInShape, english) << i << kx::Text(kx::TextId::ShpVertexPart, english)
            << j;
       log_.Line(line.View());
     }
@@ -507,7 +506,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     SHPDestroyObject(shape);
     if (written < 0) {
       CPlainString message;
-      message.Format(english ? "Shape %d cannot be written" : u8"Фигура %d не може да бъде записана"_cp, i);
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, english), i);
       return failWith(message);
     }
 
@@ -515,8 +514,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       const char* tuple = DBFReadTuple(inTable, i);
       if (!tuple) {
         CPlainString message;
-        message.Format(english ? "Record %d of the table cannot be read"
-                               : u8"Запис %d от таблицата не може да бъде прочетен"_cp,
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotRead, english),
                        i);
         return failWith(message);
       }
@@ -525,8 +523,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
         TransformHeight(inTable, i, heightIndex, firstX, firstY);
       if (!DBFWriteTuple(outTable, i, record_.data())) {
         CPlainString message;
-        message.Format(english ? "Record %d of the table cannot be written"
-                               : u8"Запис %d от таблицата не може да бъде записан"_cp,
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotWrite, english),
                        i);
         return failWith(message);
       }
@@ -537,7 +534,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
 
   if (failedVertices_ > 10) {
     // Also when the last shape brought the count over the limit.
-    return Fail(english ? "More than 10 vertices failed" : u8"Неуспешни са повече от 10 върха"_cp);
+    return Fail(kx::Text(kx::TextId::ShpTooManyFailed, english));
   }
   const std::string srcStem = StemOf(src);
   const std::string dstStem = StemOf(dst);

@@ -13,6 +13,7 @@
 #include "platform/FastNumbers.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -159,9 +160,7 @@ void AppendInt(std::string& s, long long value) {
   s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
 }
 
-const char* Text(const TextFileTransformer& t, const char* english, const char* bulgarian) {
-  return t.english ? english : bulgarian;
-}
+const char* Text(const TextFileTransformer& t, kx::TextId id) { return kx::Text(id, t.english ? 1 : 0); }
 
 // ---- the program log ----
 
@@ -170,7 +169,7 @@ int LogText(TextFileTransformer& t, std::string_view text) { return t.runLog.Wri
 void LogRowError(TextFileTransformer& t) {
   if (!t.logFlag) return;
   std::string& s = t.logLine;
-  s.assign(Text(t, "Error in row ", u8"Грешка в ред "_cp));
+  s.assign(Text(t, kx::TextId::FmtErrorInRow));
   AppendInt(s, t.rowCount);
   s.push_back('\n');
   LogText(t, s);
@@ -246,14 +245,14 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
   Progress progress(t, ec ? 0 : static_cast<long long>(size));
   if (t.status.SetText) {
     CPlainString text;
-    text.Format(Text(t, "Transform file %s", u8"Трансформира файл %s"_cp), inputPath.c_str());
+    text.Format(Text(t, kx::TextId::FmtTransformFile), inputPath.c_str());
     t.status.SetText(text);
   }
   t.runLog.Open(t.logFlag, t.logPath);
   if (t.logFlag) {
     LogText(t, kHyphenLine);
     CPlainString text;
-    text.Format(Text(t, "Transform file %s(%s) in file %s\n", u8"Трансформира файл %s(%s) във файл %s\n"_cp),
+    text.Format(Text(t, kx::TextId::FmtTransformTextFileInFile),
                 inputPath.c_str(), in.GetEncodingName(), outputPath.c_str());
     LogText(t, text.View());
   }
@@ -276,15 +275,15 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
   if (t.logFlag) {
     CPlainString text;
     if (!written) {
-      text.Format(Text(t, "Error writing file %s\n", u8"Грешка при запис във файл %s\n"_cp), outputPath.c_str());
+      text.Format(Text(t, kx::TextId::TextErrorWriting), outputPath.c_str());
       LogText(t, text.View());
     }
     if (t.heightsMissing > 0) {
-      text.Format(Text(t, "Points without a transformed height: %lld\n", u8"Точки без трансформирана височина: %lld\n"_cp),
+      text.Format(Text(t, kx::TextId::TextHeightsMissing),
                   t.heightsMissing);
       LogText(t, text.View());
     }
-    LogText(t, Text(t, "End of transformation\n", u8"Край на трансформацията\n"_cp));
+    LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));
     LogText(t, kHyphenLine);
   }
   t.runLog.Close();
@@ -389,7 +388,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
 
   if (t.logFlag) {
     std::string& l = t.logLine;
-    l.assign(Text(t, "End Transform point(", u8"Край трансформация на точка("_cp));
+    l.assign(Text(t, kx::TextId::FmtEndPoint));
     l.append(row.name);
     l.push_back('\t');
     l.append(s.View(xAt, xEnd));
@@ -434,9 +433,9 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
     CopyLine(t, out, "\r\n");
     if (t.logFlag) {
       std::string& l = t.logLine;
-      l.assign(Text(t, "Warning in row ", u8"Предупреждение в ред "_cp));
+      l.assign(Text(t, kx::TextId::TextWarningInRow));
       AppendInt(l, t.rowCount);
-      l.append(Text(t, " nothing to transform\r\n", u8" няма нищо за трансформиране\r\n"_cp));
+      l.append(Text(t, kx::TextId::TextNothingToTransform));
       LogText(t, l);
     }
     return;

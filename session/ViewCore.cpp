@@ -138,14 +138,9 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
       (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
     CPlainString line;
-    if (row->OutputPath.IsEmpty())
-      line.Format(english ? "No output file name, nothing transformed: %s"
-                          : u8"Няма име на изходен файл, нищо не е трансформирано: %s"_cp,
-                  row->InputPath.c_str());
-    else
-      line.Format(english ? "Output file is the input file, nothing transformed: %s"
-                          : u8"Изходният файл е входният файл, нищо не е трансформирано: %s"_cp,
-                  row->InputPath.c_str());
+    line.Format(kx::Text(row->OutputPath.IsEmpty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput,
+                         english),
+                row->InputPath.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -156,14 +151,8 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   kx::LocalDateTime now = kx::LocalNow();
   CPlainString header;
-  if (english)
-    header.Format("Transform file %s\nin file                %s\nBegin on %02d. %02d. %4d %02d:%02d:%2d\n",
-                  row->InputPath.c_str(), row->OutputPath.c_str(), now.day, now.month, now.year, now.hour,
-                  now.minute, now.second);
-  else
-    header.Format(u8"Трансформира файл %s\nвъв файл          %s\nНачало в %02d. %02d. %4d в %02d:%02d:%2d\n"_cp,
-                  row->InputPath.c_str(), row->OutputPath.c_str(), now.day, now.month, now.year, now.hour,
-                  now.minute, now.second);
+  header.Format(kx::Text(kx::TextId::RowLogHeader, english), row->InputPath.c_str(), row->OutputPath.c_str(), now.day,
+                now.month, now.year, now.hour, now.minute, now.second);
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
@@ -180,9 +169,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   now = kx::LocalNow();
   WriteTextToFile(logPath,
-                  DateLine(english ? "End on %02d. %02d. %4d %02d:%02d:%2d\n"
-                                   : u8"Край в %02d. %02d. %4d в %02d:%02d:%2d\n"_cp,
-                           now),
+                  DateLine(kx::Text(kx::TextId::RowLogEnd, english), now),
                   true);
   if (result) {
     WriteLogSettings(logPath, &RunSource, &RunTarget);
@@ -382,8 +369,7 @@ bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
                        (Prj.coordType == CT_XY && Prj.zoneWidth != s.zoneWidth) || (usesZone && Prj.zone != s.zone);
   if (!differs) return false;
   const bool english = app_ && app_->engbul == 1;
-  const CPlainString question(english ? "Do you want to use file projection parameters"
-                                      : u8"Искате ли да използвате дефинираната проекция на файла"_cp);
+  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, english));
   if (!prompts_ || !prompts_->AskYesNo(question, CPlainString("Ploteria"))) return false;
   RunSource.system = Prj.system;
   RunSource.coordType = Prj.coordType;
@@ -442,48 +428,40 @@ void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPla
 namespace {
 
 struct SideLabels {
-  const char* system;
-  const char* type;
-  const char* zoneWidth;
-  const char* zone;
-  const char* meridian;
-  const char* height;
+  kx::TextId system;
+  kx::TextId type;
+  kx::TextId zoneWidth;
+  kx::TextId zone;
+  kx::TextId meridian;
+  kx::TextId height;
 };
 
-constexpr SideLabels kLabels[2][2] = {
-    // Bulgarian: source, target
-    {{u8"Дадена координатна система:         %s"_cp, u8"Даден тип координати:               %s"_cp,
-      u8"Дадена ширина на зоната:            "_cp, u8"Дадена зона:                        "_cp,
-      u8"Даден меридиан:                     "_cp, u8"Дадена височинна система:           %s"_cp},
-     {u8"Трансформирана координатна система: %s"_cp, u8"Трансформиран тип координати:       %s"_cp,
-      u8"Трансформирана ширина на зоната:    "_cp, u8"Трансформирана зона:                "_cp,
-      u8"Трансформиран меридиан:             "_cp, u8"Трансформирана височинна система:   %s"_cp}},
-    // English: source, target
-    {{"Source coordinate system: %s", "Source coordinate type:   %s", "Source zone width:        ",
-      "Source zone:               ", "Source meridian:           ", "Source height system:     %s"},
-     {"Target coordinate system: %s", "Target coordinate type:   %s", "Target zone width:        ",
-      "Target zone:               ", "Target meridian:           ", "Target height system:     %s"}},
+constexpr SideLabels kLabels[2] = {
+    {kx::TextId::LogSourceSystem, kx::TextId::LogSourceType, kx::TextId::LogSourceZoneWidth,
+     kx::TextId::LogSourceZone, kx::TextId::LogSourceMeridian, kx::TextId::LogSourceHeight},
+    {kx::TextId::LogTargetSystem, kx::TextId::LogTargetType, kx::TextId::LogTargetZoneWidth,
+     kx::TextId::LogTargetZone, kx::TextId::LogTargetMeridian, kx::TextId::LogTargetHeight},
 };
 
 void WriteSideLines(const CPlainString& logPath, const SideSettings& side, const SideLabels& labels, int language) {
   CPlainString line;
-  line.Format(labels.system, CoordSystemLongName(side.system, language).c_str());
+  line.Format(kx::Text(labels.system, language), CoordSystemLongName(side.system, language).c_str());
   WriteTextToFile(logPath, line, true);
-  line.Format(labels.type, CoordTypeName(side.coordType, language).c_str());
+  line.Format(kx::Text(labels.type, language), CoordTypeName(side.coordType, language).c_str());
   WriteTextToFile(logPath, line, true);
   if (side.zoneWidth != ZW_UNKNOWN)
-    WriteTextToFile(logPath, CPlainString(labels.zoneWidth) + ZoneWidthName(side.zoneWidth, language), true);
+    WriteTextToFile(logPath, CPlainString(kx::Text(labels.zoneWidth, language)) + ZoneWidthName(side.zoneWidth, language), true);
   // The 1970, ETRS89 and BGS2005 systems number their zones; the others name
   // a base meridian.
   const bool numbered = side.system == CS_1970 || side.system == CS_ETRS89 || side.system == CS_BGS2005;
-  const char* label = numbered ? labels.zone : labels.meridian;
+  const char* label = kx::Text(numbered ? labels.zone : labels.meridian, language);
   if (side.zone != NO_VALUE) {
     line.Format("%s%d", label, side.zone);
     WriteTextToFile(logPath, line, true);
   } else if (side.coordType == CT_XY) {
-    WriteTextToFile(logPath, CPlainString(label) + (language == LANG_ENGLISH ? "Auto" : u8"Автоматично"_cp), true);
+    WriteTextToFile(logPath, CPlainString(label) + kx::Text(kx::TextId::LogAutoZone, language), true);
   }
-  line.Format(labels.height, HeightSystemName(side.heightSystem, language).c_str());
+  line.Format(kx::Text(labels.height, language), HeightSystemName(side.heightSystem, language).c_str());
   WriteTextToFile(logPath, line, true);
 }
 
@@ -497,41 +475,32 @@ void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSet
   const double plane = WriteRouteAccuracy(s.system, t.system, english);
 
   WriteTextToFile(logPath, CPlainString(""), true);
-  WriteSideLines(logPath, s, kLabels[english][0], english);
+  WriteSideLines(logPath, s, kLabels[0], english);
   WriteTextToFile(logPath, CPlainString(""), true);
-  WriteSideLines(logPath, t, kLabels[english][1], english);
+  WriteSideLines(logPath, t, kLabels[1], english);
   WriteTextToFile(logPath, CPlainString(""), true);
 
   CPlainString line;
   if (plane < 0)
-    line = english ? "Plane transform accuracy - unknown" : u8"Точност на трансформацията по положение - неизвестна"_cp;
+    line = kx::Text(kx::TextId::LogPlaneAccuracyUnknown, english);
   else
-    line.Format(english ? "Plane transform accuracy - %0.2lf meters"
-                        : u8"Точност на трансформацията по положение - %0.2lf метра"_cp,
-                plane);
+    line.Format(kx::Text(kx::TextId::LogPlaneAccuracy, english), plane);
   WriteTextToFile(logPath, line, true);
 
   // A route whose polynomial set lacks the block of the eastern zone.
   int step = 0, set = 0;
   if (FindMissingParameterBlock(s.system, t.system, &step, &set)) {
-    line.Format(english ? "Parameters of %s, set %d, exist only for the 6-degree zone of meridian 21: points east of "
-                          "24 degrees are not transformed (result 15)"
-                        : u8"Параметрите на %s, набор %d, са само за 6-градусовата зона с меридиан 21: точките "
-                          u8"източно от 24 градуса не се трансформират (код 15)"_cp,
-                GetTransitionName(step).c_str(), set);
+    line.Format(kx::Text(kx::TextId::LogMissingParameterBlock, english), GetTransitionName(step).c_str(), set);
     WriteTextToFile(logPath, line, true);
   }
 
   const double height = GetHeightTransformAccuracy(s.heightSystem, t.heightSystem);
   if (height == -9998)
-    line = english ? "Height transform accuracy - no transform"
-                   : u8"Точност на трансформацията по височина  - без трансформация"_cp;
+    line = kx::Text(kx::TextId::LogHeightNoTransform, english);
   else if (height < 0)
-    line = english ? "Height transform accuracy - unknown" : u8"Точност на трансформацията по височина  - неизвестна"_cp;
+    line = kx::Text(kx::TextId::LogHeightAccuracyUnknown, english);
   else
-    line.Format(english ? "Height transform accuracy - %0.2lf meters"
-                        : u8"Точност на трансформацията по височина  - %0.2lf метра"_cp,
-                height);
+    line.Format(kx::Text(kx::TextId::LogHeightAccuracy, english), height);
   WriteTextToFile(logPath, line, true);
 }
 
@@ -547,10 +516,10 @@ double COrbiqViewCore::WriteRouteAccuracy(int source, int target, int english) {
     const double accuracy = GetTransitionAccuracy(step);
     sum += accuracy;
     CPlainString line;
-    if (english == LANG_ENGLISH)
-      line.Format("Accuracy for prehod %s - %0.3lf", GetTransitionDisplayName(std::abs(step), 0).c_str(), accuracy);
-    else
-      line.Format(u8"Точност за преход %s - %0.3lf"_cp, GetTransitionName(step).c_str(), accuracy);
+    // English names the step by its display name, Bulgarian by its own.
+    const CPlainString name =
+        english == LANG_ENGLISH ? GetTransitionDisplayName(std::abs(step), 0) : GetTransitionName(step);
+    line.Format(kx::Text(kx::TextId::LogStepAccuracy, english), name.c_str(), accuracy);
     if (engine) engine->WriteLog(line);
   }
   return sum;

@@ -9,6 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
     RunResult.Fail(RunReason::BinaryInput);
     // The row's own log says why, whether the program log is kept or not.
     CPlainString line;
-    line.Format(english ? "File %s is a binary DXF and cannot be transformed"
-                        : u8"Файлът %s е двоичен DXF и не може да бъде трансформиран"_cp,
-                input.c_str());
+    line.Format(kx::Text(kx::TextId::DxfBinary, english), input.c_str());
     WriteTextToFile(RunLogPath(input, output), line, true);
   } else {
     RunResult.Fail(kx::FileExists(kx::PathFromText(input.View())) ? RunReason::WriteFailed
