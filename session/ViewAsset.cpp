@@ -6,33 +6,34 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainString& output) {
+int RunAssetDriver(RunContext& run) {
   TransformPointParams params;
-  FillPointParams(params);
+  FillPointParams(run, params);
   // The file's numbers go to the engine as they stand: no swap, no offsets,
   // packed degrees for a geographic side.
   params.swapInput = params.swapOutput = 0;
   params.inputAngleFormat = params.outputAngleFormat = AF_UNDEFINED;
 
   CASSETFormat asset;
-  const StatusCallbacks status = StatusBarCallbacks();
+  const StatusCallbacks& status = run.status;
   asset.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
   asset.SetPointCallback(TransformPointCallback, &params);
-  asset.logging = LogOn;
-  asset.logFile = LogFile;
-  asset.english = App() && App()->engbul == 1 ? 1 : 0;
-  bool done = asset.TransformFile(input, output, 0);
-  RunResult.pointsTransformed = asset.pointCount - asset.failedCount;
-  RunResult.pointsFailed = asset.failedCount;
-  RunResult.linesRead = asset.lineCount;
+  asset.logging = run.logs.programOn;
+  asset.logFile = run.logs.program;
+  asset.english = run.english;
+  bool done = asset.TransformFile(run.inputText, run.outputText, 0);
+  run.result.pointsTransformed = asset.pointCount - asset.failedCount;
+  run.result.pointsFailed = asset.failedCount;
+  run.result.linesRead = asset.lineCount;
   if (!done)
-    RunResult.Fail(kx::FileExists(kx::PathFromText(input.View())) ? RunReason::WriteFailed
+    run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed
                                                                    : RunReason::CannotOpenInput);
-  done = done && RunTransformedPoints();
+  done = done && RunTransformedPoints(run.result);
   params.Release();
   return done ? 1 : 0;
 }
 
-int AssetFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformAssetFile(row.InputPath, row.OutputPath);
+int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunAssetDriver(run);
 }

@@ -4,30 +4,31 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainString& output) {
+int RunCadDriver(RunContext& run) {
   TransformPointParams params;
-  FillPointParams(params);
+  FillPointParams(run, params);
   // The file's first number goes to the engine as x; no offsets.
   params.swapInput = params.swapOutput = 0;
-  params.inputAngleFormat = SourceAngleFormat;
-  params.outputAngleFormat = TargetAngleFormat;
+  params.inputAngleFormat = run.options.sourceAngleFormat;
+  params.outputAngleFormat = run.options.targetAngleFormat;
 
   CCADFormat cad;
-  cad.decimals = Decimals;
-  cad.english = App() && App()->engbul == 1 ? 1 : 0;
-  cad.SetLogFile(LogOn != 0, LogFile);
-  const StatusCallbacks status = StatusBarCallbacks();
+  cad.decimals = run.options.decimals;
+  cad.english = run.english;
+  cad.SetLogFile(run.logs.programOn, run.logs.program);
+  const StatusCallbacks& status = run.status;
   cad.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
   cad.SetPointCallback(TransformPointCallback, &params);
 
-  bool done = cad.TransformFile(input, output, 0);
-  RunResult = cad.Summary();
-  done = done && RunTransformedPoints();
-  if (done) WriteOutputProjection(input, output, params);
+  bool done = cad.TransformFile(run.inputText, run.outputText, 0);
+  run.result = cad.Summary();
+  done = done && RunTransformedPoints(run.result);
+  if (done) WriteOutputProjection(run, params);
   params.Release();
   return done ? 1 : 0;
 }
 
-int CadFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformCadFile(row.InputPath, row.OutputPath);
+int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunCadDriver(run);
 }

@@ -63,20 +63,49 @@ SideSettings COrbiqViewCore::TargetSide() const {
   return {TargetSystem, TargetType, TargetZoneWidth, TargetZone, TargetHeightSystem, TargetAdditional};
 }
 
-void COrbiqViewCore::SetFileDriver(const FileDriverEntry& entry) {
-  for (auto it = drivers_.begin(); it != drivers_.end(); ++it) {
-    if (it->code == entry.code) {
-      drivers_.erase(it);
-      break;
-    }
-  }
-  if (entry.run) drivers_.push_back(entry);
+void COrbiqViewCore::SetFileDriver(std::shared_ptr<const FileDriver> driver) {
+  if (!driver) return;
+  RemoveFileDriver(driver->InputCode());
+  drivers_.push_back(std::move(driver));
 }
 
-const FileDriverEntry* COrbiqViewCore::FindFileDriver(int code) const {
-  for (const FileDriverEntry& e : drivers_)
-    if (e.code == code && e.run) return &e;
+void COrbiqViewCore::RemoveFileDriver(int code) {
+  std::erase_if(drivers_, [code](const auto& d) { return d->InputCode() == code; });
+}
+
+const FileDriver* COrbiqViewCore::FindFileDriver(int code) const {
+  for (const auto& d : drivers_)
+    if (d->InputCode() == code) return d.get();
   return nullptr;
+}
+
+RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
+                                          int outputSwap) {
+  RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
+  run.input = kx::PathFromText(input.View());
+  run.output = kx::PathFromText(output.View());
+  run.inputText = input;
+  run.outputText = output;
+  run.inputSwap = inputSwap;
+  run.outputSwap = outputSwap;
+  run.english = app_ && app_->engbul == 1 ? 1 : 0;
+  run.options.decimals = Decimals;
+  run.options.sourceAngleFormat = SourceAngleFormat;
+  run.options.targetAngleFormat = TargetAngleFormat;
+  run.options.sourceOffsetX = SourceOffsetX;
+  run.options.sourceOffsetY = SourceOffsetY;
+  run.options.targetOffsetX = TargetOffsetX;
+  run.options.targetOffsetY = TargetOffsetY;
+  run.options.dxfRotation = DxfTextValue;
+  run.options.swapCheck = InputSwap;
+  run.options.logText = LogText;
+  run.logs.programOn = LogOn != 0;
+  run.logs.program = LogFile;
+  if (!output.IsEmpty()) run.logs.row = RunLogPath(input, output);
+  run.status = StatusBarCallbacks();
+  run.prompts = prompts_;
+  run.app = app_;
+  return run;
 }
 
 void COrbiqViewCore::WriteProgramLog(const CPlainString& text) const {
@@ -99,24 +128,25 @@ bool RemoveReported(const COrbiqViewCore& view, const CPlainString& path) {
 
 // Removes the output and, for a file set, its members, but never the log of
 // the run nor a file of the input's own set.
-void RemoveOutputSet(const COrbiqViewCore& view, const FileDriverEntry* driver, const FileRowRecord& row,
+void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const FileRowRecord& row,
                      const CPlainString& logPath) {
+  const char* const* companions = driver ? driver->Companions() : nullptr;
   auto isInput = [&](const CPlainString& name) {
     if (IsSameFileName(name, row.InputPath)) return true;
-    return driver && driver->companions && IsSameFileStem(name, row.InputPath);
+    return companions && IsSameFileStem(name, row.InputPath);
   };
   auto remove = [&](const CPlainString& name) {
     if (isInput(name) || IsSameFileName(name, logPath)) return;
     RemoveReported(view, name);
   };
   remove(row.OutputPath);
-  if (driver && driver->companions)
-    for (const CPlainString& member : FindSetMembers(row.OutputPath, driver->companions)) remove(member);
+  if (companions)
+    for (const CPlainString& member : FindSetMembers(row.OutputPath, companions)) remove(member);
   // The output's own projection file, by its exact name: not when no
   // projection files are written (nothing is then removed either), nor when
   // the output has the input's stem (the file is the input's).
   const int flavour = view.App() ? view.App()->WKTFormat : 1;
-  if (driver && driver->writesPrj && flavour != -1 && !IsSameFileStem(row.OutputPath, row.InputPath)) {
+  if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(row.OutputPath, row.InputPath)) {
     const CPlainString prj = ChangeFileExtension(row.OutputPath, CPlainString("prj"));
     if (!IsSameFileName(prj, logPath)) RemoveReported(view, prj);
   }
@@ -130,11 +160,11 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (app_) app_->WriteTile = row->WriteMapSheet;
   RunSource = SourceSide();
   RunTarget = TargetSide();
-  const FileDriverEntry* driver = FindFileDriver(row->InputFormat);
+  const FileDriver* driver = FindFileDriver(row->InputFormat);
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  const bool bySet = driver && driver->companions;
+  const bool bySet = driver && driver->Companions();
   if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
       (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
     CPlainString line;
@@ -158,8 +188,10 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   int result = 0;
   RunResult.Reset();
   if (driver) {
-    if (driver->clearCompanionsBefore) RemoveOutputSet(*this, driver, *row, logPath);
-    result = driver->run(*this, *row);
+    if (driver->ClearsCompanionsBefore()) RemoveOutputSet(*this, driver, *row, logPath);
+    // The row's texts become paths here, once.
+    RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
+    result = driver->Run(run);
   } else {
     RunResult.Fail(RunReason::NoTransformer);
   }
@@ -181,105 +213,121 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   return result;
 }
 
-bool COrbiqViewCore::RunTransformedPoints() {
-  if (RunResult.pointsTransformed > 0 || RunResult.pointsFailed == 0) return true;
-  RunResult.Fail(RunReason::NoPointTransformed);
+bool RunTransformedPoints(RunSummary& result) {
+  if (result.pointsTransformed > 0 || result.pointsFailed == 0) return true;
+  result.Fail(RunReason::NoPointTransformed);
   return false;
+}
+
+bool COrbiqViewCore::RunTransformedPoints() { return ::RunTransformedPoints(RunResult); }
+
+// ---- point records ----
+
+void FillPointParams(const RunContext& run, TransformPointParams& p) {
+  p.Init();
+  p.engine = run.app ? run.app->Engine.get() : nullptr;
+  p.sourceSystem = run.source.system;
+  p.sourceCoordType = run.source.coordType;
+  p.sourceZoneWidth = run.source.zoneWidth;
+  p.sourceHeightSystem = run.source.heightSystem;
+  p.sourceZone = run.source.zone;
+  p.targetSystem = run.target.system;
+  p.targetCoordType = run.target.coordType;
+  p.targetZoneWidth = run.target.zoneWidth;
+  p.targetHeightSystem = run.target.heightSystem;
+  p.targetZone = run.target.zone;
+  p.foundZone = run.target.zone;
+  p.sourceAdditional = run.source.additional;
+  p.targetAdditional = run.target.additional;
+  p.logText = run.options.logText;
+  p.heightModel = -1;
+}
+
+void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inputSwap, int outputSwap) {
+  FillPointParams(run, p);
+  p.swapInput = inputSwap;
+  p.swapOutput = outputSwap;
+  p.inputAngleFormat = run.options.sourceAngleFormat;
+  p.outputAngleFormat = run.options.targetAngleFormat;
+  p.inputOffsetX = run.options.sourceOffsetX;
+  p.inputOffsetY = run.options.sourceOffsetY;
+  p.outputOffsetX = run.options.targetOffsetX;
+  p.outputOffsetY = run.options.targetOffsetY;
+}
+
+void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
+  FillPointParams(run, p);
+  p.swapInput = p.swapOutput = 1;
+  p.inputAngleFormat = run.source.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.outputAngleFormat = run.target.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.inputOffsetX = run.options.sourceOffsetX;
+  p.inputOffsetY = run.options.sourceOffsetY;
+  p.outputOffsetX = run.options.targetOffsetX;
+  p.outputOffsetY = run.options.targetOffsetY;
+}
+
+void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
+  ::FillPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p);
+}
+
+void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
+  ::FillTextPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p,
+                        inputSwap, outputSwap);
+}
+
+void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
+  ::FillDrawingPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p);
 }
 
 // ---- point text files ----
 
-void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
-  p.Init();
-  p.engine = app_ ? app_->Engine.get() : nullptr;
-  p.sourceSystem = RunSource.system;
-  p.sourceCoordType = RunSource.coordType;
-  p.sourceZoneWidth = RunSource.zoneWidth;
-  p.sourceHeightSystem = RunSource.heightSystem;
-  p.sourceZone = RunSource.zone;
-  p.targetSystem = RunTarget.system;
-  p.targetCoordType = RunTarget.coordType;
-  p.targetZoneWidth = RunTarget.zoneWidth;
-  p.targetHeightSystem = RunTarget.heightSystem;
-  p.targetZone = RunTarget.zone;
-  p.foundZone = RunTarget.zone;
-  p.sourceAdditional = RunSource.additional;
-  p.targetAdditional = RunTarget.additional;
-  p.logText = LogText;
-  p.heightModel = -1;
-}
-
-void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
-  FillPointParams(p);
-  p.swapInput = inputSwap;
-  p.swapOutput = outputSwap;
-  p.inputAngleFormat = SourceAngleFormat;
-  p.outputAngleFormat = TargetAngleFormat;
-  p.inputOffsetX = SourceOffsetX;
-  p.inputOffsetY = SourceOffsetY;
-  p.outputOffsetX = TargetOffsetX;
-  p.outputOffsetY = TargetOffsetY;
-}
-
-void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
-  FillPointParams(p);
-  p.swapInput = p.swapOutput = 1;
-  p.inputAngleFormat = RunSource.coordType == CT_BL ? AF_DDD : AF_METRES;
-  p.outputAngleFormat = RunTarget.coordType == CT_BL ? AF_DDD : AF_METRES;
-  p.inputOffsetX = SourceOffsetX;
-  p.inputOffsetY = SourceOffsetY;
-  p.outputOffsetX = TargetOffsetX;
-  p.outputOffsetY = TargetOffsetY;
-}
-
-int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
-                                      int outputSwap) {
+int RunTextDriver(RunContext& run) {
   // The projection file may change the run's source; everything below reads
   // the run's sides.
-  UseCompanionProjection(input);
+  UseCompanionProjection(run);
 
   TextFileTransformer t;
   TextFileTransformerInit(t);
-  if (LogOn) {
+  if (run.logs.programOn) {
     t.logFlag = true;
-    t.logPath = LogFile;
+    t.logPath = run.logs.program;
   }
-  t.english = app_ && app_->engbul == 1;
-  t.mapSheetColumn = app_ && app_->WriteTile;
-  t.sourceCoordType = RunSource.coordType;
-  t.targetCoordType = RunTarget.coordType;
-  t.inputAngleFormat = SourceAngleFormat;
-  t.outputAngleFormat = TargetAngleFormat;
-  t.targetZone = RunTarget.zone;
-  t.decimals = Decimals;
+  t.english = run.english == 1;
+  t.mapSheetColumn = run.app && run.app->WriteTile;
+  t.sourceCoordType = run.source.coordType;
+  t.targetCoordType = run.target.coordType;
+  t.inputAngleFormat = run.options.sourceAngleFormat;
+  t.outputAngleFormat = run.options.targetAngleFormat;
+  t.targetZone = run.target.zone;
+  t.decimals = run.options.decimals;
 
   TransformPointParams params;
-  FillTextPointParams(params, inputSwap, outputSwap);
+  FillTextPointParams(run, params, run.inputSwap, run.outputSwap);
 
   MapSheetParams sheet;
   sheet.Init();
   sheet.engine = params.engine;
-  sheet.system = RunTarget.system;
-  sheet.coordType = RunTarget.coordType;
-  sheet.zoneWidth = RunTarget.zoneWidth;
-  sheet.zone = RunTarget.zone;
+  sheet.system = run.target.system;
+  sheet.coordType = run.target.coordType;
+  sheet.zoneWidth = run.target.zoneWidth;
+  sheet.zone = run.target.zone;
   sheet.sheetScale = MS_5000;
-  sheet.fallbackZone = RunTarget.zone;
+  sheet.fallbackZone = run.target.zone;
   sheet.lettering = SL_CYRILLIC;
   sheet.point = &params;  // the sheet of the point as the engine left it, not of the written values
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
-  const StatusCallbacks status = StatusBarCallbacks();
+  const StatusCallbacks& status = run.status;
   SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
   SetPointCallback(t, TransformPointCallback, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),
   // else the application's own format when one is defined.
-  const std::filesystem::path fmt = kx::FindCompanion(kx::PathFromText(input.View()), "fmt");
+  const std::filesystem::path fmt = kx::FindCompanion(run.input, "fmt");
   const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.fieldFormat, fmt) == 0;
   bool formatted = false;
   if (!fmtRead) {
-    if (app_ && app_->UseDefinedFormat) {
-      CopyFieldFormat(t.fieldFormat, app_->DefinedFieldFormat);
+    if (run.app && run.app->UseDefinedFormat) {
+      CopyFieldFormat(t.fieldFormat, run.app->DefinedFieldFormat);
       formatted = true;
     }
   } else {
@@ -287,30 +335,34 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
-  bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
-  RunResult.pointsTransformed = t.pointsTransformed;
-  RunResult.pointsFailed = t.pointsFailed;
-  RunResult.heightsNotConverted = t.heightsMissing;
-  RunResult.linesRead = t.rowCount;
-  if (!done) RunResult.Fail(t.failure);
+  bool done = formatted ? TransformFormattedFile(t, run.inputText, run.outputText)
+                        : TransformColumnFile(t, run.inputText, run.outputText);
+  RunSummary& result = run.result;
+  result.pointsTransformed = t.pointsTransformed;
+  result.pointsFailed = t.pointsFailed;
+  result.heightsNotConverted = t.heightsMissing;
+  result.linesRead = t.rowCount;
+  if (!done) result.Fail(t.failure);
   // Lines were read and not one of them held a point: the file's columns are
   // not what the reading expects.
   if (done && t.pointsTransformed == 0 && t.pointsFailed == 0) {
-    RunResult.Fail(t.rowCount == 0 ? RunReason::NoPoints
-                   : formatted     ? RunReason::NoCoordinatesFormat
-                                   : RunReason::NoCoordinates);
+    result.Fail(t.rowCount == 0 ? RunReason::NoPoints
+                : formatted     ? RunReason::NoCoordinatesFormat
+                                : RunReason::NoCoordinates);
     done = false;
   }
-  done = done && RunTransformedPoints();
+  done = done && RunTransformedPoints(result);
 
-  if (done) WriteOutputProjection(input, output, params);
+  if (done) WriteOutputProjection(run, params);
   TextFileTransformerFree(t);
   params.Release();
   return done ? 1 : 0;
 }
 
-int TextFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformTextFile(row.InputPath, row.OutputPath, row.InputSwap, row.OutputSwap);
+int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
+                                      int outputSwap) {
+  RunContext run = MakeRunContext(input, output, inputSwap, outputSwap);
+  return RunTextDriver(run);
 }
 
 // ---- single points ----
@@ -353,41 +405,43 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 // ---- companion projection files ----
 
-bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
-  const bool logging = LogOn && !LogFile.IsEmpty();
-  if (!LoadCompanionPrj(&Prj, inputPath, logging, app_ ? app_->TempDir : CPlainString(""))) return false;
+bool UseCompanionProjection(RunContext& run) {
+  PrjFileInfo& prj = run.prj;
+  const bool logging = run.logs.programOn && !run.logs.program.IsEmpty();
+  if (!LoadCompanionPrj(&prj, run.inputText, logging, run.app ? run.app->TempDir : CPlainString(""))) return false;
   // A file that names nothing the program can take is never offered.
-  if (!Prj.recognised) return false;
+  if (!prj.recognised) return false;
   // Zone width and zone count where the coordinate type uses them; a file
   // without a height system leaves the run's.
-  const SideSettings& s = RunSource;
-  const bool usesZone = Prj.coordType == CT_XY || Prj.coordType == CT_UTM;
-  const bool heightKnown = Prj.heightSystem != HS_UNKNOWN;
+  const SideSettings& s = run.source;
+  const bool usesZone = prj.coordType == CT_XY || prj.coordType == CT_UTM;
+  const bool heightKnown = prj.heightSystem != HS_UNKNOWN;
   // Only the horizontal system is asked about; a height system the file
   // names comes with it on Yes.
-  const bool differs = Prj.system != s.system || Prj.coordType != s.coordType ||
-                       (Prj.coordType == CT_XY && Prj.zoneWidth != s.zoneWidth) || (usesZone && Prj.zone != s.zone);
+  const bool differs = prj.system != s.system || prj.coordType != s.coordType ||
+                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone);
   if (!differs) return false;
-  const bool english = app_ && app_->engbul == 1;
-  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, english));
-  if (!prompts_ || !prompts_->AskYesNo(question, CPlainString("Ploteria"))) return false;
-  RunSource.system = Prj.system;
-  RunSource.coordType = Prj.coordType;
-  RunSource.zoneWidth = Prj.zoneWidth;
-  RunSource.zone = Prj.zone;
-  if (heightKnown) RunSource.heightSystem = Prj.heightSystem;
-  RunSource.additional = 0;
+  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
+  if (!run.prompts || !run.prompts->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  run.source.system = prj.system;
+  run.source.coordType = prj.coordType;
+  run.source.zoneWidth = prj.zoneWidth;
+  run.source.zone = prj.zone;
+  if (heightKnown) run.source.heightSystem = prj.heightSystem;
+  run.source.additional = 0;
   return true;
 }
 
-void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPlainString& output,
-                                           const TransformPointParams& params) {
-  PrjFileInfoReset(&Prj);
-  const int flavour = app_ ? app_->WKTFormat : 1;
+void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {
+  PrjFileInfo& prj = run.prj;
+  const CPlainString& input = run.inputText;
+  const CPlainString& output = run.outputText;
+  PrjFileInfoReset(&prj);
+  const int flavour = run.app ? run.app->WKTFormat : 1;
   // No projection files chosen: none is written and none is removed.
   if (flavour == -1) return;
-  const int engbul = app_ ? app_->engbul : 0;
-  const CPlainString logPath = RunLogPath(input, output);
+  const int engbul = run.english;
+  const CPlainString& logPath = run.logs.row;
   const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
   // Why no projection file stands beside the output goes to the run's log.
   auto note = [&](kx::TextId id) {
@@ -405,7 +459,7 @@ void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPla
   // A plane or UTM target: the zone the points used; a file whose points
   // went to several zones has no one description.
   int zone = params.foundZone;
-  if (RunTarget.coordType == CT_XY || RunTarget.coordType == CT_UTM) {
+  if (run.target.coordType == CT_XY || run.target.coordType == CT_UTM) {
     if (params.zonesUsed.Several()) {
       RemoveCompanionPrj(output);
       note(kx::TextId::PrjSeveralZones);
@@ -413,14 +467,25 @@ void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPla
     }
     zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
   }
-  Prj.wktFlavour = flavour;
-  PrjFileInfoSetSystem(&Prj, RunTarget.system, RunTarget.coordType, RunTarget.zoneWidth, RunTarget.heightSystem, zone,
+  prj.wktFlavour = flavour;
+  PrjFileInfoSetSystem(&prj, run.target.system, run.target.coordType, run.target.zoneWidth, run.target.heightSystem, zone,
                        params.outputAngleFormat);
-  const int written = WriteCompanionPrj(&Prj, output);
+  const int written = WriteCompanionPrj(&prj, output);
   if (written == PRJ_WRITTEN) return;
   note(written == PRJ_CANNOT_CREATE    ? kx::TextId::PrjCannotWrite
        : written == PRJ_WOULD_MISPLACE ? kx::TextId::PrjWouldMisplace
                                        : kx::TextId::PrjNoDescription);
+}
+
+bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
+  RunContext run = MakeRunContext(inputPath, CPlainString(""));
+  return ::UseCompanionProjection(run);
+}
+
+void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPlainString& output,
+                                           const TransformPointParams& params) {
+  RunContext run = MakeRunContext(input, output);
+  ::WriteOutputProjection(run, params);
 }
 
 // ---- settings block ----

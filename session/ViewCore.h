@@ -9,53 +9,15 @@
 #include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "session/AppState.h"
+#include "session/FileDriver.h"
 #include "session/FileRowRecord.h"
 #include "formats/PointCallback.h"
 #include "formats/RunSummary.h"
 #include "session/UserPrompts.h"
 #include "prj/PrjFileInfo.h"
 
-class COrbiqViewCore;
-
-// A format's driver: turns the row's input into its output. Non-zero when the
-// output was made.
-using FileDriverFunc = int (*)(COrbiqViewCore& view, const FileRowRecord& row);
-
-struct FileDriverEntry {
-  int code = FF_UNKNOWN;  // FileFormatCode of the input
-  FileDriverFunc run = nullptr;
-  // Extensions (without the dot) of the files the run writes under the
-  // output's stem besides the output itself, ended by a null; they go with a
-  // failed output. Null: the output alone.
-  const char* const* companions = nullptr;
-  // The companions (and the output) are removed before the run as well, so
-  // no member of an earlier output set stays beside the new one.
-  bool clearCompanionsBefore = false;
-  // The run writes the output's projection file ("<output stem>.prj", that
-  // exact name); a failed run removes it.
-  bool writesPrj = false;
-};
-
-// Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
-// .sbn .sbx .shp.xml) and of MIF files (.mid), for the drivers' entries.
-extern const char* const kShapefileSet[];
-extern const char* const kMifSet[];
-
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
-
-// The program's drivers, one per input code that has one.
-const std::vector<FileDriverEntry>& DefaultFileDrivers();
-
-// One side of a transformation: what a run reads and the log describes.
-struct SideSettings {
-  int system = 0;        // CoordSystem; 1000 and above an additional system
-  int coordType = 0;     // CoordType
-  int zoneWidth = 0;     // ZoneWidth
-  int zone = 0;          // zone or base meridian; NO_VALUE automatic
-  int heightSystem = 0;  // HeightSystem
-  int additional = 0;    // the system is one of the options dialog's additional systems
-};
 
 class COrbiqViewCore {
  public:
@@ -99,10 +61,16 @@ class COrbiqViewCore {
   // view's offsets.
   void FillDrawingPointParams(TransformPointParams& params) const;
 
-  // Replaces the driver of the entry's code (a null run removes it).
-  void SetFileDriver(const FileDriverEntry& entry);
+  // Replaces the driver of its input code.
+  void SetFileDriver(std::shared_ptr<const FileDriver> driver);
+  // Removes the driver of the code: its rows then fail.
+  void RemoveFileDriver(int code);
   // The driver of the code; null when there is none.
-  const FileDriverEntry* FindFileDriver(int code) const;
+  const FileDriver* FindFileDriver(int code) const;
+  // A run of the row's files with the view's working settings, its run sides,
+  // summary and projection record, the prompts, logs and status display.
+  RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
+                            int outputSwap = 0);
 
   // The view's working settings of one side.
   SideSettings SourceSide() const;
@@ -243,5 +211,5 @@ class COrbiqViewCore {
  private:
   COrbiqAppState* app_;
   CUserPrompts* prompts_ = nullptr;
-  std::vector<FileDriverEntry> drivers_;
+  std::vector<std::shared_ptr<const FileDriver>> drivers_;
 };

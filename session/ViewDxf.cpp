@@ -13,9 +13,9 @@
 
 namespace {
 
-bool IsBinaryDxf(const CPlainString& path) {
+bool IsBinaryDxf(const std::filesystem::path& path) {
   DxfGroupReader reader;
-  if (!reader.Open(kx::PathFromText(path.View()))) return false;
+  if (!reader.Open(path)) return false;
   const bool binary = reader.IsBinary();
   reader.Close();
   return binary;
@@ -23,56 +23,58 @@ bool IsBinaryDxf(const CPlainString& path) {
 
 }  // namespace
 
-int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainString& output) {
+int RunDxfDriver(RunContext& run) {
+  const CPlainString& input = run.inputText;
+  const CPlainString& output = run.outputText;
   TransformPointParams params;
-  FillDrawingPointParams(params);
+  FillDrawingPointParams(run, params);
 
-  const bool english = App() && App()->engbul == 1;
   DxfTransformer t;
   // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
-  t.decimals = RunTarget.coordType == CT_BL && Decimals < 10 ? 10 : Decimals;
-  t.logging = LogOn;
-  t.logFile = LogFile;
-  t.english = english ? 1 : 0;
-  t.rotation = DxfTextValue;  // the file dialog's value; 0 works the turn out from the drawing
+  t.decimals = run.target.coordType == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
+  t.logging = run.logs.programOn;
+  t.logFile = run.logs.program;
+  t.english = run.english;
+  t.rotation = run.options.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
   t.angleFormat = params.outputAngleFormat;
-  t.targetCoordType = RunTarget.coordType;
-  t.sourceCoordType = RunSource.coordType;
-  const StatusCallbacks status = StatusBarCallbacks();
+  t.targetCoordType = run.target.coordType;
+  t.sourceCoordType = run.source.coordType;
+  const StatusCallbacks& status = run.status;
   t.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
-  PointCounter counter{TransformPointCallback, &params, &RunResult};
+  PointCounter counter{TransformPointCallback, &params, &run.result};
   t.SetPointCallback(CountingPointCallback, &counter);
 
   bool done = t.TransformDxfFile(input, output, 0) != 0;
-  RunResult.cutShort = t.Truncated();
+  run.result.cutShort = t.Truncated();
   // The drawing's own counts: working out the turn calls the callback for
   // points it then transforms again, which the counter saw twice.
-  RunResult.pointsTransformed = t.pointsMoved;
-  RunResult.pointsFailed = t.pointsFailed;
+  run.result.pointsTransformed = t.pointsMoved;
+  run.result.pointsFailed = t.pointsFailed;
   // Coordinates and not one of them transformed: the drawing lies outside
   // the source system's area (or every point failed).
-  if (done && RunResult.pointsTransformed == 0 && RunResult.pointsFailed > 0) {
-    RunResult.Fail(RunReason::OutsideArea);
+  if (done && run.result.pointsTransformed == 0 && run.result.pointsFailed > 0) {
+    run.result.Fail(RunReason::OutsideArea);
     done = false;
   }
   if (done) {
     // How the drawing's angles were turned, when not from its extents.
-    if (!t.turnNote.empty()) WriteTextToFile(RunLogPath(input, output), CPlainString(t.turnNote.c_str()), true);
-    WriteOutputProjection(input, output, params);
-  } else if (RunResult.reason == RunReason::None && IsBinaryDxf(input)) {
-    RunResult.Fail(RunReason::BinaryInput);
+    if (!t.turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.turnNote.c_str()), true);
+    WriteOutputProjection(run, params);
+  } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {
+    run.result.Fail(RunReason::BinaryInput);
     // The row's own log says why, whether the program log is kept or not.
     CPlainString line;
-    line.Format(kx::Text(kx::TextId::DxfBinary, english), input.c_str());
-    WriteTextToFile(RunLogPath(input, output), line, true);
+    line.Format(kx::Text(kx::TextId::DxfBinary, run.english), input.c_str());
+    WriteTextToFile(run.logs.row, line, true);
   } else {
-    RunResult.Fail(kx::FileExists(kx::PathFromText(input.View())) ? RunReason::WriteFailed
+    run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed
                                                                     : RunReason::CannotOpenInput);
   }
   params.Release();
   return done ? 1 : 0;
 }
 
-int DxfFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformDxfFile(row.InputPath, row.OutputPath);
+int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunDxfDriver(run);
 }

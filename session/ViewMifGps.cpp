@@ -13,29 +13,30 @@
 
 namespace {
 
-// A view holding what the point routine reads of another view.
+// A view holding what the point routine reads of the run: its sides, the
+// swap check, the offsets and the target angle format.
 class PointRoutineCopy {
  public:
-  explicit PointRoutineCopy(const COrbiqViewCore& from) : view(from.App()) {
-    view.InputSwap = from.InputSwap;
-    view.SourceSystem = from.SourceSystem;
-    view.SourceType = from.SourceType;
-    view.SourceZoneWidth = from.SourceZoneWidth;
-    view.SourceZone = from.SourceZone;
-    view.SourceHeightSystem = from.SourceHeightSystem;
-    view.SourceAdditional = from.SourceAdditional;
-    view.SourceOffsetX = from.SourceOffsetX;
-    view.SourceOffsetY = from.SourceOffsetY;
-    view.TargetSystem = from.TargetSystem;
-    view.TargetType = from.TargetType;
-    view.TargetZoneWidth = from.TargetZoneWidth;
-    view.TargetZone = from.TargetZone;
-    view.TargetHeightSystem = from.TargetHeightSystem;
-    view.TargetAdditional = from.TargetAdditional;
-    view.TargetOffsetX = from.TargetOffsetX;
-    view.TargetOffsetY = from.TargetOffsetY;
-    view.TargetAngleFormat = from.TargetAngleFormat;
-    view.FoundZone = from.TargetZone;
+  explicit PointRoutineCopy(const RunContext& run) : view(run.app) {
+    view.InputSwap = run.options.swapCheck;
+    view.SourceSystem = run.source.system;
+    view.SourceType = run.source.coordType;
+    view.SourceZoneWidth = run.source.zoneWidth;
+    view.SourceZone = run.source.zone;
+    view.SourceHeightSystem = run.source.heightSystem;
+    view.SourceAdditional = run.source.additional;
+    view.SourceOffsetX = run.options.sourceOffsetX;
+    view.SourceOffsetY = run.options.sourceOffsetY;
+    view.TargetSystem = run.target.system;
+    view.TargetType = run.target.coordType;
+    view.TargetZoneWidth = run.target.zoneWidth;
+    view.TargetZone = run.target.zone;
+    view.TargetHeightSystem = run.target.heightSystem;
+    view.TargetAdditional = run.target.additional;
+    view.TargetOffsetX = run.options.targetOffsetX;
+    view.TargetOffsetY = run.options.targetOffsetY;
+    view.TargetAngleFormat = run.options.targetAngleFormat;
+    view.FoundZone = run.target.zone;
   }
   COrbiqViewCore view;
 };
@@ -70,78 +71,85 @@ RunMessageFunc PromptMessages(CUserPrompts* prompts, CPlainString* kept) {
 
 }  // namespace
 
-int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainString& output) {
-  PointRoutineCopy copy(*this);
+int RunMifDriver(RunContext& run) {
+  PointRoutineCopy copy(run);
   copy.view.TargetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
   context.view = &copy.view;
-  context.degreesIn = SourceType == CT_BL;
-  context.summary = &RunResult;
+  context.degreesIn = run.source.coordType == CT_BL;
+  context.summary = &run.result;
 
-  MifFileRun run;
-  run.libraryPath = (App() ? App()->ProgramDir : CPlainString("")) + kMifLibraryFileName;
-  run.point = MifPoint;
-  run.pointData = &context;
-  run.logging = LogOn;
-  run.logFile = LogFile;
-  run.targetSystem = TargetSystem;
-  run.targetType = TargetType;
-  run.targetZoneWidth = TargetZoneWidth;
-  run.targetZone = &copy.view.FoundZone;
-  run.decimals = Decimals;
-  run.english = App() && App()->engbul == 1;
+  MifFileRun mif;
+  mif.libraryPath = (run.app ? run.app->ProgramDir : CPlainString("")) + kMifLibraryFileName;
+  mif.point = MifPoint;
+  mif.pointData = &context;
+  mif.logging = run.logs.programOn;
+  mif.logFile = run.logs.program;
+  mif.targetSystem = run.target.system;
+  mif.targetType = run.target.coordType;
+  mif.targetZoneWidth = run.target.zoneWidth;
+  mif.targetZone = &copy.view.FoundZone;
+  mif.decimals = run.options.decimals;
+  mif.english = run.english;
   CPlainString why;
-  run.message = PromptMessages(Prompts(), &why);
+  mif.message = PromptMessages(run.prompts, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
-  run.summary = &summary;
-  const int result = RunMifFile(run, input, output);
-  if (!summary.IsEmpty()) WriteTextToFile(RunLogPath(input, output), summary, true);
-  FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
-  if (!result) ExplainFailure(input, output, why, RunResult.pointsFailed > 0);
+  mif.summary = &summary;
+  const int result = RunMifFile(mif, run.inputText, run.outputText);
+  if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
+  run.foundZone = copy.view.FoundZone;  // the zone the points went to stays readable
+  if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 
-int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPlainString& output) {
-  PointRoutineCopy copy(*this);
+int RunGpsReportDriver(RunContext& run) {
+  PointRoutineCopy copy(run);
   copy.view.SourceType = CT_BL;  // reports give latitude and longitude
   copy.view.SourceZoneWidth = ZW_UNKNOWN;
 
-  GpsReportRun run;
-  PointCounter counter{ViewPointCallback, &copy.view, &RunResult, true};
-  run.point = CountingPointCallback;
-  run.pointData = &counter;
-  run.logging = LogOn;
-  run.logFile = LogFile;
-  run.targetType = TargetType;
-  run.angleFormat = TargetAngleFormat;
-  run.decimals = Decimals;
-  run.english = App() && App()->engbul == 1;
+  GpsReportRun report;
+  PointCounter counter{ViewPointCallback, &copy.view, &run.result, true};
+  report.point = CountingPointCallback;
+  report.pointData = &counter;
+  report.logging = run.logs.programOn;
+  report.logFile = run.logs.program;
+  report.targetType = run.target.coordType;
+  report.angleFormat = run.options.targetAngleFormat;
+  report.decimals = run.options.decimals;
+  report.english = run.english;
   CPlainString why;
-  run.message = PromptMessages(Prompts(), &why);
-  const int result = RunGpsReportFile(run, input, output);
-  if (!result) ExplainFailure(input, output, why, false);
+  report.message = PromptMessages(run.prompts, &why);
+  const int result = RunGpsReportFile(report, run.inputText, run.outputText);
+  if (!result) ExplainFailure(run, why, false);
   return result;
+}
+
+void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFailed) {
+  if (pointsFailed) {
+    run.result.Fail(RunReason::SomePointsFailed);
+  } else if (!message.IsEmpty()) {
+    // The message the user saw says why.
+    WriteTextToFile(run.logs.row, message, true);
+    run.result.Fail(RunReason::Reported);
+  } else if (!kx::FileExists(run.input)) {
+    run.result.Fail(RunReason::CannotOpenInput);
+  } else {
+    run.result.Fail(RunReason::WriteFailed);
+  }
+}
+
+int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunMifDriver(run);
+}
+
+int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunGpsReportDriver(run);
 }
 
 void COrbiqViewCore::ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
                                     bool pointsFailed) {
-  if (pointsFailed) {
-    RunResult.Fail(RunReason::SomePointsFailed);
-  } else if (!message.IsEmpty()) {
-    // The message the user saw says why.
-    WriteTextToFile(RunLogPath(input, output), message, true);
-    RunResult.Fail(RunReason::Reported);
-  } else if (!kx::FileExists(kx::PathFromText(input.View()))) {
-    RunResult.Fail(RunReason::CannotOpenInput);
-  } else {
-    RunResult.Fail(RunReason::WriteFailed);
-  }
-}
-
-int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformMifFile(row.InputPath, row.OutputPath);
-}
-
-int GpsReportFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformGpsReportFile(row.InputPath, row.OutputPath);
+  RunContext run = MakeRunContext(input, output);
+  ::ExplainFailure(run, message, pointsFailed);
 }

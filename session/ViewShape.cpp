@@ -6,38 +6,39 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainString& output) {
+int RunShapeDriver(RunContext& run) {
   TransformPointParams params;
-  FillDrawingPointParams(params);
+  FillDrawingPointParams(run, params);
 
   CSHPFormat shp;
-  shp.SetLogFile(LogOn != 0, LogFile);
-  shp.english = App() && App()->engbul == 1 ? 1 : 0;
-  shp.decimals = RunTarget.coordType == CT_BL ? 10 : Decimals;
-  shp.sourceType = RunSource.coordType;
-  shp.targetType = RunTarget.coordType;
+  shp.SetLogFile(run.logs.programOn, run.logs.program);
+  shp.english = run.english;
+  shp.decimals = run.target.coordType == CT_BL ? 10 : run.options.decimals;
+  shp.sourceType = run.source.coordType;
+  shp.targetType = run.target.coordType;
   shp.inputAngleFormat = params.inputAngleFormat;
-  const StatusCallbacks status = StatusBarCallbacks();
+  const StatusCallbacks& status = run.status;
   shp.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
-  PointCounter counter{TransformPointCallback, &params, &RunResult};
+  PointCounter counter{TransformPointCallback, &params, &run.result};
   shp.SetPointCallback(CountingPointCallback, &counter);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
   CPlainString heightField("");
-  if (App() && App()->DefinedFieldFormat.defined) heightField.Format("%d", FindHeightField(App()->DefinedFieldFormat));
+  if (run.app && run.app->DefinedFieldFormat.defined) heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
 
-  bool done = shp.TransformFile(input, output, heightField);
+  bool done = shp.TransformFile(run.inputText, run.outputText, heightField);
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
-  WriteTextToFile(RunLogPath(input, output), shp.GetRunSummary(), true);
-  if (!done) RunResult.Fail(RunReason::Reported);
-  done = done && RunTransformedPoints();
-  if (done) WriteOutputProjection(input, output, params);
+  WriteTextToFile(run.logs.row, shp.GetRunSummary(), true);
+  if (!done) run.result.Fail(RunReason::Reported);
+  done = done && RunTransformedPoints(run.result);
+  if (done) WriteOutputProjection(run, params);
   params.Release();
   return done ? 1 : 0;
 }
 
-int ShapeFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {
-  return view.TransformShapeFile(row.InputPath, row.OutputPath);
+int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainString& output) {
+  RunContext run = MakeRunContext(input, output);
+  return RunShapeDriver(run);
 }

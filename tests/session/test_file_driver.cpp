@@ -26,20 +26,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the stand-in transformers do; they see it through this global as
-// the driver table holds plain functions.
+// What the stand-in transformers do; the drivers see it through this global.
 struct StandIn {
   int result = 1;
   std::vector<std::string> writes;        // extensions written under the output's stem ("" the output)
   std::vector<std::string> seenAtStart;   // files of the output's folder when the run started
   long long transformed = 3;              // points it reports as transformed
+  // What the run was handed.
+  fs::path input, output;
+  std::string inputText, rowLog;
+  int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1;
+  SideSettings source;
 } g_standIn;
 
 std::string Text(const CPlainString& s) { return std::string(s.View()); }
 
-int RunStandIn(COrbiqViewCore& view, const FileRowRecord& row) {
-  view.RunResult.pointsTransformed = g_standIn.transformed;
-  const fs::path out = kx::PathFromText(row.OutputPath.View());
+int RunStandIn(RunContext& run) {
+  run.result.pointsTransformed = g_standIn.transformed;
+  g_standIn.input = run.input;
+  g_standIn.output = run.output;
+  g_standIn.inputText = Text(run.inputText);
+  g_standIn.rowLog = Text(run.logs.row);
+  g_standIn.inputSwap = run.inputSwap;
+  g_standIn.outputSwap = run.outputSwap;
+  g_standIn.english = run.english;
+  g_standIn.decimals = run.options.decimals;
+  g_standIn.source = run.source;
+  const fs::path& out = run.output;
   g_standIn.seenAtStart.clear();
   for (const auto& e : fs::directory_iterator(out.parent_path())) g_standIn.seenAtStart.push_back(e.path().filename());
   std::sort(g_standIn.seenAtStart.begin(), g_standIn.seenAtStart.end());
@@ -50,6 +63,20 @@ int RunStandIn(COrbiqViewCore& view, const FileRowRecord& row) {
   }
   return g_standIn.result;
 }
+
+// A driver of the code whose run is the stand-in.
+class StandInDriver : public FileDriver {
+ public:
+  StandInDriver(int code, const char* const* companions) : code_(code), companions_(companions) {}
+  int InputCode() const override { return code_; }
+  const char* const* Companions() const override { return companions_; }
+  bool ClearsCompanionsBefore() const override { return companions_ != nullptr; }
+  int Run(RunContext& run) const override { return RunStandIn(run); }
+
+ private:
+  int code_;
+  const char* const* companions_;
+};
 
 std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> names;
@@ -74,8 +101,8 @@ class FileDriverTest : public ::testing::Test {
     app.Engine = std::make_unique<Transform>();
     app.Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
-    view.SetFileDriver({FF_ASCII, RunStandIn, nullptr, false});
-    view.SetFileDriver({FF_SHP, RunStandIn, kShapefileSet, true});
+    view.SetFileDriver(std::make_shared<StandInDriver>(FF_ASCII, nullptr));
+    view.SetFileDriver(std::make_shared<StandInDriver>(FF_SHP, kShapefileSet));
   }
 
   CPlainString PathText(const std::string& name) const { return CPlainString(kx::TextFromPath(dir / name)); }
@@ -288,6 +315,60 @@ TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
   EXPECT_EQ(ProgramLog(), "");
   FileRowRecord* none = nullptr;
   EXPECT_EQ(view.TransformFileRow(none), 0);
+}
+
+TEST_F(FileDriverTest, TheRunIsHandedTheRowsPathsOnceConvertedAndTheWorkingSettings) {
+  app.engbul = 0;
+  view.Decimals = 4;
+  view.SourceSystem = CS_1950;
+  // A Cyrillic name: code page 1251 in the row, UTF-8 on the disk.
+  const std::string in = "точки.txt", out = "точки_tr.txt";
+  kxtest::WriteBytes(dir / in, "input");
+  FileRowRecord row = Row(FF_ASCII, in, out);
+  row.InputSwap = 1;
+  row.OutputSwap = 0;
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  EXPECT_EQ(g_standIn.input, dir / in);
+  EXPECT_EQ(g_standIn.output, dir / out);
+  EXPECT_TRUE(fs::exists(dir / out));
+  EXPECT_EQ(g_standIn.inputText, Text(row.InputPath));
+  EXPECT_EQ(kx::PathFromText(g_standIn.rowLog), dir / "точки_tr.log");
+  EXPECT_EQ(g_standIn.inputSwap, 1);
+  EXPECT_EQ(g_standIn.outputSwap, 0);
+  EXPECT_EQ(g_standIn.english, 0);
+  EXPECT_EQ(g_standIn.decimals, 4);
+  EXPECT_EQ(g_standIn.source.system, CS_1950);
+}
+
+TEST(FileDrivers, EveryFormatWithATransformerHasOneDriverWithItsOutputSet) {
+  struct Case {
+    int code;
+    const char* const* companions;
+    bool clearsBefore;
+    bool writesPrj;
+  };
+  const Case cases[] = {
+      {FF_ASCII, nullptr, false, true},  {FF_ASSET, nullptr, false, false},
+      {FF_MIF, kMifSet, true, false},    {FF_ASHTECK, nullptr, false, false},
+      {FF_DXF, nullptr, false, true},    {FF_CAD, nullptr, false, true},
+      {FF_ZEM, nullptr, false, true},    {FF_SHP, kShapefileSet, true, false},
+  };
+  COrbiqAppState app;
+  COrbiqViewCore view(&app);
+  EXPECT_EQ(DefaultFileDrivers().size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const FileDriver* d = view.FindFileDriver(c.code);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->InputCode(), c.code);
+    EXPECT_EQ(d->Companions(), c.companions);
+    EXPECT_EQ(d->ClearsCompanionsBefore(), c.clearsBefore);
+    EXPECT_EQ(d->WritesPrj(), c.writesPrj);
+  }
+  EXPECT_EQ(view.FindFileDriver(FF_UNKNOWN), nullptr);
+  view.RemoveFileDriver(FF_DXF);
+  EXPECT_EQ(view.FindFileDriver(FF_DXF), nullptr);
+  EXPECT_NE(view.FindFileDriver(FF_SHP), nullptr);
 }
 
 TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {

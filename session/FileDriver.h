@@ -1,0 +1,143 @@
+// The file drivers: one small object per input format, each turning one
+// chosen file into its output. A driver sees a run through its RunContext:
+// the row's paths, the two sides, the point record, the prompts, the logs and
+// the status display, with the options of the view that a run reads.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "formats/PointCallback.h"
+#include "formats/RunSummary.h"
+#include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
+#include "prj/PrjFileInfo.h"
+#include "session/AppState.h"
+#include "session/UserPrompts.h"
+
+// One side of a transformation: what a run reads and the log describes.
+struct SideSettings {
+  int system = 0;        // CoordSystem; 1000 and above an additional system
+  int coordType = 0;     // CoordType
+  int zoneWidth = 0;     // ZoneWidth
+  int zone = 0;          // zone or base meridian; NO_VALUE automatic
+  int heightSystem = 0;  // HeightSystem
+  int additional = 0;    // the system is one of the options dialog's additional systems
+};
+
+// What a run takes of the view's options, copied when the run starts.
+struct RunOptions {
+  int decimals = 3;  // decimals of output coordinates
+  int sourceAngleFormat = 0;
+  int targetAngleFormat = 0;
+  double sourceOffsetX = 0, sourceOffsetY = 0;  // offsets of the plane systems
+  double targetOffsetX = 0, targetOffsetY = 0;
+  double dxfRotation = 0;  // turn of a drawing's angles; 0 from the drawing
+  int swapCheck = 0;       // the file dialog's swap check (the point routine of MIF and GPS runs)
+  CPlainString logText;    // handed to the point records
+};
+
+// The logs of a run.
+struct RunLogs {
+  bool programOn = false;  // the program log is kept
+  CPlainString program;    // its name
+  CPlainString row;        // the row's own log beside the output
+};
+
+struct RunContext {
+  RunContext(SideSettings& source, SideSettings& target, RunSummary& result, PrjFileInfo& prj, int& foundZone)
+      : source(source), target(target), result(result), prj(prj), foundZone(foundZone) {}
+
+  // The row's files: paths for the file system, converted once where the
+  // row's texts enter, and the texts themselves for the logs and messages.
+  std::filesystem::path input;
+  std::filesystem::path output;
+  CPlainString inputText;
+  CPlainString outputText;
+  int inputSwap = 0;   // the input's easting and northing come swapped
+  int outputSwap = 0;  // the output is written swapped
+  int english = 1;     // 1 English, otherwise Bulgarian
+
+  // The run's sides: the working settings, or what the input's projection
+  // file put in place of the source.
+  SideSettings& source;
+  SideSettings& target;
+  // What the run did, for the row's log.
+  RunSummary& result;
+  // The companion projection record: the input's, then the output's.
+  PrjFileInfo& prj;
+  // The target zone the run's points went to.
+  int& foundZone;
+
+  RunOptions options;
+  RunLogs logs;
+  StatusCallbacks status;
+  CUserPrompts* prompts = nullptr;  // null answers No and drops messages
+  // The engine, the field format, the projection-file flavour, the program
+  // folder; may be null.
+  COrbiqAppState* app = nullptr;
+};
+
+// The point records of the drivers. Every record starts from the engine, the
+// run's sides, the additional-system flags and the log text, the found zone
+// being the target zone.
+void FillPointParams(const RunContext& run, TransformPointParams& params);
+// Point text and clipboard: the given swaps, the view's angle formats and
+// offsets.
+void FillTextPointParams(const RunContext& run, TransformPointParams& params, int inputSwap, int outputSwap);
+// Drawings and shapes, whose X is the easting: swapped both ways, decimal
+// degrees on a geographic side and metres otherwise, the view's offsets.
+void FillDrawingPointParams(const RunContext& run, TransformPointParams& params);
+
+// False, with the reason noted, when the run had points and none of them was
+// transformed: such a run is no success.
+bool RunTransformedPoints(RunSummary& result);
+
+// Reads the input's companion projection file; when it names a known system
+// that differs from the run's source, the user is asked whether to use it,
+// and Yes makes it the run's source. True when it did.
+bool UseCompanionProjection(RunContext& run);
+// Writes the output's projection file of the run's target (see the view's
+// WriteOutputProjection).
+void WriteOutputProjection(RunContext& run, const TransformPointParams& params);
+// The reason of a failed MIF or GPS report run: its points, or the message
+// the user saw (written into the row's log), or its files.
+void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFailed);
+
+// A format's driver.
+class FileDriver {
+ public:
+  virtual ~FileDriver() = default;
+  // The FileFormatCode of the inputs it reads.
+  virtual int InputCode() const = 0;
+  // Extensions (without the dot) of the files the run writes under the
+  // output's stem besides the output itself, ended by a null; they go with a
+  // failed output. Null: the output alone.
+  virtual const char* const* Companions() const { return nullptr; }
+  // The companions (and the output) are removed before the run as well, so
+  // no member of an earlier output set stays beside the new one.
+  virtual bool ClearsCompanionsBefore() const { return false; }
+  // The run writes the output's projection file ("<output stem>.prj"); a
+  // failed run removes it.
+  virtual bool WritesPrj() const { return false; }
+  // Turns the input into the output. Non-zero when the output was made.
+  virtual int Run(RunContext& run) const = 0;
+};
+
+// Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
+// .sbn .sbx .shp.xml) and of MIF files (.mid).
+extern const char* const kShapefileSet[];
+extern const char* const kMifSet[];
+
+// The drivers' runs, one per format.
+int RunTextDriver(RunContext& run);
+int RunAssetDriver(RunContext& run);
+int RunMifDriver(RunContext& run);
+int RunGpsReportDriver(RunContext& run);
+int RunDxfDriver(RunContext& run);
+int RunShapeDriver(RunContext& run);
+int RunCadDriver(RunContext& run);
+
+// The program's drivers, one per input code that has one.
+const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers();
