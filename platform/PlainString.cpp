@@ -357,8 +357,13 @@ void SplitIntoList(const CPlainString& text, const CPlainString& delimiters, Tok
 
 int WriteTextToFile(const CPlainString& fileName, const CPlainString& text, bool append) {
   if (fileName.IsEmpty()) return 1;
+  return WriteTextToFile(kx::PathFromText(fileName.View()), text, append);
+}
+
+int WriteTextToFile(const std::filesystem::path& file, const CPlainString& text, bool append) {
+  if (file.empty()) return 1;
   kx::TextModeWriter w;
-  if (!w.Open(kx::PathFromText(fileName.View()), append)) return 5;
+  if (!w.Open(file, append)) return 5;
   w.Write(text.View());
   w.Write("\n");
   w.Close();

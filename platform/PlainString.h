@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -150,6 +151,7 @@ void SplitIntoList(const CPlainString& text, const CPlainString& delimiters, Tok
 // Writes (or appends) the text and a line break, in text mode. 0 done, 1 no
 // file name, 5 the file cannot be opened.
 int WriteTextToFile(const CPlainString& fileName, const CPlainString& text, bool append);
+int WriteTextToFile(const std::filesystem::path& file, const CPlainString& text, bool append);
 
 // Guard added before a value is cut to a whole number.
 inline double AddRoundingEpsilon(double x) { return x + 5e-15; }

@@ -42,7 +42,7 @@ struct RunOptions {
 struct RunLogs {
   bool programOn = false;  // the program log is kept
   CPlainString program;    // its name
-  CPlainString row;        // the row's own log beside the output
+  std::filesystem::path row;  // the row's own log beside the output
 };
 
 struct RunContext {

@@ -35,34 +35,31 @@ std::string FoldCase(std::string_view cp1251) {
 
 }  // namespace
 
-bool IsSameFileName(const CPlainString& a, const CPlainString& b) {
-  const fs::path pa = kx::PathFromText(a.View());
-  const fs::path pb = kx::PathFromText(b.View());
+bool IsSameFileName(const fs::path& a, const fs::path& b) {
   std::error_code ec;
-  if (fs::equivalent(pa, pb, ec) && !ec) return true;
-  return CanonicalText(pa).CompareNoCase(CanonicalText(pb).c_str()) == 0;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  return CanonicalText(a).CompareNoCase(CanonicalText(b).c_str()) == 0;
 }
 
-bool IsSameFileStem(const CPlainString& a, const CPlainString& b) {
-  const fs::path pa = WithoutExtension(kx::PathFromText(a.View()));
-  const fs::path pb = WithoutExtension(kx::PathFromText(b.View()));
-  return CanonicalText(pa).CompareNoCase(CanonicalText(pb).c_str()) == 0;
+bool IsSameFileStem(const fs::path& a, const fs::path& b) {
+  return CanonicalText(WithoutExtension(a)).CompareNoCase(CanonicalText(WithoutExtension(b)).c_str()) == 0;
 }
 
-CPlainString RunLogPath(const CPlainString& input, const CPlainString& output) {
-  auto taken = [&](const CPlainString& name) { return IsSameFileName(name, output) || IsSameFileName(name, input); };
-  CPlainString log = ChangeFileExtension(output, CPlainString("log"));
+fs::path RunLogPath(const fs::path& input, const fs::path& output) {
+  auto taken = [&](const fs::path& name) { return IsSameFileName(name, output) || IsSameFileName(name, input); };
+  fs::path log = output;
+  log.replace_extension("log");
   if (!taken(log)) return log;
   // "<output>.log" is never the output; it is the input at most once more.
-  log = output + ".log";
-  if (taken(log)) log = log + ".log";
+  log = output;
+  log += ".log";
+  if (taken(log)) log += ".log";
   return log;
 }
 
-std::vector<CPlainString> FindSetMembers(const CPlainString& path, const char* const* extensions) {
-  std::vector<CPlainString> found;
+std::vector<fs::path> FindSetMembers(const fs::path& p, const char* const* extensions) {
+  std::vector<fs::path> found;
   if (!extensions) return found;
-  const fs::path p = kx::PathFromText(path.View());
   const std::string fileName = kx::TextFromPath(p.filename());
   const std::size_t dot = fileName.rfind('.');
   const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
@@ -76,14 +73,25 @@ std::vector<CPlainString> FindSetMembers(const CPlainString& path, const char* c
   for (const fs::directory_entry& entry : it) {
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
-    const std::string name = kx::TextFromPath(entry.path().filename());
-    const std::string folded = FoldCase(name);
+    const std::string folded = FoldCase(kx::TextFromPath(entry.path().filename()));
     for (const std::string& w : wanted) {
       if (folded == w) {
-        found.push_back(CPlainString(kx::TextFromPath(folder.empty() ? entry.path().filename() : entry.path())));
+        found.push_back(folder.empty() ? entry.path().filename() : entry.path());
         break;
       }
     }
   }
   return found;
+}
+
+bool IsSameFileName(const CPlainString& a, const CPlainString& b) {
+  return IsSameFileName(kx::PathFromText(a.View()), kx::PathFromText(b.View()));
+}
+
+bool IsSameFileStem(const CPlainString& a, const CPlainString& b) {
+  return IsSameFileStem(kx::PathFromText(a.View()), kx::PathFromText(b.View()));
+}
+
+CPlainString RunLogPath(const CPlainString& input, const CPlainString& output) {
+  return CPlainString(kx::TextFromPath(RunLogPath(kx::PathFromText(input.View()), kx::PathFromText(output.View()))));
 }

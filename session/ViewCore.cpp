@@ -101,7 +101,7 @@ RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlai
   run.options.logText = LogText;
   run.logs.programOn = LogOn != 0;
   run.logs.program = LogFile;
-  if (!output.IsEmpty()) run.logs.row = RunLogPath(input, output);
+  if (!output.IsEmpty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
   run.prompts = prompts_;
   run.app = app_;
@@ -116,11 +116,11 @@ namespace {
 
 // Reports a file that stays after its removal was asked for; a file that is
 // not there is no error.
-bool RemoveReported(const COrbiqViewCore& view, const CPlainString& path) {
+bool RemoveReported(const COrbiqViewCore& view, const std::filesystem::path& path) {
   std::error_code ec;
-  if (kx::RemoveFile(kx::PathFromText(path.View()), &ec)) return true;
+  if (kx::RemoveFile(path, &ec)) return true;
   CPlainString line;
-  line.Format("Error deleting file %s: %s", path.c_str(), kx::Utf8ToCp1251(ec.message()).c_str());
+  line.Format("Error deleting file %s: %s", kx::TextFromPath(path).c_str(), kx::Utf8ToCp1251(ec.message()).c_str());
   std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
   view.WriteProgramLog(line);
   return false;
@@ -128,27 +128,27 @@ bool RemoveReported(const COrbiqViewCore& view, const CPlainString& path) {
 
 // Removes the output and, for a file set, its members, but never the log of
 // the run nor a file of the input's own set.
-void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const FileRowRecord& row,
-                     const CPlainString& logPath) {
+void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const RunContext& run) {
   const char* const* companions = driver ? driver->Companions() : nullptr;
-  auto isInput = [&](const CPlainString& name) {
-    if (IsSameFileName(name, row.InputPath)) return true;
-    return companions && IsSameFileStem(name, row.InputPath);
+  auto isInput = [&](const std::filesystem::path& name) {
+    if (IsSameFileName(name, run.input)) return true;
+    return companions && IsSameFileStem(name, run.input);
   };
-  auto remove = [&](const CPlainString& name) {
-    if (isInput(name) || IsSameFileName(name, logPath)) return;
+  auto remove = [&](const std::filesystem::path& name) {
+    if (isInput(name) || IsSameFileName(name, run.logs.row)) return;
     RemoveReported(view, name);
   };
-  remove(row.OutputPath);
+  remove(run.output);
   if (companions)
-    for (const CPlainString& member : FindSetMembers(row.OutputPath, companions)) remove(member);
+    for (const std::filesystem::path& member : FindSetMembers(run.output, companions)) remove(member);
   // The output's own projection file, by its exact name: not when no
   // projection files are written (nothing is then removed either), nor when
   // the output has the input's stem (the file is the input's).
   const int flavour = view.App() ? view.App()->WKTFormat : 1;
-  if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(row.OutputPath, row.InputPath)) {
-    const CPlainString prj = ChangeFileExtension(row.OutputPath, CPlainString("prj"));
-    if (!IsSameFileName(prj, logPath)) RemoveReported(view, prj);
+  if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(run.output, run.input)) {
+    std::filesystem::path prj = run.output;
+    prj.replace_extension("prj");
+    if (!IsSameFileName(prj, run.logs.row)) RemoveReported(view, prj);
   }
 }
 
@@ -161,12 +161,14 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   RunSource = SourceSide();
   RunTarget = TargetSide();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
+  // The row's texts become paths here, once; the logs show the texts.
+  RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
   const bool bySet = driver && driver->Companions();
-  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
-      (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
+  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(run.input, run.output) ||
+      (bySet && IsSameFileStem(run.input, run.output))) {
     CPlainString line;
     line.Format(kx::Text(row->OutputPath.IsEmpty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput,
                          english),
@@ -176,7 +178,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     return 0;
   }
 
-  const CPlainString logPath = RunLogPath(row->InputPath, row->OutputPath);
+  const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
 
   kx::LocalDateTime now = kx::LocalNow();
@@ -188,9 +190,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   int result = 0;
   RunResult.Reset();
   if (driver) {
-    if (driver->ClearsCompanionsBefore()) RemoveOutputSet(*this, driver, *row, logPath);
-    // The row's texts become paths here, once.
-    RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
+    if (driver->ClearsCompanionsBefore()) RemoveOutputSet(*this, driver, run);
     result = driver->Run(run);
   } else {
     RunResult.Fail(RunReason::NoTransformer);
@@ -200,15 +200,13 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
-  WriteTextToFile(logPath,
-                  DateLine(kx::Text(kx::TextId::RowLogEnd, english), now),
-                  true);
+  WriteTextToFile(logPath, DateLine(kx::Text(kx::TextId::RowLogEnd, english), now), true);
   if (result) {
     WriteLogSettings(logPath, &RunSource, &RunTarget);
     WriteTextToFile(logPath, CPlainString(kRunEnd), true);
     WriteTextToFile(logPath, CPlainString(kAsterisks), true);
   } else {
-    RemoveOutputSet(*this, driver, *row, logPath);
+    RemoveOutputSet(*this, driver, run);
   }
   return result;
 }
@@ -441,8 +439,8 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   // No projection files chosen: none is written and none is removed.
   if (flavour == -1) return;
   const int engbul = run.english;
-  const CPlainString& logPath = run.logs.row;
-  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
+  const std::filesystem::path& logPath = run.logs.row;
+  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));  // as the log shows it
   // Why no projection file stands beside the output goes to the run's log.
   auto note = [&](kx::TextId id) {
     CPlainString line;
@@ -452,7 +450,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   };
   // An output of the input's stem would share its projection file, which
   // describes the input.
-  if (!input.IsEmpty() && IsSameFileStem(input, output)) {
+  if (!input.IsEmpty() && IsSameFileStem(run.input, run.output)) {
     note(kx::TextId::PrjIsTheInputs);
     return;
   }
@@ -508,7 +506,7 @@ constexpr SideLabels kLabels[2] = {
      kx::TextId::LogTargetZone, kx::TextId::LogTargetMeridian, kx::TextId::LogTargetHeight},
 };
 
-void WriteSideLines(const CPlainString& logPath, const SideSettings& side, const SideLabels& labels, int language) {
+void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& side, const SideLabels& labels, int language) {
   CPlainString line;
   line.Format(kx::Text(labels.system, language), CoordSystemLongName(side.system, language).c_str());
   WriteTextToFile(logPath, line, true);
@@ -533,6 +531,11 @@ void WriteSideLines(const CPlainString& logPath, const SideSettings& side, const
 }  // namespace
 
 void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSettings* source,
+                                      const SideSettings* target) {
+  WriteLogSettings(kx::PathFromText(logPath.View()), source, target);
+}
+
+void COrbiqViewCore::WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source,
                                       const SideSettings* target) {
   const SideSettings s = source ? *source : SourceSide();
   const SideSettings t = target ? *target : TargetSide();

@@ -40,6 +40,8 @@ class COrbiqViewCore {
   // null) to the log; the route's step accuracies go to the program log.
   void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
                         const SideSettings* target = nullptr);
+  void WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source = nullptr,
+                        const SideSettings* target = nullptr);
   // Sum of the accuracies (metres) of the route's steps, each step's line
   // going to the engine's log; negative when the systems have no route.
   double WriteRouteAccuracy(int source, int target, int english);

@@ -34,7 +34,8 @@ struct StandIn {
   long long transformed = 3;              // points it reports as transformed
   // What the run was handed.
   fs::path input, output;
-  std::string inputText, rowLog;
+  std::string inputText;
+  fs::path rowLog;
   int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1;
   SideSettings source;
 } g_standIn;
@@ -46,7 +47,7 @@ int RunStandIn(RunContext& run) {
   g_standIn.input = run.input;
   g_standIn.output = run.output;
   g_standIn.inputText = Text(run.inputText);
-  g_standIn.rowLog = Text(run.logs.row);
+  g_standIn.rowLog = run.logs.row;
   g_standIn.inputSwap = run.inputSwap;
   g_standIn.outputSwap = run.outputSwap;
   g_standIn.english = run.english;
@@ -332,7 +333,7 @@ TEST_F(FileDriverTest, TheRunIsHandedTheRowsPathsOnceConvertedAndTheWorkingSetti
   EXPECT_EQ(g_standIn.output, dir / out);
   EXPECT_TRUE(fs::exists(dir / out));
   EXPECT_EQ(g_standIn.inputText, Text(row.InputPath));
-  EXPECT_EQ(kx::PathFromText(g_standIn.rowLog), dir / "точки_tr.log");
+  EXPECT_EQ(g_standIn.rowLog, dir / "точки_tr.log");
   EXPECT_EQ(g_standIn.inputSwap, 1);
   EXPECT_EQ(g_standIn.outputSwap, 0);
   EXPECT_EQ(g_standIn.english, 0);
