@@ -86,10 +86,15 @@ void CASSETFormat::LogRowError() {
 }
 
 bool CASSETFormat::TransformFile(const CPlainString& inputPath, const CPlainString& outputPath, int flag) {
+  return TransformFile(kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), flag);
+}
+
+bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const std::filesystem::path& outputPath,
+                                 int flag) {
   CStdioFileEx in;
-  if (!in.Open(kx::PathFromText(inputPath.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  if (!in.Open(inputPath, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
   kx::AtomicFileWriter out;
-  if (!out.Open(kx::PathFromText(outputPath.View()))) return false;
+  if (!out.Open(outputPath)) return false;
   // The output keeps the input's UTF-8 mark; a UTF-16 input is read as code
   // page 1251 text and written so.
   if (in.HasUtf8Mark()) out.WriteRaw("\xEF\xBB\xBF");
@@ -140,6 +145,6 @@ bool CASSETFormat::TransformFile(const CPlainString& inputPath, const CPlainStri
   }
   in.Close();
   log_.Close();
-  if (hasExtent) out.WriteRaw(AssetExtentLine(outputPath, minFirst, maxFirst, minSecond, maxSecond));
+  if (hasExtent) out.WriteRaw(AssetExtentLine(CPlainString(kx::TextFromPath(outputPath)), minFirst, maxFirst, minSecond, maxSecond));
   return out.Commit();
 }

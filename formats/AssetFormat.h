@@ -13,6 +13,7 @@
 // written as it was read and logged ("Error in row N") to the program log.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,7 @@ class CASSETFormat {
   // extent line at the end (none when no point was transformed). False when
   // the input cannot be read or the output cannot be written; the output is
   // then as it was before. The flag is stored and not used.
+  bool TransformFile(const std::filesystem::path& inputPath, const std::filesystem::path& outputPath, int flag);
   bool TransformFile(const CPlainString& inputPath, const CPlainString& outputPath, int flag);
 
   // Set by the driver before a run: the program log.

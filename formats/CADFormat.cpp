@@ -75,8 +75,13 @@ bool CCADFormat::WriteLog(const CPlainString& text, bool append) {
 }
 
 bool CCADFormat::TransformFile(CPlainString input, CPlainString output, int /*sizeHint*/) {
-  const fs::path inPath = kx::PathFromText(input.View());
-  const fs::path outPath = kx::PathFromText(output.View());
+  return TransformFile(kx::PathFromText(input.View()), kx::PathFromText(output.View()));
+}
+
+bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) {
+  // The names as the status line and the log show them.
+  const std::string input = kx::TextFromPath(inPath);
+  const std::string output = kx::TextFromPath(outPath);
   std::error_code ec;
   summary_.Reset();
   if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) {

@@ -14,6 +14,7 @@
 //     bool ok = cad.TransformFile("in.cad", "in_tr.cad", 0);
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ class CCADFormat {
   // file: a failed run leaves no output). The third argument is kept for its
   // callers and has no effect. False when a file cannot be opened or
   // written, or the reference point cannot be transformed.
+  bool TransformFile(const std::filesystem::path& input, const std::filesystem::path& output);
   bool TransformFile(CPlainString input, CPlainString output, int sizeHint = 0);
 
   // The text and a line end appended to the log (emptying it first without

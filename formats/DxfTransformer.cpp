@@ -844,6 +844,13 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
 }
 
 int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, int) {
+  return TransformDxfFile(kx::PathFromText(input.View()), kx::PathFromText(output.View()));
+}
+
+int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, const std::filesystem::path& outputPath) {
+  // The names as the status line and the log show them.
+  const std::string input = kx::TextFromPath(inputPath);
+  const std::string output = kx::TextFromPath(outputPath);
   section_ = DS_NONE;
   sectionStart_ = sectionNamed_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
   objectKind_ = tableKind_ = -1;
@@ -864,7 +871,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
   truncated_ = false;
   lastProgress_ = -1;
 
-  inputPath_ = kx::PathFromText(input.View());
+  inputPath_ = inputPath;
   if (!reader_.Open(inputPath_)) return 0;
   if (reader_.IsBinary()) {
     reader_.Close();
@@ -876,7 +883,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
     }
     return 0;
   }
-  if (!out_.Open(kx::PathFromText(output.View()))) {
+  if (!out_.Open(outputPath)) {
     reader_.Close();
     return 0;
   }

@@ -21,6 +21,7 @@
 // program log) when logging is on.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,7 @@ class DxfTransformer {
   // when the input cannot be read, is a binary DXF, or the output cannot be
   // written (the output is then left as it was). The third argument is not
   // used.
+  int TransformDxfFile(const std::filesystem::path& input, const std::filesystem::path& output);
   int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
   // The last run's input ended inside a point or an entity.
   bool Truncated() const { return truncated_; }

@@ -205,9 +205,8 @@ class Progress {
 
 using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
 
-bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath,
+bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const std::filesystem::path& output,
              LineReader readLine) {
-  const std::filesystem::path input = kx::PathFromText(inputPath.View());
   t.failure = RunReason::None;
   t.rowCount = 0;
   t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
@@ -222,7 +221,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     return false;
   }
   kx::AtomicFile target;
-  if (!target.Create(kx::PathFromText(outputPath.View()))) {
+  if (!target.Create(output)) {
     t.failure = RunReason::CannotCreateOutput;
     return false;
   }
@@ -243,6 +242,9 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
   std::error_code ec;
   const auto size = std::filesystem::file_size(input, ec);
   Progress progress(t, ec ? 0 : static_cast<long long>(size));
+  // The names as the status line and the log show them.
+  const std::string inputPath = kx::TextFromPath(input);
+  const std::string outputPath = kx::TextFromPath(output);
   if (t.status.SetText) {
     CPlainString text;
     text.Format(Text(t, kx::TextId::FmtTransformFile), inputPath.c_str());
@@ -525,12 +527,22 @@ void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapS
   t.mapSheetParams = params;
 }
 
+bool TransformColumnFile(TextFileTransformer& t, const std::filesystem::path& input,
+                         const std::filesystem::path& output) {
+  return RunFile(t, input, output, ReadColumnLine);
+}
+
+bool TransformFormattedFile(TextFileTransformer& t, const std::filesystem::path& input,
+                            const std::filesystem::path& output) {
+  return RunFile(t, input, output, ReadFormattedLine);
+}
+
 bool TransformColumnFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
-  return RunFile(t, inputPath, outputPath, ReadColumnLine);
+  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadColumnLine);
 }
 
 bool TransformFormattedFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
-  return RunFile(t, inputPath, outputPath, ReadFormattedLine);
+  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadFormattedLine);
 }
 
 int AppendFileLog(TextFileTransformer& t, const CPlainString& text) { return LogText(t, text.View()); }

@@ -18,6 +18,8 @@
 // never consult the process locale.
 #pragma once
 
+#include <filesystem>
+
 #include <chrono>
 #include <initializer_list>
 #include <string>
@@ -94,8 +96,13 @@ void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapS
 
 // The free-column run. False when the input cannot be read or the output
 // cannot be written; the output is then as it was before.
-bool TransformColumnFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath);
+bool TransformColumnFile(TextFileTransformer& t, const std::filesystem::path& input,
+                         const std::filesystem::path& output);
 // The run by the transformer's field format; the same result rule.
+bool TransformFormattedFile(TextFileTransformer& t, const std::filesystem::path& input,
+                            const std::filesystem::path& output);
+// The same with names in program text.
+bool TransformColumnFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath);
 bool TransformFormattedFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath);
 
 // Appends the text to the program log when the log flag is set ("\n" becomes

@@ -21,7 +21,7 @@ int RunAssetDriver(RunContext& run) {
   asset.logging = run.logs.programOn;
   asset.logFile = run.logs.program;
   asset.english = run.english;
-  bool done = asset.TransformFile(run.inputText, run.outputText, 0);
+  bool done = asset.TransformFile(run.input, run.output, 0);
   run.result.pointsTransformed = asset.pointCount - asset.failedCount;
   run.result.pointsFailed = asset.failedCount;
   run.result.linesRead = asset.lineCount;

@@ -20,7 +20,7 @@ int RunCadDriver(RunContext& run) {
   cad.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
   cad.SetPointCallback(TransformPointCallback, &params);
 
-  bool done = cad.TransformFile(run.inputText, run.outputText, 0);
+  bool done = cad.TransformFile(run.input, run.output);
   run.result = cad.Summary();
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);

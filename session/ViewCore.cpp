@@ -333,8 +333,7 @@ int RunTextDriver(RunContext& run) {
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
-  bool done = formatted ? TransformFormattedFile(t, run.inputText, run.outputText)
-                        : TransformColumnFile(t, run.inputText, run.outputText);
+  bool done = formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
   RunSummary& result = run.result;
   result.pointsTransformed = t.pointsTransformed;
   result.pointsFailed = t.pointsFailed;

@@ -25,7 +25,6 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
 
 int RunDxfDriver(RunContext& run) {
   const CPlainString& input = run.inputText;
-  const CPlainString& output = run.outputText;
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 
@@ -44,7 +43,7 @@ int RunDxfDriver(RunContext& run) {
   PointCounter counter{TransformPointCallback, &params, &run.result};
   t.SetPointCallback(CountingPointCallback, &counter);
 
-  bool done = t.TransformDxfFile(input, output, 0) != 0;
+  bool done = t.TransformDxfFile(run.input, run.output) != 0;
   run.result.cutShort = t.Truncated();
   // The drawing's own counts: working out the turn calls the callback for
   // points it then transforms again, which the counter saw twice.
