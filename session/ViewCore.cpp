@@ -364,34 +364,71 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
 
 // ---- single points ----
 
-int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text) {
-  if (InputSwap) SwapAxes(x, y);
-  const bool planeSource = SourceType == CT_XY && SourceSystem >= CS_1930 && SourceSystem <= CS_BESSEL;
+int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text) {
+  if (swap) SwapAxes(x, y);
+  const bool planeSource = source.coordType == CT_XY && source.system >= CS_1930 && source.system <= CS_BESSEL;
   if (planeSource) {
-    *x += SourceOffsetX;
-    *y += SourceOffsetY;
+    *x += sourceOffsetX;
+    *y += sourceOffsetY;
   }
-  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h)) {
+  if (!IsInsideBulgaria(source.system, source.coordType, source.zoneWidth, source.zone, *x, *y, *h)) {
     InvalidatePoint(x, y, h);
     return 14;
   }
-  FoundZone = TargetZone;
-  const int result = EngineTransformPoint(app_ ? app_->Engine.get() : nullptr, SourceSystem, SourceType,
-                                          SourceZoneWidth, SourceHeightSystem, TargetSystem, TargetType,
-                                          TargetZoneWidth, TargetHeightSystem, SourceZone, &FoundZone, x, y, h, text,
-                                          SourceAdditional, TargetAdditional, -1);
+  foundZone = target.zone;
+  const int result = EngineTransformPoint(engine, source.system, source.coordType, source.zoneWidth,
+                                          source.heightSystem, target.system, target.coordType, target.zoneWidth,
+                                          target.heightSystem, source.zone, &foundZone, x, y, h, text,
+                                          source.additional, target.additional, -1);
   // After a route failure the point is -1 throughout. Without an undulation
   // (10) the position did move: it leaves in the output form like any other,
   // so writers never take radians for the output's angle format.
   if (result != 0 && result != 10) return result;
-  if (TargetType == CT_BL) {
-    *x = RadiansToAngle(*x, TargetAngleFormat);
-    *y = RadiansToAngle(*y, TargetAngleFormat);
-  } else if (TargetType == CT_XY && TargetSystem >= CS_1930 && TargetSystem <= CS_BESSEL) {
-    *x -= TargetOffsetX;
-    *y -= TargetOffsetY;
+  if (target.coordType == CT_BL) {
+    *x = RadiansToAngle(*x, targetAngleFormat);
+    *y = RadiansToAngle(*y, targetAngleFormat);
+  } else if (target.coordType == CT_XY && target.system >= CS_1930 && target.system <= CS_BESSEL) {
+    *x -= targetOffsetX;
+    *y -= targetOffsetY;
   }
-  if (InputSwap) SwapAxes(x, y);
+  if (swap) SwapAxes(x, y);
+  return result;
+}
+
+int PointRoutineCallback(double* x, double* y, double* h, void* routine) {
+  static const CPlainString kNoText;  // the per-point path allocates nothing
+  return static_cast<PointRoutine*>(routine)->Run(x, y, h, kNoText);
+}
+
+PointRoutine PointRoutineOf(const RunContext& run) {
+  PointRoutine r;
+  r.engine = run.app ? run.app->Engine.get() : nullptr;
+  r.source = run.source;
+  r.target = run.target;
+  r.swap = run.options.swapCheck;
+  r.sourceOffsetX = run.options.sourceOffsetX;
+  r.sourceOffsetY = run.options.sourceOffsetY;
+  r.targetOffsetX = run.options.targetOffsetX;
+  r.targetOffsetY = run.options.targetOffsetY;
+  r.targetAngleFormat = run.options.targetAngleFormat;
+  r.foundZone = run.target.zone;
+  return r;
+}
+
+int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text) {
+  PointRoutine r;
+  r.engine = app_ ? app_->Engine.get() : nullptr;
+  r.source = SourceSide();
+  r.target = TargetSide();
+  r.swap = InputSwap;
+  r.sourceOffsetX = SourceOffsetX;
+  r.sourceOffsetY = SourceOffsetY;
+  r.targetOffsetX = TargetOffsetX;
+  r.targetOffsetY = TargetOffsetY;
+  r.targetAngleFormat = TargetAngleFormat;
+  r.foundZone = FoundZone;
+  const int result = r.Run(x, y, h, text);
+  FoundZone = r.foundZone;
   return result;
 }
 

@@ -1,7 +1,7 @@
-// The view's drivers of MIF/MID pairs and GPS survey reports. Both hand each
-// point to the view's point routine, run on a copy of the view's working
-// settings, so that what a run changes (the output's angle format, the
-// report's geographic source) never reaches the view.
+// The drivers of MIF/MID pairs and GPS survey reports. Both hand each point
+// to the point routine of a copy of the run's settings, so that what a run
+// changes (the output's angle format, the report's geographic source) never
+// reaches the view.
 #include "engine/Angles.h"
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
@@ -13,36 +13,8 @@
 
 namespace {
 
-// A view holding what the point routine reads of the run: its sides, the
-// swap check, the offsets and the target angle format.
-class PointRoutineCopy {
- public:
-  explicit PointRoutineCopy(const RunContext& run) : view(run.app) {
-    view.InputSwap = run.options.swapCheck;
-    view.SourceSystem = run.source.system;
-    view.SourceType = run.source.coordType;
-    view.SourceZoneWidth = run.source.zoneWidth;
-    view.SourceZone = run.source.zone;
-    view.SourceHeightSystem = run.source.heightSystem;
-    view.SourceAdditional = run.source.additional;
-    view.SourceOffsetX = run.options.sourceOffsetX;
-    view.SourceOffsetY = run.options.sourceOffsetY;
-    view.TargetSystem = run.target.system;
-    view.TargetType = run.target.coordType;
-    view.TargetZoneWidth = run.target.zoneWidth;
-    view.TargetZone = run.target.zone;
-    view.TargetHeightSystem = run.target.heightSystem;
-    view.TargetAdditional = run.target.additional;
-    view.TargetOffsetX = run.options.targetOffsetX;
-    view.TargetOffsetY = run.options.targetOffsetY;
-    view.TargetAngleFormat = run.options.targetAngleFormat;
-    view.FoundZone = run.target.zone;
-  }
-  COrbiqViewCore view;
-};
-
 struct MifPointContext {
-  COrbiqViewCore* view = nullptr;
+  PointRoutine* routine = nullptr;
   bool degreesIn = false;  // geographic input: decimal degrees in the file
   RunSummary* summary = nullptr;  // counts the points
 };
@@ -56,7 +28,7 @@ int MifPoint(double* x, double* y, double* h, void* data) {
     *y = AngleToRadians(*y, AF_DDD);
   }
   static const CPlainString kNoText;
-  const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
+  const int result = c->routine->Run(x, y, h, kNoText);
   if (c->summary) ++(result == 0 || result == 10 ? c->summary->pointsTransformed : c->summary->pointsFailed);
   return result == 10 ? 0 : result;
 }
@@ -72,10 +44,10 @@ RunMessageFunc PromptMessages(CUserPrompts* prompts, CPlainString* kept) {
 }  // namespace
 
 int RunMifDriver(RunContext& run) {
-  PointRoutineCopy copy(run);
-  copy.view.TargetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
+  PointRoutine routine = PointRoutineOf(run);
+  routine.targetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
-  context.view = &copy.view;
+  context.routine = &routine;
   context.degreesIn = run.source.coordType == CT_BL;
   context.summary = &run.result;
 
@@ -88,7 +60,7 @@ int RunMifDriver(RunContext& run) {
   mif.targetSystem = run.target.system;
   mif.targetType = run.target.coordType;
   mif.targetZoneWidth = run.target.zoneWidth;
-  mif.targetZone = &copy.view.FoundZone;
+  mif.targetZone = &routine.foundZone;
   mif.decimals = run.options.decimals;
   mif.english = run.english;
   CPlainString why;
@@ -97,18 +69,18 @@ int RunMifDriver(RunContext& run) {
   mif.summary = &summary;
   const int result = RunMifFile(mif, run.inputText, run.outputText);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
-  run.foundZone = copy.view.FoundZone;  // the zone the points went to stays readable
+  run.foundZone = routine.foundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 
 int RunGpsReportDriver(RunContext& run) {
-  PointRoutineCopy copy(run);
-  copy.view.SourceType = CT_BL;  // reports give latitude and longitude
-  copy.view.SourceZoneWidth = ZW_UNKNOWN;
+  PointRoutine routine = PointRoutineOf(run);
+  routine.source.coordType = CT_BL;  // reports give latitude and longitude
+  routine.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
-  PointCounter counter{ViewPointCallback, &copy.view, &run.result, true};
+  PointCounter counter{PointRoutineCallback, &routine, &run.result, true};
   report.point = CountingPointCallback;
   report.pointData = &counter;
   report.logging = run.logs.programOn;
@@ -139,11 +111,17 @@ void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFai
 }
 
 int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainString& output) {
+  // These runs read the working settings.
+  RunSource = SourceSide();
+  RunTarget = TargetSide();
   RunContext run = MakeRunContext(input, output);
   return RunMifDriver(run);
 }
 
 int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPlainString& output) {
+  // These runs read the working settings.
+  RunSource = SourceSide();
+  RunTarget = TargetSide();
   RunContext run = MakeRunContext(input, output);
   return RunGpsReportDriver(run);
 }
