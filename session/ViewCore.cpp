@@ -79,6 +79,21 @@ const FileDriver* COrbiqViewCore::FindFileDriver(int code) const {
   return nullptr;
 }
 
+RunOptions COrbiqViewCore::Options() const {
+  RunOptions o;
+  o.decimals = Decimals;
+  o.sourceAngleFormat = SourceAngleFormat;
+  o.targetAngleFormat = TargetAngleFormat;
+  o.sourceOffsetX = SourceOffsetX;
+  o.sourceOffsetY = SourceOffsetY;
+  o.targetOffsetX = TargetOffsetX;
+  o.targetOffsetY = TargetOffsetY;
+  o.dxfRotation = DxfTextValue;
+  o.swapCheck = InputSwap;
+  o.logText = LogText;
+  return o;
+}
+
 RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
                                           int outputSwap) {
   RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
@@ -89,16 +104,7 @@ RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlai
   run.inputSwap = inputSwap;
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
-  run.options.decimals = Decimals;
-  run.options.sourceAngleFormat = SourceAngleFormat;
-  run.options.targetAngleFormat = TargetAngleFormat;
-  run.options.sourceOffsetX = SourceOffsetX;
-  run.options.sourceOffsetY = SourceOffsetY;
-  run.options.targetOffsetX = TargetOffsetX;
-  run.options.targetOffsetY = TargetOffsetY;
-  run.options.dxfRotation = DxfTextValue;
-  run.options.swapCheck = InputSwap;
-  run.options.logText = LogText;
+  run.options = Options();
   run.logs.programOn = LogOn != 0;
   run.logs.program = LogFile;
   if (!output.IsEmpty()) run.logs.row = RunLogPath(run.input, run.output);
@@ -221,60 +227,79 @@ bool COrbiqViewCore::RunTransformedPoints() { return ::RunTransformedPoints(RunR
 
 // ---- point records ----
 
-void FillPointParams(const RunContext& run, TransformPointParams& p) {
+namespace {
+
+void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
+                     const RunOptions& options, TransformPointParams& p) {
   p.Init();
-  p.engine = run.app ? run.app->Engine.get() : nullptr;
-  p.sourceSystem = run.source.system;
-  p.sourceCoordType = run.source.coordType;
-  p.sourceZoneWidth = run.source.zoneWidth;
-  p.sourceHeightSystem = run.source.heightSystem;
-  p.sourceZone = run.source.zone;
-  p.targetSystem = run.target.system;
-  p.targetCoordType = run.target.coordType;
-  p.targetZoneWidth = run.target.zoneWidth;
-  p.targetHeightSystem = run.target.heightSystem;
-  p.targetZone = run.target.zone;
-  p.foundZone = run.target.zone;
-  p.sourceAdditional = run.source.additional;
-  p.targetAdditional = run.target.additional;
-  p.logText = run.options.logText;
+  p.engine = app ? app->Engine.get() : nullptr;
+  p.sourceSystem = source.system;
+  p.sourceCoordType = source.coordType;
+  p.sourceZoneWidth = source.zoneWidth;
+  p.sourceHeightSystem = source.heightSystem;
+  p.sourceZone = source.zone;
+  p.targetSystem = target.system;
+  p.targetCoordType = target.coordType;
+  p.targetZoneWidth = target.zoneWidth;
+  p.targetHeightSystem = target.heightSystem;
+  p.targetZone = target.zone;
+  p.foundZone = target.zone;
+  p.sourceAdditional = source.additional;
+  p.targetAdditional = target.additional;
+  p.logText = options.logText;
   p.heightModel = -1;
 }
 
-void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inputSwap, int outputSwap) {
-  FillPointParams(run, p);
+void SetOffsets(const RunOptions& options, TransformPointParams& p) {
+  p.inputOffsetX = options.sourceOffsetX;
+  p.inputOffsetY = options.sourceOffsetY;
+  p.outputOffsetX = options.targetOffsetX;
+  p.outputOffsetY = options.targetOffsetY;
+}
+
+void FillTextRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
+                    const RunOptions& options, TransformPointParams& p, int inputSwap, int outputSwap) {
+  FillPointRecord(app, source, target, options, p);
   p.swapInput = inputSwap;
   p.swapOutput = outputSwap;
-  p.inputAngleFormat = run.options.sourceAngleFormat;
-  p.outputAngleFormat = run.options.targetAngleFormat;
-  p.inputOffsetX = run.options.sourceOffsetX;
-  p.inputOffsetY = run.options.sourceOffsetY;
-  p.outputOffsetX = run.options.targetOffsetX;
-  p.outputOffsetY = run.options.targetOffsetY;
+  p.inputAngleFormat = options.sourceAngleFormat;
+  p.outputAngleFormat = options.targetAngleFormat;
+  SetOffsets(options, p);
+}
+
+void FillDrawingRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
+                       const RunOptions& options, TransformPointParams& p) {
+  FillPointRecord(app, source, target, options, p);
+  p.swapInput = p.swapOutput = 1;
+  p.inputAngleFormat = source.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.outputAngleFormat = target.coordType == CT_BL ? AF_DDD : AF_METRES;
+  SetOffsets(options, p);
+}
+
+}  // namespace
+
+void FillPointParams(const RunContext& run, TransformPointParams& p) {
+  FillPointRecord(run.app, run.source, run.target, run.options, p);
+}
+
+void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inputSwap, int outputSwap) {
+  FillTextRecord(run.app, run.source, run.target, run.options, p, inputSwap, outputSwap);
 }
 
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
-  FillPointParams(run, p);
-  p.swapInput = p.swapOutput = 1;
-  p.inputAngleFormat = run.source.coordType == CT_BL ? AF_DDD : AF_METRES;
-  p.outputAngleFormat = run.target.coordType == CT_BL ? AF_DDD : AF_METRES;
-  p.inputOffsetX = run.options.sourceOffsetX;
-  p.inputOffsetY = run.options.sourceOffsetY;
-  p.outputOffsetX = run.options.targetOffsetX;
-  p.outputOffsetY = run.options.targetOffsetY;
+  FillDrawingRecord(run.app, run.source, run.target, run.options, p);
 }
 
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
-  ::FillPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p);
+  FillPointRecord(app_, RunSource, RunTarget, Options(), p);
 }
 
 void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
-  ::FillTextPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p,
-                        inputSwap, outputSwap);
+  FillTextRecord(app_, RunSource, RunTarget, Options(), p, inputSwap, outputSwap);
 }
 
 void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
-  ::FillDrawingPointParams(const_cast<COrbiqViewCore*>(this)->MakeRunContext(CPlainString(""), CPlainString("")), p);
+  FillDrawingRecord(app_, RunSource, RunTarget, Options(), p);
 }
 
 // ---- point text files ----

@@ -73,6 +73,8 @@ class COrbiqViewCore {
   // summary and projection record, the prompts, logs and status display.
   RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
+  // The view's options as a run takes them.
+  RunOptions Options() const;
 
   // The view's working settings of one side.
   SideSettings SourceSide() const;
