@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -78,11 +79,15 @@ class MenusTest : public ::testing::Test {
     ASSERT_TRUE(app.MenuBar());
   }
 
-  // Triggers the menu item as a user would and lets its command run.
+  // Clicks the menu item as a user would and lets its command run.
   void Choose(COrbiqApp& app, int id) {
     QAction* action = ActionOf(app.MenuBar(), id);
     ASSERT_TRUE(action) << id;
-    action->trigger();
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    ASSERT_TRUE(menu);
+    menu->popup(app.MainFrame()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     RunPosted();
   }
 
