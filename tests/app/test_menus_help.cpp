@@ -256,6 +256,18 @@ TEST(MainFrameAccelerators, ShiftF1F6AndShiftF6AreActionsWithTheirIds) {
   EXPECT_TRUE(seen.empty());
   RunPosted();
   EXPECT_EQ(seen, (std::vector<int>{57669, 57680, 57681}));
+
+  // The keys themselves.
+  seen.clear();
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);  // no action
+  RunPosted();
+  EXPECT_EQ(seen, (std::vector<int>{57681, 57669, 57680}));
 }
 
 class CountingAboutHooks : public CDialogHooks {
