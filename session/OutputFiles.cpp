@@ -64,7 +64,7 @@ std::vector<fs::path> FindSetMembers(const fs::path& p, const char* const* exten
   const std::size_t dot = fileName.rfind('.');
   const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
   std::vector<std::string> wanted;
-  for (const char* const* e = extensions; *e; ++e) wanted.push_back(FoldCase(stem + "." + *e));
+  for (const char* const* e = extensions; *e; ++e) wanted.push_back(FoldCase(*e));
 
   const fs::path folder = p.parent_path();
   std::error_code ec;
@@ -73,9 +73,12 @@ std::vector<fs::path> FindSetMembers(const fs::path& p, const char* const* exten
   for (const fs::directory_entry& entry : it) {
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
-    const std::string folded = FoldCase(kx::TextFromPath(entry.path().filename()));
+    const std::string name = kx::TextFromPath(entry.path().filename());
+    // The stem exactly: "Survey.dbf" belongs to another set than "survey.shp".
+    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') continue;
+    const std::string extension = FoldCase(name.substr(stem.size() + 1));
     for (const std::string& w : wanted) {
-      if (folded == w) {
+      if (extension == w) {
         found.push_back(folder.empty() ? entry.path().filename() : entry.path());
         break;
       }

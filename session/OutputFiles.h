@@ -20,8 +20,8 @@ bool IsSameFileStem(const std::filesystem::path& a, const std::filesystem::path&
 std::filesystem::path RunLogPath(const std::filesystem::path& input, const std::filesystem::path& output);
 
 // The existing files in the path's folder named "<stem>.<extension>" for one
-// of the extensions (null-ended list, without dots), in any letter case; the
-// stem is the path's file name up to its last '.'.
+// of the extensions (null-ended list, without dots), the extension in any
+// letter case; the stem is the path's file name up to its last '.', exactly.
 std::vector<std::filesystem::path> FindSetMembers(const std::filesystem::path& path, const char* const* extensions);
 
 // The same for names in program text (code page 1251).
