@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>
@@ -174,4 +175,12 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CanClose && !CanClose()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
