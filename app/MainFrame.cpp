@@ -95,6 +95,8 @@ CMainFrame::CMainFrame(COrbiqAppState* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The view goes first, while the frame it reports to is whole.
+  delete takeCentralWidget();
   if (GetStatusDisplay() == statusBar_) SetStatusDisplay(nullptr);
 }
 
