@@ -13,8 +13,11 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
+#include "app/FileChoosers.h"
 #include "app/MessageBoxPrompts.h"
+#include "controls/DialogResult.h"
 #include "controls/QtText.h"
 #include "platform/Texts.h"
 
@@ -30,9 +33,12 @@ QString Q(const CPlainString& text) { return kx::QStringFromCp1251(text); }
 QString Q(TextId id, int english) { return kx::QStringFromCp1251(kx::Text(id, english)); }
 CPlainString Cp(const QString& text) { return kx::Cp1251FromQString(text); }
 
+// The program's file chooser (through the dialog hooks) on "*.grd" files.
 QString DefaultGeoidChooser(QWidget* parent, const QString& current, int english) {
-  return QFileDialog::getOpenFileName(parent, QString(), current,
-                                      Q(TextId::OptGeoidFilter, english) + QStringLiteral(";;*"));
+  const CPlainString filter = CPlainString(kx::Text(TextId::OptGeoidFilter, english)) + "|*.grd|*.*|*.*||";
+  CMyFileDialog dlg(true, CPlainString("grd"), Cp(current), 0, filter, parent, english);
+  if (DialogHooks().RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return {};
+  return Q(dlg.m_paths.front());
 }
 
 // Entries, selection and enable of a list from the state; the user's text

@@ -12,8 +12,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/DialogHooks.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
+#include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
@@ -92,6 +94,10 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   // "Previous transformation" starts unchecked at every start.
   Previous_trans = 0;
   InitAngleFormatNames();
+  // The grids' folder cells browse with the program's folder chooser.
+  GetColorListHooks().browseForFolder = [this](QWidget* owner, const CPlainString& start) {
+    return ChooseFolder(owner, start, engbul);
+  };
 
   if (!ProcessCommandLine(arguments)) return false;
   CreateMainWindow();
@@ -119,6 +125,7 @@ int COrbiqApp::ExitInstance() {
   WriteProgramLogLine(kx::TextId::ProgramExitLine);
   Engine.reset();
   DestroyMenus();
+  GetColorListHooks().browseForFolder = nullptr;
   return 0;
 }
 

@@ -184,7 +184,6 @@ bool EllipsoidOfSystem(int system, double* a, double* f) {
 double PlaneScaleFactor(int system, int currentType) {
   switch (system) {
     case CS_1930:
-    case CS_BESSEL:
       return 0.9999;
     case CS_ETRS89:
       return 0.9996;
@@ -528,9 +527,12 @@ int Convert(int system, int* currentType, int* currentZoneWidth, int targetType,
           out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
           return 0;
         case CT_UTM: {
+          // Through geographic coordinates, with the easting tolerance of
+          // geographic to UTM: a neighbouring zone lies beyond 900,000.
           int zone = 0;
           double n = 0.0, e = 0.0;
-          const int fr = GeographicToUtm(a, f, lat, lon, targetZone, 0, STEP_NO_INVERSE, &zone, &n, &e);
+          const int fr =
+              GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_NO_INVERSE, &zone, &n, &e);
           if (fr != 0) return fr;
           *x = n;
           *y = e;
@@ -570,7 +572,8 @@ int Convert(int system, int* currentType, int* currentZoneWidth, int targetType,
       }
       int zone = 0;
       double n = 0.0, e = 0.0;
-      const int r = GeographicToUtm(a, f, lat, lon, targetZone, 0, STEP_UTM_FAILED, &zone, &n, &e);
+      const int r =
+          GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_UTM_FAILED, &zone, &n, &e);
       if (r != 0) return r;
       *x = n;
       *y = e;

@@ -325,6 +325,8 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
     case CS_1930:
     case CS_BGS2005:
     case CS_BGSLAMBERT:
+      // The cadastral system's plane is its Lambert plane.
+      if (system == CS_BGSLAMBERT && coordType == CT_XY) coordType = CT_CAD;
       if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
       break;
     case CS_1970:
@@ -332,6 +334,8 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
       if (!std::isfinite(x) || !std::isfinite(y)) return false;
       break;
     case CS_SOFIA:
+      // Plane coordinates only.
+      if (coordType != CT_XY) return false;
       x += 4680000;
       y += 8400000;
       if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;

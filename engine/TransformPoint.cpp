@@ -106,28 +106,69 @@ int Step50To70(bool forward, int method, int system, const State& s, const Point
     *flag = false;
     return 0;
   }
-  // A failed inverse leaves x = y = -1, which the caller rejects.
-  Convert1970Zone(kZone1970Inverse, *s.zone, p.x, p.y);
+  if (Convert1970Zone(kZone1970Inverse, *s.zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
   s.Set(CT_BL, NO_VALUE, NO_VALUE);
   *flag = true;
   return 0;
 }
 
-// Polynomial sets of the plane transitions: forward and reverse set.
-int PolynomialStep(bool forward, int method, int system, int forwardSet, int reverseSet, const State& s,
-                   const Point& p, bool* flag) {
+// The polynomial sets of the plane transitions, forward and reverse.
+struct PolynomialSets {
+  int step, forwardSet, reverseSet;
+};
+constexpr PolynomialSets kPolynomialSteps[] = {
+    {TR_50_42, 4, 3}, {TR_50_4283, 5, 6}, {TR_42_Bessel, 10, 8}, {TR_42_4283, 1, 2}, {TR_4283_Bessel, 9, 7},
+};
+
+const PolynomialSets* FindPolynomialSets(int step) {
+  for (const PolynomialSets& p : kPolynomialSteps)
+    if (p.step == std::abs(step)) return &p;
+  return nullptr;
+}
+
+// The change of an ellipsoidal height between Krassowsky and Bessel that the
+// seven-parameter record of the pair gives at a plane point: the polynomial
+// sets move the plane position only.
+int BesselHeightChange(bool toBessel, int system, const State& s, const Point& p, double* dh) {
+  int type = *s.type, width = *s.width, zone = *s.zone;
+  double x = *p.x, y = *p.y, h = *p.h;
+  const State copy{&type, &width, &zone};
+  int r = ToForm(system, Form::G, copy, {&x, &y, &h});
+  if (r != 0) return r;
+  const double before = h;
+  if ((r = ApplySevenParameterSetWithHeight(toBessel ? kTransitionReverse : kTransitionForward, kPairBessel1942_83, 0,
+                                            &x, &y, &h)) != 0)
+    return r;
+  *dh = h - before;
+  return 0;
+}
+
+int PolynomialStep(int step, bool forward, int method, int system, const State& s, const Point& p, bool* flag,
+                   bool ellipsoidalHeight) {
   if (method != 0) return STEP_NO_INVERSE;
+  const PolynomialSets* sets = FindPolynomialSets(step);
+  if (sets == nullptr) return STEP_NO_INVERSE;
   int r = ToForm(system, Form::P6, s, p);
   if (r != 0) return r;
-  if ((r = ApplyPolynomialSet(forward ? forwardSet : reverseSet, *s.zone, p.x, p.y)) != 0) return r;
+  double dh = 0.0;
+  const int absStep = std::abs(step);
+  if (ellipsoidalHeight && (absStep == TR_42_Bessel || absStep == TR_4283_Bessel) &&
+      (r = BesselHeightChange(forward, system, s, p, &dh)) != 0)
+    return r;
+  r = ApplyPolynomialSet(forward ? sets->forwardSet : sets->reverseSet, *s.zone, p.x, p.y);
+  if (r == kTransitionNoSuchSet) return STEP_NO_PARAMETER_BLOCK;
+  if (r != 0) return r;
+  *p.h += dh;
   *flag = true;
   return 0;
 }
 
-// A seven-parameter record applied to geographic coordinates.
-int DatumStep(int system, int direction, int pair, int set, const State& s, const Point& p) {
+// A seven-parameter record applied to geographic coordinates; an
+// ellipsoidal height moves onto the new ellipsoid with the point.
+int DatumStep(int system, int direction, int pair, int set, const State& s, const Point& p, bool ellipsoidalHeight) {
   int r = ToForm(system, Form::G, s, p);
   if (r != 0) return r;
+  if (ellipsoidalHeight) return ApplySevenParameterSetWithHeight(direction, pair, set, p.x, p.y, p.h);
   return ApplySevenParameterSet(direction, pair, set, p.x, p.y, *p.h);
 }
 
@@ -155,15 +196,29 @@ int SiteStep(int step, bool forward, int method, const State& s, const Point& p,
 
 bool IsValidPoint(double x, double y, double h) { return x != -1.0 && y != -1.0 && h != -1.0; }
 
+namespace {
+
+// A point after a step: only its plane marks tell a failure, never its height.
+bool PlaneMarksValid(double x, double y) { return x != -1.0 && y != -1.0; }
+
+// Systems whose coordinates exist as plane coordinates only.
+bool PlaneOnly(int system) {
+  return system == CS_1970 || system == CS_SOFIA || system == CS_NHRAO || system == CS_AEC;
+}
+
+bool LocalSite(int system) { return system == CS_NHRAO || system == CS_AEC; }
+
+}  // namespace
+
 void InvalidatePoint(double* x, double* y, double* h) {
   *x = -1.0;
   *y = -1.0;
   if (*h != 0.0) *h = -1.0;
 }
 
-int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int /*targetType*/,
+int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int targetType,
                         int /*targetZoneWidth*/, int targetZone, double* x, double* y, double* h,
-                        bool* finalConversion) {
+                        bool* finalConversion, bool ellipsoidalHeight) {
   if (step == TR_IDENTITY) {
     *finalConversion = true;
     return 0;
@@ -186,38 +241,36 @@ int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* 
     case TR_50_70:
       return Step50To70(forward, method, system, s, p, targetZone, flag);
     case TR_50_42:
-      return PolynomialStep(forward, method, system, 4, 3, s, p, flag);
     case TR_50_4283:
-      return PolynomialStep(forward, method, system, 5, 6, s, p, flag);
     case TR_42_Bessel:
-      return PolynomialStep(forward, method, system, 10, 8, s, p, flag);
     case TR_42_4283:
-      return PolynomialStep(forward, method, system, 1, 2, s, p, flag);
+      return PolynomialStep(step, forward, method, system, s, p, flag, ellipsoidalHeight);
     case TR_4283_Bessel:
-      if (method == 0) return PolynomialStep(forward, method, system, 9, 7, s, p, flag);
+      if (method == 0) return PolynomialStep(step, forward, method, system, s, p, flag, ellipsoidalHeight);
       if (method != 1) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel1942_83, set0, s, p);
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel1942_83, set0, s, p,
+                    ellipsoidalHeight);
       break;
     case TR_4283_WGS84:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83, set0, s, p);
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83, set0, s, p, ellipsoidalHeight);
       break;
     case TR_Bessel_WGS84:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel, set0, s, p);
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel, set0, s, p, ellipsoidalHeight);
       break;
     case TR_4283_BGS2005:
       if (method != 0) return STEP_NO_INVERSE;
       r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83,
-                    setting.set < 0 ? 6 : setting.set, s, p);
+                    setting.set < 0 ? 6 : setting.set, s, p, ellipsoidalHeight);
       break;
     case TR_50_BGS2005:
       // Leaves the final-conversion flag as it is.
       if (method != 0) return STEP_NO_INVERSE;
-      return DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1950, set0, s, p);
+      return DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1950, set0, s, p, ellipsoidalHeight);
     case TR_BULREF_BGS2005:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionForward : kTransitionReverse, kPairBulref, set0, s, p);
+      r = DatumStep(system, forward ? kTransitionForward : kTransitionReverse, kPairBulref, set0, s, p, ellipsoidalHeight);
       break;
     case TR_50_Sofijska:
       if (method != 0) return STEP_NO_INVERSE;
@@ -237,13 +290,22 @@ int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* 
       int type = *currentType, width = *currentZoneWidth;
       if (forward) {
         if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
+        // The cadastral system's other types are those of its datum.
+        if (targetType != CT_XY && targetType != CT_CAD) {
+          *flag = true;
+          return 0;
+        }
         if ((r = ConvertCadastral(1, &type, &width, x, y)) != 0) return r;
         s.Set(CT_XY, NO_VALUE, *currentZone);
         *flag = false;
       } else {
-        type = CT_CAD;
-        if ((r = ConvertCadastral(2, &type, &width, x, y)) != 0) return r;
-        s.Set(CT_BL, NO_VALUE, NO_VALUE);
+        if (type == CT_XY || type == CT_CAD) {
+          type = CT_CAD;
+          if ((r = ConvertCadastral(2, &type, &width, x, y)) != 0) return r;
+          s.Set(CT_BL, NO_VALUE, NO_VALUE);
+        } else if ((r = ToForm(CS_BGS2005, Form::G, s, p)) != 0) {
+          return r;
+        }
         *flag = true;
       }
       return 0;
@@ -265,10 +327,19 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
                    int targetZoneWidth, int sourceZone, int* targetZone, int /*reserved*/, double* x, double* y,
                    double* h, bool autoZone) {
   if (sourceSystem == NO_VALUE) return kTransformDone;
-  if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) || *x <= 0.0 || *y <= 0.0) {
+  if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) ||
+      (!LocalSite(sourceSystem) && (*x <= 0.0 || *y <= 0.0))) {
     InvalidatePoint(x, y, h);
     return kTransformBadInput;
   }
+  if ((PlaneOnly(sourceSystem) && sourceType != CT_XY) || (PlaneOnly(targetSystem) && targetType != CT_XY)) {
+    InvalidatePoint(x, y, h);
+    return kTransformNoRoute;
+  }
+  // The cadastral system's plane coordinates are its Lambert coordinates.
+  if (sourceSystem == CS_BGSLAMBERT && sourceType == CT_XY) sourceType = CT_CAD;
+  if (targetSystem == CS_BGSLAMBERT && targetType == CT_XY) targetType = CT_CAD;
+  const bool ellipsoidalHeight = sourceType == CT_XYZ;
   int type = sourceType, width = sourceZoneWidth, zone = sourceZone;
   bool finalConversion = true;
   int target = *targetZone;
@@ -292,6 +363,11 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
     *targetZone = target;
     return kTransformDone;
   }
+  // The Sofia plane has one zone: to itself the point stays as it is.
+  if (sourceSystem == CS_SOFIA && targetSystem == CS_SOFIA) {
+    *targetZone = 24;
+    return kTransformDone;
+  }
 
   const RouteEntry& entry = RouteTable[route];
   const RouteVariant& variant = entry.variants[entry.selected];
@@ -303,10 +379,10 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
         (variant.steps[i + 1] == -TR_NHRAO_1970 || variant.steps[i + 1] == -TR_AEC_1970))
       stepZone = 3;
     const int r = ApplyTransitionStep(step, &type, &width, &zone, targetType, targetZoneWidth, stepZone, x, y, h,
-                                      &finalConversion);
-    if (r != 0 || !IsValidPoint(*x, *y, *h)) {
+                                      &finalConversion, ellipsoidalHeight);
+    if (r != 0 || !PlaneMarksValid(*x, *y)) {
       InvalidatePoint(x, y, h);
-      return kTransformStepFailed;
+      return r == STEP_NO_PARAMETER_BLOCK ? kTransformNoParameterBlock : kTransformStepFailed;
     }
   }
 
@@ -330,4 +406,23 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
   }
   *targetZone = zone;
   return kTransformDone;
+}
+
+bool FindMissingParameterBlock(int source, int target, int* step, int* set) {
+  const int route = FindRoute(source, target);
+  if (route < 0) return false;
+  const RouteEntry& entry = RouteTable[route];
+  const RouteVariant& variant = entry.variants[entry.selected];
+  for (std::uint64_t i = 0; i < variant.stepCount; ++i) {
+    const PolynomialSets* sets = FindPolynomialSets(variant.steps[i]);
+    if (sets == nullptr || TransitionSettings[sets->step - 1].method != 0) continue;
+    const int used = variant.steps[i] > 0 ? sets->forwardSet : sets->reverseSet;
+    double x = 4700000.0, y = 5500000.0;
+    if (ApplyPolynomialSet(used, 27, &x, &y) == kTransitionNoSuchSet) {
+      *step = variant.steps[i];
+      *set = used;
+      return true;
+    }
+  }
+  return false;
 }

@@ -12,14 +12,25 @@ constexpr int kTransformDone = 0;
 constexpr int kTransformStepFailed = 1;   // a step or the final conversion failed
 constexpr int kTransformNoRoute = 2;      // no route, no ellipsoid, or no zone for plane coordinates
 constexpr int kTransformBadInput = 14;    // x or y not positive, a value not finite
+// A polynomial set of the route has no parameter block for the point's zone
+// (the Bessel sets exist for the 6-degree zone of meridian 21 only).
+constexpr int kTransformNoParameterBlock = 15;
 
 // Transforms a point in place from (system, type, zone width, zone) to
 // (system, type, zone width, *targetZone). A target zone of NO_VALUE asks for
 // a derived zone; with autoZone set, a 1970 target takes the zone whose area
 // holds the point. On success the zone the point ends in is written back to
-// *targetZone (NO_VALUE for types without a zone). Returns 0, 1, 2, 14, and
-// for a 1970 target the zone projection's 4, 5 or 14. On every failure the
-// point is invalidated. The reserved value is not read.
+// *targetZone (NO_VALUE for types without a zone). Returns 0, 1, 2, 14, 15,
+// and for a 1970 target the zone projection's 4, 5 or 14. On every failure
+// the point is invalidated; a failed point is known by its result, never by
+// its height. The reserved value is not read.
+//
+// The 1970 system, the Sofia system and the two sites have plane coordinates
+// only: another type on either side gives 2. The site coordinates may be
+// negative; every other system's x and y must be positive. The cadastral
+// system's plane coordinates are its Lambert coordinates (CT_XY and CT_CAD
+// alike). A geocentric source keeps its full position: its ellipsoidal
+// height goes through the seven-parameter steps with it.
 int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int targetSystem, int targetType,
                    int targetZoneWidth, int sourceZone, int* targetZone, int reserved, double* x, double* y, double* h,
                    bool autoZone);
@@ -29,8 +40,17 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
 // form is updated. targetZone is the 1970 zone for TR_50_70. finalConversion
 // says whether the point still needs the conversion into the target's type.
 // Returns 0 or a STEP_* code, or the code of the formula that failed.
+// With ellipsoidalHeight set, h is the point's ellipsoidal height and the
+// datum steps carry it onto the new ellipsoid.
 int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int targetType,
-                        int targetZoneWidth, int targetZone, double* x, double* y, double* h, bool* finalConversion);
+                        int targetZoneWidth, int targetZone, double* x, double* y, double* h, bool* finalConversion,
+                        bool ellipsoidalHeight = false);
+
+// Finds the first polynomial parameter set that the selected route from
+// source to target runs without a block for the 6-degree zone of meridian 27
+// (points there fail with kTransformNoParameterBlock): its step id as the
+// route runs it and its set number. False when every set has both blocks.
+bool FindMissingParameterBlock(int source, int target, int* step, int* set);
 
 // False when x, y or h is exactly -1 (the invalid mark).
 bool IsValidPoint(double x, double y, double h);

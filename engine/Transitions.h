@@ -70,6 +70,11 @@ int SevenParameterRecord(int set, int direction, SevenParameters* record);
 int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude,
                            double height);
 
+// The same, for a point whose height is ellipsoidal (a geocentric position):
+// the height on the output ellipsoid is returned too.
+int ApplySevenParameterSetWithHeight(int direction, int pair, int set, double* latitude, double* longitude,
+                                     double* height);
+
 // Sofia local system: mode 1 subtracts the shift (1950 to Sofia), any other
 // mode adds it.
 int SofiaShift(int mode, double* x, double* y);

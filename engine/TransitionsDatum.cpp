@@ -117,7 +117,10 @@ int PrepareRecord(int pair, int set, int direction, const PreparedRecord** recor
 
 }  // namespace
 
-int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height) {
+namespace {
+
+int ApplyRecord(int direction, int pair, int set, double* latitude, double* longitude, double height,
+                double* heightOut) {
   const PreparedRecord* record = nullptr;
   if (const int r = PrepareRecord(pair, set, direction, &record); r != 0) return r;
   const SevenParameters& p = record->p;
@@ -133,10 +136,24 @@ int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, d
   const double z2 = p.z0 + p.tz + m * (ry * dx - rx * dy + dz);
 
   double lat = 0.0, lon = 0.0;
-  record->to.ToGeodetic(x2, y2, z2, &lat, &lon, nullptr);
+  record->to.ToGeodetic(x2, y2, z2, &lat, &lon, heightOut);
   *latitude = lat;
   *longitude = lon;
   return 0;
+}
+
+}  // namespace
+
+int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height) {
+  return ApplyRecord(direction, pair, set, latitude, longitude, height, nullptr);
+}
+
+int ApplySevenParameterSetWithHeight(int direction, int pair, int set, double* latitude, double* longitude,
+                                     double* height) {
+  double out = *height;
+  const int r = ApplyRecord(direction, pair, set, latitude, longitude, *height, &out);
+  if (r == 0) *height = out;
+  return r;
 }
 
 int HeightOffsetEvrs2000(double latitude, double longitude, double* offset) {

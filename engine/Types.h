@@ -145,4 +145,5 @@ enum StepResult : int {
   STEP_UTM_FAILED = 0x5100,
   STEP_INVALID_POINT = 0x5200,      // the point is invalid after the step
   STEP_1970_ZONE_FAILED = 0x5400,
+  STEP_NO_PARAMETER_BLOCK = 0x5800,  // the polynomial set has no block for the point's zone
 };

@@ -123,6 +123,12 @@ bool MifLibrary::ReadObject(double* x1, double* y1, double* x2, double* y2, CPla
   nameBuffer_[kMifNameBufferSize - 1] = '\0';
   if (name) *name = CPlainString(nameBuffer_);
   if (type) *type = t;
+  objectPairs_ = 0;
+  objectAngles_ = 0;
+  if (t > kMifLastPointType) {
+    objectPairs_ = e1 >= 0 && e1 < 9.0e15 ? static_cast<long long>(e1) : 0;
+    objectAngles_ = n1 >= 0 && n1 < 1.0e6 ? static_cast<int>(n1) : 0;
+  }
   if (t >= 1 && t <= kMifLastPointType) {
     if (x1) *x1 = n1;
     if (y1) *y1 = e1;
@@ -135,13 +141,20 @@ bool MifLibrary::ReadObject(double* x1, double* y1, double* x2, double* y2, CPla
 }
 
 bool MifLibrary::WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2) {
+  return WriteObject(type, name.c_str(), x1, y1, x2, y2);
+}
+
+// The library takes the name as constant text: no copy is needed.
+bool MifLibrary::WriteObject(int type, const char* name, double x1, double y1, double x2, double y2) {
   if (!OutputOpen || !MIFExportLine) return true;
-  if (type < 0 || type > kMifLastPointType) {
-    MIFExportLine(OutputHandle, kMifTypeNone, "", 0, 0, 0, 0);
-    return false;
-  }
-  CPlainString copy(name);
-  return MIFExportLine(OutputHandle, type, copy.c_str(), y1, x1, y2, x2) != -1;
+  if (type < 0 || type > kMifLastPointType) return false;
+  return MIFExportLine(OutputHandle, type, name ? name : "", y1, x1, y2, x2) != -1;
+}
+
+bool MifLibrary::BeginObject(int type, const char* name, double rotation) {
+  if (!OutputOpen || !MIFExportLine) return true;
+  if (type <= kMifLastPointType) return false;
+  return MIFExportLine(OutputHandle, type, name ? name : "", rotation, 0, 0, 0) != -1;
 }
 
 bool MifLibrary::CopyMid(const CPlainString& input, const CPlainString& output) {
@@ -187,11 +200,16 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
       if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 1001");
       break;
     case CS_ETRS89:
+    case CS_BGS2005:
+      // Datum 115 is ETRS89 (GRS 80), which BGS2005 realises.
       if (targetType == CT_UTM) {
-        s.Format("CoordSys Earth Projection 8, 104, \"m\", %d, 0, 0.9996, 500000, 0", zone * 6 - 183);
+        s.Format("CoordSys Earth Projection 8, 115, \"m\", %d, 0, 0.9996, 500000, 0", zone * 6 - 183);
         return s;
       }
-      if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 104");
+      if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 115");
+      if (targetType == CT_CAD && targetSystem == CS_BGS2005)
+        return CPlainString("CoordSys Earth Projection 3, 115, \"m\", 25.5, 42.66787568333333, 42, "
+                            "43.333333333333336, 500000, 4725824.3591");
       break;
     default:
       break;

@@ -35,10 +35,18 @@ using MIFCloseFunc = int (*)(int handle);
 
 // Size of the name buffer the library fills.
 inline constexpr int kMifNameBufferSize = 304;
-// Object types: 0 none, 1 point, 2 line, 3 rectangle; above 3 objects the
-// library does not give coordinates for.
+// Object types: 0 none, 1 point, 2 line, 3 rectangle; above 3 the start of
+// an object whose coordinate pairs follow as type-1 records: 4 polyline,
+// 5 region, 6 text, 7 arc, 8 ellipse, 9 rounded rectangle, 10 multipoint,
+// 11 collection.
 inline constexpr int kMifTypeNone = 0;
+inline constexpr int kMifTypePoint = 1;
+inline constexpr int kMifTypeRect = 3;
 inline constexpr int kMifLastPointType = 3;
+inline constexpr int kMifTypeText = 6;
+inline constexpr int kMifTypeArc = 7;
+inline constexpr int kMifTypeEllipse = 8;
+inline constexpr int kMifTypeRoundRect = 9;
 
 class MifLibrary {
  public:
@@ -59,20 +67,30 @@ class MifLibrary {
   bool OpenInput(const CPlainString& path);
   bool CreateOutput(const CPlainString& path);
 
-  // The next object: x northing, y easting of its first (and for types 2
-  // and 3 its second) point; other types leave the coordinates alone. False
-  // at the end and when the body cannot be read (ReadError() tells which).
+  // The next record: x northing, y easting of its first (and for types 2
+  // and 3 its second) point; other types leave the coordinates alone and
+  // tell how many pairs (ObjectPairs) and angles (ObjectAngles) the object
+  // has, its pairs following as type-1 records. False at the end and when
+  // the body cannot be read (ReadError() tells which).
   bool ReadObject(double* x1, double* y1, double* x2, double* y2, CPlainString* name, int* type);
+  // The name text of the record read last (empty for a pair).
+  const char* Name() const { return nameBuffer_; }
+  long long ObjectPairs() const { return objectPairs_; }
+  int ObjectAngles() const { return objectAngles_; }
   // True when the last ReadObject stopped at a body the library could not
   // read rather than at its end.
   bool ReadError() const { return readError_; }
 
-  // Writes an object of type 0 to 3. An object of another type cannot be
-  // written: a "None" object takes its place (so that the attribute rows stay
-  // in step) and the result is false. False too when the library fails to
+  // Writes a record of type 0 to 3 (a pair of a started object is type 1);
+  // false for another type, or when the library refuses it or fails to
   // write. True without writing when no output is open or the entry point is
   // missing.
   bool WriteObject(int type, const CPlainString& name, double x1, double y1, double x2, double y2);
+  bool WriteObject(int type, const char* name, double x1, double y1, double x2, double y2);
+  // Starts writing an object of type above 3 whose pairs follow through
+  // WriteObject; its angles are turned by rotation degrees. The same
+  // results as WriteObject.
+  bool BeginObject(int type, const char* name, double rotation);
 
   // Copies "<input stem>.mid" (found whatever its case) to "<output stem>.mid",
   // replacing it. False when there is no source or it cannot be copied.
@@ -101,12 +119,15 @@ class MifLibrary {
  private:
   void* module_ = nullptr;  // this wrapper's reference to the library
   bool readError_ = false;
+  long long objectPairs_ = 0;
+  int objectAngles_ = 0;
   char nameBuffer_[kMifNameBufferSize] = {};
 };
 
 // The target's "CoordSys" clause (without bounds): Earth projections for the
-// 1950, 1942 and 1942/83 plane and geographic systems and ETRS89 UTM and
-// geographic, "CoordSys NonEarth Units \"m\"" for every other target.
+// 1950, 1942 and 1942/83 plane and geographic systems, ETRS89 and BGS2005
+// UTM and geographic (ETRS89 datum) and the BGS2005 cadastral Lambert
+// projection, "CoordSys NonEarth Units \"m\"" for every other target.
 CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone);
 // "Bounds (minY, minX) (maxY, maxX)" with the decimals: easting first.
 CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals);

@@ -1,17 +1,23 @@
 #include "formats/MifTransformer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "formats/MifLibrary.h"
+#include "platform/Cp1251.h"
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 const char* const kBlockStart = "***----------------***\n";
 const char* const kBlockEnd = "----------------------\n";
 
 bool IsValidPoint(double x, double y) { return x != -1 && y != -1; }
 
-void LogRow(MifErrorLog* log, long long row, const CPlainString& what) {
+void LogRow(MifErrorLog* log, long long row, const char* what) {
   if (!log || !log->IsOpen()) return;
-  CPlainString text = what;
+  CPlainString text(what);
   text.TrimLeft("\r\n");  // the name's clauses start on a line of their own
   CPlainString s;
   log->Write(kBlockStart);
@@ -35,16 +41,109 @@ void MifBounds::Add(double x, double y) {
   if (y > maxY) maxY = y;
 }
 
+bool MifGridConvergence(TransformPointFunc point, void* data, double x, double y, double tx, double ty,
+                        double* degrees) {
+  // A step of a millionth of the northing: a few metres, whether the file
+  // holds metres or degrees.
+  const double step = 1e-6 * std::max(1.0, std::fabs(x));
+  double nx = x + step, ny = y, h = 0;
+  if (!point || point(&nx, &ny, &h, data) != 0) return false;
+  const double dn = nx - tx, de = ny - ty;
+  if (!std::isfinite(dn) || !std::isfinite(de) || (dn == 0 && de == 0)) return false;
+  double turn = (std::atan2(dn, de) - kPi / 2) * 180.0 / kPi;  // north was at 90 degrees from east
+  if (turn <= -180.0) turn += 360.0;
+  if (turn > 180.0) turn -= 360.0;
+  *degrees = turn;
+  return true;
+}
+
+CPlainString MifRunSummary(const MifRunCounts& c, int english) {
+  struct Line {
+    long long value;
+    const char* en;
+    const char* bg;
+  } lines[] = {
+      {c.turned, "Arcs and texts with angles turned by the grid convergence: %lld (%.6f to %.6f degrees)",
+       u8"Дъги и текстове с ъгли, завъртени по сближението на меридианите: %lld (от %.6f до %.6f градуса)"_cp},
+      {c.anglesKept, "Arcs and texts with angles kept as read (no grid convergence found): %lld",
+       u8"Дъги и текстове с ъгли, оставени както са прочетени (няма сближение на меридианите): %lld"_cp},
+      {c.rectangles, "Rectangles kept axis-aligned around their transformed corners: %lld",
+       u8"Правоъгълници, оставени успоредни на осите около трансформираните си върхове: %lld"_cp},
+      {c.radii, "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: %lld",
+       u8"Елипси, дъги и заоблени правоъгълници с радиуси по трансформираните им върхове: %lld"_cp},
+  };
+  CPlainString text;
+  for (const Line& l : lines) {
+    if (l.value == 0) continue;
+    CPlainString s;
+    s.Format(english ? l.en : l.bg, l.value, c.minTurn, c.maxTurn);  // only the first line shows the turns
+    if (!text.IsEmpty()) text.Append("\n");
+    text.Append(s);
+  }
+  return text;
+}
+
 int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
-                        MifBounds* bounds) {
+                        MifBounds* bounds, MifRunCounts* counts) {
+  MifRunCounts local;
+  MifRunCounts& n = counts ? *counts : local;
   int result = 1;
   int failures = 0;
   long long row = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int type = 0;
-  CPlainString name;
-  while (failures <= kMifMaxFailures && mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type)) {
+  std::string name;  // the object's, kept while its pairs are read; its room is reused
+  bool broken = false;
+  while (!broken && failures <= kMifMaxFailures && mif.ReadObject(&x1, &y1, &x2, &y2, nullptr, &type)) {
+    name.assign(mif.Name());
     ++row;
+    ++n.objects;
+    if (type > kMifLastPointType) {
+      // An object whose pairs follow one by one: each through the point
+      // routine and back; the first also gives the convergence for angles.
+      const long long pairs = mif.ObjectPairs();
+      const bool angles = mif.ObjectAngles() > 0;
+      bool failed = false, writeFailed = false, turned = false;
+      double rotation = 0;
+      for (long long i = 0; i < pairs; ++i) {
+        double x = 0, y = 0, h = 0;
+        int pairType = -1;
+        if (!mif.ReadObject(&x, &y, nullptr, nullptr, nullptr, &pairType) || pairType != kMifTypePoint) {
+          broken = true;
+          break;
+        }
+        const double ox = x, oy = y;
+        if (!point || point(&x, &y, &h, data) != 0) {
+          x = y = -1;
+          result = 0;
+          ++failures;
+          if (!failed) LogRow(log, row, name.c_str());
+          failed = true;
+        } else if (i == 0 && angles) {
+          turned = MifGridConvergence(point, data, ox, oy, x, y, &rotation);
+        }
+        if (i == 0 && !mif.BeginObject(type, name.c_str(), rotation)) writeFailed = true;
+        if (!mif.WriteObject(kMifTypePoint, "", x, y, 0, 0)) writeFailed = true;
+        if (bounds && IsValidPoint(x, y)) bounds->Add(x, y);
+      }
+      if (broken) break;
+      if (pairs == 0 && !mif.BeginObject(type, name.c_str(), 0)) writeFailed = true;
+      if (writeFailed) {
+        result = 0;
+        ++failures;
+        if (!failed) LogRow(log, row, name.c_str());
+      }
+      if (angles && turned) {
+        n.minTurn = n.turned == 0 ? rotation : std::min(n.minTurn, rotation);
+        n.maxTurn = n.turned == 0 ? rotation : std::max(n.maxTurn, rotation);
+        ++n.turned;
+      } else if (angles) {
+        ++n.anglesKept;
+      }
+      if (type == kMifTypeRoundRect) ++n.rectangles;
+      if (type == kMifTypeEllipse || type == kMifTypeArc || type == kMifTypeRoundRect) ++n.radii;
+      continue;
+    }
     const bool hasPoints = type >= 1 && type <= kMifLastPointType;
     if (type == 2 || type == 3) {
       double h = 0;
@@ -52,7 +151,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
         x2 = y2 = -1;
         result = 0;
         ++failures;
-        LogRow(log, row, name);
+        LogRow(log, row, name.c_str());
       }
     }
     if (hasPoints) {
@@ -63,21 +162,21 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
         ++failures;
       }
     }
-    if (!mif.WriteObject(type, name, x1, y1, x2, y2)) {
-      // An object the library cannot write (it went out as "None"), or a
-      // write error.
+    if (!mif.WriteObject(type, name.c_str(), x1, y1, x2, y2)) {
+      // An object of an unknown type, or a write error.
       result = 0;
       ++failures;
-      LogRow(log, row, name);
+      LogRow(log, row, name.c_str());
     }
+    if (type == kMifTypeRect) ++n.rectangles;
     if (bounds && hasPoints) {
       if (IsValidPoint(x1, y1)) bounds->Add(x1, y1);
       if (type >= 2 && IsValidPoint(x2, y2)) bounds->Add(x2, y2);
     }
   }
-  if (mif.ReadError()) {
+  if (broken || mif.ReadError()) {
     result = 0;
-    LogRow(log, row + 1, CPlainString("The MIF body cannot be read"));
+    LogRow(log, broken ? row : row + 1, "The MIF body cannot be read");
   }
   return result;
 }
@@ -102,7 +201,9 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
   MifErrorLog log;
   if (run.logging) log.Open(run.logFile, output);
   MifBounds bounds;
-  int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds);
+  MifRunCounts counts;
+  int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts);
+  if (run.summary) *run.summary = MifRunSummary(counts, run.english);
   if (!mif.CopyMid(input, output)) {
     if (run.message) {
       // The input before the last '.' of its file name.

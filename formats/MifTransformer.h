@@ -31,6 +31,7 @@ struct MifFileRun {
   int decimals = 3;                 // of the bounds
   int english = 1;
   RunMessageFunc message;  // null: messages are dropped
+  CPlainString* summary = nullptr;  // when given: what the run approximated, for the run's log
 };
 
 // Extent of the points written; zeros while no point was valid.
@@ -40,12 +41,36 @@ struct MifBounds {
   void Add(double x, double y);
 };
 
+// What a run could not carry by transformed points alone, counted per file.
+struct MifRunCounts {
+  long long objects = 0;
+  long long turned = 0;      // arcs and texts whose angles were turned by the grid convergence
+  double minTurn = 0, maxTurn = 0;  // the least and the greatest turn, degrees
+  long long anglesKept = 0;  // arcs and texts whose convergence could not be found
+  long long rectangles = 0;  // rectangles and rounded rectangles kept axis-aligned
+  long long radii = 0;       // ellipses, arcs and rounded rectangles sized by their corners
+};
+
 // The objects of an open input through the point routine into the open
-// output. 1 when every point was transformed and every object written, 0
-// otherwise; reading stops after more than kMifMaxFailures failures.
-// Failures are written to the error log when it is open.
+// output: every coordinate pair of every object, the angles of arcs and
+// texts turned by the grid convergence at the object's first pair. 1 when
+// every point was transformed and every object written, 0 otherwise;
+// reading stops after an object once more than kMifMaxFailures points have
+// failed. Failed objects are written to the error log when it is open, with
+// the object's number as the row.
 int TransformMifObjects(class MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
-                        MifBounds* bounds);
+                        MifBounds* bounds, MifRunCounts* counts = nullptr);
+
+// The grid convergence at a point: the turn, in degrees counter-clockwise,
+// of the direction north from (x, y) (x northing, y easting) once
+// transformed, worked out with a second point a little to its north. (tx, ty)
+// is the point transformed. False when the second point fails.
+bool MifGridConvergence(TransformPointFunc point, void* data, double x, double y, double tx, double ty,
+                        double* degrees);
+
+// The lines of the run's log for the counts (empty when nothing was
+// approximated), in English or Bulgarian.
+CPlainString MifRunSummary(const MifRunCounts& counts, int english);
 
 // The whole run for one file. 1 when every point was transformed and the
 // output completed, 0 otherwise (the output may then be left for the caller

@@ -92,6 +92,7 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
                                 p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
                                 p->sourceAdditional, p->targetAdditional, p->heightModel);
   if (p->targetZone == NO_VALUE) p->foundZone = zone;
+  if (result == 0) p->zonesUsed.Note(zone);
   p->pointX = *x, p->pointY = *y, p->pointH = *h;
   p->pointZone = zone;
   p->ToOutput(x, y);

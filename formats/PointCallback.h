@@ -20,6 +20,25 @@ class Transform;
 // not be converted; the writers print it as "-".
 inline constexpr double kNoHeight = -9999.0;
 
+// The zones the transformed points of a run ended in: the first one and
+// whether another one followed. A file's projection file can describe one
+// zone only.
+struct UsedZones {
+  int first = -999;  // NO_VALUE until a point transformed
+  int count = 0;     // 0 none, 1 one zone, 2 more than one
+
+  void Note(int zone) {
+    if (count == 0) {
+      first = zone;
+      count = 1;
+    } else if (zone != first) {
+      count = 2;
+    }
+  }
+  bool None() const { return count == 0; }
+  bool Several() const { return count > 1; }
+};
+
 struct TransformPointParams {
   Transform* engine = nullptr;
   int sourceSystem = 2;
@@ -32,7 +51,8 @@ struct TransformPointParams {
   int targetHeightSystem = 1;
   int sourceZone = 3;   // zone or base meridian of the input
   int targetZone = 35;  // NO_VALUE asks the engine to choose
-  int foundZone = 35;   // the zone used for the output, for its projection file
+  int foundZone = 35;   // the zone the last point used (the engine's choice when automatic)
+  UsedZones zonesUsed;  // the zones of the points that transformed (result 0), for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
   CPlainString logText;      // carried for the drivers; not read here

@@ -89,10 +89,18 @@ bool ReadGeodeticChild(const CNodeElementPrj* child, std::unique_ptr<WktDatum>& 
 // ---- authority and axes ----
 
 void WktAuthority::Set(int authorityKind, int authorityCode) {
-  // Flavours 0 to 2 only: -1 (none) and 3 (ISO 19162) carry no authority.
+  // Flavours 0 to 2 write AUTHORITY items; 3 (ISO 19162) writes the
+  // register's codes as ID items, and none of the program's own; -1 (none)
+  // carries no authority.
   if (static_cast<unsigned>(flavour) <= 2u) {
     kind = authorityKind;
     code = authorityCode;
+    isSet = true;
+  } else if (flavour == 3 && (authorityKind == WKT_AUTH_EPSG || authorityKind == WKT_AUTH_ESRI)) {
+    kind = authorityKind;
+    code = authorityCode;
+    authorityName = authorityKind == WKT_AUTH_EPSG ? "EPSG" : "ESRI";
+    codeText.Format("%d", authorityCode);
     isSet = true;
   }
 }

@@ -33,7 +33,9 @@ struct WktAuthority {
 
   WktAuthority() = default;
   explicit WktAuthority(int wktFlavour) : flavour(wktFlavour) {}
-  // Stores kind and code and sets the flag in flavours 0, 1 and 2 only.
+  // Stores kind and code and sets the flag in flavours 0, 1 and 2; in
+  // flavour 3 only EPSG and ESRI codes, with their name and code texts (an
+  // ID item).
   void Set(int authorityKind, int authorityCode);
   void Clear();
   // AUTHORITY["EPSG","4258"]: kind by the name, the code with its quotes

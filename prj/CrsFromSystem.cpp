@@ -80,9 +80,11 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
       if (zoneWidth == ZW_6DEGREE && zone == 27) return pick(WKT_AUTH_EPSG, 3335);
       break;
     case CS_1942_83:
-      if (zoneWidth == ZW_3DEGREE && zone == 24) return pick(WKT_AUTH_OWN, 900951);
+      // The zones the EPSG register has for Pulkovo 1942(83) with exactly
+      // these parameters; the others keep the program's own codes.
+      if (zoneWidth == ZW_3DEGREE && zone == 24) return pick(WKT_AUTH_EPSG, 4434);
       if (zoneWidth == ZW_3DEGREE && zone == 27) return pick(WKT_AUTH_OWN, 900907);
-      if (zoneWidth == ZW_6DEGREE && zone == 21) return pick(WKT_AUTH_OWN, 900952);
+      if (zoneWidth == ZW_6DEGREE && zone == 21) return pick(WKT_AUTH_EPSG, 3836);
       if (zoneWidth == ZW_6DEGREE && zone == 27) return pick(WKT_AUTH_OWN, 900908);
       break;
     case CS_BESSEL:
@@ -91,8 +93,10 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
       if (zoneWidth == ZW_6DEGREE && zone == 21) return pick(WKT_AUTH_OWN, 900912);
       break;
     case CS_ETRS89:
-      if (zone == 34) return pick(WKT_AUTH_OWN, 32634);
-      if (zone == 35) return pick(WKT_AUTH_OWN, 32635);
+      // ETRS89 / UTM zone 34N and 35N; without a code, GDAL takes zone 35
+      // for the Finnish EPSG 3067 of the same parameters.
+      if (coordType == CT_UTM && zone == 34) return pick(WKT_AUTH_EPSG, 25834);
+      if (coordType == CT_UTM && zone == 35) return pick(WKT_AUTH_EPSG, 25835);
       break;
     case CS_SOFIA:
       return pick(WKT_AUTH_OWN, 900909);
@@ -123,8 +127,14 @@ void WktAxes::BuildFromSystem(int system, int coordType) {
   }
   if (!IsNational(system)) return;
   const bool eastNorth = system == CS_ETRS89 || (system == CS_BGS2005 && coordType == CT_UTM);
-  first->Set(eastNorth ? "E" : "Y", WKT_AXIS_EAST);
-  second->Set(eastNorth ? "N" : "X", WKT_AXIS_NORTH);
+  // The 1942 and 1942/83 Gauss-Krüger zones and CCS2005 are registered
+  // (EPSG) northing first; written otherwise, other programs take them for
+  // another system.
+  const bool northFirst = system == CS_1942 || system == CS_1942_83 || (system == CS_BGS2005 && coordType == CT_CAD);
+  WktAxis& east = northFirst ? *second : *first;
+  WktAxis& north = northFirst ? *first : *second;
+  east.Set(eastNorth ? "E" : "Y", WKT_AXIS_EAST);
+  north.Set(eastNorth ? "N" : "X", WKT_AXIS_NORTH);
   isSet = true;
 }
 
@@ -198,9 +208,14 @@ void WktDatum::BuildFromSystem(int flavour, int system) {
       code = 6004;
       break;
     case CS_ETRS89:
-    case CS_BGS2005:
       name = esri ? "D_ETRS_1989" : "European Terrestrial Reference System 1989";
       code = 6258;
+      break;
+    case CS_BGS2005:
+      // Its own datum (EPSG 1167), by which other programs tell BGS2005
+      // from ETRS89.
+      name = esri ? "Bulgaria_Geodetic_System_2005" : "Bulgaria Geodetic System 2005";
+      code = 1167;
       break;
     default:
       authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), 0);
@@ -324,7 +339,7 @@ void WktParameterList::AddTransverseMercator(int system, int zoneWidth, int zone
     scale = 1.0;
   } else {
     // Gauss-Krüger: the zone is the central meridian; the scale is the one
-    // the engine projects with (0.9999 for 1930 and Bessel).
+    // the engine projects with (0.9999 for 1930).
     const long long meridian = zone;
     const long long number = zoneWidth == ZW_3DEGREE ? meridian / 3 : (meridian + 3) / 6;
     falseEasting = static_cast<double>(number) * 1000000.0 + 500000.0;
@@ -394,7 +409,9 @@ void WktGeogCs::BuildFromSystem(int flavour, int systemId, int angleFormat) {
   name = SystemToWktName(flavour, CT_BL, systemId, NO_VALUE, NO_VALUE);
   authority = std::make_unique<WktAuthority>(flavour);
   if (!IsNational(systemId)) return;
-  authority->Set(EsriOrEpsg(flavour), GeographicCode(systemId));
+  // EPSG in every flavour: the register's codes are not ESRI's, and other
+  // programs cannot resolve them as such.
+  authority->Set(WKT_AUTH_EPSG, GeographicCode(systemId));
   isSet = true;
 }
 

@@ -20,6 +20,12 @@ int HorizontalKind(const CrsDescription& description) {
   return description.kind;
 }
 
+// A vertical system of its own, or one in a compound.
+bool HasVerticalPart(const CrsDescription& description) {
+  if (const WktCompdCs* compound = description.CompdCs()) return compound->vertCs != nullptr;
+  return description.kind == WKT_VERT_CS;
+}
+
 // Coordinate types the description builder places correctly, by system.
 // Anything else (the 1970 system, whose Lambert projection has no
 // parameters; a plane or UTM zone still automatic; types the options never
@@ -133,14 +139,11 @@ int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneW
 
 bool RemoveCompanionPrj(const CPlainString& fileName) {
   if (fileName.IsEmpty()) return true;
-  const fs::path data = kx::PathFromText(fileName.View());
-  // Every letter-case variant; bounded, in case a file cannot be removed.
-  for (int i = 0; i < 64; ++i) {
-    const fs::path stale = kx::FindCompanion(data, "prj");
-    if (stale.empty()) return true;
-    if (!kx::RemoveFile(stale)) return false;
-  }
-  return kx::FindCompanion(data, "prj").empty();
+  // Only the file this program writes for the data file: a projection file
+  // whose name differs, if only in letter case, belongs to other data.
+  std::error_code ec;
+  kx::RemoveFile(kx::PathFromText(ChangeFileExtension(fileName, "prj").View()), &ec);
+  return !fs::exists(kx::PathFromText(ChangeFileExtension(fileName, "prj").View()), ec);
 }
 
 int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName) {
@@ -148,7 +151,9 @@ int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName) {
   const CPlainString text = WriteWkt(info->parser.GetDescription());
   info->projectionPath = ChangeFileExtension(fileName, "prj");
 
-  if (text.IsEmpty() || info->wktFlavour < 0 || info->wktFlavour > 3) {
+  // No flavour chosen: no projection files at all, and none is touched.
+  if (info->wktFlavour < 0 || info->wktFlavour > 3) return PRJ_EMPTY;
+  if (text.IsEmpty()) {
     RemoveCompanionPrj(fileName);
     return PRJ_EMPTY;
   }
@@ -194,27 +199,32 @@ int MapPrjToSystem(PrjFileInfo* info) {
   info->zoneWidth = zoneWidth;
   info->other = system == CS_OTHER ? 1 : 0;
 
+  // Without a vertical part the file says nothing of heights (the program's
+  // own files have none); with one, the system fixes the height system where
+  // it fixes one, else the vertical name tells.
   int height = NO_VALUE;
-  LookupHeightName(parser.GetVerticalName(), &height);
-  switch (system) {
-    case CS_1950:
-    case CS_1970:
-    case CS_1942:
-    case CS_1942_83:
-      height = HS_BALTIC;
-      break;
-    case CS_ETRS89:
-      height = HS_WGS;
-      break;
-    case CS_BGS2005:
-      height = HS_EVRF2007;
-      break;
-    case CS_1930:
-    case CS_BESSEL:
-      height = NO_VALUE;
-      break;
-    default:
-      break;
+  if (HasVerticalPart(parser.GetDescription())) {
+    LookupHeightName(parser.GetVerticalName(), &height);
+    switch (system) {
+      case CS_1950:
+      case CS_1970:
+      case CS_1942:
+      case CS_1942_83:
+        height = HS_BALTIC;
+        break;
+      case CS_ETRS89:
+        height = HS_WGS;
+        break;
+      case CS_BGS2005:
+        height = HS_EVRF2007;
+        break;
+      case CS_1930:
+      case CS_BESSEL:
+        height = NO_VALUE;
+        break;
+      default:
+        break;
+    }
   }
   info->heightSystem = height;
   // OTHER and BGSLAMBERT are never offered as a source.

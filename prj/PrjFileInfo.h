@@ -69,18 +69,22 @@ int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneW
 
 // Writes the description as one line of WKT (no line end) to the file name
 // with its extension replaced by "prj", replacing an existing file as a
-// whole. When nothing is written, an earlier "<stem>.prj" is removed, so no
-// description of other data stays beside the file. Returns a
-// CompanionPrjResult.
+// whole. When a flavour is set but nothing is written, an earlier
+// "<stem>.prj" of exactly that name is removed, so no description of other
+// data stays beside the file; without a flavour nothing is touched. Returns
+// a CompanionPrjResult.
 int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName);
 
-// Removes "<stem>.prj" of a file (any letter case); true when none remains.
+// Removes "<stem>.prj" of a file, of exactly that name: a projection file
+// whose name differs in letter case belongs to other data and stays. True
+// when none remains.
 bool RemoveCompanionPrj(const CPlainString& fileName);
 
 // Fills the record's ids from its description: the names of the horizontal
 // and the vertical system through LookupCsName and LookupHeightName, the
-// record's kind deciding geographic or geocentric, the height system fixed
-// by the system where it fixes one. Sets recognised when the system is one
+// record's kind deciding geographic or geocentric. A description with a
+// vertical part gives the height system the system fixes, else the vertical
+// name's; one without a vertical part says nothing of heights (-999). Sets recognised when the system is one
 // the options offer and the coordinate type is known and fits the record's
 // kind. Returns 0.
 int MapPrjToSystem(PrjFileInfo* info);

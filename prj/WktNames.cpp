@@ -86,6 +86,9 @@ const WktNameEntry WktNameTable[] = {
     {"Unknown datum based upon the Bessel 1841 ellipsoid", 5, 1, -999, -999},
     {"GCS_ETRS_1989", 6, 1, -999, -999},
     {"GCS_ETRS89", 6, 1, -999, -999},
+    // The geographic BGS2005 in the underscore form; the spelled-out form is
+    // "BGS2005" above.
+    {"GCS_BGS2005", 8, 1, -999, -999},
 };
 const int WktNameTableSize = static_cast<int>(std::size(WktNameTable));
 
@@ -261,7 +264,8 @@ CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWid
       } else if (coordType == CT_CAD) {
         name = Pick(flavour, "BGS2005_Cadastral", "BGS2005 / CCS2005");
       } else {
-        name = Pick(flavour, "GCS_ETRS_1989", "GCS_ETRS89");
+        // The names of EPSG 7798 and 7796, by which other programs know it.
+        name = Pick(flavour, "GCS_BGS2005", "BGS2005");
       }
       break;
     default:

@@ -21,7 +21,7 @@ int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainStri
   cad.SetPointCallback(TransformPointCallback, &params);
 
   const bool done = cad.TransformFile(input, output, 0);
-  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;
 }

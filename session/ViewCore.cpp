@@ -20,6 +20,7 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   if (formatted) params.swapInput = 0;
   const bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
 
-  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  if (done) WriteOutputProjection(input, output, params);
   TextFileTransformerFree(t);
   params.Release();
   return done ? 1 : 0;
@@ -345,9 +346,10 @@ bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
   const SideSettings& s = RunSource;
   const bool usesZone = Prj.coordType == CT_XY || Prj.coordType == CT_UTM;
   const bool heightKnown = Prj.heightSystem != HS_UNKNOWN;
+  // Only the horizontal system is asked about; a height system the file
+  // names comes with it on Yes.
   const bool differs = Prj.system != s.system || Prj.coordType != s.coordType ||
-                       (Prj.coordType == CT_XY && Prj.zoneWidth != s.zoneWidth) || (usesZone && Prj.zone != s.zone) ||
-                       (heightKnown && Prj.heightSystem != s.heightSystem);
+                       (Prj.coordType == CT_XY && Prj.zoneWidth != s.zoneWidth) || (usesZone && Prj.zone != s.zone);
   if (!differs) return false;
   const bool english = app_ && app_->engbul == 1;
   const CPlainString question(english ? "Do you want to use file projection parameters"
@@ -362,35 +364,47 @@ bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
   return true;
 }
 
-void COrbiqViewCore::WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat) {
+void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPlainString& output,
+                                           const TransformPointParams& params) {
   PrjFileInfoReset(&Prj);
   const int flavour = app_ ? app_->WKTFormat : 1;
-  if (flavour == -1) {
-    RemoveCompanionPrj(outputPath);
+  // No projection files chosen: none is written and none is removed.
+  if (flavour == -1) return;
+  const int engbul = app_ ? app_->engbul : 0;
+  const CPlainString logPath = RunLogPath(input, output);
+  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
+  // Why no projection file stands beside the output goes to the run's log.
+  auto note = [&](kx::TextId id) {
+    CPlainString line;
+    line.Format(kx::Text(id, engbul), id == kx::TextId::PrjCannotWrite ? prjPath.c_str() : output.c_str(),
+                prjPath.c_str());
+    WriteTextToFile(logPath, line, true);
+  };
+  // An output of the input's stem would share its projection file, which
+  // describes the input.
+  if (!input.IsEmpty() && IsSameFileStem(input, output)) {
+    note(kx::TextId::PrjIsTheInputs);
     return;
   }
+  // A plane or UTM target: the zone the points used; a file whose points
+  // went to several zones has no one description.
+  int zone = params.foundZone;
+  if (RunTarget.coordType == CT_XY || RunTarget.coordType == CT_UTM) {
+    if (params.zonesUsed.Several()) {
+      RemoveCompanionPrj(output);
+      note(kx::TextId::PrjSeveralZones);
+      return;
+    }
+    zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
+  }
   Prj.wktFlavour = flavour;
-  PrjFileInfoSetSystem(&Prj, RunTarget.system, RunTarget.coordType, RunTarget.zoneWidth, RunTarget.heightSystem,
-                       foundZone, outputAngleFormat);
-  const int written = WriteCompanionPrj(&Prj, outputPath);
+  PrjFileInfoSetSystem(&Prj, RunTarget.system, RunTarget.coordType, RunTarget.zoneWidth, RunTarget.heightSystem, zone,
+                       params.outputAngleFormat);
+  const int written = WriteCompanionPrj(&Prj, output);
   if (written == PRJ_WRITTEN) return;
-  const bool english = app_ && app_->engbul == 1;
-  const CPlainString prjPath = ChangeFileExtension(outputPath, CPlainString("prj"));
-  CPlainString line;
-  if (written == PRJ_CANNOT_CREATE)
-    line.Format(english ? "Projection file cannot be written: %s" : u8"Файлът на проекцията не може да се запише: %s"_cp,
-                prjPath.c_str());
-  else if (written == PRJ_WOULD_MISPLACE)
-    line.Format(english ? "No projection file written for %s: the target zone is automatic or other programs "
-                          "would place the data wrongly"
-                        : u8"Не е записан файл на проекцията за %s: зоната е автоматична или други програми биха "
-                          u8"разположили данните грешно"_cp,
-                outputPath.c_str());
-  else
-    line.Format(english ? "No projection file written for %s: the target system has no description"
-                        : u8"Не е записан файл на проекцията за %s: целевата система няма описание"_cp,
-                outputPath.c_str());
-  WriteProgramLog(line);
+  note(written == PRJ_CANNOT_CREATE    ? kx::TextId::PrjCannotWrite
+       : written == PRJ_WOULD_MISPLACE ? kx::TextId::PrjWouldMisplace
+                                       : kx::TextId::PrjNoDescription);
 }
 
 // ---- settings block ----
@@ -466,6 +480,17 @@ void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSet
                         : u8"Точност на трансформацията по положение - %0.2lf метра"_cp,
                 plane);
   WriteTextToFile(logPath, line, true);
+
+  // A route whose polynomial set lacks the block of the eastern zone.
+  int step = 0, set = 0;
+  if (FindMissingParameterBlock(s.system, t.system, &step, &set)) {
+    line.Format(english ? "Parameters of %s, set %d, exist only for the 6-degree zone of meridian 21: points east of "
+                          "24 degrees are not transformed (result 15)"
+                        : u8"Параметрите на %s, набор %d, са само за 6-градусовата зона с меридиан 21: точките "
+                          u8"източно от 24 градуса не се трансформират (код 15)"_cp,
+                GetTransitionName(step).c_str(), set);
+    WriteTextToFile(logPath, line, true);
+  }
 
   const double height = GetHeightTransformAccuracy(s.heightSystem, t.heightSystem);
   if (height == -9998)

@@ -119,11 +119,16 @@ class COrbiqViewCore {
   // program knows and that differs from the run's source, the user is asked
   // whether to use it; Yes makes it the run's source. True when it did.
   bool UseCompanionProjection(const CPlainString& inputPath);
-  // Writes the output's projection file of the run's target with the zone
-  // the run used, in the application's WKT flavour; with no flavour, or when
-  // nothing can be written, no projection file stays beside the output. A
-  // file not written is noted in the program log; the run stands.
-  void WriteOutputProjection(const CPlainString& outputPath, int foundZone, int outputAngleFormat);
+  // Writes the output's projection file of the run's target in the
+  // application's WKT flavour, with the zone the run's points used (the
+  // record's zones) and its output angle format. With no flavour nothing is
+  // written or removed. When no file can be written (the points went to
+  // several zones, the zone is automatic, the system has no description),
+  // only the output's own "<stem>.prj" is removed; an output of the input's
+  // stem leaves the input's projection file alone. The run's log says why;
+  // the run stands.
+  void WriteOutputProjection(const CPlainString& input, const CPlainString& output,
+                             const TransformPointParams& params);
 
   // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
   // (code 4), each point through the point routine with a copy of the

@@ -39,7 +39,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
 
   const int done = t.TransformDxfFile(input, output, 0);
   if (done) {
-    WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+    WriteOutputProjection(input, output, params);
   } else if (IsBinaryDxf(input)) {
     // The row's own log says why, whether the program log is kept or not.
     CPlainString line;

@@ -6,6 +6,7 @@
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
+#include "session/OutputFiles.h"
 #include "session/ViewCore.h"
 
 namespace {
@@ -82,7 +83,10 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
   run.message = PromptMessages(Prompts());
+  CPlainString summary;  // what could not be carried by points, for the row's log
+  run.summary = &summary;
   const int result = RunMifFile(run, input, output);
+  if (!summary.IsEmpty()) WriteTextToFile(RunLogPath(input, output), summary, true);
   FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
   return result;
 }

@@ -30,7 +30,7 @@ int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainSt
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
   WriteTextToFile(RunLogPath(input, output), shp.GetRunSummary(), true);
-  if (done) WriteOutputProjection(output, params.foundZone, params.outputAngleFormat);
+  if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;
 }

@@ -47,6 +47,11 @@ PAIR7 = dict(px="4232496.704", py="1993413.221", pz="4316918.266", x="0.0658", y
 PAIR2_SET6 = dict(px="4223032.26", py="2032777.529", pz="4309209.044", x="-5.2493", y="132.343", z="103.9394",
                   rx="1.370062", ry="2.006591", rz="-3.409304", s="3.9901")
 
+# Pair 4 set 2 (GRS80 to Bessel).
+PAIR4_SET2 = dict(px="4378129.6668", py="1813402.0475", pz="4256254.3952", x="-707.2831", y="200.9622", z="-488.279",
+                  rx="3.48911", ry="3.63775", rz="-15.93967", s="54.129")
+BESSEL = ["+a=6377397.155", "+rf=299.1528128"]
+
 
 def negate(v):
     return v[1:] if v.startswith("-") else "-" + v
@@ -157,7 +162,9 @@ def end_to_end():
            "#  5 ETRS89 geographic -> BGS2005 cadastral  6 ETRS89 geographic -> BGS2005 UTM 35",
            "#  7 ETRS89 geographic -> BGSLAMBERT         8 ETRS89 geographic -> BGS2005 geocentric",
            "#  9 1942/83 6-degree plane (meridian 27) -> BGS2005 geographic (pair 2 set 6)",
-           "# 10 1942/83 6-degree plane (meridian 21) -> BGS2005 geographic (pair 2 set 6)"]
+           "# 10 1942/83 6-degree plane (meridian 21) -> BGS2005 geographic (pair 2 set 6)",
+           "# 11 BESSEL geocentric -> ETRS89 geocentric (pair 4 set 2)",
+           "# 12 1942/83 geocentric -> BGS2005 geocentric (pair 2 set 6)"]
     lines = [f"{lon} {lat} {h}\n" for lat, lon, h in POINTS]
     cmd, res = cct(["+proj=utm", "+zone=35"] + GRS80, lines)
     block(out, "case 1", cmd, geo_rows(1, POINTS, res))
@@ -189,6 +196,12 @@ def end_to_end():
         block(out, f"case {case} input", cmd_in, [])
         rows = [f"{case},{p[1]},{p[0]},{h},{r[1]},{r[0]},{h}" for (_, _, h), p, r in zip(pts, plane, res)]
         block(out, f"case {case}", cmd, rows)
+    # Geocentric to geocentric: the whole position goes through the datum step.
+    for case, ell, rec in ((11, BESSEL, PAIR4_SET2), (12, KRASS, PAIR2_SET6)):
+        cmd_in, xyz = cct(["+proj=cart"] + ell, lines)
+        cmd, res = cct(molobadekas(rec, -1), [f"{p[0]} {p[1]} {p[2]}\n" for p in xyz])
+        block(out, f"case {case} input (the points on the source ellipsoid)", cmd_in, [])
+        block(out, f"case {case}", cmd, [f"{case},{p[0]},{p[1]},{p[2]},{r[0]},{r[1]},{r[2]}" for p, r in zip(xyz, res)])
     return out
 
 

@@ -63,7 +63,7 @@ run_cct() {
   for spec in \
     "krassowsky 21 1 3" "krassowsky 24 1 3" "krassowsky 27 1 3" "krassowsky 21 1 6" "krassowsky 27 1 6" \
     "hayford 24 0.9999 3" "hayford 27 0.9999 3" \
-    "bessel 21 0.9999 6" "bessel 24 0.9999 3" "bessel 27 0.9999 6" \
+    "bessel 21 1 6" "bessel 24 1 3" "bessel 27 1 6" \
     "grs80 21 0.9996 6" "grs80 24 0.9996 3" "grs80 27 0.9996 6" "grs80 27 1 3"; do
     read -r name lon0 k width <<<"$spec"
     for e in "${ellipsoids[@]}"; do

@@ -2,17 +2,28 @@
 // interchange (".mif") files for the MIF transformer, which loads it by name
 // at run time. C entry points, exported from the shared library.
 //
-// Objects as the entry points see them:
+// Records as MIFExtractLine hands them out, one per call:
 //   0 None                      (no coordinates)
 //   1 Point x y                 (first point)
 //   2 Line x1 y1 x2 y2          (first and second point)
 //   3 Rect x1 y1 x2 y2          (two corners)
-//   4 and above: every other object (Pline, Region, Text, Arc, Ellipse,
-//   Roundrect, Multipoint, Collection); no coordinates are given for them.
+//   4 Pline, 5 Region, 6 Text, 7 Arc, 8 Ellipse, 9 Roundrect, 10 Multipoint,
+//   11 Collection: the start of the object, x1 = the number of its
+//   coordinate pairs, y1 = the number of its angles (an arc's two, a text's
+//   "Angle"); then each pair as a record of type 1 with an empty name, in
+//   reading order: vertices of every section and part, corners, the text's
+//   anchor corners, its "Label Line" end and a "Center" point.
 // x is the easting (or longitude), y the northing (or latitude), as in the
 // file. The name text of an object is what follows its coordinates (its
 // style clauses: Pen, Brush, Symbol, ...) verbatim, lines joined by '\n',
 // at most 303 bytes, cut only between whole lines.
+//
+// A file created after one was opened writes that file's objects back: the
+// records are exported in the order they were read (a start record with x1
+// = the rotation in degrees for the object's angles, then its pairs), and
+// each object is written when its last pair is in, with its text as read
+// and only its numbers replaced (line ends CR LF). A file created without
+// one writes objects of type 0 to 3 from the name and coordinates alone.
 #pragma once
 
 #if defined(__GNUC__)
@@ -45,9 +56,9 @@ MIFEXTRACT_API int MIFCreate(const char* path);
 MIFEXTRACT_API int MIFExtractLine(int handle, int* type, char* name, double* x1, double* y1, double* x2,
                                   double* y2);
 
-// Writes an object of type 0 to 3 with its name text after the coordinates.
-// 0 when written, -1 for another type, a coordinate that is not finite, a
-// bad handle or a write error.
+// Exports a record (see above). 0 when taken, -1 for a record that does not
+// match the object read, a type the file cannot write, a coordinate that is
+// not finite, a bad handle or a write error.
 MIFEXTRACT_API int MIFExportLine(int handle, int type, const char* name, double x1, double y1, double x2,
                                  double y2);
 

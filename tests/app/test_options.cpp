@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogHooks.h"
+#include "app/FileChoosers.h"
 #include "app/Options.h"
 #include "common/WidgetShots.h"
+#include "controls/DialogResult.h"
 #include "controls/QtText.h"
 #include "engine/Types.h"
 #include "session/UserPrompts.h"
@@ -304,6 +307,34 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
   Open(same, block);
   EXPECT_FALSE(same.GeoidButton()->isEnabled());
   EXPECT_FALSE(same.GeoidPathEdit()->isEnabled());
+}
+
+// Without a hook of its own the geoid button opens the program's file chooser
+// on grid files, through the dialog hooks; a cancel keeps the path.
+TEST(OptionsDialog, DefaultGeoidChooserIsTheProgramsFileDialog) {
+  struct Hooks : CDialogHooks {
+    int RunFileDialog(CMyFileDialog& dlg) override {
+      ++runs;
+      filter = std::string(dlg.m_filter.View());
+      if (answer.empty()) return IDCANCEL;
+      dlg.m_paths = {CPlainString(std::string_view(answer))};
+      return IDOK;
+    }
+    int runs = 0;
+    std::string filter, answer;
+  } hooks;
+  CScopedDialogHooks scoped(&hooks);
+  TransformSettings block;
+  block.GeoidModelFile = "/grids/old.grd";
+  COptions dialog;
+  Open(dialog, block);
+  dialog.GeoidButton()->click();
+  EXPECT_EQ(hooks.runs, 1);
+  EXPECT_NE(hooks.filter.find("*.grd"), std::string::npos);
+  EXPECT_EQ(dialog.GeoidPathEdit()->text(), QStringLiteral("/grids/old.grd"));
+  hooks.answer = "/grids/new.grd";
+  dialog.GeoidButton()->click();
+  EXPECT_EQ(dialog.GeoidPathEdit()->text(), QStringLiteral("/grids/new.grd"));
 }
 
 // Every label fits in both languages, with every control shown and in the

@@ -178,8 +178,8 @@ const PlaneZone kZones[] = {
     {CS_1930, "hayford", 24, 0.9999, ZW_3DEGREE},     {CS_1930, "hayford", 27, 0.9999, ZW_3DEGREE},
     {CS_1950, "krassowsky", 21, 1.0, ZW_3DEGREE},     {CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE},
     {CS_SOFIA, "krassowsky", 27, 1.0, ZW_3DEGREE},    {CS_1942, "krassowsky", 21, 1.0, ZW_6DEGREE},
-    {CS_1942_83, "krassowsky", 27, 1.0, ZW_6DEGREE},  {CS_BESSEL, "bessel", 24, 0.9999, ZW_3DEGREE},
-    {CS_BESSEL, "bessel", 21, 0.9999, ZW_6DEGREE},    {CS_BESSEL, "bessel", 27, 0.9999, ZW_6DEGREE},
+    {CS_1942_83, "krassowsky", 27, 1.0, ZW_6DEGREE},  {CS_BESSEL, "bessel", 24, 1.0, ZW_3DEGREE},
+    {CS_BESSEL, "bessel", 21, 1.0, ZW_6DEGREE},    {CS_BESSEL, "bessel", 27, 1.0, ZW_6DEGREE},
     {CS_ETRS89, "grs80", 27, 0.9996, ZW_6DEGREE},     {CS_BGS2005, "grs80", 24, 0.9996, ZW_3DEGREE},
     {CS_BGS2005, "grs80", 21, 0.9996, ZW_6DEGREE},    {CS_BGSLAMBERT, "grs80", 27, 1.0, ZW_3DEGREE},
 };
@@ -226,7 +226,7 @@ TEST(ConvertCoordinateType, EveryPairOfTypesMatchesProj) {
       {CS_ETRS89, "grs80", {{CS_ETRS89, "grs80", 27, 0.9996, ZW_6DEGREE}}, true},
       {CS_1950, "krassowsky", {{CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE}, {CS_1950, "krassowsky", 27, 1.0, ZW_6DEGREE}}, false},
       {CS_1930, "hayford", {{CS_1930, "hayford", 24, 0.9999, ZW_3DEGREE}}, false},
-      {CS_BESSEL, "bessel", {{CS_BESSEL, "bessel", 27, 0.9999, ZW_6DEGREE}}, false},
+      {CS_BESSEL, "bessel", {{CS_BESSEL, "bessel", 27, 1.0, ZW_6DEGREE}}, false},
   };
   int pairs = 0;
   for (const auto& s : systems) {
@@ -438,7 +438,9 @@ TEST(ConvertCoordinateType, FailureCodes) {
       {"UTM northing below 0", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CT_BL, NO_VALUE, NO_VALUE, -5, 500000,
        STEP_UTM_FAILED},
       {"UTM to UTM zone 0", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CT_UTM, ZW_6DEGREE, 0, 4700000, 500000, STEP_UTM_ZONE},
-      {"UTM to a far zone", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CT_UTM, ZW_6DEGREE, 34, 4700000, 800000,
+      // A neighbouring zone beyond 900,000 is tolerated as from geographic
+      // coordinates; a zone more than 90 degrees away is not.
+      {"UTM to a zone on the far side", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CT_UTM, ZW_6DEGREE, 60, 4700000, 800000,
        STEP_NO_INVERSE},
       {"geographic to cadastral beyond the pole", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CT_CAD, NO_VALUE, NO_VALUE, 2.0,
        lon, LambertConformalConic2SP::kLatitudeError},

@@ -141,7 +141,12 @@ TEST_F(CountryTest, BoundsOfEachSystem) {
       {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 4700000, 300000, true},
       {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 5300000, 300000, false},
       {CS_BGSLAMBERT, CT_CAD, NO_VALUE, NO_VALUE, 4725824.359, 500000, true},
+      // The cadastral system's plane coordinates are its Lambert coordinates.
+      {CS_BGSLAMBERT, CT_XY, NO_VALUE, NO_VALUE, 4731737.8532, 319772.0224, true},
+      {CS_BGSLAMBERT, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(243000), true},
       {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, 25000, 10000, true},
+      // The Sofia system has plane coordinates only.
+      {CS_SOFIA, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(243000), false},
       // No box for 1942, 1942/83, Bessel and ETRS89, but coordinates are needed.
       {CS_1942, CT_BL, NO_VALUE, NO_VALUE, Dms(600000), Dms(100000), true},
       {CS_1942, CT_BL, NO_VALUE, NO_VALUE, 0, Dms(243000), false},

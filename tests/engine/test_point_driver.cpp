@@ -93,6 +93,34 @@ TEST(PointDriver, PrintsProjValuesForEachLine) {
   EXPECT_EQ(out[tail + 3].rfind("error: ", 0), 0u) << out[tail + 3];
 }
 
+// Every geographic result is printed in degrees, also in the cadastral
+// system (whose geographic coordinates are those of BGS2005): PROJ's BGS2005
+// geographic values of case 4 from the cadastral values of case 7.
+TEST(PointDriver, GeographicResultsAreInDegreesInEverySystem) {
+  std::map<std::pair<double, double>, std::vector<double>> bgs, lambert;
+  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv")) {
+    if (r[0] == 4) bgs[{r[1], r[2]}] = r;
+    if (r[0] == 7) lambert[{r[1], r[2]}] = r;
+  }
+  std::string input;
+  std::vector<std::vector<double>> expected;
+  for (const auto& [key, l] : lambert) {
+    input += "BGSLAMBERT CT_CAD ZW_UNKNOWN NO_VALUE NONE BGSLAMBERT CT_BL ZW_UNKNOWN NO_VALUE NONE " + Text(l[4]) + " " +
+             Text(l[5]) + " 600\n";
+    expected.push_back(bgs.at(key));
+  }
+  ASSERT_GE(expected.size(), 5u);
+  const auto out = RunDriver(input);
+  ASSERT_EQ(out.size(), expected.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto f = Fields(out[i]);
+    ASSERT_EQ(f.size(), 5u) << out[i];
+    EXPECT_EQ(f[0], "0");
+    EXPECT_NEAR(kx::TextToDouble(f[1]), expected[i][4], 1e-8) << out[i];
+    EXPECT_NEAR(kx::TextToDouble(f[2]), expected[i][5], 1e-8) << out[i];
+  }
+}
+
 TEST(PointDriver, ReadsTheParameterFileOfTheGivenFolder) {
   const std::string line = "BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 1970 CT_XY ZW_3DEGREE 7 HS_BALTIC 43.21 27.91 40\n";
   auto out = RunDriver(line);

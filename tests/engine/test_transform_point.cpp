@@ -89,7 +89,7 @@ int Move(int from, int fromZone, int to, Located* point, int toZone = NO_VALUE) 
 
 // Points across Bulgaria (ETRS89), and points near the sites (Sofia; the
 // NHRAO and AEC sites by Kozloduy).
-const Pt kCountry[] = {{41.45, 22.70, 0},   {41.90, 25.40, 350}, {42.15, 23.55, 900}, {42.70, 23.30, 600},
+const Pt kCountry[] = {{41.50, 23.30, 0},   {41.90, 25.40, 350}, {42.15, 23.55, 900}, {42.70, 23.30, 600},
                        {43.20, 27.90, 40},  {43.80, 22.90, 120}, {43.95, 26.95, 60},  {42.45, 27.40, 20},
                        {42.30, 22.75, 700}, {43.55, 23.60, 150}};
 const Pt kSofia[] = {{42.69, 23.32, 550}, {42.66, 23.38, 600}};
@@ -181,8 +181,24 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
        lat, lon, 5, 1},
       {"no zone for the plane point", CS_1942, CT_XY, ZW_6DEGREE, NO_VALUE, CS_1942, CT_XY, ZW_3DEGREE, NO_VALUE, false,
        4700000, 500000, 5, 2},
-      {"Bessel polynomials east of 24 degrees", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL, CT_BL, NO_VALUE,
-       NO_VALUE, false, 4785416.59, 5573149.82, 5, 1},
+      {"Bessel polynomials east of 24 degrees: no parameter block", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL,
+       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+      {"Bessel polynomials east of 24 degrees, reverse", CS_BESSEL, CT_XY, ZW_6DEGREE, 27, CS_1942, CT_XY,
+       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+      {"height -1 is no failure mark, but x = 0 is", CS_1950, CT_XY, ZW_3DEGREE, 24, CS_1942, CT_XY, ZW_3DEGREE, 24,
+       false, 0, 8442643.3415, -1, 14},
+      {"1970 has plane coordinates only (target)", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_BL, NO_VALUE,
+       NO_VALUE, true, lat, lon, 5, 2},
+      {"1970 has plane coordinates only (source)", CS_1970, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_BL, NO_VALUE,
+       NO_VALUE, false, lat, lon, 5, 2},
+      {"Sofia has plane coordinates only", CS_SOFIA, CT_XY, ZW_3DEGREE, 24, CS_SOFIA, CT_BL, NO_VALUE, NO_VALUE, false,
+       49714.0696, 42643.3415, 600, 2},
+      {"Sofia geographic source", CS_SOFIA, CT_BL, NO_VALUE, NO_VALUE, CS_1950, CT_BL, NO_VALUE, NO_VALUE, false, lat,
+       lon, 600, 2},
+      {"a site has plane coordinates only", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_NHRAO, CT_BL, NO_VALUE, NO_VALUE,
+       false, lat, lon, 5, 2},
+      {"site coordinates are finite", CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, 3, false, kNaN,
+       -5, 5, 14},
       {"plane target without zone width", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_XY, NO_VALUE, NO_VALUE,
        false, lat, lon, 5, 1},
   };
@@ -200,6 +216,150 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
       EXPECT_EQ(hh, h == 0.0 ? 0.0 : -1.0) << c.what;
       EXPECT_EQ(zone, c.toZone) << c.what;  // left alone on failure
     }
+  }
+}
+
+// A height of exactly -1 is a height like any other; a site's coordinates
+// may be negative and read back; UTM to UTM into a neighbouring zone goes as
+// geographic to UTM does; the cadastral system's geographic coordinates are
+// those of its datum, and the cadastral plane reads back.
+TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
+  // Height -1 through a plane route: the point moves, the height stays.
+  double x = 4729714.0696, y = 8442643.3415, h = -1.0;
+  int zone = 24;
+  ASSERT_EQ(TransformPoint(CS_1950, CT_XY, ZW_3DEGREE, CS_1942, CT_XY, ZW_3DEGREE, 24, &zone, 0, &x, &y, &h, false), 0);
+  EXPECT_EQ(h, -1.0);
+  double x2 = 4729714.0696, y2 = 8442643.3415, h2 = -1.001;
+  zone = 24;
+  ASSERT_EQ(TransformPoint(CS_1950, CT_XY, ZW_3DEGREE, CS_1942, CT_XY, ZW_3DEGREE, 24, &zone, 0, &x2, &y2, &h2, false),
+            0);
+  EXPECT_NEAR(x, x2, 1e-6);
+  EXPECT_NEAR(y, y2, 1e-6);
+
+  // Site coordinates south-west of the site origin are negative; they read back.
+  for (int site : {CS_NHRAO, CS_AEC}) {
+    const Pt start{42.0237 * kDeg, 24.8730 * kDeg, 0.0};
+    Located p{start, NO_VALUE};
+    int none = NO_VALUE;
+    ASSERT_EQ(TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, site, CT_XY, NO_VALUE, NO_VALUE, &none, 0, &p.p.x, &p.p.y,
+                             &p.p.h, true),
+              0);
+    EXPECT_LT(p.p.x, 0.0);
+    none = NO_VALUE;
+    ASSERT_EQ(TransformPoint(site, CT_XY, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, &none, 0, &p.p.x, &p.p.y,
+                             &p.p.h, true),
+              0)
+        << site;
+    EXPECT_LT(Distance(CT_BL, start, p.p), 0.01) << site;
+  }
+
+  // UTM 35 to UTM 34 gives what geographic to UTM 34 gives (PROJ, case 2).
+  int rows = 0;
+  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv")) {
+    if (r[0] != 2) continue;
+    double n = r[1] * kDeg, e = r[2] * kDeg, hh = r[3];
+    int utm = 35;
+    ASSERT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, NO_VALUE, &utm, 0, &n, &e, &hh,
+                             false),
+              0);
+    utm = 34;
+    ASSERT_EQ(TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh,
+                             false),
+              0)
+        << r[1] << " " << r[2];
+    EXPECT_EQ(utm, 34);
+    EXPECT_LT(std::hypot(n - r[4], e - r[5]), 0.001);
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  // A point well east in zone 35, into zone 34 (easting beyond 900,000).
+  double n = 4705293.0797, e = 500000.0, hh = 0.0;
+  int utm = 34;
+  ASSERT_EQ(TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh,
+                           false),
+            0);
+  EXPECT_NEAR(n, 4722768.6087, 0.001);
+  EXPECT_NEAR(e, 993075.7228, 0.001);
+
+  // The Sofia plane has one zone: to itself a point stays as it is.
+  x = 49714.0696, y = 42643.3415, h = 600.0;
+  zone = NO_VALUE;
+  ASSERT_EQ(TransformPoint(CS_SOFIA, CT_XY, ZW_3DEGREE, CS_SOFIA, CT_XY, ZW_6DEGREE, 24, &zone, 0, &x, &y, &h, false),
+            0);
+  EXPECT_EQ(x, 49714.0696);
+  EXPECT_EQ(y, 42643.3415);
+  EXPECT_EQ(zone, 24);
+
+  // The cadastral system: geographic coordinates of its datum in radians,
+  // its plane (CT_XY or CT_CAD) the Lambert coordinates, and both read back.
+  const Pt g{42.5 * kDeg, 23.0 * kDeg, 100.0};
+  Pt bgs = g;
+  zone = NO_VALUE;
+  ASSERT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, &zone, 0, &bgs.x, &bgs.y,
+                           &bgs.h, false),
+            0);
+  for (int type : {CT_BL, CT_XY, CT_CAD, CT_UTM}) {
+    Pt p = g;
+    zone = NO_VALUE;
+    ASSERT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_BGSLAMBERT, type, NO_VALUE, NO_VALUE, &zone, 0, &p.x, &p.y,
+                             &p.h, false),
+              0)
+        << type;
+    if (type == CT_BL) {
+      EXPECT_LT(Distance(CT_BL, p, bgs), 1e-6);
+    } else if (type == CT_XY || type == CT_CAD) {
+      EXPECT_NEAR(p.x, 4710215.2157, 0.01) << type;
+    } else {
+      EXPECT_EQ(zone, 34);
+    }
+    const int from = zone;
+    zone = NO_VALUE;
+    ASSERT_EQ(TransformPoint(CS_BGSLAMBERT, type, NO_VALUE, CS_ETRS89, CT_BL, NO_VALUE, from, &zone, 0, &p.x, &p.y,
+                             &p.h, false),
+              0)
+        << type;
+    EXPECT_LT(Distance(CT_BL, p, g), 0.001) << type;
+  }
+}
+
+// A geocentric point through the Bessel polynomial sets: its ellipsoidal
+// height moves onto the other ellipsoid with the change of the Bessel to
+// Krassowsky record (about -0.2 m), so the polynomial route and the
+// seven-parameter route agree in space within the spread of the two Bessel
+// fits and in height within 6 cm (measured 0.2-5.4 cm; without the change
+// 0.1-0.6 m).
+// The route goes through ETRS89 with set 0 of the Bessel records: the
+// default set 2, with its scale of 54 ppm, puts the height 46 m higher.
+TEST_F(TransformPointTest, GeocentricPointsKeepTheirHeightThroughThePolynomialSets) {
+  const int idx = FindRoute(CS_BESSEL, CS_1942_83);
+  ASSERT_GE(idx, 0);
+  TransitionSettings[TR_Bessel_WGS84 - 1].set = 0;
+  for (const Pt& g : kCountry) {
+    if (g.y > 23.9) continue;  // the Bessel sets exist in the west only
+    Located start{};
+    ASSERT_TRUE(MakePoint(CS_BESSEL, g, &start));
+    double X = start.p.x, Y = start.p.y, Z = start.p.h;
+    int type = CT_BL, width = NO_VALUE, zone = NO_VALUE;
+    ASSERT_EQ(ConvertCoordinateType(CS_BESSEL, &type, &width, CT_XYZ, NO_VALUE, &zone, NO_VALUE, &X, &Y, &Z), 0);
+    Pt results[2];
+    for (int v : {0, 1}) {  // -6 (polynomial set 7) and 10 -7 (seven parameters)
+      RouteTable[idx].selected = v;
+      results[v] = {X, Y, Z};
+      int target = NO_VALUE;
+      ASSERT_EQ(TransformPoint(CS_BESSEL, CT_XYZ, NO_VALUE, CS_1942_83, CT_XYZ, NO_VALUE, NO_VALUE, &target, 0,
+                               &results[v].x, &results[v].y, &results[v].h, false),
+                0);
+    }
+    EXPECT_LT(Distance(CT_XYZ, results[0], results[1]), 15.0) << g.x << " " << g.y;
+    double heights[2];
+    for (int v : {0, 1}) {
+      type = CT_XYZ, width = NO_VALUE, zone = NO_VALUE;
+      ASSERT_EQ(ConvertCoordinateType(CS_1942_83, &type, &width, CT_BL, NO_VALUE, &zone, NO_VALUE, &results[v].x,
+                                      &results[v].y, &results[v].h),
+                0);
+      heights[v] = results[v].h;
+    }
+    EXPECT_NEAR(heights[0], heights[1], 0.06) << g.x << " " << g.y;
   }
 }
 
@@ -406,10 +566,11 @@ TEST_F(TransformPointTest, SiteSystemsGoThroughZone3) {
 // ---- routes ----
 
 // Routes through the Bessel system: the plane polynomial sets (steps 5 and 6)
-// and the seven-parameter way (step 10) disagree by about 475 m, the Bessel
-// plane scale 0.9999 times the northing (measured 469 to 476 m at the test
-// points). These pairs have variants of both kinds.
-constexpr double kBesselSpread = 480.0;
+// and the seven-parameter way (step 10) are two different fits of the Bessel
+// plane (scale 1.0); they disagree by 0.06 to 10.5 m at the test points west
+// of 24 degrees (the grid test measures the whole west). These pairs have
+// variants of both kinds.
+constexpr double kBesselSpread = 15.0;
 const std::map<std::pair<int, int>, double> kVariantSpread = {
     {{CS_1930, CS_BESSEL}, kBesselSpread},     {{CS_1950, CS_BESSEL}, kBesselSpread},
     {{CS_1970, CS_BESSEL}, kBesselSpread},     {{CS_1942, CS_BESSEL}, kBesselSpread},
@@ -424,7 +585,7 @@ const std::map<std::pair<int, int>, double> kVariantSpread = {
 // the 1930 plane shift takes its reverse corrections at the 1950 point (4.1 cm);
 // the Bessel seven-parameter record runs back as the negated record (3.3 cm);
 // between 1942 or 1942/83 and Bessel the default routes differ in the two
-// directions, polynomials one way and seven parameters the other (475.5 m).
+// directions, polynomials one way and seven parameters the other (10.5 m).
 double RoundTripBound(int s, int t) {
   const auto either = [&](int a, int b) { return (s == a && t == b) || (s == b && t == a); };
   if (either(CS_1942, CS_BESSEL) || either(CS_1942_83, CS_BESSEL)) return kBesselSpread;
@@ -504,6 +665,9 @@ TEST_F(TransformPointTest, WholeTransformationsAgreeWithProj) {
       {8, {CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE}},
       {9, {CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}},
       {10, {CS_1942_83, CT_XY, ZW_6DEGREE, 21, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}},
+      // A geocentric point keeps its whole position through the datum step.
+      {11, {CS_BESSEL, CT_XYZ, NO_VALUE, NO_VALUE, CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE}},
+      {12, {CS_1942_83, CT_XYZ, NO_VALUE, NO_VALUE, CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE}},
   };
   const auto rows = kxtest::ReadCsvRows("route/end_to_end_proj.csv");
   std::map<int, int> seen;

@@ -8,10 +8,12 @@
 #include <limits>
 #include <numbers>
 
+#include "CountryOutline.h"
 #include "CsvRows.h"
 #include "engine/Angles.h"
 #include "engine/CoordinateTypes.h"
 #include "engine/RouteTable.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "engine/Zone1970Areas.h"
 #include "engine/Zones1970.h"
@@ -152,40 +154,56 @@ TEST(Check1970Box, StrictBoundsForGeographicAndPlanePairs) {
   }
 }
 
-TEST(Zone1970Areas, ClosedPolygonsWithinTheZoneExtents) {
-  struct Extent {
-    int zone;
-    double e0, e1, n0, n1;
-  };
-  const Extent extents[] = {
-      {3, 117106, 384510, 4734616, 4906235},
-      {5, 342988, 592399, 4564464, 4750237},
-      {7, 353753, 634386, 4748390, 4889535},
-      {9, 116391, 350419, 4573948, 4781841},
-  };
-  for (const Extent& ex : extents) {
-    const Zone1970Area* area = FindZone1970Area(ex.zone);
-    ASSERT_NE(area, nullptr) << ex.zone;
-    ASSERT_GE(area->count, 4u);
-    double e0 = 1e9, e1 = -1e9, n0 = 1e9, n1 = -1e9, twiceArea = 0.0;
+// The zone areas tile the country and a band of 10 km around it: on a
+// 0.01-degree grid every such point lies in exactly one area, and inside the
+// country every route into 1970 with the automatic zone finds it.
+TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
+  ResetRouteTables();
+  const kxtest::CountryOutline country;
+  ASSERT_TRUE(country.Loaded());
+  for (int zone : kZone1970Numbers) {
+    const Zone1970Area* area = FindZone1970Area(zone);
+    ASSERT_NE(area, nullptr) << zone;
+    double twiceArea = 0.0;
     for (std::size_t i = 0; i < area->count; ++i) {
       const Zone1970Vertex& p = area->vertices[i];
       const Zone1970Vertex& q = area->vertices[(i + 1) % area->count];
-      e0 = std::min(e0, p.easting);
-      e1 = std::max(e1, p.easting);
-      n0 = std::min(n0, p.northing);
-      n1 = std::max(n1, p.northing);
       twiceArea += p.easting * q.northing - q.easting * p.northing;
     }
-    // Within a kilometre of the known extents, and not degenerate.
-    EXPECT_GT(e0, ex.e0 - 1000);
-    EXPECT_LT(e1, ex.e1 + 1000);
-    EXPECT_GT(n0, ex.n0 - 1000);
-    EXPECT_LT(n1, ex.n1 + 1000);
-    EXPECT_GT(std::fabs(twiceArea) / 2.0, 0.3 * (ex.e1 - ex.e0) * (ex.n1 - ex.n0)) << ex.zone;
+    EXPECT_GT(twiceArea / 2.0, 1e10) << zone;  // more than 10,000 km2, counter-clockwise
   }
   EXPECT_EQ(FindZone1970Area(4), nullptr);
   EXPECT_EQ(FindZone1970Area(15), nullptr);
+
+  const int step = kxtest::kGridCoarsening;
+  int checked = 0, wrong = 0, inside = 0;
+  for (int i = 4110; i <= 4435; i += step)
+    for (int j = 2220; j <= 2880; j += step) {
+      const double lat = i / 100.0, lon = j / 100.0;
+      const double d = country.SignedDistanceKm(lat, lon);
+      if (d > 10.0) continue;
+      ++checked;
+      double x = lat * kDeg, y = lon * kDeg, h = 0.0;
+      int utm = 35;
+      ASSERT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, NO_VALUE, &utm, 0, &x, &y, &h,
+                               false),
+                0);
+      int zones[kZone1970Count];
+      const std::size_t n = Find1970Zones(y, x, 0, zones);
+      if (n != 1 && ++wrong <= 10) ADD_FAILURE() << lat << " " << lon << ": " << n << " zones";
+      if (d > 0.0 || n != 1) continue;
+      ++inside;
+      x = lat * kDeg, y = lon * kDeg, h = 0.0;
+      int zone = NO_VALUE;
+      EXPECT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h,
+                               true),
+                0)
+          << lat << " " << lon;
+      EXPECT_EQ(zone, zones[0]) << lat << " " << lon;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(inside, 110000 / (step * step));
+  EXPECT_GT(checked, inside);
 }
 
 TEST(Find1970Zones, TownsWellInsideOneZoneAndOutsideAll) {

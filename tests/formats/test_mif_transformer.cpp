@@ -2,6 +2,7 @@
 // log and whole MIF runs with the fake point callback.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
 #include "formats/mifextract/MifBody.h"
+#include "platform/Cp1251.h"
 
 namespace fs = std::filesystem;
 
@@ -81,9 +83,27 @@ TEST(MifLibraryWrapper, TurnsEastingNorthingIntoTheProgramsOrderAndBack) {
   EXPECT_EQ(x2, 8501000.5);
   EXPECT_EQ(y2, 4501000.125);
   EXPECT_TRUE(mif.WriteObject(type, name, x1, y1, x2, y2));
-  // An object of another kind goes out as "None": the .mid rows stay in step.
-  EXPECT_FALSE(mif.WriteObject(5, "\n    Pen (1,2,0)", 1, 2, 3, 4));
-  EXPECT_TRUE(mif.WriteObject(0, "", 0, 0, 0, 0));
+  // A rectangle is one record; the polyline after it a start record that
+  // tells its pairs, which follow as points.
+  ASSERT_TRUE(mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type));
+  EXPECT_EQ(type, 3);
+  EXPECT_FALSE(mif.WriteObject(5, "", x1, y1, x2, y2));  // a start goes through BeginObject
+  EXPECT_FALSE(mif.WriteObject(1, "", x1, y1, 0, 0));    // not what was read
+  EXPECT_TRUE(mif.WriteObject(type, name, x1 + 1, y1, x2, y2 + 1));
+  ASSERT_TRUE(mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type));
+  EXPECT_EQ(type, 4);
+  EXPECT_EQ(mif.ObjectPairs(), 5);
+  EXPECT_EQ(mif.ObjectAngles(), 0);
+  EXPECT_STREQ(name.c_str(), "\n    Pen (1,2,0)\n    Smooth");
+  EXPECT_FALSE(mif.BeginObject(3, name.c_str(), 0));
+  EXPECT_TRUE(mif.BeginObject(4, name.c_str(), 0));
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type));
+    EXPECT_EQ(type, 1);
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_EQ(y1, 4500000 + 100 * i);  // easting
+    EXPECT_TRUE(mif.WriteObject(type, name, x1, -y1, 0, 0));
+  }
   EXPECT_TRUE(mif.Close(-1, CT_XY, ZW_UNKNOWN, 0, 0, 0, 0, 0, 3));
   EXPECT_FALSE(mif.ReadError());
   mif.Free();
@@ -93,8 +113,13 @@ TEST(MifLibraryWrapper, TurnsEastingNorthingIntoTheProgramsOrderAndBack) {
   EXPECT_EQ(objects[0].x1, 4512345.5);
   EXPECT_EQ(objects[0].y1, 8512345.25);
   EXPECT_EQ(objects[1].x2, 4501000.125);
-  EXPECT_EQ(objects[2].type, mifx::MOT_NONE);
-  EXPECT_EQ(objects[3].type, mifx::MOT_NONE);
+  EXPECT_EQ(objects[2].type, mifx::MOT_RECT);
+  EXPECT_EQ(objects[2].x1, 4502000);
+  EXPECT_EQ(objects[2].y1, 8502001);
+  EXPECT_EQ(objects[2].x2, 4503001);
+  EXPECT_EQ(objects[3].type, mifx::MOT_PLINE);
+  EXPECT_EQ(objects[3].coords[8], -4500400);
+  EXPECT_EQ(objects[3].text.substr(0, 21), "Pline Multiple 2\n  2\n");
 }
 
 TEST(MifLibraryWrapper, LibraryStaysLoadedWhileAnyWrapperHoldsIt) {
@@ -137,13 +162,21 @@ TEST(MifHeader, ClauseOfEachTarget) {
       {CS_1950, CT_XY, ZW_6DEGREE, 27, "CoordSys Earth Projection 8, 1001, \"m\", 27, 0, 1, 5500000, 0"},
       {CS_1942_83, CT_XY, ZW_6DEGREE, 21, "CoordSys Earth Projection 8, 1001, \"m\", 21, 0, 1, 4500000, 0"},
       {CS_1942, CT_BL, ZW_UNKNOWN, 0, "CoordSys Earth Projection 1, 1001"},
-      {CS_ETRS89, CT_UTM, ZW_UNKNOWN, 35, "CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0"},
-      {CS_ETRS89, CT_UTM, ZW_UNKNOWN, 34, "CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0"},
-      {CS_ETRS89, CT_BL, ZW_UNKNOWN, 0, "CoordSys Earth Projection 1, 104"},
+      // ETRS89 and BGS2005 on the ETRS89 datum (115)
+      {CS_ETRS89, CT_UTM, ZW_UNKNOWN, 35, "CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0"},
+      {CS_ETRS89, CT_UTM, ZW_UNKNOWN, 34, "CoordSys Earth Projection 8, 115, \"m\", 21, 0, 0.9996, 500000, 0"},
+      {CS_ETRS89, CT_BL, ZW_UNKNOWN, 0, "CoordSys Earth Projection 1, 115"},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, "CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0"},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, "CoordSys Earth Projection 8, 115, \"m\", 21, 0, 0.9996, 500000, 0"},
+      {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, "CoordSys Earth Projection 1, 115"},
+      {CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE,
+       "CoordSys Earth Projection 3, 115, \"m\", 25.5, 42.66787568333333, 42, 43.333333333333336, 500000, "
+       "4725824.3591"},
       {CS_1970, CT_XY, ZW_UNKNOWN, 3, "CoordSys NonEarth Units \"m\""},
       {CS_SOFIA, CT_BL, ZW_UNKNOWN, 0, "CoordSys NonEarth Units \"m\""},
       // targets without an Earth clause get a valid non-earth one
-      {CS_BGS2005, CT_UTM, ZW_UNKNOWN, 35, "CoordSys NonEarth Units \"m\""},
+      {CS_BGS2005, CT_XYZ, ZW_UNKNOWN, 0, "CoordSys NonEarth Units \"m\""},
+      {CS_ETRS89, CT_CAD, ZW_UNKNOWN, 0, "CoordSys NonEarth Units \"m\""},
       {CS_1930, CT_XY, ZW_6DEGREE, 27, "CoordSys NonEarth Units \"m\""},
       {CS_ETRS89, CT_XYZ, ZW_UNKNOWN, 0, "CoordSys NonEarth Units \"m\""},
       {CS_1950, CT_UTM, ZW_UNKNOWN, 35, "CoordSys NonEarth Units \"m\""},
@@ -264,40 +297,128 @@ struct MifRunFixture : ::testing::Test {
 TEST_F(MifRunFixture, HandWrittenFile) {
   fs::path in = Copy("hand.mif");
   Copy("hand.mid");
-  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 0);  // four objects have no coordinates to move
+  CPlainString summary;
+  run.summary = &summary;
+  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.mid"), kxtest::ReadBytes(in.parent_path() / "hand.mid"));
 
   std::vector<std::string> header;
-  auto objects = ReadObjects(dir / "out.mif", &header);
+  const auto before = ReadObjects(in);
+  const auto objects = ReadObjects(dir / "out.mif", &header);
   ASSERT_EQ(objects.size(), 8u);  // one per .mid row
   // file x is the easting: it gets the fake's y shift
   const double ex = fake.dy, ny = fake.dx;
-  EXPECT_EQ(objects[0].type, mifx::MOT_POINT);
-  EXPECT_DOUBLE_EQ(objects[0].x1, 4512345.5 + ex);
-  EXPECT_DOUBLE_EQ(objects[0].y1, 8512345.25 + ny);
-  EXPECT_EQ(objects[0].name, "\n    Symbol (35,0,12)");
-  EXPECT_DOUBLE_EQ(objects[1].x2, 4501000.125 + ex);
-  EXPECT_DOUBLE_EQ(objects[1].y2, 8501000.5 + ny);
-  EXPECT_EQ(objects[2].type, mifx::MOT_RECT);
-  EXPECT_DOUBLE_EQ(objects[2].y1, 8502000 + ny);
-  EXPECT_EQ(objects[2].name, "\n    Pen (1,2,0)\n    Brush (2,16777215,16777215)");
-  for (int i : {3, 4, 5, 6}) EXPECT_EQ(objects[static_cast<std::size_t>(i)].type, mifx::MOT_NONE);
-  EXPECT_DOUBLE_EQ(objects[7].x1, 4520000 + ex);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(before[i].text);
+    EXPECT_EQ(objects[i].type, before[i].type);
+    ASSERT_EQ(objects[i].coords.size(), before[i].coords.size());
+    for (std::size_t k = 0; k < objects[i].coords.size(); ++k)
+      EXPECT_DOUBLE_EQ(objects[i].coords[k], before[i].coords[k] + (k % 2 == 0 ? ex : ny));
+    EXPECT_EQ(objects[i].angles, before[i].angles);  // no turn: the fake only shifts
+  }
+  EXPECT_EQ(objects[5].coords.size(), 4u);  // the text's corners
+  EXPECT_EQ(objects[4].coords.size(), 10u);  // the region's vertices and its centre
 
-  // The bounds span the points written, easting first.
+  // The bounds span every pair written, easting first.
   ASSERT_EQ(header.size(), 8u);  // the old bounds line is gone
   EXPECT_EQ(header[3], "CoordSys NonEarth Units \"m\" Bounds (4500200.250, 8500100.500) (4520200.250, 8520100.500)");
+  EXPECT_FALSE(fs::exists(dir / "out.err"));  // nothing failed
+  EXPECT_STREQ(summary.c_str(),
+               "Arcs and texts with angles turned by the grid convergence: 1 (0.000000 to 0.000000 degrees)\n"
+               "Rectangles kept axis-aligned around their transformed corners: 1");
+}
 
-  // Rows 4 to 6 (polyline, region, text) are in the error log.
-  std::string log = kxtest::ReadBytes(dir / "out.err");
-  EXPECT_NE(log.find("***----------------***\r\nError in row 4\r\n    Pen (1,2,0)\r\n    Smooth\r\n"
-                     "----------------------\r\n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("Error in row 5\r\n"), std::string::npos);
-  EXPECT_NE(log.find("Error in row 6\r\n"), std::string::npos);
-  EXPECT_EQ(log.find("Error in row 7"), std::string::npos);  // "None" stays "None"
+TEST_F(MifRunFixture, EveryObjectTypeComesBackWithOnlyItsCoordinatesChanged) {
+  // GDAL's file of every object type, shifted by the fake: the body must be
+  // the hand-shifted one, byte for byte (line ends CR LF).
+  fs::path in = Copy("all_geoms.mif");
+  fake.low = -1e9;
+  CPlainString summary;
+  run.summary = &summary;
+  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
+  std::string expected;
+  for (char c : kxtest::ReadBytes(kxtest::DataPath("mif/all_geoms_shifted.txt"))) {
+    if (c == '\n') expected += '\r';
+    expected += c;
+  }
+  const std::string out = kxtest::ReadBytes(dir / "out.mif");
+  const std::size_t data = out.find("Data\r\n\r\n");
+  ASSERT_NE(data, std::string::npos) << out;
+  EXPECT_EQ(out.substr(data + 8), expected);
+  EXPECT_EQ(out.substr(0, data),
+            "Version 300\r\nCharset \"Neutral\"\r\nDelimiter \",\"\r\nCoordSys NonEarth Units \"m\" "
+            "Bounds (199.250, 99.500) (210.250, 120.500)\r\nColumns 0\r\n");
+  ASSERT_EQ(messages.texts.size(), 1u);  // the file has no .mid
+  EXPECT_STREQ(summary.c_str(),
+               "Arcs and texts with angles turned by the grid convergence: 3 (0.000000 to 0.000000 degrees)\n"
+               "Rectangles kept axis-aligned around their transformed corners: 2\n"
+               "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 4");
+  run.english = 0;
+  RunMifFile(run, Text(in), Text(dir / "out2.mif"));
+  EXPECT_EQ(kx::Cp1251ToUtf8(summary.View()).rfind("Дъги и текстове с ъгли, завъртени", 0), 0u);
+}
+
+TEST_F(MifRunFixture, AnglesTurnByTheGridConvergenceAtTheObject) {
+  // The fake turns the plane 2 degrees from north towards east: every angle
+  // measured from east counter-clockwise loses 2 degrees.
+  fake.rotationDegrees = 2;
+  kxtest::WriteBytes(dir / "f.mif",
+                     "Version 300\nData\n"
+                     "Arc 8500000 4500000 8500010 4500010\n  10 100\n"
+                     "Text \"a\"\n  8500000 4500000 8500010 4500010\n  Angle 1\n"
+                     "Text \"b\"\n  8500000 4500000 8500010 4500010\n"
+                     "Ellipse 8500000 4500000 8500010 4500010\n");
+  kxtest::WriteBytes(dir / "f.mid", "\n\n\n\n");
+  CPlainString summary;
+  run.summary = &summary;
+  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 1);
+  const auto objects = ReadObjects(dir / "out.mif");
+  ASSERT_EQ(objects.size(), 4u);
+  ASSERT_EQ(objects[0].angles.size(), 2u);
+  // (a turn measured over a few metres: 1e-7 degree)
+  EXPECT_NEAR(objects[0].angles[0], 8, 1e-7);
+  EXPECT_NEAR(objects[0].angles[1], 98, 1e-7);
+  ASSERT_EQ(objects[1].angles.size(), 1u);
+  EXPECT_NEAR(objects[1].angles[0], 359, 1e-7);
+  EXPECT_TRUE(objects[2].angles.empty());  // a text without an angle keeps none
+  // the corners go through the fake like any point: (northing, easting)
+  const double a = 2 * 3.14159265358979323846 / 180;
+  const double n = 4500010, e = 8500010;
+  ASSERT_EQ(objects[3].coords.size(), 4u);
+  EXPECT_NEAR(objects[3].coords[2], n * std::sin(a) + e * std::cos(a) + fake.dy, 1e-6);
+  EXPECT_NEAR(objects[3].coords[3], n * std::cos(a) - e * std::sin(a) + fake.dx, 1e-6);
+  EXPECT_STREQ(summary.c_str(),
+               "Arcs and texts with angles turned by the grid convergence: 2 (-2.000000 to -2.000000 degrees)\n"
+               "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 2");
+
+  // No convergence where the point north of the object fails: the angle
+  // stays as read and the log says so.
+  // (the anchor's northing is 7776.99999, the point north of it 7777.0078)
+  kxtest::WriteBytes(dir / "g.mid", "\n");
+  fake.rotationDegrees = 0;
+  kxtest::WriteBytes(dir / "g.mif", "Version 300\nData\nText \"a\"\n  8500000 7776.99999 8500010 7776.99999\n  Angle 1\n");
+  ASSERT_EQ(RunMifFile(run, Text(dir / "g.mif"), Text(dir / "g_out.mif")), 1);
+  EXPECT_STREQ(summary.c_str(), "Arcs and texts with angles kept as read (no grid convergence found): 1");
+  EXPECT_EQ(ReadObjects(dir / "g_out.mif").at(0).angles, std::vector<double>{1});
+}
+
+TEST_F(MifRunFixture, FailedVertexFailsItsObjectWhoseNumberIsTheRow) {
+  // The fake fails a northing whose whole part is 7777.
+  kxtest::WriteBytes(dir / "f.mif",
+                     "Version 300\nData\n"
+                     "Point 8500000 4500000\n"
+                     "Region 1\n 3\n 8500000 4500000\n 8500000 7777.5\n 8500000 7777.25\n  Brush (2,0,0)\n"
+                     "Pline 2\n 8500000 4500000\n 8500001 4500001\n");
+  kxtest::WriteBytes(dir / "f.mid", "\n\n\n");
+  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  // one block for the object, its number as the row, its clauses as the text
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.err"),
+            "***----------------***\r\nError in row 2\r\n  Brush (2,0,0)\r\n----------------------\r\n");
+  const auto objects = ReadObjects(dir / "out.mif");
+  ASSERT_EQ(objects.size(), 3u);  // every object written, the failed vertices as -1
+  EXPECT_EQ(objects[1].coords, (std::vector<double>{8500000 + fake.dy, 4500000 + fake.dx, -1, -1, -1, -1}));
+  EXPECT_EQ(objects[2].coords[3], 4500001 + fake.dx);
 }
 
 TEST_F(MifRunFixture, PointsOnlyFileWithAnEarthTarget) {
@@ -306,19 +427,13 @@ TEST_F(MifRunFixture, PointsOnlyFileWithAnEarthTarget) {
   run.targetSystem = CS_ETRS89;
   run.targetType = CT_UTM;
   zone = 35;
-  // Only points and two-point lines: every object is transformed.
-  kxtest::WriteBytes(in, [&] {
-    std::string s = kxtest::ReadBytes(in);
-    std::size_t pline = s.find("Pline");
-    std::size_t next = s.find("Point", pline);
-    return s.substr(0, pline) + s.substr(next);
-  }());
-  kxtest::WriteBytes(dir / "ogr-utm.mid", "\"1\",\"alpha\"\n\"2\",\"beta\"\n\"5\",\"eps\"\n");
   ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
   std::vector<std::string> header;
   auto objects = ReadObjects(dir / "out.mif", &header);
-  ASSERT_EQ(objects.size(), 3u);
-  EXPECT_EQ(header[3], "CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0 "
+  ASSERT_EQ(objects.size(), 5u);
+  EXPECT_EQ(objects[2].type, mifx::MOT_PLINE);
+  EXPECT_EQ(objects[3].type, mifx::MOT_REGION);
+  EXPECT_EQ(header[3], "CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0 "
                        "Bounds (323657.039, 4567990.623) (501200.250, 4701100.500)");
   EXPECT_FALSE(fs::exists(dir / "out.err"));  // no failure: the empty log is gone
 }
@@ -334,6 +449,16 @@ TEST_F(MifRunFixture, ReadingStopsAfterTenFailures) {
   ASSERT_EQ(objects.size(), 12u);  // the good one and eleven failures
   EXPECT_EQ(objects[1].x1, -1);
   EXPECT_EQ(objects[1].y1, -1);
+
+  // Each failed vertex counts; reading stops after the object, written whole.
+  text = "Version 300\nData\nRegion 1\n 12\n";
+  for (int i = 0; i < 12; ++i) text += "8500000 7777.5\n";
+  text += "Point 8500000 4500000\n";
+  kxtest::WriteBytes(dir / "f.mif", text);
+  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  objects = ReadObjects(dir / "out.mif");
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects[0].coords, std::vector<double>(24, -1));
 }
 
 TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZero) {

@@ -297,6 +297,31 @@ TEST_F(PointCallbackTest, TheZoneFoundIsKept) {
   EXPECT_EQ(p.foundZone, 5);
 }
 
+TEST_F(PointCallbackTest, TheZonesOfTransformedPointsAreRemembered) {
+  // The run's record keeps the zones its points went to; a failed point
+  // does not count. Towns as in TheZoneFoundIsKept.
+  TransformPointParams p = Params(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE);
+  EXPECT_TRUE(p.zonesUsed.None());
+  std::vector<std::vector<double>> towns;
+  for (const auto& r : kxtest::ReadCsvRows("route/towns_utm35.csv"))
+    if (r[0] != 0) towns.push_back(r);
+  ASSERT_FALSE(towns.empty());
+  const int firstZone = static_cast<int>(towns[0][0]);
+  double x = towns[0][4], y = towns[0][3], h = 0;
+  ASSERT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
+  x = 50, y = 10, h = 0;  // far outside any 1970 zone
+  EXPECT_NE(TransformPointCallback(&x, &y, &h, &p), 0);
+  EXPECT_FALSE(p.zonesUsed.None());
+  EXPECT_FALSE(p.zonesUsed.Several());
+  EXPECT_EQ(p.zonesUsed.first, firstZone);
+  for (const auto& r : towns) {
+    x = r[4], y = r[3], h = 0;
+    ASSERT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
+    EXPECT_EQ(p.zonesUsed.Several(), static_cast<int>(r[0]) != firstZone || p.zonesUsed.Several());
+  }
+  EXPECT_TRUE(p.zonesUsed.Several());
+}
+
 TEST_F(PointCallbackTest, MapSheets) {
   // 42.55N 23.35E lies on the international 1:5000 sheet K34059092.
   double x = 42.55, y = 23.35, h = 0;

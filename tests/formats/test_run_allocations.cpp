@@ -11,6 +11,8 @@
 
 #include "common/TestUtil.h"
 #include "engine/Types.h"
+#include "formats/MifLibrary.h"
+#include "formats/MifTransformer.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/FilePath.h"
 
@@ -101,6 +103,42 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
       EXPECT_EQ(t.pointsFailed, 1000);
     }
   }
+}
+
+// A MIF run, the MIF library included (its operator new is this program's).
+long long CountMifRun(const kxtest::TempDir& dir, const std::string& body) {
+  kxtest::WriteBytes(dir / "in.mif", "Version 300\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n" + body);
+  MifLibrary mif;
+  mif.Init(CPlainString((std::string(KX_BIN_DIR) + "/" + kMifLibraryFileName).c_str()));
+  EXPECT_TRUE(mif.OpenInput(CPlainString(kx::TextFromPath(dir / "in.mif"))));
+  EXPECT_TRUE(mif.CreateOutput(CPlainString(kx::TextFromPath(dir / "out.mif"))));
+  MifBounds bounds;
+  const long long before = gNewCalls;
+  EXPECT_EQ(TransformMifObjects(mif, Shift, nullptr, nullptr, &bounds), 1);
+  const long long count = gNewCalls - before;
+  mif.Close(-1, 0, 0, 0, 0, 0, 0, 0, 3);
+  return count;
+}
+
+TEST(MifRunAllocations, DoNotGrowWithThePointsOrObjects) {
+  kxtest::TempDir dir;
+  // points with their clauses; a region's vertices
+  auto points = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "Point " + std::to_string(8500000 + i) + " 4500000\n    Symbol (35,0,12)\n";
+    return s;
+  };
+  auto region = [](int n) {
+    std::string s = "Region 1\n  " + std::to_string(n) + "\n";
+    for (int i = 0; i < n; ++i) s += std::to_string(8500000 + i) + " 4500000\n";
+    return s + "    Pen (1,2,0)\n    Brush (2,16777215,16777215)\n";
+  };
+  const long long twenty = CountMifRun(dir, points(20));
+  EXPECT_EQ(CountMifRun(dir, points(2000)), twenty) << twenty;
+  const long long few = CountMifRun(dir, region(20) + region(20));
+  EXPECT_EQ(CountMifRun(dir, region(20) + region(20) + region(20) + region(20)), few);
+  // a longer region needs longer buffers once, not a buffer per vertex
+  EXPECT_LE(CountMifRun(dir, region(20000)), few + 60);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ std::string S(const CPlainString& s) { return std::string(s.View()); }
 CPlainString T(const fs::path& p) { return CPlainString(std::string_view(p.string())); }
 
 const char kUtm35Esri[] =
-    "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\",SPHEROID[\"GRS_1980\",6378137.000,"
-    "298.2572221010]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.017453292519943295],AUTHORITY[\"ESRI\",\"7798\"]],"
+    "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\",SPHEROID[\"GRS_1980\","
+    "6378137.000,298.2572221010]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.017453292519943295],"
+    "AUTHORITY[\"EPSG\",\"7798\"]],"
     "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\",0.0000],"
     "PARAMETER[\"Central_Meridian\",27.0],PARAMETER[\"Scale_Factor\",0.9996],PARAMETER[\"Latitude_Of_Origin\",0.0],"
     "UNIT[\"Meter\",1.0],AXIS[\"E\",EAST],AXIS[\"N\",NORTH],AUTHORITY[\"EPSG\",\"9391\"]]";
@@ -78,7 +79,7 @@ TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
     EXPECT_TRUE(info.recognised);
     EXPECT_EQ(S(info.projectionPath), (here / c.prj).string());
     EXPECT_EQ(S(GetPrjCsName(&info)), "BGS2005_UTM_35");
-    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
     EXPECT_EQ(info.other, 0);
   }
 }
@@ -95,7 +96,7 @@ TEST_F(CompanionPrj, NotFoundKeepsTheIds) {
     EXPECT_FALSE(info.read);
     EXPECT_FALSE(info.recognised);
     EXPECT_EQ(S(info.projectionPath), (dir / data).replace_extension(".prj").string());
-    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+    ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
   }
   EXPECT_FALSE(LoadCompanionPrj(&info, ""));
 }
@@ -162,7 +163,7 @@ TEST_F(CompanionPrj, ResetKeepsIdsAndDescription) {
   EXPECT_EQ(S(info.projectionPath), "");
   EXPECT_EQ(info.parser.GetFirstRoot(), nullptr);
   EXPECT_EQ(S(GetPrjCsName(&info)), "BGS2005_UTM_35");
-  ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007);
+  ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
 }
 
 TEST_F(CompanionPrj, WritesOneLineAndReplacesAnEarlierFile) {
@@ -189,7 +190,7 @@ TEST_F(CompanionPrj, WrittenTextIgnoresACommaDecimalLocale) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), kUtm35Esri);
 }
 
-TEST_F(CompanionPrj, NothingWrittenRemovesAStaleFile) {
+TEST_F(CompanionPrj, NothingWrittenRemovesOnlyTheOutputsOwnStaleFile) {
   struct {
     const char* what;
     int flavour, system, type, width, zone;
@@ -212,13 +213,17 @@ TEST_F(CompanionPrj, NothingWrittenRemovesAStaleFile) {
     info.wktFlavour = c.flavour;
     PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_BALTIC, c.zone, AF_DDDMMSS);
     EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "out.txt")), c.expected);
-    EXPECT_FALSE(fs::exists(dir / "out.prj"));
-    EXPECT_FALSE(fs::exists(dir / "out.PRJ"));
+    // Only the output's own file goes, and only when a flavour is chosen;
+    // another letter case names other data.
+    EXPECT_EQ(fs::exists(dir / "out.prj"), c.flavour < 0);
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.PRJ"), "stale too");
   }
-  // Removal alone, as when no flavour is configured.
-  kxtest::WriteBytes(dir / "out.Prj", "stale");
+  // Removal alone: the exact name only.
+  kxtest::WriteBytes(dir / "out.prj", "stale");
+  kxtest::WriteBytes(dir / "Out.prj", "of Out.shp");
   EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
-  EXPECT_FALSE(fs::exists(dir / "out.Prj"));
+  EXPECT_FALSE(fs::exists(dir / "out.prj"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Out.prj"), "of Out.shp");
   EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
 }
 
@@ -255,19 +260,18 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
   struct {
     int system, type, width, zone;
     const char* name;
-    int readSystem, readType, readWidth, readZone, readHeight;
+    int readSystem, readType, readWidth, readZone;
   } cases[] = {
-      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, "BGS2005_UTM_35", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_EVRF2007},
-      {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, "BGS2005_Cadastral", CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE,
-       HS_EVRF2007},
-      {CS_1942, CT_XY, ZW_3DEGREE, 27, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_9", CS_1942, CT_XY, ZW_3DEGREE, 27,
-       HS_BALTIC},
-      {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, "Pulkovo_Sofijska", CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE, NO_VALUE},
-      {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_WGS},
-      // Geographic names are shared: BGS2005 reads back as ETRS89, 1942 as 1950.
-      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_WGS},
-      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, "GCS_Pulkovo_1942_Adj_1958", CS_1950, CT_BL, NO_VALUE, NO_VALUE,
-       HS_BALTIC},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, "BGS2005_UTM_35", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35},
+      {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, "BGS2005_Cadastral", CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {CS_1942, CT_XY, ZW_3DEGREE, 27, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_9", CS_1942, CT_XY, ZW_3DEGREE, 27},
+      {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, "Pulkovo_Sofijska", CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE},
+      {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_ETRS_1989", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE},
+      // BGS2005 has geographic names of its own; 1942 shares 1950's and
+      // reads back as 1950.
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, "GCS_BGS2005", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE},
+      {CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE, "GCS_BGS2005", CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE},
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, "GCS_Pulkovo_1942_Adj_1958", CS_1950, CT_BL, NO_VALUE, NO_VALUE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,8 +284,34 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
     ASSERT_EQ(WriteCompanionPrj(&info, path), PRJ_WRITTEN);
     ASSERT_TRUE(LoadCompanionPrj(&info, path, true, T(dir / "")));
     EXPECT_TRUE(info.recognised);
-    ExpectIds(c.readSystem, c.readType, c.readWidth, c.readZone, c.readHeight);
+    // The program's files have no vertical part: they leave heights as
+    // they are.
+    ExpectIds(c.readSystem, c.readType, c.readWidth, c.readZone, NO_VALUE);
     EXPECT_TRUE(fs::exists(dir / (std::string(c.name) + ".ttt")));
+  }
+}
+
+TEST_F(CompanionPrj, EveryFlavourReadsBackAsTheSystemWritten) {
+  // The register's codes (ID items in OGC_19162), its axis order and
+  // BGS2005's own datum leave the names by which the file is read.
+  struct {
+    int system, type, width, zone;
+  } cases[] = {
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34}, {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}, {CS_1942, CT_XY, ZW_3DEGREE, 24},
+      {CS_1942_83, CT_XY, ZW_6DEGREE, 21}, {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35},
+  };
+  for (int flavour = 0; flavour <= 3; ++flavour) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE("flavour " + std::to_string(flavour) + ", system " + std::to_string(c.system) + ", type " +
+                   std::to_string(c.type));
+      info.wktFlavour = flavour;
+      PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_WGS, c.zone, AF_DDDMMSS);
+      ASSERT_EQ(WriteCompanionPrj(&info, T(dir / "pts.txt")), PRJ_WRITTEN);
+      ASSERT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+      EXPECT_TRUE(info.recognised);
+      ExpectIds(c.system, c.type, c.width, c.zone, NO_VALUE);
+    }
   }
 }
 

@@ -30,8 +30,10 @@ std::ostream& operator<<(std::ostream& os, const Ids& i) {
   return os << "(" << i.system << ", " << i.type << ", " << i.zone << ", " << i.width << ")";
 }
 
-TEST(WktNames, TableHoldsFortySixDistinctNames) {
-  EXPECT_EQ(WktNameTableSize, 46);
+TEST(WktNames, TableHoldsFortySevenDistinctNames) {
+  // The 46 names of the program's first tables and "GCS_BGS2005", its own
+  // geographic name in the underscore form.
+  EXPECT_EQ(WktNameTableSize, 47);
   std::set<std::string> lower;
   for (int i = 0; i < WktNameTableSize; ++i) {
     std::string name = WktNameTable[i].name;
@@ -111,7 +113,10 @@ TEST(WktNames, SystemToWktName) {
       {1, CT_XY, CS_SOFIA, ZW_3DEGREE, 24, "Pulkovo_Sofijska"},
       {2, CT_UTM, CS_ETRS89, ZW_6DEGREE, 33, ""},
       {1, CT_XY, CS_ETRS89, ZW_6DEGREE, 34, "GCS_ETRS_1989"},
-      {0, CT_XY, CS_BGS2005, ZW_6DEGREE, 34, "GCS_ETRS89"},
+      // BGS2005 by its own names (EPSG 7798 and 7796), not ETRS89's.
+      {0, CT_XY, CS_BGS2005, ZW_6DEGREE, 34, "BGS2005"},
+      {1, CT_BL, CS_BGS2005, NO_VALUE, NO_VALUE, "GCS_BGS2005"},
+      {3, CT_XYZ, CS_BGS2005, NO_VALUE, NO_VALUE, "BGS2005"},
       {2, CT_CAD, CS_BGS2005, NO_VALUE, NO_VALUE, "BGS2005 / CCS2005"},
       {0, CT_XY, CS_1942, ZW_3DEGREE, 24, "Pulkovo_1942_GK_3_Zone_8"},
       {1, CT_XY, CS_1942, ZW_3DEGREE, 24, "Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_8"},
@@ -147,21 +152,23 @@ TEST(WktNames, MapPrjToSystem) {
     std::string text;
     Mapped expected;
   } cases[] = {
-      {"projected BGS2005", "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"G\"" + geog + "]", {8, 3, 35, 1, HS_EVRF2007, 0, true}},
-      {"1950 fixes Baltic heights", "PROJCS[\"Pulkovo_1950_GK_Zone_4\",GEOGCS[\"G\"" + geog + "]",
-       {1, 0, 21, 1, HS_BALTIC, 0, true}},
+      // Without a vertical part a file says nothing of heights, whatever the
+      // system.
+      {"projected BGS2005", "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"G\"" + geog + "]", {8, 3, 35, 1, NO_VALUE, 0, true}},
+      {"1950 without a vertical part", "PROJCS[\"Pulkovo_1950_GK_Zone_4\",GEOGCS[\"G\"" + geog + "]",
+       {1, 0, 21, 1, NO_VALUE, 0, true}},
       {"1930 has no height system", "PROJCS[\"Heyford_1930_GK_3_Zone_8\",GEOGCS[\"G\"" + geog + "]",
        {0, 0, 24, 0, NO_VALUE, 0, true}},
       // The record's kind decides geographic or geocentric.
-      {"GEOGCS named ETRS89", "GEOGCS[\"ETRS89\"" + geog, {6, 1, NO_VALUE, NO_VALUE, HS_WGS, 0, true}},
-      {"GEOGCS named BGS2005", "GEOGCS[\"BGS2005\"" + geog, {8, 1, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, true}},
-      {"GEOCCS named GCS_ETRS89", "GEOCCS[\"GCS_ETRS89\"" + geog, {6, 2, NO_VALUE, NO_VALUE, HS_WGS, 0, true}},
-      {"GEOCCS named BGS2005", "GEOCCS[\"BGS2005\"" + geog, {8, 2, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, true}},
+      {"GEOGCS named ETRS89", "GEOGCS[\"ETRS89\"" + geog, {6, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
+      {"GEOGCS named BGS2005", "GEOGCS[\"BGS2005\"" + geog, {8, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
+      {"GEOCCS named GCS_ETRS89", "GEOCCS[\"GCS_ETRS89\"" + geog, {6, 2, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
+      {"GEOCCS named BGS2005", "GEOCCS[\"BGS2005\"" + geog, {8, 2, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"GEOGCS with a projected name", "GEOGCS[\"BGS2005_UTM_34\"" + geog,
-       {8, 1, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, true}},
+       {8, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       // A projected record with a geographic name places nothing.
       {"PROJCS with a geographic name", "PROJCS[\"GCS_ETRS89\",GEOGCS[\"G\"" + geog + "]",
-       {6, 1, NO_VALUE, NO_VALUE, HS_WGS, 0, false}},
+       {6, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
       {"unknown name", "PROJCS[\"ETRS89 / UTM zone 35N\",GEOGCS[\"G\"" + geog + "]",
        {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
       {"unknown name, known vertical part", "COMPD_CS[\"C\",GEOGCS[\"G\"" + geog + "," + vert + "]",
@@ -170,8 +177,10 @@ TEST(WktNames, MapPrjToSystem) {
        {7, 0, NO_VALUE, 0, HS_BALTIC, 0, true}},
       {"1950 keeps Baltic heights in a compound", "COMPD_CS[\"C\",PROJCS[\"Pulkovo_1950_GK_3_Zone_9\"]," + vert + "]",
        {1, 0, 27, 0, HS_BALTIC, 0, true}},
+      {"ETRS89 keeps geodetic heights in a compound", "COMPD_CS[\"C\",GEOGCS[\"ETRS89\"" + geog + "," + vert + "]",
+       {6, 1, NO_VALUE, NO_VALUE, HS_WGS, 0, true}},
       {"a vertical record alone", vert, {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, false}},
-      {"short form without a type", "PROJCS[\"BG_1950_24_3\"]", {1, NO_VALUE, 24, 0, HS_BALTIC, 0, false}},
+      {"short form without a type", "PROJCS[\"BG_1950_24_3\"]", {1, NO_VALUE, 24, 0, NO_VALUE, 0, false}},
       {"short form of OTHER", "PROJCS[\"BG_OTHER_24_3\"]", {9, NO_VALUE, 24, 0, NO_VALUE, 1, false}},
       {"OTHER is never a source", "GEOGCS[\"BG_OTHER_24_3\"]", {9, 1, NO_VALUE, NO_VALUE, NO_VALUE, 1, false}},
       {"short form on a geographic record", "GEOGCS[\"BG_BESSEL_21_3\"]", {5, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},

@@ -36,7 +36,13 @@ const std::string kMeterEsri = "UNIT[\"Meter\",1.0]";
 const std::string kMetre = "UNIT[\"metre\",1.0]";
 const std::string kYX = "AXIS[\"Y\",EAST],AXIS[\"X\",NORTH]";
 const std::string kEN = "AXIS[\"E\",EAST],AXIS[\"N\",NORTH]";
+// North first where the register (EPSG) has it so: the 1942 and 1942/83
+// zones and CCS2005.
+const std::string kXY = "AXIS[\"X\",NORTH],AXIS[\"Y\",EAST]";
 const std::string kEtrsDatum = "DATUM[\"European Terrestrial Reference System 1989\"," + kGrs80 + "]";
+// BGS2005 has its own datum (EPSG 1167) and geographic name (EPSG 7798).
+const std::string kBgsGeog = "GEOGCS[\"BGS2005\",DATUM[\"Bulgaria Geodetic System 2005\"," + kGrs80 + "]";
+const std::string kBgsGeogEsri = "GEOGCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\"," + kGrs80Esri + "]";
 const std::string kPulkovo58Datum = "DATUM[\"Pulkovo 1942(58)\"," + kKrass + "]";
 
 std::string Tm(const char* falseEasting, const char* falseNorthing, const char* meridian, const char* scale) {
@@ -53,11 +59,10 @@ struct Golden {
 
 std::vector<Golden> GoldenLines() {
   const std::string bgsUtm34Esri =
-      "PROJCS[\"BGS2005_UTM_34\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," + kGreenwich +
-      "," + kDegreeEsri + ",AUTHORITY[\"ESRI\",\"7798\"]]," + Tm("500000.0", "0.0000", "21.0", "0.9996") + "," +
+      "PROJCS[\"BGS2005_UTM_34\"," + kBgsGeogEsri + "," + kGreenwich + "," + kDegreeEsri +
+      ",AUTHORITY[\"EPSG\",\"7798\"]]," + Tm("500000.0", "0.0000", "21.0", "0.9996") + "," +
       kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"7803\"]]";
-  const std::string bgsUtm34 = "PROJCS[\"BGS2005 / UTM zone 34N\",GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," +
-                               kGreenwich + "," + kDegree + ",AUTHORITY[\"EPSG\",\"7798\"]]," +
+  const std::string bgsUtm34 = "PROJCS[\"BGS2005 / UTM zone 34N\"," + kBgsGeog + "," + kGreenwich + "," + kDegree + ",AUTHORITY[\"EPSG\",\"7798\"]]," +
                                Tm("500000.0", "0.0000", "21.0", "0.9996") + "," + kMetre + "," + kEN +
                                ",AUTHORITY[\"EPSG\",\"7803\"]]";
   const std::string lambert =
@@ -66,39 +71,39 @@ std::vector<Golden> GoldenLines() {
       "PARAMETER[\"Standard_Parallel_2\",43.333333333],PARAMETER[\"Scale_Factor\",1.0000],"
       "PARAMETER[\"Latitude_Of_Origin\",42.66787568333333]";
   const std::string geog1942Esri = "GEOGCS[\"GCS_Pulkovo_1942_Adj_1958\",DATUM[\"D_Pulkovo_1942_Adj_1958\"," +
-                                   kKrassEsri + "]," + kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"ESRI\",\"4179\"]]";
+                                   kKrassEsri + "]," + kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4179\"]]";
   const std::string geog1942 =
       "GEOGCS[\"Pulkovo 1942(58)\"," + kPulkovo58Datum + "," + kGreenwich + "," + kDegree + ",AUTHORITY[\"EPSG\",\"4179\"]]";
   return {
       {"BGS2005 UTM 34, ESRI", 1, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, bgsUtm34Esri},
       {"BGS2005 UTM 34, OGC_rev1", 0, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, bgsUtm34},
       {"BGS2005 UTM 34, OGC_rev2 like rev1", 2, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, bgsUtm34},
-      {"BGS2005 UTM 34, OGC_19162: no authority", 3, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34,
-       "PROJCS[\"BGS2005 / UTM zone 34N\",GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree +
-           "]," + Tm("500000.0", "0.0000", "21.0", "0.9996") + "," + kMetre + "," + kEN + "]"},
+      {"BGS2005 UTM 34, OGC_19162: register codes as ID items", 3, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34,
+       "PROJCS[\"BGS2005 / UTM zone 34N\"," + kBgsGeog + "," + kGreenwich + "," + kDegree + ",ID[\"EPSG\",\"7798\"]]," +
+           Tm("500000.0", "0.0000", "21.0", "0.9996") + "," + kMetre + "," + kEN + ",ID[\"EPSG\",\"7803\"]]"},
       {"BGS2005 UTM 35 carries 9391", 0, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35,
-       "PROJCS[\"BGS2005 / UTM zone 35N\",GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree +
+       "PROJCS[\"BGS2005 / UTM zone 35N\"," + kBgsGeog + "," + kGreenwich + "," + kDegree +
            ",AUTHORITY[\"EPSG\",\"7798\"]]," + Tm("500000.0", "0.0000", "27.0", "0.9996") + "," + kMetre + "," + kEN +
            ",AUTHORITY[\"EPSG\",\"9391\"]]"},
       {"BGS2005 CCS2005, OGC_rev1", 0, CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE,
-       "PROJCS[\"BGS2005 / CCS2005\",GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree +
-           ",AUTHORITY[\"EPSG\",\"7798\"]]," + lambert + "," + kMetre + "," + kYX + ",AUTHORITY[\"EPSG\",\"7801\"]]"},
+       "PROJCS[\"BGS2005 / CCS2005\"," + kBgsGeog + "," + kGreenwich + "," + kDegree +
+           ",AUTHORITY[\"EPSG\",\"7798\"]]," + lambert + "," + kMetre + "," + kXY + ",AUTHORITY[\"EPSG\",\"7801\"]]"},
       {"BGS2005 CCS2005, ESRI", 1, CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE,
-       "PROJCS[\"BGS2005_Cadastral\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," +
-           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"ESRI\",\"7798\"]]," + lambert + "," + kMeterEsri + "," + kYX +
+       "PROJCS[\"BGS2005_Cadastral\"," + kBgsGeogEsri + "," + kGreenwich + "," + kDegreeEsri +
+           ",AUTHORITY[\"EPSG\",\"7798\"]]," + lambert + "," + kMeterEsri + "," + kXY +
            ",AUTHORITY[\"EPSG\",\"7801\"]]"},
       {"1942 GK 3-degree zone 8, ESRI", 1, CS_1942, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_8\"," + geog1942Esri + "," +
-           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kYX + ",AUTHORITY[\"EPSG\",\"3332\"]]"},
+           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kXY + ",AUTHORITY[\"EPSG\",\"3332\"]]"},
       {"1942 GK 3-degree zone 9, OGC_rev1", 0, CS_1942, CT_XY, ZW_3DEGREE, 27,
        "PROJCS[\"Pulkovo_1942_GK_3_Zone_9\"," + geog1942 + "," + Tm("9500000.0", "0.0000", "27.0", "1.0000") + "," +
-           kMetre + "," + kYX + ",AUTHORITY[\"EPSG\",\"3839\"]]"},
+           kMetre + "," + kXY + ",AUTHORITY[\"EPSG\",\"3839\"]]"},
       {"1942 GK 6-degree zone 4, OGC_rev1", 0, CS_1942, CT_XY, ZW_6DEGREE, 21,
        "PROJCS[\"Pulkovo_1942_GK_Zone_4\"," + geog1942 + "," + Tm("4500000.0", "0.0000", "21.0", "1.0000") + "," +
-           kMetre + "," + kYX + ",AUTHORITY[\"EPSG\",\"3334\"]]"},
+           kMetre + "," + kXY + ",AUTHORITY[\"EPSG\",\"3334\"]]"},
       {"1942 GK 6-degree zone 5, ESRI", 1, CS_1942, CT_XY, ZW_6DEGREE, 27,
        "PROJCS[\"Pulkovo_1942_Adj_1958_GK_Zone_5\"," + geog1942Esri + "," +
-           Tm("5500000.0", "0.0000", "27.0", "1.0000") + "," + kMeterEsri + "," + kYX + ",AUTHORITY[\"EPSG\",\"3335\"]]"},
+           Tm("5500000.0", "0.0000", "27.0", "1.0000") + "," + kMeterEsri + "," + kXY + ",AUTHORITY[\"EPSG\",\"3335\"]]"},
       {"1950 3-degree zone 24, own code not written", 0, CS_1950, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Pulkovo_1950_GK_3_Zone_8\"," + geog1942 + "," + Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," +
            kMetre + "," + kYX + "]"},
@@ -111,12 +116,12 @@ std::vector<Golden> GoldenLines() {
            "PARAMETER[\"False_Northing\",0.0000],PARAMETER[\"Central_Meridian\",27.0],PARAMETER[\"Scale_Factor\","
            "0.9999],PARAMETER[\"Latitude_Of_Origin\",0.0]," +
            kMetre + "," + kYX + "]"},
-      // Bessel plane coordinates are projected with scale 0.9999.
+      // The Bessel plane has scale 1.0, as the engine projects it.
       {"Bessel 3-degree zone 8, ESRI", 1, CS_BESSEL, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Bessel_1841_GK_3_Zone_8\",GEOGCS[\"GCS_Bessel_1841\",DATUM[\"D_Bessel_1841\",SPHEROID["
        "\"Bessel_1841\",6377397.155,299.1528128000]]," +
-           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"ESRI\",\"4004\"]]," +
-           Tm("8500000.0", "0.0000", "24.0", "0.9999") + "," + kMeterEsri + "," + kYX + "]"},
+           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4004\"]]," +
+           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kYX + "]"},
       {"Bessel geographic, OGC_rev1", 0, CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE,
        "GEOGCS[\"Unknown datum based upon the Bessel 1841 ellipsoid\",DATUM[\"Not specified (based on Bessel 1841 "
        "ellipsoid)\",SPHEROID[\"Bessel 1841\",6377397.155,299.1528128000]]," +
@@ -124,18 +129,18 @@ std::vector<Golden> GoldenLines() {
       {"Sofia carries its shift", 0, CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE,
        "PROJCS[\"Pulkovo_Sofijska\"," + geog1942 + "," + Tm("100000.0", "-4680000.0000", "24.0", "1.0000") + "," +
            kMetre + "," + kYX + "]"},
-      {"ETRS89 UTM 35, ESRI (own code not written)", 1, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35,
+      {"ETRS89 UTM 35, ESRI: 25835, not the Finnish 3067", 1, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35,
        "PROJCS[\"ETRS_1989_UTM_35\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," +
-           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"ESRI\",\"4258\"]]," +
-           Tm("500000.0", "0.0000", "27.0", "0.9996") + "," + kMeterEsri + "," + kEN + "]"},
+           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4258\"]]," +
+           Tm("500000.0", "0.0000", "27.0", "0.9996") + "," + kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"25835\"]]"},
       {"ETRS89 geographic, OGC_19162", 3, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE,
-       "GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree + "]"},
+       "GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree + ",ID[\"EPSG\",\"4258\"]]"},
       {"ETRS89 geocentric carries 4936", 0, CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE,
        "GEOCCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kMetre +
            ",AXIS[\"Geocentric X\",OTHER],AXIS[\"Geocentric Y\",EAST],AXIS[\"Geocentric Z\",NORTH],"
            "AUTHORITY[\"EPSG\",\"4936\"]]"},
       {"BGS2005 geocentric, ESRI", 1, CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE,
-       "GEOCCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," + kGreenwich + "," + kMeterEsri +
+       "GEOCCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\"," + kGrs80Esri + "]," + kGreenwich + "," + kMeterEsri +
            ",AXIS[\"Geocentric X\",OTHER],AXIS[\"Geocentric Y\",EAST],AXIS[\"Geocentric Z\",NORTH],"
            "AUTHORITY[\"EPSG\",\"7796\"]]"},
       {"1970: Lambert without parameters", 1, CS_1970, CT_XY, ZW_3DEGREE, 3,
@@ -205,10 +210,14 @@ TEST(WktWriter, BuiltRecordsCarryTheIdsAndFlags) {
   // A zone width of -999 counts as 6-degree in the false easting.
   d.BuildFromSystem(0, CS_1950, CT_XY, NO_VALUE, 27, AF_DDDMMSS);
   EXPECT_EQ(d.ProjCs()->parameters->parameters[0].value, 5500000.0);
-  // Flavour 3 sets no authority at all.
+  // Flavour 3 carries the register's codes as ID items, never the
+  // program's own.
   d.BuildFromSystem(3, CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, AF_DDDMMSS);
+  EXPECT_EQ(S(WriteAuthority(d.ProjCs()->authority.get())), "ID[\"EPSG\",\"7801\"]");
+  EXPECT_EQ(S(WriteAuthority(d.ProjCs()->geogCs->authority.get())), "ID[\"EPSG\",\"7798\"]");
+  EXPECT_FALSE(d.authority->isSet);
+  d.BuildFromSystem(3, CS_1950, CT_XY, ZW_3DEGREE, 24, AF_DDDMMSS);
   EXPECT_FALSE(d.ProjCs()->authority->isSet);
-  EXPECT_FALSE(d.ProjCs()->geogCs->authority->isSet);
   // Systems above 8: unset records.
   d.BuildFromSystem(1, CS_NHRAO, CT_BL, NO_VALUE, NO_VALUE, AF_DDDMMSS);
   ASSERT_NE(d.GeogCs(), nullptr);

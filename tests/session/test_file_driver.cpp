@@ -205,6 +205,21 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
        "Target height system:     normal - Baltic\r\n"
        "\r\nPlane transform accuracy - unknown\r\n"
        "Height transform accuracy - unknown\r\n"},
+      {"Bessel polynomial route: the missing parameter block is named",
+       {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_NO_CONVERSION, 0},
+       {CS_BESSEL, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_NO_CONVERSION, 0},
+       "\r\nSource coordinate system: Coordinate system 1942/83\r\n"
+       "Source coordinate type:   xy (plane)\r\n"
+       "Source zone width:        6 degrees\r\n"
+       "Source meridian:           Auto\r\n"
+       "Source height system:     \r\n"
+       "\r\nTarget coordinate system: Coordinate system Bessel\r\n"
+       "Target coordinate type:   BL (geographic)\r\n"
+       "Target height system:     \r\n"
+       "\r\nPlane transform accuracy - 0.40 meters\r\n"
+       "Parameters of TR_4283_Bessel, set 9, exist only for the 6-degree zone of meridian 21: points east of 24 "
+       "degrees are not transformed (result 15)\r\n"
+       "Height transform accuracy - no transform\r\n"},
   };
   app.engbul = 1;
   for (const Case& c : cases) {
@@ -436,30 +451,97 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   EXPECT_EQ(view.SourceType, CT_UTM);
 }
 
+// A run's point record whose points all went to `zone` (none when NO_VALUE)
+// with the given target zone.
+TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones) {
+  TransformPointParams params;
+  params.targetZone = params.foundZone = targetZone;
+  params.outputAngleFormat = AF_DDD;
+  for (int zone : zones) params.zonesUsed.Note(zone);
+  return params;
+}
+
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
+  const CPlainString input = PathText("pts.txt");
   const CPlainString output = PathText("pts_tr.txt");
   view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
   app.WKTFormat = 1;
-  view.WriteOutputProjection(output, 35, AF_DDD);
+  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {35, 35}));
   const std::string written = kxtest::ReadBytes(dir / "pts_tr.prj");
-  // The zone the run used, the run's target side, the flavour.
+  // The zone the points used, the run's target side, the flavour.
   WritePrj(dir / "expected.txt", CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35);
   EXPECT_EQ(written, kxtest::ReadBytes(dir / "expected.prj"));
   EXPECT_EQ(written.rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u) << written;
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.log"));
+
+  // An automatic zone no point settled cannot be placed: nothing written,
+  // the earlier file removed, and the run's log says so.
+  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {}));
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+  EXPECT_EQ(LogText(dir / "pts_tr.log"), "No projection file written for " + Text(output) +
+                                             ": the target zone is automatic or other programs would place the "
+                                             "data wrongly\r\n");
   EXPECT_EQ(ProgramLog(), "");
+}
 
-  // No flavour: no file stays.
+TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
+  // Survey.prj describes the user's Survey.shp; survey.prj is an earlier
+  // output's.
+  const CPlainString input = PathText("pts.txt");
+  const CPlainString output = PathText("survey.txt");
+  kxtest::WriteBytes(dir / "Survey.shp", "shapes");
+  kxtest::WriteBytes(dir / "Survey.prj", "the shapefile's");
+  kxtest::WriteBytes(dir / "survey.prj", "earlier output's");
+  view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
+
+  // No flavour chosen: nothing written, nothing removed.
   app.WKTFormat = -1;
-  view.WriteOutputProjection(output, 35, AF_DDD);
-  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+  view.WriteOutputProjection(input, output, RunRecord(35, {35}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "survey.prj"), "earlier output's");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
 
-  // An automatic zone cannot be placed: nothing written, and the log says so.
-  kxtest::WriteBytes(dir / "pts_tr.prj", "stale");
+  // Nothing to write: only the output's own file goes.
   app.WKTFormat = 1;
-  view.WriteOutputProjection(output, NO_VALUE, AF_DDD);
+  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {}));
+  EXPECT_FALSE(fs::exists(dir / "survey.prj"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
+
+  // Written: the output's own file only.
+  view.WriteOutputProjection(input, output, RunRecord(35, {35}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "survey.prj").rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
+
+  // An output of the input's stem would share the input's projection file:
+  // it stays as it is, and the run's log says why.
+  kxtest::WriteBytes(dir / "pts.prj", "the input's");
+  const CPlainString drawing = PathText("pts.dxf");
+  view.WriteOutputProjection(input, drawing, RunRecord(35, {35}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), "the input's");
+  EXPECT_EQ(LogText(dir / "pts.log"), "No projection file written for " + Text(drawing) + ": " +
+                                          Text(PathText("pts.prj")) + " is the input's own projection file\r\n");
+}
+
+TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
+  const CPlainString input = PathText("pts.txt");
+  const CPlainString output = PathText("pts_tr.txt");
+  view.RunTarget = {CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC, 0};
+  app.WKTFormat = 0;
+  app.engbul = 0;
+  kxtest::WriteBytes(dir / "pts_tr.prj", "earlier");
+  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {24, 27, 24}));
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
-  EXPECT_EQ(ProgramLog(), "No projection file written for " + Text(output) +
-                              ": the target zone is automatic or other programs would place the data wrongly\r\n");
+  EXPECT_EQ(LogText(dir / "pts_tr.log"), "Не е записан файл на проекцията за " + Text(output) +
+                                             ": точките му са в повече от една зона, а файлът на проекцията "
+                                             "описва една\r\n");
+  // One zone: that zone's file, whatever zone the last point reported.
+  TransformPointParams one = RunRecord(NO_VALUE, {27, 27});
+  one.foundZone = 24;
+  view.WriteOutputProjection(input, output, one);
+  EXPECT_NE(kxtest::ReadBytes(dir / "pts_tr.prj").find("PARAMETER[\"Central_Meridian\",27.0]"), std::string::npos);
+  // A geographic target has no zone to differ in.
+  view.RunTarget = {CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, 0};
+  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {24, 27}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj").rfind("GEOGCS[", 0), 0u);
 }
 
 }  // namespace

@@ -193,6 +193,62 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   EXPECT_NE(log.find("Plane transform accuracy - 0.05 meters"), std::string::npos);
 }
 
+TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
+  // ETRS89 degrees to the 1950 three-degree plane with an automatic zone:
+  // 23.3 E falls in the zone of meridian 24, 26.3 E in that of 27.
+  view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
+  view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
+  view.TargetSystem = CS_1950, view.TargetType = CT_XY, view.TargetZoneWidth = ZW_3DEGREE;
+  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  App().WKTFormat = 0;
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+
+  // Two zones: no projection file, and the run's log says why.
+  kxtest::WriteBytes(dir / "pts.txt", "A 42.5 23.3 100\r\nB 42.5 26.3 100\r\n");
+  kxtest::WriteBytes(dir / "pts_tr.prj", "an earlier run's");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+  EXPECT_NE(Log("pts_tr.log").find("No projection file written for " + (dir / "pts_tr.txt").string() +
+                                   ": its points lie in more than one zone"),
+            std::string::npos)
+      << Log("pts_tr.log");
+
+  // One zone, the last point failing: that zone's file.
+  kxtest::WriteBytes(dir / "pts.txt", "A 42.5 23.3 100\r\nB 42.6 23.4 100\r\nC 10.0 10.0 100\r\n");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  const std::string prj = kxtest::ReadBytes(dir / "pts_tr.prj");
+  EXPECT_NE(prj.find("PARAMETER[\"Central_Meridian\",24.0]"), std::string::npos) << prj;
+  EXPECT_NE(prj.find("PARAMETER[\"False_Easting\",8500000.0]"), std::string::npos) << prj;
+}
+
+TEST_F(ViewDriverTest, OwnProjectionFileReadBackKeepsTheHeights) {
+  // A BGS2005 UTM output with geodetic heights and its projection file...
+  EtrsToUtm();
+  kxtest::WriteBytes(dir / "pts.txt", "A 42.5 26.3 500.000\r\n");
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  ASSERT_TRUE(fs::exists(dir / "pts_tr.prj"));
+
+  // ...read back as the input of the way back with the same settings: the
+  // horizontal system matches, so nothing is asked, and the heights stay.
+  view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
+  view.SourceZone = 35, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
+  view.TargetSystem = CS_ETRS89, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
+  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  view.Decimals = 9;
+  prompts.answerYes = true;
+  FileRowRecord back = Row("pts_tr.txt", "pts_back.txt");
+  ASSERT_EQ(view.TransformFileRow(&back), 1);
+  EXPECT_TRUE(prompts.asked.empty());
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_back.txt"));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].size(), 4u);
+  EXPECT_NEAR(Number(out[0][1]), 42.5, 1e-8);
+  EXPECT_NEAR(Number(out[0][2]), 26.3, 1e-8);
+  EXPECT_NEAR(Number(out[0][3]), 500.0, 0.001);
+  EXPECT_NE(Log("pts_back.log").find("Source height system:     "), std::string::npos);
+}
+
 TEST_F(ViewDriverTest, FieldFormatBesideTheInputOrOfTheApplication) {
   EtrsToUtm();
   App().WKTFormat = -1;

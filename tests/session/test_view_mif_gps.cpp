@@ -122,7 +122,7 @@ TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
     EXPECT_NEAR(objects[i].x1, rows[i][1], 1e-8);
     EXPECT_NEAR(objects[i].y1, rows[i][0], 1e-8);
   }
-  EXPECT_EQ(header[3].rfind("CoordSys Earth Projection 1, 104 Bounds (22.600, 41.400) (27.900, 44.100)", 0), 0u)
+  EXPECT_EQ(header[3].rfind("CoordSys Earth Projection 1, 115 Bounds (22.600, 41.400) (27.900, 44.100)", 0), 0u)
       << header[3];
   EXPECT_EQ(kxtest::ReadBytes(dir / "p_tr.mid"), mid);
   EXPECT_EQ(view.TargetAngleFormat, AF_DDDMMSS);  // the view's own settings are untouched
@@ -150,7 +150,7 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
     EXPECT_NEAR(objects[i].x2, 196938.8617821871, 1e-3);  // 42.7 23.3 of the table
     EXPECT_NEAR(objects[i].y2, 4734142.0903411377, 1e-3);
   }
-  EXPECT_EQ(header[1].rfind("CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (", 0), 0u)
+  EXPECT_EQ(header[1].rfind("CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (", 0), 0u)
       << header[1];
   EXPECT_EQ(view.FoundZone, 35);
 }

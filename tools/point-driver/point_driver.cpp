@@ -145,8 +145,8 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
   CPlainString sheetName;
   if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.width, zone, MS_5000, x, y, h, SL_BY_ROWS);
   const int r = moved != 0 ? moved : heightResult;
-  const bool degrees = moved == 0 && to.type == CT_BL && to.system != CS_BGSLAMBERT && to.system != CS_NHRAO &&
-                       to.system != CS_SOFIA && to.system != CS_AEC && to.system != CS_1970;
+  // Every geographic result is printed in degrees.
+  const bool degrees = moved == 0 && to.type == CT_BL;
   if (degrees) {
     x /= kDegree;
     y /= kDegree;

@@ -1,18 +1,30 @@
 // Writes engine/Zone1970Areas.cpp: provisional areas of the 1970 zones in
-// ETRS89 UTM zone 35, built from the zone detection of 1950 plane points and
-// the known extents of each zone.
+// ETRS89 UTM zone 35 that tile the country and a band of 15 km around it:
+// every point there lies in exactly one zone's polygon, neighbouring polygons
+// share their borders vertex for vertex.
 //
-// usage: build/bin/zone1970-areas > engine/Zone1970Areas.cpp
+// usage: build/bin/zone1970-areas tests/data/country/bulgaria.txt > engine/Zone1970Areas.cpp
 //
-// A grid of 500 m cells over the extents is classified: each cell centre is
+// The outline file holds "longitude latitude" lines in degrees (ETRS89); '#'
+// lines are comments. A grid of 500 m cells over a box around the country
+// keeps the cells whose centre lies within 15 km of the outline or inside
+// it. They are classified: each cell centre is
 // carried from ETRS89 UTM 35 into 1950 3-degree plane coordinates by the
 // engine's own transformation and given the zone of Detect1970Zone, when the
-// centre lies within that zone's extents. The outline of each zone's largest
-// connected set of cells is traced and simplified (Douglas-Peucker, 600 m).
+// centre lies within that zone's known extents. Cells left without a zone
+// take the zone of the nearest classified cell. Each zone keeps one
+// connected region: smaller pieces and enclosed islands join the zone around
+// them. The borders between zones are traced along the cell edges, cut at
+// the points where three zones (or a zone and the box edge) meet, and every
+// such border piece is simplified once (Douglas-Peucker, 600 m) and used by
+// both zones that share it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,7 +39,7 @@ struct Extent {
   int zone;
   double e0, e1, n0, n1;
 };
-// The extents of the zone areas (easting, northing in ETRS89 UTM 35).
+// The known extents of the zone areas (easting, northing in ETRS89 UTM 35).
 constexpr Extent kExtents[] = {
     {3, 117106, 384510, 4734616, 4906235},
     {5, 342988, 592399, 4564464, 4750237},
@@ -37,11 +49,55 @@ constexpr Extent kExtents[] = {
 
 constexpr double kCell = 500.0;
 constexpr double kTolerance = 600.0;
-constexpr double kE0 = 116000.0, kE1 = 635000.0, kN0 = 4564000.0, kN1 = 4907000.0;
+constexpr double kBand = 15000.0;
+// The box: the country's extent in UTM 35 (about 117 to 630 km east, 4,566
+// to 4,906 km north) and more than the band around it.
+constexpr double kE0 = 95000.0, kE1 = 660000.0, kN0 = 4545000.0, kN1 = 4930000.0;
+constexpr int kCols = static_cast<int>((kE1 - kE0) / kCell);
+constexpr int kRows = static_cast<int>((kN1 - kN0) / kCell);
+constexpr int kOutside = -1;
+
+using Corner = std::pair<int, int>;  // cell corner (column, row)
 
 struct P {
   double e, n;
 };
+
+// The outline in UTM 35; empty when the file cannot be read.
+std::vector<P> ReadOutline(const char* path) {
+  std::vector<P> out;
+  FILE* f = std::fopen(path, "r");
+  if (!f) return out;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    double lon = 0, lat = 0;
+    if (line[0] == '#' || std::sscanf(line, "%lf %lf", &lon, &lat) != 2) continue;
+    double x = lat * 3.14159265358979323846 / 180.0, y = lon * 3.14159265358979323846 / 180.0, h = 0.0;
+    int zone = 35;
+    if (TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, NO_VALUE, &zone, 0, &x, &y, &h,
+                       false) != 0)
+      continue;
+    out.push_back({y, x});
+  }
+  std::fclose(f);
+  return out;
+}
+
+// Inside the outline, or within the band of it.
+bool NearTheCountry(const std::vector<P>& ring, double e, double n) {
+  bool inside = false;
+  double best = 1e300;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const P& a = ring[j];
+    const P& b = ring[i];
+    if ((a.n > n) != (b.n > n) && e < a.e + (n - a.n) / (b.n - a.n) * (b.e - a.e)) inside = !inside;
+    const double de = b.e - a.e, dn = b.n - a.n, len2 = de * de + dn * dn;
+    double t = len2 > 0 ? ((e - a.e) * de + (n - a.n) * dn) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(a.e + t * de - e, a.n + t * dn - n));
+  }
+  return inside || best <= kBand;
+}
 
 int Classify(double e, double n) {
   double x = n, y = e, h = 0.0;
@@ -54,19 +110,128 @@ int Classify(double e, double n) {
   return 0;
 }
 
-double PointLineDistance(const P& p, const P& a, const P& b) {
-  const double dx = b.e - a.e, dy = b.n - a.n;
-  const double len = std::hypot(dx, dy);
-  if (len == 0.0) return std::hypot(p.e - a.e, p.n - a.n);
-  return std::fabs(dx * (a.n - p.n) - dy * (a.e - p.e)) / len;
+struct Grid {
+  std::vector<int> cell = std::vector<int>(static_cast<std::size_t>(kCols) * kRows, 0);
+  int At(int i, int j) const {
+    return i >= 0 && j >= 0 && i < kCols && j < kRows ? cell[static_cast<std::size_t>(j) * kCols + i] : kOutside;
+  }
+  int& Ref(int i, int j) { return cell[static_cast<std::size_t>(j) * kCols + i]; }
+};
+
+constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// Unclassified cells take the zone of the nearest classified one (breadth
+// first, so in steps of cells).
+void FillFromNearest(Grid& g) {
+  std::deque<Corner> queue;
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i)
+      if (g.At(i, j) > 0) queue.push_back({i, j});
+  while (!queue.empty()) {
+    const auto [i, j] = queue.front();
+    queue.pop_front();
+    for (const auto& d : kSteps) {
+      const int u = i + d[0], v = j + d[1];
+      if (u >= 0 && v >= 0 && u < kCols && v < kRows && g.At(u, v) == 0) {
+        g.Ref(u, v) = g.At(i, j);
+        queue.push_back({u, v});
+      }
+    }
+  }
 }
 
-void Simplify(const std::vector<P>& pts, std::size_t i, std::size_t j, std::vector<bool>& keep) {
+// Connected pieces of equal zone; returns the piece of each cell and their sizes.
+std::vector<int> Pieces(const Grid& g, std::vector<int>* sizes) {
+  std::vector<int> piece(g.cell.size(), -1);
+  sizes->clear();
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i) {
+      if (piece[static_cast<std::size_t>(j) * kCols + i] >= 0) continue;
+      const int id = static_cast<int>(sizes->size()), zone = g.At(i, j);
+      int size = 0;
+      std::vector<Corner> stack{{i, j}};
+      piece[static_cast<std::size_t>(j) * kCols + i] = id;
+      while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        ++size;
+        for (const auto& d : kSteps) {
+          const int u = a + d[0], v = b + d[1];
+          if (u >= 0 && v >= 0 && u < kCols && v < kRows && g.At(u, v) == zone &&
+              piece[static_cast<std::size_t>(v) * kCols + u] < 0) {
+            piece[static_cast<std::size_t>(v) * kCols + u] = id;
+            stack.push_back({u, v});
+          }
+        }
+      }
+      sizes->push_back(size);
+    }
+  return piece;
+}
+
+// Every zone keeps its largest piece; the other pieces take the zone that
+// borders them most. Repeated until each zone is one piece.
+void KeepOnePiecePerZone(Grid& g) {
+  for (int round = 0; round < 100; ++round) {
+    std::vector<int> sizes;
+    const std::vector<int> piece = Pieces(g, &sizes);
+    std::map<int, int> largest;  // zone -> piece
+    for (int j = 0; j < kRows; ++j)
+      for (int i = 0; i < kCols; ++i) {
+        const int z = g.At(i, j), p = piece[static_cast<std::size_t>(j) * kCols + i];
+        if (z == kOutside) continue;
+        const auto it = largest.find(z);
+        if (it == largest.end() || sizes[p] > sizes[it->second]) largest[z] = p;
+      }
+    std::map<int, std::map<int, int>> borders;  // stray piece -> zone -> shared edges
+    for (int j = 0; j < kRows; ++j)
+      for (int i = 0; i < kCols; ++i) {
+        const int p = piece[static_cast<std::size_t>(j) * kCols + i];
+        if (g.At(i, j) == kOutside || largest[g.At(i, j)] == p) continue;
+        for (const auto& d : kSteps) {
+          const int z = g.At(i + d[0], j + d[1]);
+          if (z != kOutside && z != g.At(i, j)) ++borders[p][z];
+        }
+      }
+    if (borders.empty()) return;
+    std::map<int, int> to;
+    for (const auto& [p, counts] : borders)
+      to[p] = std::max_element(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; })
+                  ->first;
+    for (int j = 0; j < kRows; ++j)
+      for (int i = 0; i < kCols; ++i) {
+        const auto it = to.find(piece[static_cast<std::size_t>(j) * kCols + i]);
+        if (it != to.end()) g.Ref(i, j) = it->second;
+      }
+  }
+}
+
+// A corner where more than two zones (the outside counting as one) meet, or
+// where two zones meet diagonally, or a corner of the box: the borders are
+// cut there and the corner is kept.
+bool Junction(const Grid& g, const Corner& c) {
+  const int i = c.first, j = c.second;
+  const int a = g.At(i - 1, j - 1), b = g.At(i, j - 1), d = g.At(i - 1, j), e = g.At(i, j);
+  const std::set<int> zones{a, b, d, e};
+  if (zones.size() > 2) return true;
+  if (zones.size() == 2 && a == e && b == d) return true;
+  return (i == 0 || i == kCols) && (j == 0 || j == kRows);
+}
+
+double Distance(const Corner& p, const Corner& a, const Corner& b) {
+  const double dx = b.first - a.first, dy = b.second - a.second;
+  const double len = std::hypot(dx, dy);
+  if (len == 0.0) return std::hypot(p.first - a.first, p.second - a.second) * kCell;
+  return std::fabs(dx * (a.second - p.second) - dy * (a.first - p.first)) / len * kCell;
+}
+
+void Simplify(const std::vector<Corner>& pts, std::size_t i, std::size_t j, std::vector<bool>& keep) {
   if (j <= i + 1) return;
   double best = -1.0;
   std::size_t k = i;
   for (std::size_t m = i + 1; m < j; ++m) {
-    const double d = PointLineDistance(pts[m], pts[i], pts[j]);
+    const double d = Distance(pts[m], pts[i], pts[j]);
     if (d > best) {
       best = d;
       k = m;
@@ -78,55 +243,41 @@ void Simplify(const std::vector<P>& pts, std::size_t i, std::size_t j, std::vect
   Simplify(pts, k, j, keep);
 }
 
-// Outline of the largest 4-connected set of the zone's cells, counter-clockwise.
-std::vector<P> Outline(const std::vector<int>& grid, int cols, int rows, int zone) {
-  auto at = [&](int i, int j) { return i >= 0 && j >= 0 && i < cols && j < rows && grid[j * cols + i] == zone; };
-  // Largest component.
-  std::vector<int> label(grid.size(), 0);
-  int best = 0, bestSize = 0, next = 0;
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < cols; ++i) {
-      if (!at(i, j) || label[j * cols + i] != 0) continue;
-      ++next;
-      int size = 0;
-      std::vector<std::pair<int, int>> stack{{i, j}};
-      label[j * cols + i] = next;
-      while (!stack.empty()) {
-        auto [a, b] = stack.back();
-        stack.pop_back();
-        ++size;
-        const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (auto& dd : d) {
-          const int u = a + dd[0], v = b + dd[1];
-          if (at(u, v) && label[v * cols + u] == 0) {
-            label[v * cols + u] = next;
-            stack.push_back({u, v});
-          }
-        }
-      }
-      if (size > bestSize) {
-        bestSize = size;
-        best = next;
-      }
-    }
-  auto in = [&](int i, int j) { return at(i, j) && label[j * cols + i] == best; };
-  // Boundary edges with the region on the left, keyed by their start corner.
-  std::multimap<std::pair<int, int>, std::pair<int, int>> edges;
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < cols; ++i) {
+// A border piece between two junctions, simplified in one orientation so that
+// both zones that share it get the same vertices.
+std::vector<Corner> SimplifiedPiece(std::vector<Corner> piece) {
+  std::vector<Corner> reversed(piece.rbegin(), piece.rend());
+  const bool flip = reversed < piece;
+  if (flip) piece.swap(reversed);
+  std::vector<bool> keep(piece.size(), false);
+  keep.front() = keep.back() = true;
+  Simplify(piece, 0, piece.size() - 1, keep);
+  std::vector<Corner> out;
+  for (std::size_t k = 0; k < piece.size(); ++k)
+    if (keep[k]) out.push_back(piece[k]);
+  if (flip) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The outline of a zone's region, counter-clockwise, along the cell edges.
+std::vector<Corner> Outline(const Grid& g, int zone) {
+  auto in = [&](int i, int j) { return g.At(i, j) == zone; };
+  std::multimap<Corner, Corner> edges;
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i) {
       if (!in(i, j)) continue;
       if (!in(i, j - 1)) edges.insert({{i, j}, {i + 1, j}});
       if (!in(i + 1, j)) edges.insert({{i + 1, j}, {i + 1, j + 1}});
       if (!in(i, j + 1)) edges.insert({{i + 1, j + 1}, {i, j + 1}});
       if (!in(i - 1, j)) edges.insert({{i, j + 1}, {i, j}});
     }
-  std::vector<std::vector<std::pair<int, int>>> loops;
+  std::vector<std::vector<Corner>> loops;
   while (!edges.empty()) {
     auto it = edges.begin();
-    const std::pair<int, int> start = it->first;
-    std::pair<int, int> from = it->first, to = it->second;
+    const Corner start = it->first;
+    Corner from = it->first, to = it->second;
     edges.erase(it);
-    std::vector<std::pair<int, int>> loop{start};
+    std::vector<Corner> loop{start};
     while (to != start) {
       loop.push_back(to);
       // At a corner shared by two diagonal cells take the left turn.
@@ -145,67 +296,69 @@ std::vector<P> Outline(const std::vector<int>& grid, int cols, int rows, int zon
     }
     loops.push_back(loop);
   }
-  // The outer loop has the largest area.
-  const std::vector<std::pair<int, int>>* outer = nullptr;
-  double outerArea = 0.0;
-  for (const auto& loop : loops) {
-    double area = 0.0;
-    for (std::size_t k = 0; k < loop.size(); ++k) {
-      const auto& a = loop[k];
-      const auto& b = loop[(k + 1) % loop.size()];
-      area += static_cast<double>(a.first) * b.second - static_cast<double>(b.first) * a.second;
+  if (loops.size() != 1) {
+    std::fprintf(stderr, "zone %d: %zu outlines (a hole or a second piece)\n", zone, loops.size());
+    return {};
+  }
+  // Cut at the junctions and simplify each piece.
+  const std::vector<Corner>& loop = loops.front();
+  std::size_t first = loop.size();
+  for (std::size_t k = 0; k < loop.size(); ++k)
+    if (Junction(g, loop[k])) {
+      first = k;
+      break;
     }
-    if (area > outerArea) {
-      outerArea = area;
-      outer = &loop;
+  if (first == loop.size()) {
+    std::fprintf(stderr, "zone %d: no junction on its outline\n", zone);
+    return {};
+  }
+  std::vector<Corner> out;
+  std::vector<Corner> piece{loop[first]};
+  for (std::size_t n = 1; n <= loop.size(); ++n) {
+    const Corner& c = loop[(first + n) % loop.size()];
+    piece.push_back(c);
+    if (n == loop.size() || Junction(g, c)) {
+      const std::vector<Corner> simple = SimplifiedPiece(piece);
+      out.insert(out.end(), simple.begin(), simple.end() - 1);
+      piece.assign(1, c);
     }
   }
-  std::vector<P> pts;
-  if (outer == nullptr) return pts;
-  for (const auto& c : *outer) pts.push_back({kE0 + c.first * kCell, kN0 + c.second * kCell});
-  // Simplify the closed loop in two halves split at the farthest vertex.
-  std::size_t far = 0;
-  double farD = -1.0;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    const double d = std::hypot(pts[k].e - pts[0].e, pts[k].n - pts[0].n);
-    if (d > farD) {
-      farD = d;
-      far = k;
-    }
-  }
-  std::vector<P> closed = pts;
-  closed.push_back(pts[0]);
-  std::vector<bool> keep(closed.size(), false);
-  keep[0] = keep[far] = keep[closed.size() - 1] = true;
-  Simplify(closed, 0, far, keep);
-  Simplify(closed, far, closed.size() - 1, keep);
-  std::vector<P> out;
-  for (std::size_t k = 0; k + 1 < closed.size(); ++k)
-    if (keep[k]) out.push_back(closed[k]);
   return out;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   ResetRouteTables();
-  const int cols = static_cast<int>((kE1 - kE0) / kCell), rows = static_cast<int>((kN1 - kN0) / kCell);
-  std::vector<int> grid(static_cast<std::size_t>(cols) * rows, 0);
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < cols; ++i)
-      grid[j * cols + i] = Classify(kE0 + (i + 0.5) * kCell, kN0 + (j + 0.5) * kCell);
+  const std::vector<P> ring = argc == 2 ? ReadOutline(argv[1]) : std::vector<P>();
+  if (ring.size() < 3) {
+    std::fprintf(stderr, "usage: %s COUNTRY-OUTLINE > engine/Zone1970Areas.cpp\n", argv[0]);
+    return 2;
+  }
+  Grid grid;
+  for (int j = 0; j < kRows; ++j)
+    for (int i = 0; i < kCols; ++i) {
+      const double e = kE0 + (i + 0.5) * kCell, n = kN0 + (j + 0.5) * kCell;
+      grid.Ref(i, j) = NearTheCountry(ring, e, n) ? Classify(e, n) : kOutside;
+    }
+  FillFromNearest(grid);
+  KeepOnePiecePerZone(grid);
 
   std::printf(
       "// Provisional areas of the 1970 zones in ETRS89 UTM zone 35 (easting,\n"
-      "// northing in metres). Generated by tools/zone1970-areas from the zone\n"
-      "// detection of 1950 plane points and the extents of each zone:\n"
-      "//   build/bin/zone1970-areas > engine/Zone1970Areas.cpp\n"
+      "// northing in metres). They tile the country and a band of %.0f km around\n"
+      "// it: neighbouring areas share their borders vertex for vertex. Generated\n"
+      "// by tools/zone1970-areas from the zone detection of 1950 plane points and\n"
+      "// the extents of each zone:\n"
+      "//   build/bin/zone1970-areas tests/data/country/bulgaria.txt > engine/Zone1970Areas.cpp\n"
       "// Official zone boundaries replace this file.\n"
-      "#include \"engine/Zone1970Areas.h\"\n\n#include <iterator>\n\nnamespace {\n\n");
+      "#include \"engine/Zone1970Areas.h\"\n\n#include <iterator>\n\nnamespace {\n\n",
+      kBand / 1000.0);
   for (int zone : kZone1970Numbers) {
-    const std::vector<P> pts = Outline(grid, cols, rows, zone);
+    const std::vector<Corner> pts = Outline(grid, zone);
+    if (pts.empty()) return 1;
     std::printf("constexpr Zone1970Vertex kZone%d[] = {\n", zone);
-    for (const P& p : pts) std::printf("    {%.0f, %.0f},\n", p.e, p.n);
+    for (const Corner& c : pts) std::printf("    {%.0f, %.0f},\n", kE0 + c.first * kCell, kN0 + c.second * kCell);
     std::printf("};\n\n");
   }
   std::printf("constexpr Zone1970Area kAreas[] = {\n");

@@ -48,6 +48,10 @@ bool HaveTool(const char* tool) {
 
 using Triple = std::vector<double>;
 
+// A projected file whose axes come northing first (as the register has the
+// 1942 and 1942/83 zones and CCS2005): cs2cs then writes northing first.
+bool NorthFirst(const std::string& wkt) { return wkt.find("AXIS[\"X\",NORTH],AXIS[\"Y\",EAST]") != std::string::npos; }
+
 // The numbers of cs2cs's output lines, three per line.
 std::vector<Triple> ParseTriples(const std::string& text) {
   std::vector<Triple> rows;
@@ -157,7 +161,9 @@ TEST_F(PrjInterop, FilesParseAndPlacePointsLikeTheEpsgDefinitions) {
       EXPECT_NE(out.find("+proj="), std::string::npos) << out;
 
       const std::vector<Triple>& input = c.geographic ? geocentric : kPoints;
-      const std::vector<Triple> ours = Transform(c.source, wkt, input);
+      std::vector<Triple> ours = Transform(c.source, wkt, input);
+      if (NorthFirst(wkt))
+        for (Triple& t : ours) std::swap(t[0], t[1]);  // to easting, northing
       std::vector<Triple> reference = Transform(c.source, c.reference, input);
       ASSERT_EQ(ours.size(), input.size());
       ASSERT_EQ(reference.size(), input.size());
@@ -205,6 +211,7 @@ TEST_F(PrjInterop, FilesDescribeWhereTheProgramProjects) {
       {"1950 zone 5", CS_1950, CT_XY, ZW_6DEGREE, 27, "EPSG:4179"},
       {"1942/83 3-degree zone 9", CS_1942_83, CT_XY, ZW_3DEGREE, 27, "EPSG:4178"},
       {"1942/83 zone 4", CS_1942_83, CT_XY, ZW_6DEGREE, 21, "EPSG:4178"},
+      {"1942 3-degree zone 8", CS_1942, CT_XY, ZW_3DEGREE, 24, "EPSG:4179"},
       {"Bessel 3-degree zone 7", CS_BESSEL, CT_XY, ZW_3DEGREE, 21, "EPSG:4004"},
       {"Bessel 3-degree zone 8", CS_BESSEL, CT_XY, ZW_3DEGREE, 24, "EPSG:4004"},
       {"Bessel zone 4", CS_BESSEL, CT_XY, ZW_6DEGREE, 21, "EPSG:4004"},
@@ -221,17 +228,63 @@ TEST_F(PrjInterop, FilesDescribeWhereTheProgramProjects) {
     for (int flavour = 0; flavour <= 3; ++flavour) {
       SCOPED_TRACE(std::string(c.what) + ", flavour " + std::to_string(flavour));
       const fs::path prj = Write(flavour, c.system, c.type, c.width, c.zone, "own" + std::to_string(flavour));
-      const std::vector<Triple> ours = Transform(c.source, kxtest::ReadBytes(prj), points);
+      const std::string wkt = kxtest::ReadBytes(prj);
+      std::vector<Triple> ours = Transform(c.source, wkt, points);
       ASSERT_EQ(ours.size(), points.size());
+      if (NorthFirst(wkt))
+        for (Triple& t : ours) std::swap(t[0], t[1]);  // to easting, northing
       for (std::size_t i = 0; i < points.size(); ++i) {
         int type = CT_BL, width = NO_VALUE, zone = NO_VALUE;
         double x = points[i][0] * kPi / 180.0, y = points[i][1] * kPi / 180.0, h = 0.0;
         ASSERT_EQ(ConvertCoordinateType(c.system, &type, &width, c.type, c.width, &zone, c.zone, &x, &y, &h), 0);
-        // The program's x is the northing, y the easting; the file's axes
-        // are easting, northing.
+        // The program's x is the northing, y the easting.
         EXPECT_NEAR(ours[i][0], y, kMetreTol) << "point " << i;
         EXPECT_NEAR(ours[i][1], x, kMetreTol) << "point " << i;
       }
+    }
+  }
+}
+
+// Every target the register (EPSG) has, in every flavour: GDAL names the
+// written file by that code and nothing else (a match below full confidence
+// prints a "Confidence in this match" line before the code).
+TEST_F(PrjInterop, EveryFileIsIdentifiedAsTheSystemItDescribes) {
+  struct Case {
+    const char* what;
+    int system, type, width, zone;
+    int code;
+  } cases[] = {
+      {"1930 geographic (deprecated code)", CS_1930, CT_BL, NO_VALUE, NO_VALUE, 4022},
+      {"1950 geographic", CS_1950, CT_BL, NO_VALUE, NO_VALUE, 4179},
+      {"1942 geographic", CS_1942, CT_BL, NO_VALUE, NO_VALUE, 4179},
+      {"Sofia geographic", CS_SOFIA, CT_BL, NO_VALUE, NO_VALUE, 4179},
+      {"1942/83 geographic", CS_1942_83, CT_BL, NO_VALUE, NO_VALUE, 4178},
+      {"Bessel geographic (deprecated code)", CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, 4004},
+      {"ETRS89 geographic", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, 4258},
+      {"BGS2005 geographic", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, 7798},
+      {"ETRS89 geocentric", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, 4936},
+      {"BGS2005 geocentric", CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE, 7796},
+      {"1942 GK 3-degree zone 8", CS_1942, CT_XY, ZW_3DEGREE, 24, 3332},
+      {"1942 GK 3-degree zone 9", CS_1942, CT_XY, ZW_3DEGREE, 27, 3839},
+      {"1942 GK zone 4", CS_1942, CT_XY, ZW_6DEGREE, 21, 3334},
+      {"1942 GK zone 5", CS_1942, CT_XY, ZW_6DEGREE, 27, 3335},
+      {"1942/83 GK 3-degree zone 8", CS_1942_83, CT_XY, ZW_3DEGREE, 24, 4434},
+      {"1942/83 GK zone 4", CS_1942_83, CT_XY, ZW_6DEGREE, 21, 3836},
+      {"ETRS89 UTM 34", CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, 25834},
+      {"ETRS89 UTM 35 (not the Finnish 3067)", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, 25835},
+      {"BGS2005 UTM 34", CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, 7803},
+      {"BGS2005 UTM 35", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 9391},
+      {"BGS2005 CCS2005", CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, 7801},
+  };
+  for (const Case& c : cases) {
+    for (int flavour = 0; flavour <= 3; ++flavour) {
+      SCOPED_TRACE(std::string(c.what) + ", flavour " + std::to_string(flavour));
+      const fs::path prj = Write(flavour, c.system, c.type, c.width, c.zone, "id" + std::to_string(flavour));
+      std::string out;
+      ASSERT_EQ(RunCommand("gdalsrsinfo -o epsg " + prj.string(), &out), 0) << out;
+      while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+      while (!out.empty() && (out.front() == '\n' || out.front() == ' ')) out.erase(0, 1);
+      EXPECT_EQ(out, "EPSG:" + std::to_string(c.code)) << kxtest::ReadBytes(prj);
     }
   }
 }

@@ -1,0 +1,255 @@
+#include "app/FileChoosers.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/DialogText.h"
+#include "controls/DialogResult.h"
+#include "controls/QtText.h"
+#include "session/FileChoosers.h"
+
+namespace {
+
+// Starts a file dialog in the folder of `fileName` with its name selected.
+void SelectStartFile(QFileDialog* dialog, const CPlainString& fileName) {
+  if (fileName.IsEmpty()) return;
+  QString name = kx::QStringFromCp1251(fileName);
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QFileInfo info(name);
+  if (name.contains(QLatin1Char('/'))) dialog->setDirectory(info.absolutePath());
+  dialog->selectFile(info.fileName());
+}
+
+// The dialog's own labels in the language.
+void SetDialogLabels(QFileDialog* dialog, int language) {
+  const bool folders = dialog->fileMode() == QFileDialog::Directory;
+  dialog->setLabelText(QFileDialog::LookIn, DlgText(kx::TextId::DlgFileLookIn, language));
+  dialog->setLabelText(QFileDialog::FileName,
+                       DlgText(folders ? kx::TextId::DlgFolderName : kx::TextId::DlgFileName, language));
+  dialog->setLabelText(QFileDialog::FileType, DlgText(kx::TextId::DlgFileType, language));
+  const kx::TextId accept = folders ? kx::TextId::DlgFolderChoose
+                            : dialog->acceptMode() == QFileDialog::AcceptSave ? kx::TextId::DlgFileSave
+                                                                               : kx::TextId::DlgFileOpen;
+  dialog->setLabelText(QFileDialog::Accept, DlgText(accept, language));
+  dialog->setLabelText(QFileDialog::Reject, DlgText(kx::TextId::Cancel, language));
+  // Folder choosers have no file types to offer.
+  if (folders) {
+    if (auto* types = dialog->findChild<QWidget*>(QStringLiteral("fileTypeCombo"))) types->hide();
+    if (auto* label = dialog->findChild<QWidget*>(QStringLiteral("fileTypeLabel"))) label->hide();
+  }
+}
+
+QString DefaultSuffix(const CPlainString& extension) {
+  QString suffix = kx::QStringFromCp1251(extension);
+  while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  return suffix;
+}
+
+}  // namespace
+
+// ---- CMyFileDialog ----
+
+CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, const CPlainString& fileName,
+                             unsigned flags, const CPlainString& filter, QWidget* parent, int language)
+    : QFileDialog(parent), m_filter(filter), m_language(language) {
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setWindowTitle(DlgText(open ? kx::TextId::DlgOpenFilesCaption : kx::TextId::DlgSaveFilesCaption, language));
+  if (open) {
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  } else {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    // Without the option the caller asks its own question.
+    setOption(QFileDialog::DontConfirmOverwrite, (flags & OFN_OVERWRITEPROMPT) == 0);
+  }
+  setDefaultSuffix(DefaultSuffix(defaultExtension));
+  SetDialogLabels(this, language);
+
+  for (const CPlainString& name : NameFiltersOfFilter(filter.View())) nameFilters_ << kx::QStringFromCp1251(name);
+  if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
+  SelectStartFile(this, fileName);
+
+  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheckPlain, language), this);
+  swap_->setObjectName(QStringLiteral("swapCheck"));
+  dxfLabel_ = new QLabel(DlgText(kx::TextId::DlgDxfTextLabel, language), this);
+  dxfLabel_->setObjectName(QStringLiteral("dxfTextLabel"));
+  dxfEdit_ = new QLineEdit(this);
+  dxfEdit_->setObjectName(QStringLiteral("dxfTextEdit"));
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    const int row = grid->rowCount();
+    const int columns = std::max(2, grid->columnCount());
+    grid->addWidget(swap_, row, 0, 1, columns);
+    grid->addWidget(dxfLabel_, row + 1, 0);
+    grid->addWidget(dxfEdit_, row + 1, 1, 1, columns - 1);
+  }
+  swap_->hide();
+  dxfLabel_->hide();
+  dxfEdit_->hide();
+
+  connect(swap_, &QCheckBox::clicked, this, [this](bool checked) { m_swap = checked ? 1 : 0; });
+  connect(this, &QFileDialog::filterSelected, this, [this](const QString& nameFilter) {
+    filterIndex_ = static_cast<int>(nameFilters_.indexOf(nameFilter)) + 1;
+    OnFilterChange(filterIndex_);
+  });
+}
+
+int CMyFileDialog::FilterIndex() const { return filterIndex_; }
+
+void CMyFileDialog::SetFilterIndex(int index) {
+  if (index < 1 || index > nameFilters_.size()) return;
+  filterIndex_ = index;
+  selectNameFilter(nameFilters_.at(index - 1));
+}
+
+void CMyFileDialog::OnInitDialog() {
+  if (m_showSwap) {
+    swap_->setText(DlgText(kx::TextId::DlgSwapCheck, m_language));
+    swap_->setChecked(m_swap != 0);
+    swap_->show();
+  } else {
+    swap_->hide();
+  }
+  if (m_dxfAllowed && m_dxfActive) {
+    dxfEdit_->setText(kx::QStringFromCp1251(FormatDxfTextValue(m_dxfValue)));
+    dxfLabel_->setText(DlgText(kx::TextId::DlgDxfTextLabel, m_language));
+    dxfLabel_->show();
+    dxfEdit_->show();
+  } else {
+    dxfLabel_->hide();
+    dxfEdit_->hide();
+  }
+}
+
+void CMyFileDialog::OnFilterChange(int index) {
+  // The point-text filter comes first.
+  if (index == 1) {
+    m_showSwap = 1;
+    swap_->setChecked(m_swap != 0);
+    swap_->show();
+  } else {
+    swap_->hide();
+  }
+  if (!m_dxfAllowed) return;
+  if (FilterCodeOfIndex(m_filter.View(), index) == 2) {
+    m_dxfActive = 1;
+    dxfEdit_->setText(kx::QStringFromCp1251(FormatDxfTextValue(m_dxfValue)));
+    dxfLabel_->show();
+    dxfEdit_->show();
+  } else {
+    m_dxfActive = 0;
+    dxfLabel_->hide();
+    dxfEdit_->hide();
+  }
+}
+
+void CMyFileDialog::done(int result) {
+  m_swap = swap_->isChecked() ? 1 : 0;
+  m_paths.clear();
+  if (result == QDialog::Accepted) {
+    // The name was accepted: the DXF TEXT value, or 0 without its controls.
+    if (m_dxfAllowed && m_dxfActive)
+      m_dxfValue = ReadDxfTextValue(kx::Cp1251FromQString(dxfEdit_->text()), m_dxfValue);
+    else
+      m_dxfValue = 0;
+    const int index = static_cast<int>(nameFilters_.indexOf(selectedNameFilter())) + 1;
+    if (index > 0) filterIndex_ = index;
+    for (const QString& path : selectedFiles()) m_paths.push_back(kx::Cp1251FromQString(path));
+  }
+  QFileDialog::done(result);
+}
+
+int CMyFileDialog::DoModal() {
+  OnInitDialog();
+  m_paths.clear();
+  if (exec() != QDialog::Accepted) return IDCANCEL;
+  return m_paths.empty() ? IDCANCEL : IDOK;
+}
+
+// ---- CNewFileDialog ----
+
+CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, const CPlainString& fileName,
+                               unsigned flags, const CPlainString& filter, QWidget* parent, int language)
+    : QFileDialog(parent), m_open(open) {
+  (void)flags;
+  (void)filter;
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setWindowTitle(DlgText(kx::TextId::DlgSelectDirectory, language));
+  setFileMode(QFileDialog::Directory);
+  setOption(QFileDialog::ShowDirsOnly, true);
+  setDefaultSuffix(DefaultSuffix(defaultExtension));
+  SetDialogLabels(this, language);
+  SelectStartFile(this, fileName);
+}
+
+bool CNewFileDialog::OnOK(const CPlainString& currentPath) {
+  m_okPressed = true;
+  m_currentPath = currentPath;
+  const std::optional<CPlainString> folder = ResolveChosenFolder(currentPath);
+  if (!folder) return false;
+  m_chosenFolder = *folder;
+  return true;
+}
+
+int CNewFileDialog::DoModal() {
+  if (exec() != QDialog::Accepted) return IDCANCEL;
+  const QStringList chosen = selectedFiles();
+  const CPlainString path = chosen.isEmpty() ? CPlainString() : kx::Cp1251FromQString(chosen.first());
+  return OnOK(path) ? IDOK : IDCANCEL;
+}
+
+// ---- CGetFolderDlg ----
+
+CPlainString& CGetFolderDlg::StartFolder() {
+  static CPlainString folder;
+  return folder;
+}
+
+std::unique_ptr<QFileDialog> CGetFolderDlg::CreateBrowser(QWidget* owner) const {
+  auto dialog = std::make_unique<QFileDialog>(owner);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setOption(QFileDialog::ShowDirsOnly, true);
+  // A read-only model offers neither a new folder nor a delete.
+  dialog->setOption(QFileDialog::ReadOnly, true);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setWindowTitle(DlgText(kx::TextId::DlgSelectFolderTitle, m_language));
+  SetDialogLabels(dialog.get(), m_language);
+  if (auto* button = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"))) button->hide();
+  if (!StartFolder().IsEmpty()) dialog->setDirectory(kx::QStringFromCp1251(StartFolder()));
+
+  auto* status = new QLabel(dialog.get());
+  status->setObjectName(QStringLiteral("folderStatus"));
+  status->setTextFormat(Qt::PlainText);
+  status->setText(QDir::toNativeSeparators(dialog->directory().absolutePath()));
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+    grid->addWidget(status, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  QFileDialog* d = dialog.get();
+  QObject::connect(d, &QFileDialog::currentChanged, status, [status](const QString& path) {
+    status->setText(QDir::toNativeSeparators(path));
+  });
+  QObject::connect(d, &QFileDialog::directoryEntered, status, [status](const QString& path) {
+    status->setText(QDir::toNativeSeparators(path));
+  });
+  return dialog;
+}
+
+bool CGetFolderDlg::ApplyChoice(CPlainString& folder, const CPlainString& chosen) {
+  if (chosen.IsEmpty()) return false;
+  folder = chosen;
+  return true;
+}
+
+bool CGetFolderDlg::BrowseForFolder(CPlainString& folder, QWidget* owner) {
+  StartFolder() = folder;
+  std::unique_ptr<QFileDialog> dialog = CreateBrowser(owner);
+  if (dialog->exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog->selectedFiles();
+  return ApplyChoice(folder, chosen.isEmpty() ? CPlainString() : kx::Cp1251FromQString(chosen.first()));
+}

@@ -1,0 +1,112 @@
+// The file and folder choosers: the page's open and save dialog with the
+// swap check and the DXF TEXT value, the output-folder chooser built on a
+// directory dialog, and the folder browser of the grid's folder cells. All
+// are Qt's own (not the platform's) file dialogs, so the added controls sit
+// in their layout.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QFileDialog>
+
+#include "engine/PlainString.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// Options of the file dialogs, with the values of the platform's names.
+enum FileDialogFlag : unsigned {
+  OFN_OVERWRITEPROMPT = 0x2,  // a save dialog asks before replacing a file
+  OFN_HIDEREADONLY = 0x4,
+  OFN_ALLOWMULTISELECT = 0x200,
+  OFN_PATHMUSTEXIST = 0x800,
+  OFN_FILEMUSTEXIST = 0x1000,
+};
+
+class CMyFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  // `filter` is a text of "description|pattern|" pairs ended by "|";
+  // `language` 1 English, otherwise Bulgarian.
+  CMyFileDialog(bool open, const CPlainString& defaultExtension, const CPlainString& fileName, unsigned flags,
+                const CPlainString& filter, QWidget* parent, int language);
+
+  // Opens the dialog and waits: IDOK or IDCANCEL. On OK m_paths holds the
+  // chosen paths and FilterIndex() the selected filter.
+  int DoModal();
+
+  // The 1-based position of the selected filter; settable before opening.
+  int FilterIndex() const;
+  void SetFilterIndex(int index);
+
+  // Shows the added controls from the members (DoModal calls it).
+  void OnInitDialog();
+  // A filter was chosen (1-based position).
+  void OnFilterChange(int index);
+
+  QCheckBox* SwapCheck() const { return swap_; }
+  QLabel* DxfLabel() const { return dxfLabel_; }
+  QLineEdit* DxfEdit() const { return dxfEdit_; }
+
+  int m_swap = 0;                 // in and out: 1 swap easting and northing
+  int m_showSwap = 0;             // in: the swap check is shown at opening
+  unsigned char m_dxfAllowed = 0;  // in: the DXF TEXT controls may appear
+  unsigned char m_dxfActive = 0;   // in and out: they are shown (the DXF filter is selected)
+  double m_dxfValue = 0;          // in and out: the DXF TEXT value
+  CPlainString m_filter;          // the filter text the dialog was built with
+  int m_language = 1;
+  std::vector<CPlainString> m_paths;  // out: the chosen paths (code page 1251)
+
+ public slots:
+  // Stores the swap check; on OK also the DXF TEXT value and the paths.
+  void done(int result) override;
+
+ private:
+  QCheckBox* swap_;
+  QLabel* dxfLabel_;
+  QLineEdit* dxfEdit_;
+  QStringList nameFilters_;
+  int filterIndex_ = 1;
+};
+
+class CNewFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  CNewFileDialog(bool open, const CPlainString& defaultExtension, const CPlainString& fileName, unsigned flags,
+                 const CPlainString& filter, QWidget* parent, int language);
+
+  // Opens the dialog and waits: IDOK with m_chosenFolder set, or IDCANCEL
+  // (also when the dialog's path gives no folder).
+  int DoModal();
+  // OK on the dialog's current path: true with m_chosenFolder set.
+  bool OnOK(const CPlainString& currentPath);
+
+  CPlainString m_chosenFolder;  // the result
+  CPlainString m_currentPath;
+  bool m_open = true;
+  bool m_okPressed = false;
+};
+
+class CGetFolderDlg {
+ public:
+  CGetFolderDlg() = default;
+
+  // Shows the browser started at `folder`; a chosen folder with a path
+  // replaces it (true), a cancel leaves it (false).
+  bool BrowseForFolder(CPlainString& folder, QWidget* owner);
+
+  // The browser as BrowseForFolder shows it: title, start folder, folders
+  // only, no new-folder button, a status line with the selected path.
+  std::unique_ptr<QFileDialog> CreateBrowser(QWidget* owner) const;
+  // The choice applied to `folder`: a non-empty path replaces it.
+  static bool ApplyChoice(CPlainString& folder, const CPlainString& chosen);
+
+  int m_language = 0;  // 1 English, otherwise Bulgarian
+
+  // The start folder of the browser, shared by every instance.
+  static CPlainString& StartFolder();
+};

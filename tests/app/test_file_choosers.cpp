@@ -1,0 +1,283 @@
+// The file and folder choosers: the swap check and the DXF TEXT controls
+// follow the selected filter, the value is read back on accept, the folder
+// choosers and the dialogs' hooks. No test runs a modal loop.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <string>
+
+#include "app/DialogHooks.h"
+#include "app/FileChoosers.h"
+#include "app/FilenameOptions.h"
+#include "common/TestUtil.h"
+#include "controls/DialogResult.h"
+#include "controls/QtText.h"
+#include "platform/FilePath.h"
+
+namespace {
+
+constexpr const char* kPageFilter =
+    "ASCII (*.txt)|*.txt|CAD (*.cad)|*.cad|ZEM (*.zem)|*.zem|ESRI Shape (*.shp)|*.shp|DXF Files (*.dxf)|*.dxf||";
+constexpr unsigned kBrowseFlags =
+    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// A user choosing the filter at a 1-based position.
+void ChooseFilter(CMyFileDialog& dlg, int index) {
+  const QString name = dlg.nameFilters().at(index - 1);
+  dlg.selectNameFilter(name);
+  emit dlg.filterSelected(name);
+}
+
+TEST(MyFileDialog, SwapWithThePointTextFilterDxfControlsWithTheDxfFilter) {
+  CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 1);
+  EXPECT_EQ(dlg.nameFilters().size(), 5);
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Open File(s)");
+  EXPECT_EQ(dlg.fileMode(), QFileDialog::ExistingFiles);
+  EXPECT_TRUE(dlg.testOption(QFileDialog::DontUseNativeDialog));
+  dlg.m_showSwap = 1;
+  dlg.m_swap = 1;
+  dlg.m_dxfAllowed = 1;
+  dlg.m_dxfActive = 0;
+  dlg.m_dxfValue = 0.5;
+  dlg.OnInitDialog();
+  dlg.show();
+
+  // Opening: the checked Northing-first box, no DXF controls.
+  EXPECT_TRUE(dlg.SwapCheck()->isVisible());
+  EXPECT_TRUE(dlg.SwapCheck()->isChecked());
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Swap Easting and Northing coordinates ( Northing first )");
+  EXPECT_FALSE(dlg.DxfEdit()->isVisible());
+  EXPECT_FALSE(dlg.DxfLabel()->isVisible());
+
+  struct Step {
+    int index;
+    bool swap, dxf;
+  };
+  // CAD, ZEM, SHP, DXF, back to ASCII, then DXF again.
+  const Step steps[] = {{2, false, false}, {3, false, false}, {4, false, false},
+                        {5, false, true},  {1, true, false},  {5, false, true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.index);
+    ChooseFilter(dlg, s.index);
+    EXPECT_EQ(dlg.FilterIndex(), s.index);
+    EXPECT_EQ(dlg.SwapCheck()->isVisible(), s.swap);
+    EXPECT_EQ(dlg.DxfEdit()->isVisible(), s.dxf);
+    EXPECT_EQ(dlg.DxfLabel()->isVisible(), s.dxf);
+    EXPECT_EQ(dlg.m_dxfActive, s.dxf ? 1 : 0);
+    // A hidden check keeps its state.
+    EXPECT_EQ(dlg.m_swap, 1);
+  }
+  EXPECT_EQ(Utf8(dlg.DxfEdit()->text()), "0.50000000000000");
+  EXPECT_EQ(Utf8(dlg.DxfLabel()->text()), "DXF TEXT Transform");
+}
+
+TEST(MyFileDialog, WithoutTheCallersFlagsTheControlsStayHidden) {
+  CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 0);
+  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Отваря файл(ове)"));
+  dlg.OnInitDialog();
+  dlg.show();
+  EXPECT_FALSE(dlg.SwapCheck()->isVisible());
+  ChooseFilter(dlg, 5);
+  EXPECT_FALSE(dlg.DxfEdit()->isVisible());
+  EXPECT_EQ(dlg.m_dxfActive, 0);
+  // The first entry shows the check again, with the flag set.
+  ChooseFilter(dlg, 1);
+  EXPECT_TRUE(dlg.SwapCheck()->isVisible());
+  EXPECT_EQ(dlg.m_showSwap, 1);
+}
+
+TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "plan.dxf", "0\nEOF\n");
+  const QString folder = QString::fromStdString(kx::TextFromPath(dir.path()));
+  struct Case {
+    int filter;
+    const char* typed;
+    double value;
+  };
+  const Case cases[] = {
+      {5, "2,5", 2.5},   // decimal comma
+      {5, "-1.25", -1.25},
+      {5, "abc", 0.5},   // not a number: the value stays
+      {1, "2,5", 0.0},   // another filter: 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 1);
+    dlg.m_dxfAllowed = 1;
+    dlg.m_dxfValue = 0.5;
+    dlg.m_showSwap = 1;
+    dlg.SetFilterIndex(5);
+    dlg.m_dxfActive = 1;
+    dlg.OnInitDialog();
+    dlg.setDirectory(folder);
+    dlg.show();
+    ChooseFilter(dlg, c.filter);
+    dlg.DxfEdit()->setText(QString::fromUtf8(c.typed));
+    dlg.selectFile(QStringLiteral("plan.dxf"));
+    dlg.SwapCheck()->setChecked(true);
+    // The Open button.
+    auto* buttons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);
+    buttons->button(QDialogButtonBox::Open)->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_DOUBLE_EQ(dlg.m_dxfValue, c.value);
+    // Closing stores the check.
+    EXPECT_EQ(dlg.m_swap, 1);
+    if (c.filter == 5) {
+      ASSERT_EQ(dlg.m_paths.size(), 1u);
+      EXPECT_EQ(std::string(dlg.m_paths[0].View()), kx::TextFromPath(dir / "plan.dxf"));
+    }
+    EXPECT_EQ(dlg.FilterIndex(), c.filter);
+  }
+}
+
+TEST(MyFileDialog, CancelKeepsTheValueAndStoresTheCheck) {
+  CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 1);
+  dlg.m_dxfAllowed = 1;
+  dlg.m_dxfValue = 0.5;
+  dlg.m_showSwap = 1;
+  dlg.OnInitDialog();
+  dlg.show();
+  ChooseFilter(dlg, 5);
+  dlg.DxfEdit()->setText(QStringLiteral("7,25"));
+  ChooseFilter(dlg, 1);
+  dlg.SwapCheck()->click();
+  EXPECT_EQ(dlg.m_swap, 1);
+  dlg.SwapCheck()->setChecked(false);
+  dlg.reject();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_DOUBLE_EQ(dlg.m_dxfValue, 0.5);
+  EXPECT_EQ(dlg.m_swap, 0);
+  EXPECT_TRUE(dlg.m_paths.empty());
+}
+
+TEST(MyFileDialog, SaveDialogsConfirmOnlyWhenAsked) {
+  // The page's output file: it asks its own question.
+  CMyFileDialog page(false, CPlainString(), CPlainString("/data/out/a_tr.txt"), OFN_HIDEREADONLY,
+                     CPlainString("ASCII (*.txt)|*.txt||"), nullptr, 1);
+  EXPECT_EQ(page.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_TRUE(page.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(Utf8(page.windowTitle()), "Save File(s)");
+  // The log file's chooser asks before replacing.
+  CMyFileDialog log(false, CPlainString(), CPlainString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    CPlainString("All Files (*.*)|*.*||"), nullptr, 0);
+  EXPECT_FALSE(log.testOption(QFileDialog::DontConfirmOverwrite));
+  EXPECT_EQ(log.windowTitle(), QString::fromUtf8("Запис на файл(ове)"));
+  EXPECT_EQ(Utf8(log.nameFilters().value(0)), "All Files (*.*)");
+}
+
+TEST(NewFileDialog, FolderOfTheCurrentPath) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  const std::string base = kx::TextFromPath(dir.path());
+  CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Select directory");
+  EXPECT_EQ(dlg.fileMode(), QFileDialog::Directory);
+  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out"))));
+  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out/typed.txt"))));
+  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  // A path that gives no folder counts as Cancel and keeps the last result.
+  EXPECT_FALSE(dlg.OnOK(CPlainString("")));
+  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+}
+
+TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {
+  kxtest::TempDir dir;
+  const std::string start = kx::TextFromPath(dir.path());
+  CGetFolderDlg::StartFolder() = CPlainString(std::string_view(start));
+  CGetFolderDlg english;
+  english.m_language = 1;
+  CGetFolderDlg bulgarian;  // language 0 by default
+  auto browser = english.CreateBrowser(nullptr);
+  EXPECT_EQ(Utf8(browser->windowTitle()), "Please select a folder.");
+  EXPECT_EQ(Utf8(bulgarian.CreateBrowser(nullptr)->windowTitle()), "Моля, изберете директория.");
+  EXPECT_EQ(browser->fileMode(), QFileDialog::Directory);
+  EXPECT_TRUE(browser->testOption(QFileDialog::ShowDirsOnly));
+  EXPECT_EQ(Utf8(browser->directory().absolutePath()), start);
+  browser->show();
+  auto* newFolder = browser->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+  ASSERT_NE(newFolder, nullptr);
+  EXPECT_FALSE(newFolder->isVisible());
+  auto* status = browser->findChild<QLabel*>(QStringLiteral("folderStatus"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(Utf8(status->text()), start);
+
+  // Cancel or a choice without a path keeps the folder.
+  CPlainString folder("/data/start");
+  EXPECT_FALSE(CGetFolderDlg::ApplyChoice(folder, CPlainString()));
+  EXPECT_EQ(std::string(folder.View()), "/data/start");
+  EXPECT_TRUE(CGetFolderDlg::ApplyChoice(folder, CPlainString("/data/other")));
+  EXPECT_EQ(std::string(folder.View()), "/data/other");
+}
+
+// Hooks that answer every dialog from a script.
+class ScriptedHooks : public CDialogHooks {
+ public:
+  int RunFileDialog(CMyFileDialog& dlg) override {
+    ++fileRuns;
+    lastConfirms = !dlg.testOption(QFileDialog::DontConfirmOverwrite);
+    lastTitle = Utf8(dlg.windowTitle());
+    if (fileAnswer.empty()) return IDCANCEL;
+    dlg.m_paths = {CPlainString(std::string_view(fileAnswer))};
+    return IDOK;
+  }
+  bool BrowseForFolder(CGetFolderDlg& dlg, CPlainString& folder, QWidget*) override {
+    browsedFrom = std::string(folder.View());
+    browseLanguage = dlg.m_language;
+    return CGetFolderDlg::ApplyChoice(folder, CPlainString(std::string_view(folderAnswer)));
+  }
+  int fileRuns = 0;
+  bool lastConfirms = false;
+  std::string lastTitle;
+  std::string fileAnswer;
+  std::string folderAnswer;
+  std::string browsedFrom;
+  int browseLanguage = -1;
+};
+
+TEST(DialogHooks, ReplaceTheModalRuns) {
+  ScriptedHooks hooks;
+  {
+    CScopedDialogHooks scope(&hooks);
+    hooks.folderAnswer = "/data/chosen";
+    EXPECT_EQ(std::string(ChooseFolder(nullptr, CPlainString("/data/start"), 1).View()), "/data/chosen");
+    EXPECT_EQ(hooks.browsedFrom, "/data/start");
+    EXPECT_EQ(hooks.browseLanguage, 1);
+    hooks.folderAnswer.clear();  // cancelled
+    EXPECT_EQ(std::string(ChooseFolder(nullptr, CPlainString("/data/start"), 0).View()), "/data/start");
+
+    // The file-name options' "..." asks for the log file through the hooks.
+    CFilenameOptions options;
+    options.m_createLog = 1;
+    options.m_logName = "/work/LogFile.txt";
+    options.OnInitDialog();
+    hooks.fileAnswer = "/work/other.log  ";
+    options.OnBrowseLogName();
+    EXPECT_EQ(hooks.fileRuns, 1);
+    EXPECT_TRUE(hooks.lastConfirms);
+    EXPECT_EQ(hooks.lastTitle, "Save File(s)");
+    EXPECT_EQ(std::string(options.m_editedName.View()), "/work/other.log");
+    EXPECT_EQ(Utf8(options.LogNameEdit()->text()), "/work/other.log");
+    // Cancelled: the name stays.
+    hooks.fileAnswer.clear();
+    options.OnBrowseLogName();
+    EXPECT_EQ(std::string(options.m_editedName.View()), "/work/other.log");
+  }
+  // The real dialogs are back.
+  EXPECT_NE(&DialogHooks(), &hooks);
+}
+
+}  // namespace

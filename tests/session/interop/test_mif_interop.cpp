@@ -1,0 +1,183 @@
+// Real MIF files (regions and polylines moved into Bulgaria, ETRS89
+// geographic) through the view's MIF driver with the real engine to BGS2005
+// UTM 35: every vertex against PROJ's cct (the pipeline of case 6 of
+// tests/data/route/end_to_end_proj.csv), the output read back by GDAL's
+// ogrinfo, and a text's angle against the meridian convergence of proj -V.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "session/AppState.h"
+#include "common/RealEngine.h"
+#include "session/ViewCore.h"
+#include "formats/mifextract/MifBody.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+COrbiqAppState& App() {
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
+  return *app;
+}
+
+// ETRS89 geographic (lon lat) to BGS2005 UTM 35 (easting northing).
+const char* const kPipeline =
+    "+proj=pipeline +step +proj=cart +a=6378137 +f=0.003352810681182319 +step +proj=molobadekas "
+    "+convention=coordinate_frame +x=0.0658 +y=-0.0246 +z=-0.0527 +rx=0.00023 +ry=-0.00243 +rz=0.001506 "
+    "+s=-0.0116 +px=4232496.704 +py=1993413.221 +pz=4316918.266 +step +inv +proj=cart +a=6378137 "
+    "+f=0.003352810681182319 +step +proj=utm +zone=35 +a=6378137 +f=0.003352810681182319";
+
+std::string Output(const std::string& command) {
+  std::string all;
+  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!p) return all;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
+  pclose(p);
+  return all;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::vector<mifx::MifObject> Objects(const fs::path& path) {
+  std::vector<mifx::MifObject> objects;
+  mifx::MifReader r;
+  if (!r.Open(std::fopen(path.c_str(), "rb"))) return objects;
+  mifx::MifObject o;
+  while (r.Next(o) == 0) objects.push_back(o);
+  return objects;
+}
+
+class MifRealFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Output("command -v cct ogrinfo proj").empty()) GTEST_SKIP() << "PROJ or GDAL tools missing";
+    ResetRouteTables();
+    App().engbul = 1;
+    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    view.Decimals = 3;
+    view.SourceSystem = CS_ETRS89;
+    view.SourceType = CT_BL;
+    view.SourceZoneWidth = ZW_UNKNOWN;
+    view.SourceZone = NO_VALUE;
+    view.TargetSystem = CS_BGS2005;
+    view.TargetType = CT_UTM;
+    view.TargetZoneWidth = ZW_6DEGREE;
+    view.TargetZone = 35;
+    view.SourceHeightSystem = view.TargetHeightSystem = HS_WGS;
+    fs::create_directories(dir / "out");
+  }
+
+  // The fixture through the file driver into out/<same name>.
+  fs::path Run(const std::string& stem) {
+    for (const char* ext : {".mif", ".mid"})
+      fs::copy_file(kxtest::DataPath("mif/" + stem + ext), dir / (stem + ext));
+    FileRowRecord row;
+    row.InputFormat = row.OutputFormat = FF_MIF;
+    row.InputPath = CPlainString(kx::TextFromPath(dir / (stem + ".mif")));
+    row.OutputPath = CPlainString(kx::TextFromPath(dir / "out" / (stem + ".mif")));
+    EXPECT_EQ(view.TransformFileRow(&row), 1);
+    return dir / "out" / (stem + ".mif");
+  }
+
+  kxtest::TempDir dir;
+  COrbiqViewCore view{&App()};
+};
+
+}  // namespace
+
+TEST_F(MifRealFiles, RegionsAndPolylinesToBgs2005Utm35) {
+  for (const char* stem : {"states_geo_cut", "roads_geo_cut"}) {
+    SCOPED_TRACE(stem);
+    const fs::path out = Run(stem);
+    const auto before = Objects(dir / (std::string(stem) + ".mif"));
+    const auto after = Objects(out);
+    ASSERT_EQ(after.size(), before.size());
+
+    // Every vertex against cct, to a millimetre.
+    std::string lonLat;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      ASSERT_EQ(after[i].type, before[i].type);
+      ASSERT_EQ(after[i].coords.size(), before[i].coords.size());
+      for (std::size_t k = 0; k < before[i].coords.size(); k += 2) {
+        lonLat += kx::FixedText(before[i].coords[k], 12) + " " + kx::FixedText(before[i].coords[k + 1], 12) + " 0 0\n";
+        ++pairs;
+      }
+    }
+    kxtest::WriteBytes(dir / "in.txt", lonLat);
+    std::istringstream proj(Output(std::string("cct -d 6 ") + kPipeline + " " + Quote(dir / "in.txt")));
+    std::size_t checked = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      for (std::size_t k = 0; k < after[i].coords.size(); k += 2) {
+        double e = 0, n = 0, h = 0, t = 0;
+        ASSERT_TRUE(proj >> e >> n >> h >> t) << "cct gave " << checked << " of " << pairs << " points";
+        EXPECT_NEAR(after[i].coords[k], e, 0.001) << "object " << i + 1;
+        EXPECT_NEAR(after[i].coords[k + 1], n, 0.001) << "object " << i + 1;
+        ++checked;
+      }
+    }
+    EXPECT_EQ(checked, pairs);
+    EXPECT_GT(pairs, 500u);
+
+    // GDAL reads the same features: geometry types, point counts and
+    // attributes (the layers have the same name).
+    const std::string in = Output("ogrinfo -ro -al -q -geom=SUMMARY " + Quote(dir / (std::string(stem) + ".mif")));
+    const std::string got = Output("ogrinfo -ro -al -q -geom=SUMMARY " + Quote(out));
+    EXPECT_NE(in.find("OGRFeature("), std::string::npos) << in;
+    EXPECT_EQ(got, in);
+    // and the system meant: BGS2005 UTM 35 on the ETRS89 datum
+    const std::string srs = Output("ogrinfo -ro -so " + Quote(out) + " " + stem);
+    EXPECT_NE(srs.find("European Terrestrial Reference System 1989"), std::string::npos) << srs;
+    EXPECT_NE(srs.find("PARAMETER[\"Longitude of natural origin\",27"), std::string::npos) << srs;
+    EXPECT_NE(srs.find("PARAMETER[\"False easting\",500000"), std::string::npos) << srs;
+  }
+}
+
+TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
+  // proj -V gives the convergence at 25 E 42.5 N in UTM 35: -1.35148206
+  // degrees; the BGS2005 datum step turns by less than 1e-6 degree.
+  const std::string v = Output("echo 25 42.5 | proj -V +proj=utm +zone=35 +ellps=GRS80");
+  const std::size_t at = v.find("Convergence");
+  ASSERT_NE(at, std::string::npos) << v;
+  const std::size_t open = v.find('[', at);
+  const double convergence = kx::TextToDouble(v.substr(open + 1, v.find(']', open) - open - 1));
+  ASSERT_NEAR(convergence, -1.35, 0.01);
+
+  kxtest::WriteBytes(dir / "t.mif",
+                     "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 115\n"
+                     "Columns 1\n  id Integer\nData\n\n"
+                     "Text \"Sofia\"\n  25 42.5 25.01 42.51\n  Font (\"Arial\",0,0,0)\n  Angle 10\n"
+                     "Arc 25 42.5 25.01 42.51\n  30 60\n");
+  kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
+  FileRowRecord row;
+  row.InputFormat = row.OutputFormat = FF_MIF;
+  row.InputPath = CPlainString(kx::TextFromPath(dir / "t.mif"));
+  row.OutputPath = CPlainString(kx::TextFromPath(dir / "out" / "t.mif"));
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  const auto objects = Objects(dir / "out" / "t.mif");
+  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects[0].angles.size(), 1u);
+  EXPECT_NEAR(objects[0].angles[0], 10 + convergence, 1e-5);
+  ASSERT_EQ(objects[1].angles.size(), 2u);
+  EXPECT_NEAR(objects[1].angles[0], 30 + convergence, 1e-4);  // at the arc's own corner
+  EXPECT_NEAR(objects[1].angles[1], 60 + convergence, 1e-4);
+  // The run's log says what was turned and approximated, before its footer.
+  const std::string log = kxtest::ReadBytes(dir / "out" / "t.log");
+  const std::size_t turned = log.find("Arcs and texts with angles turned by the grid convergence: 2 (-1.3514");
+  const std::size_t radii = log.find("Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 1");
+  EXPECT_NE(turned, std::string::npos) << log;
+  EXPECT_NE(radii, std::string::npos) << log;
+  EXPECT_LT(radii, log.find("End on"));
+}
