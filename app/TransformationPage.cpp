@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFontMetrics>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,9 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
+#include "app/FileChoosers.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "controls/AttentionDlg.h"
@@ -29,6 +30,7 @@
 #include "formats/FieldFormat.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "session/FileChoosers.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
@@ -42,44 +44,42 @@ constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
 QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
 CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
 
-// "description|pattern|..." as the name filters of a Qt file dialog.
-QStringList NameFilters(const CPlainString& filter) {
-  QStringList parts = kx::QStringFromCp1251(filter).split(QLatin1Char('|'));
-  QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    if (parts[i].isEmpty()) break;
-    filters << parts[i];
-  }
-  return filters;
-}
-
 bool DefaultChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
-  QFileDialog dialog(owner);
-  dialog.setFileMode(QFileDialog::ExistingFiles);
-  const QStringList filters = NameFilters(r.filter);
-  dialog.setNameFilters(filters);
-  if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  r.paths = dialog.selectedFiles();
-  r.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  CMyFileDialog dialog(true, CPlainString(""), CPlainString(""),
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                           OFN_FILEMUSTEXIST,
+                       r.filter, owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.m_dxfAllowed = 1;
+  dialog.m_dxfActive = static_cast<unsigned char>(r.dxfTextFlag);
+  dialog.m_dxfValue = r.dxfTextValue;
+  dialog.SetFilterIndex(r.filterIndex);
+  const bool ok = DialogHooks().RunFileDialog(dialog) == IDOK;
+  r.dxfTextFlag = dialog.m_dxfActive;
+  if (!ok) return false;
+  r.swap = dialog.m_swap;
+  r.dxfTextValue = dialog.m_dxfValue;
+  r.filterIndex = dialog.FilterIndex();
+  for (const CPlainString& path : dialog.m_paths) r.paths << PathQ(path);
   return !r.paths.isEmpty();
 }
 
-bool DefaultChooseFolder(QWidget* owner, QString& folder) {
-  const QString chosen = QFileDialog::getExistingDirectory(owner, QString(), folder);
-  if (chosen.isEmpty()) return false;
-  folder = chosen;
+bool DefaultChooseFolder(QWidget* owner, QString& folder, int english) {
+  CNewFileDialog dialog(true, CPlainString(""), PathP(folder), 0, CPlainString(""), owner, english);
+  if (DialogHooks().RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.IsEmpty()) return false;
+  folder = PathQ(dialog.m_chosenFolder);
   return true;
 }
 
 bool DefaultChooseOutputFile(QWidget* owner, OutputFileRequest& r) {
-  QFileDialog dialog(owner);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters(NameFilters(r.filter));
-  dialog.selectFile(r.path);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  r.path = dialog.selectedFiles().front();
+  CMyFileDialog dialog(false, CPlainString(""), PathP(r.path), OFN_HIDEREADONLY, r.filter, owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.SetFilterIndex(r.filterIndex);
+  if (DialogHooks().RunFileDialog(dialog) != IDOK || dialog.m_paths.empty()) return false;
+  r.swap = dialog.m_swap;
+  r.path = PathQ(dialog.m_paths.front());
   return true;
 }
 
@@ -496,11 +496,12 @@ void CTransformationPage::OnBrowse() {
   fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
   const int english = English();
   InputFilesRequest request;
+  request.english = english;
   request.filter = BrowseFilter();
-  request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter, core->InputFormat) : 1;
+  request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter.View(), core->InputFormat) : 1;
   request.swap = core->InputSwap;
   request.showSwap = core->ShowSwapCheck;
-  request.dxfTextFlag = CodeOfFilterIndex(request.filter, request.filterIndex) == FF_DXF ? 1 : 0;
+  request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
   request.dxfTextValue = core->DxfTextValue;
   if (!hooks.chooseInputFiles(view_, request) || request.paths.isEmpty()) {
     core->DxfTextFlag = request.dxfTextFlag;
@@ -516,7 +517,7 @@ void CTransformationPage::OnBrowse() {
   if ((core->FolderMode == 1 || core->FolderMode == 2) && core->OutputFolder.IsEmpty()) {
     QString folder = PathQ(core->ChosenFolder);
     // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
-    if (!hooks.chooseFolder || !hooks.chooseFolder(view_, folder)) return;
+    if (!hooks.chooseFolder || !hooks.chooseFolder(view_, folder, english)) return;
     core->ChosenFolder = core->OutputFolder = PathP(folder);
   }
   const CPlainString firstFolder = FolderOfPath(chosen.front());
@@ -531,7 +532,7 @@ void CTransformationPage::OnBrowse() {
   }
   for (const CPlainString& path : chosen) core->Files.push_back(path);
   core->FileCount = static_cast<int>(chosen.size());
-  const int inputCode = CodeOfFilterIndex(request.filter, request.filterIndex);
+  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   core->InputFormat = inputCode;
   core->OutputFormat = OutputFormatForInput(inputCode, core->OutputFormat);
   core->DxfTextFlag = inputCode == FF_DXF ? 1 : 0;
@@ -611,10 +612,10 @@ void CTransformationPage::OnOutputFile() {
   FileRowRecord* record = RowRecord(row);
   const PageHooks& hooks = GetPageHooks();
   if (!record || !hooks.chooseOutputFile) return;
-  const bool hasEntry = (inputFormat_ >= FF_ASCII && inputFormat_ <= FF_ASSET) || inputFormat_ == FF_SHP;
   OutputFileRequest request;
-  request.filter = hasEntry ? CPlainString(FilterEntryOfCode(inputFormat_)) + "|" : CPlainString("");
-  request.filterIndex = FilterIndexOfCode(request.filter, inputFormat_);
+  request.english = english;
+  request.filter = OutputFilter(inputFormat_);
+  request.filterIndex = FilterIndexOfCode(request.filter.View(), inputFormat_);
   request.showSwap = inputFormat_ == FF_ASCII ? 1 : 0;
   request.path = PathQ(fileGrid_->GetItemText(row, 1));
   while (true) {

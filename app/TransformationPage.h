@@ -35,6 +35,7 @@ struct InputFilesRequest {
   int dxfTextFlag = 0;     // DXF text check, in and out
   double dxfTextValue = 0;  // in and out
   QStringList paths;       // out, in the dialog's order
+  int english = 1;
 };
 
 // The save dialog of "Output file...".
@@ -44,13 +45,14 @@ struct OutputFileRequest {
   int showSwap = 0;
   int swap = 0;         // in and out
   QString path;         // in: the row's output; out: the chosen path
+  int english = 1;
 };
 
 // The dialogs and programs the page opens; tests replace them.
 struct PageHooks {
   std::function<bool(QWidget* owner, InputFilesRequest& request)> chooseInputFiles;
-  // True with `folder` set when the user chose one.
-  std::function<bool(QWidget* owner, QString& folder)> chooseFolder;
+  // The output folder: true with `folder` set when the user chose one.
+  std::function<bool(QWidget* owner, QString& folder, int english)> chooseFolder;
   std::function<bool(QWidget* owner, OutputFileRequest& request)> chooseOutputFile;
   // The Yes/No question of the attention box; true for Yes.
   std::function<bool(QWidget* owner, const CPlainString& question, int english)> askYesNo;

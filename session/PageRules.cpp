@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Types.h"
+#include "session/FileChoosers.h"
 #include "session/ShellHelpers.h"
 
 bool FileFormatButtonEnabled(int inputFormat, int rowCount) {
@@ -38,65 +39,21 @@ CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& o
   return folderMode == 1 ? WithSuffix(candidate, suffix) : candidate;
 }
 
-namespace {
-
-struct FilterEntry {
-  int code;
-  const char* text;
-};
-
-constexpr FilterEntry kEntries[] = {
-    {FF_ASCII, "ASCII (*.txt)|*.txt|"},       {FF_DXF, "DXF Files (*.dxf)|*.dxf|"},
-    {FF_MIF, "MIF Files (*.mif)|*.mif|"},     {FF_ASHTECK, "THALES (*.rtf)|*.rtf|"},
-    {FF_CAD, "CAD (*.cad)|*.cad|"},           {FF_ZEM, "ZEM (*.zem)|*.zem|"},
-    {FF_ASSET, "Asset files (*.*)|*.*|"},     {FF_DBF, "DBF Files (*.dbf)|*.dbf|"},
-    {FF_SHP, "ESRI Shape (*.shp)|*.shp|"},
-};
-
-// The pairs "description|pattern|" of a filter, in order.
-std::vector<std::string> Pairs(const CPlainString& filter) {
-  std::vector<std::string> pairs;
-  std::string_view rest = filter.View();
-  while (!rest.empty()) {
-    const std::size_t first = rest.find('|');
-    if (first == std::string_view::npos || first == 0) break;
-    const std::size_t second = rest.find('|', first + 1);
-    if (second == std::string_view::npos) break;
-    pairs.emplace_back(rest.substr(0, second + 1));
-    rest.remove_prefix(second + 1);
-  }
-  return pairs;
-}
-
-}  // namespace
-
-const char* FilterEntryOfCode(int code) {
-  for (const FilterEntry& e : kEntries)
-    if (e.code == code) return e.text;
-  return "";
-}
 
 CPlainString BrowseFilter() {
   CPlainString filter;
-  for (int code : {FF_ASCII, FF_CAD, FF_ZEM, FF_SHP, FF_DXF}) filter.Append(FilterEntryOfCode(code));
+  for (int code : {FF_ASCII, FF_CAD, FF_ZEM, FF_SHP, FF_DXF}) {
+    filter.Append(FilterEntryOfCode(code));
+    filter.Append("|");
+  }
   filter.Append("|");
   return filter;
 }
 
-int FilterIndexOfCode(const CPlainString& filter, int code) {
-  const std::vector<std::string> pairs = Pairs(filter);
-  const std::string_view entry = FilterEntryOfCode(code);
-  for (std::size_t i = 0; i < pairs.size(); ++i)
-    if (!entry.empty() && pairs[i] == entry) return static_cast<int>(i) + 1;
-  return static_cast<int>(pairs.size());
-}
-
-int CodeOfFilterIndex(const CPlainString& filter, int index) {
-  const std::vector<std::string> pairs = Pairs(filter);
-  if (index < 1 || index > static_cast<int>(pairs.size())) return 0;
-  for (const FilterEntry& e : kEntries)
-    if (pairs[index - 1] == e.text) return e.code;
-  return 0;
+CPlainString OutputFilter(int inputFormat) {
+  const bool hasEntry = (inputFormat >= FF_ASCII && inputFormat <= FF_ASSET) || inputFormat == FF_SHP;
+  if (!hasEntry) return CPlainString("");
+  return CPlainString(FilterEntryOfCode(inputFormat)) + "||";
 }
 
 int OutputFormatForInput(int inputFormat, int current) {

@@ -22,15 +22,10 @@ bool NomenclatureEnabled(int inputFormat);
 CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
                                 const CPlainString& suffix);
 
-// The filter entry "description|pattern|" of a FileFormatCode; "" for codes without one.
-const char* FilterEntryOfCode(int code);
 // The filter of "Browse...": point text, CAD, ZEM, shapefiles and DXF.
 CPlainString BrowseFilter();
-// The 1-based position in `filter` of the code's entry; the last entry when
-// the filter lacks it (0 for an empty filter).
-int FilterIndexOfCode(const CPlainString& filter, int code);
-// The code whose entry stands at the 1-based position of `filter`; 0 for none.
-int CodeOfFilterIndex(const CPlainString& filter, int index);
+// The save dialog's filter: the entry of the input code (codes 1 to 7 and 9), or "".
+CPlainString OutputFilter(int inputFormat);
 
 // The outputs' code for the inputs' code: point text for point text and GPS
 // reports, the input's own code for 2, 3, 5 to 9, `current` otherwise.

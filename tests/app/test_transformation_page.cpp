@@ -24,12 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogHooks.h"
+#include "app/FileChoosers.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
+#include "controls/DialogResult.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
@@ -219,13 +222,13 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   fs::create_directories(dir / "out");
 
   // The folder chooser cancelled: no outputs in a folder nobody chose.
-  GetPageHooks().chooseFolder = [](QWidget*, QString&) { return false; };
+  GetPageHooks().chooseFolder = [](QWidget*, QString&, int) { return false; };
   Browse({a}, 1);
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Files.empty());
 
   // The inputs' own folder as the output folder: refused, nothing stays.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder) {
+  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir.path());
     return true;
   };
@@ -237,7 +240,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
 
   // Another folder: only the new choice is listed, with the suffix.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder) {
+  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir / "out");
     return true;
   };
@@ -690,6 +693,61 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   Page()->BrowseButton()->click();
   EXPECT_EQ(browseCalls, 1);
   EXPECT_TRUE(frame->close());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own choosers answered through the dialog hooks.
+class AnsweringDialogs : public CDialogHooks {
+ public:
+  int RunFileDialog(CMyFileDialog& dlg) override {
+    seenFilterIndex.push_back(dlg.FilterIndex());
+    seenShowSwap.push_back(dlg.m_showSwap);
+    seenFilter.push_back(std::string(dlg.m_filter.View()));
+    if (answers.empty()) return IDCANCEL;
+    dlg.m_paths = {answers.front()};
+    answers.pop_front();
+    dlg.SetFilterIndex(filterIndex);
+    dlg.m_swap = 1;
+    return IDOK;
+  }
+  int RunNewFileDialog(CNewFileDialog& dlg) override {
+    dlg.m_chosenFolder = folder;
+    return folder.IsEmpty() ? IDCANCEL : IDOK;
+  }
+  std::deque<CPlainString> answers;
+  int filterIndex = 1;
+  CPlainString folder;
+  std::vector<int> seenFilterIndex, seenShowSwap;
+  std::vector<std::string> seenFilter;
+};
+
+TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
+  GetPageHooks() = DefaultPageHooks();
+  AnsweringDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  Open(2);
+  const fs::path in = Fixture("d.dxf", "");
+  fs::create_directories(dir / "out");
+  dialogs.answers = {CPlainString(in.string())};
+  dialogs.filterIndex = 5;
+  dialogs.folder = CPlainString((dir / "out").string());
+  Page()->BrowseButton()->click();
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(dialogs.seenFilterIndex.at(0), 1);
+  EXPECT_EQ(Page()->InputFormat(), FF_DXF);
+  EXPECT_EQ(Cell(0, 1), (dir / "out/d.dxf").string());  // mode 2: no suffix
+  EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
+  EXPECT_EQ(view->Core().InputSwap, 1);
+
+  // The save dialog: the DXF entry alone, the chosen name gets ".dxf".
+  dialogs.answers = {CPlainString((dir / "out/named.txt").string())};
+  Page()->OnOutputFile();
+  EXPECT_EQ(dialogs.seenFilter.back(), "DXF Files (*.dxf)|*.dxf||");
+  EXPECT_EQ(dialogs.seenShowSwap.back(), 0);
+  EXPECT_EQ(Cell(0, 1), (dir / "out/named.dxf").string());
 }
 
 }  // namespace

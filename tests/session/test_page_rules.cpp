@@ -9,6 +9,7 @@
 #include "engine/Types.h"
 #include "platform/FilePath.h"
 #include "session/AppState.h"
+#include "session/FileChoosers.h"
 #include "session/PageRules.h"
 #include "session/PreviousSettings.h"
 #include "session/ViewCore.h"
@@ -67,7 +68,7 @@ TEST(PageRules, BuildRowOutputPath) {
   }
 }
 
-TEST(PageRules, FilterIndexRuleBothWays) {
+TEST(PageRules, TheChoosersFiltersAndTheFilterIndexRule) {
   const CPlainString browse = BrowseFilter();
   EXPECT_EQ(S(browse),
             "ASCII (*.txt)|*.txt|CAD (*.cad)|*.cad|ZEM (*.zem)|*.zem|ESRI Shape (*.shp)|*.shp|"
@@ -76,18 +77,17 @@ TEST(PageRules, FilterIndexRuleBothWays) {
     int code, index;
   };
   for (Case c : {Case{FF_ASCII, 1}, Case{FF_CAD, 2}, Case{FF_ZEM, 3}, Case{FF_SHP, 4}, Case{FF_DXF, 5}}) {
-    EXPECT_EQ(FilterIndexOfCode(browse, c.code), c.index) << c.code;
-    EXPECT_EQ(CodeOfFilterIndex(browse, c.index), c.code) << c.index;
+    EXPECT_EQ(FilterIndexOfCode(browse.View(), c.code), c.index) << c.code;
+    EXPECT_EQ(FilterCodeOfIndex(browse.View(), c.index), c.code) << c.index;
   }
-  // A code without an entry: the last pair; positions outside: no code.
-  EXPECT_EQ(FilterIndexOfCode(browse, FF_MIF), 5);
-  EXPECT_EQ(CodeOfFilterIndex(browse, 0), 0);
-  EXPECT_EQ(CodeOfFilterIndex(browse, 6), 0);
-  // The save dialog's one-entry filter.
-  const CPlainString one = CPlainString(FilterEntryOfCode(FF_DXF)) + "|";
-  EXPECT_EQ(FilterIndexOfCode(one, FF_DXF), 1);
-  EXPECT_EQ(CodeOfFilterIndex(one, 1), FF_DXF);
-  EXPECT_EQ(FilterIndexOfCode(CPlainString(""), FF_DXF), 0);
+  // A code without an entry: the last pair.
+  EXPECT_EQ(FilterIndexOfCode(browse.View(), FF_MIF), 5);
+  // The save dialog's one entry, for the codes 1 to 7 and 9 only.
+  EXPECT_EQ(S(OutputFilter(FF_DXF)), "DXF Files (*.dxf)|*.dxf||");
+  EXPECT_EQ(S(OutputFilter(FF_ASSET)), "Asset files (*.*)|*.*||");
+  EXPECT_EQ(S(OutputFilter(FF_DBF)), "");
+  EXPECT_EQ(S(OutputFilter(-1)), "");
+  EXPECT_EQ(FilterIndexOfCode(OutputFilter(FF_SHP).View(), FF_SHP), 1);
 }
 
 TEST(PageRules, OutputCodesAndExtensions) {
