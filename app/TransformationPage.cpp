@@ -254,7 +254,9 @@ void CTransformationPage::OnInitDialog() {
     grid->SetHeaderFont(-11, 700, nullptr);
     return grid;
   };
-  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 33, 436, 96));
+  // The summary takes the free room under the settings button: its eight
+  // rows show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
   fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
   settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
   settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
@@ -271,7 +273,12 @@ void CTransformationPage::OnInitDialog() {
     markWidth = std::max(markWidth, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(
                                         kx::Text(kx::TextId::PageTransformedColumn, e))) * 5 / 4 + 16);
   fileGrid_->AddColumn(2, markWidth, kColumnFormat, CLT_TEXT, "");
-  fileGrid_->AddColumn(3, 60, kColumnFormat, CLT_TEXT, "");
+  // So is the log column.
+  int logWidth = 60;
+  for (int e : {0, 1})
+    logWidth = std::max(logWidth, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(
+                                      kx::Text(kx::TextId::PageAccuracyColumn, e))) * 5 / 4 + 16);
+  fileGrid_->AddColumn(3, logWidth, kColumnFormat, CLT_TEXT, "");
   fileGrid_->UpdateScrollRange(0);
   fileGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
 
