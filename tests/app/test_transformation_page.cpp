@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -467,6 +468,16 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   view->RefreshLanguage();
   kxtest::SaveScreenshot(frame.get(), "page_after_run_bg");
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  // The file grid's titles fit their columns.
+  const QFontMetrics header(Grid()->GetList()->horizontalHeader()->font());
+  for (int english : {0, 1}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (int c = 0; c < 4; ++c) {
+      const QString title = QString::fromUtf8(U(Grid()->GetList()->GetColumnText(c)));
+      EXPECT_LT(header.horizontalAdvance(title), Grid()->GetList()->GetColumnWidth(c)) << title.toStdString();
+    }
+  }
   app.engbul = 1;
   view->RefreshLanguage();
 
