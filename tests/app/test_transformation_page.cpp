@@ -38,6 +38,7 @@
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
 #include "engine/HeightGrid.h"
+#include "formats/FieldFormat.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -812,6 +813,46 @@ TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestInTheCurrentFolder) {
   }
   EXPECT_TRUE(prj);
   EXPECT_TRUE(ttt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
+  Browse({a, b}, 1);
+  Grid()->GetList()->selectRow(1);
+  std::vector<std::string> files;
+  int kindSeen = -1, typeSeen = -1;
+  bool accept = true;
+  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    files.push_back(S(file));
+    kindSeen = format.fileKind;
+    typeSeen = format.coordType;
+    FieldDef def;
+    def.name = "N";
+    AddFieldDef(format, def);
+    format.defined = 1;
+    *useDefined = accept ? 1 : 0;
+  };
+  ASSERT_TRUE(Page()->FileFormatButton()->isEnabled());
+  Page()->FileFormatButton()->click();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], b.string());
+  EXPECT_EQ(kindSeen, FF_ASCII);
+  EXPECT_EQ(typeSeen, view->Core().SourceType);
+  EXPECT_EQ(app.UseDefinedFormat, 1);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 1u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 1);
+
+  // Not accepted: the defined format is reset.
+  accept = false;
+  Page()->OnFileFormat();
+  EXPECT_EQ(app.UseDefinedFormat, 0);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
 }
 
 }  // namespace
