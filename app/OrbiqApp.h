@@ -20,6 +20,7 @@
 
 class CMainFrame;
 class QUrl;
+class COrbiqView;
 namespace kx {
 class Platform;
 }
@@ -82,6 +83,8 @@ class COrbiqApp : public COrbiqAppState {
 
   kx::Platform& Platform() const { return platform_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // The frame's form view; null without a frame.
+  COrbiqView* View() const;
   // Where message boxes go; null restores the message boxes.
   void SetPrompts(CUserPrompts* prompts);
   CUserPrompts* Prompts() const { return prompts_; }

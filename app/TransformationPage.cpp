@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,21 +265,22 @@ void CTransformationPage::OnInitDialog() {
   settingsGrid_->UpdateScrollRange(0);
   settingsGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
   RefreshTexts();
-  fileGrid_->AddColumn(0, 235, kColumnFormat, CLT_TEXT, "");
-  fileGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
-  // The mark column is wide enough for its title in either language.
-  const QFontMetrics headerMetrics(fileGrid_->GetList()->font());
-  int markWidth = 100;
-  for (int e : {0, 1})
-    markWidth = std::max(markWidth, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(
-                                        kx::Text(kx::TextId::PageTransformedColumn, e))) * 5 / 4 + 16);
-  fileGrid_->AddColumn(2, markWidth, kColumnFormat, CLT_TEXT, "");
-  // So is the log column.
-  int logWidth = 60;
-  for (int e : {0, 1})
-    logWidth = std::max(logWidth, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(
-                                      kx::Text(kx::TextId::PageAccuracyColumn, e))) * 5 / 4 + 16);
-  fileGrid_->AddColumn(3, logWidth, kColumnFormat, CLT_TEXT, "");
+  // Each column is wide enough for its title in either language.
+  const QFontMetrics headerMetrics(fileGrid_->GetList()->horizontalHeader()->font());
+  const struct {
+    int width;
+    kx::TextId title;
+  } fileColumns[] = {{235, kx::TextId::PageInputFilesColumn},
+                     {235, kx::TextId::PageOutputFilesColumn},
+                     {100, kx::TextId::PageTransformedColumn},
+                     {60, kx::TextId::PageAccuracyColumn}};
+  for (int c = 0; c < 4; ++c) {
+    int width = fileColumns[c].width;
+    for (int e : {0, 1})
+      width = std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
+                                  headerMetrics.averageCharWidth() * 3);
+    fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
+  }
   fileGrid_->UpdateScrollRange(0);
   fileGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
 

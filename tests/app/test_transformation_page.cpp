@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
 #include "engine/HeightGrid.h"
+#include "formats/FieldFormat.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -467,6 +469,16 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   view->RefreshLanguage();
   kxtest::SaveScreenshot(frame.get(), "page_after_run_bg");
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  // The file grid's titles fit their columns.
+  const QFontMetrics header(Grid()->GetList()->horizontalHeader()->font());
+  for (int english : {0, 1}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (int c = 0; c < 4; ++c) {
+      const QString title = QString::fromUtf8(U(Grid()->GetList()->GetColumnText(c)));
+      EXPECT_LT(header.horizontalAdvance(title), Grid()->GetList()->GetColumnWidth(c)) << title.toStdString();
+    }
+  }
   app.engbul = 1;
   view->RefreshLanguage();
 
@@ -748,6 +760,102 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   EXPECT_EQ(dialogs.seenFilter.back(), "DXF Files (*.dxf)|*.dxf||");
   EXPECT_EQ(dialogs.seenShowSwap.back(), 0);
   EXPECT_EQ(Cell(0, 1), (dir / "out/named.dxf").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGoes) {
+  const fs::path file = dir / "previous.txt";
+  const fs::path a = Fixture("a.txt", "x");
+  kxtest::WriteBytes(file, "6;1;1;-999;4;1;0;0;3\n6;3;1;35;4;1;0;0;7\n1;0;1;1;" + a.string() + ";" +
+                               (dir / "a_out.txt").string() + "\n");
+  app.PreviousSettingsPath = CPlainString(file.string());
+  app.Previous_trans = 1;
+  Open();
+  EXPECT_EQ(app.SettingsChosen, 1);
+  EXPECT_EQ(view->Core().SourceType, CT_BL);
+  EXPECT_EQ(view->Core().TargetZone, 35);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Cell(0, 1), (dir / "a_out.txt").string());
+  EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
+  EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+
+  view->Core().TargetZone = 34;
+  fs::remove(file);
+  frame.reset();  // the view goes with its frame
+  const std::string written = kxtest::ReadBytes(file);
+  // The first showing takes the angle formats and the ellipsoids from the
+  // application after the file was read.
+  EXPECT_EQ(written.substr(0, written.find('\n', written.find('\n') + 1) + 1),
+            "6;1;1;-999;4;1;0;0;7\n6;3;1;34;2;1;0;0;7\n");
+  EXPECT_NE(written.find(";" + (dir / "a_out.txt").string() + "\n"), std::string::npos);
+}
+
+TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestIntoTheWorkFolder) {
+  app.TempDir = CPlainString(kx::TextFromPath(work.path()));
+  Open();
+  // A target whose description other programs place right.
+  view->Core().TargetSystem = CS_BGS2005;
+  view->Core().TargetType = CT_UTM;
+  view->Core().TargetZoneWidth = ZW_6DEGREE;
+  view->Core().TargetZone = 35;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  QApplication::setActiveWindow(frame.get());
+  Page()->BrowseButton()->setFocus();
+  QTest::keyClick(Page()->BrowseButton(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+  fs::current_path(before);
+  // Nothing in the current folder; the files in the work folder.
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  bool prj = false, ttt = false;
+  for (const auto& e : fs::directory_iterator(work.path())) {
+    prj = prj || e.path().extension() == ".prj";
+    ttt = ttt || e.path().extension() == ".ttt";
+  }
+  EXPECT_TRUE(prj);
+  EXPECT_TRUE(ttt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
+  Browse({a, b}, 1);
+  Grid()->GetList()->selectRow(1);
+  std::vector<std::string> files;
+  int kindSeen = -1, typeSeen = -1;
+  bool accept = true;
+  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    files.push_back(S(file));
+    kindSeen = format.fileKind;
+    typeSeen = format.coordType;
+    FieldDef def;
+    def.name = "N";
+    AddFieldDef(format, def);
+    format.defined = 1;
+    *useDefined = accept ? 1 : 0;
+  };
+  ASSERT_TRUE(Page()->FileFormatButton()->isEnabled());
+  Page()->FileFormatButton()->click();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], b.string());
+  EXPECT_EQ(kindSeen, FF_ASCII);
+  EXPECT_EQ(typeSeen, view->Core().SourceType);
+  EXPECT_EQ(app.UseDefinedFormat, 1);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 1u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 1);
+
+  // Not accepted: the defined format is reset.
+  accept = false;
+  Page()->OnFileFormat();
+  EXPECT_EQ(app.UseDefinedFormat, 0);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
 }
 
 }  // namespace
