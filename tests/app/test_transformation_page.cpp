@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -826,7 +827,11 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   Open();
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
   Browse({a, b}, 1);
-  Grid()->GetList()->selectRow(1);
+  // Selected through the model: selectRow would extend the selection while
+  // an earlier test's key modifiers are still held.
+  CColorListCtrl* list = Grid()->GetList();
+  list->selectionModel()->select(list->model()->index(1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
