@@ -5,7 +5,10 @@
 // commands, the language refresh and the developer test's files.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,8 +27,10 @@
 #include "app/KbdInput.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
+#include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
+#include "common/FakePlatform.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -536,6 +541,62 @@ TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
   }
   EXPECT_TRUE(prj) << names;
   EXPECT_TRUE(fs::exists(work.path() / "testresult.txt"));
+}
+
+// The running program: the frame's dispatcher hands the view its commands,
+// and the menu's language choice renames the page; the whole window (menus
+// included) is saved in both languages.
+TEST(PointPageProgram, DispatcherReachesTheViewAndTheMenuLanguageThePage) {
+  kxtest::TempDir root;
+  kxtest::FakePlatform platform;
+  platform.documents = root / "Documents";
+  platform.temp = root / "tmp";
+  platform.program = KX_BIN_DIR;
+  fs::create_directories(platform.temp);
+  fs::create_directories(root / "Documents/Ostrel/Kartovex");
+  kxtest::WriteBytes(root / "Documents/Ostrel/Kartovex/sysvarfile.cfg", "engbul=1\n");
+  FakeDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  ScriptedPrompts prompts;
+  COrbiqApp app(platform);
+  app.SetPrompts(&prompts);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  COrbiqView* view = app.View();
+  ASSERT_TRUE(frame && view && app.MenuBar());
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+
+  // Commands without a menu item reach the view through the dispatcher.
+  EXPECT_TRUE(frame->OnCommand(ID_NOMENCLATURE));
+  EXPECT_EQ(dialogs.nomenclatureRuns, 1);
+  EXPECT_TRUE(frame->OnCommand(ID_VIEW_TRANSFORM));
+  EXPECT_EQ(prompts.messages.back(), "Specify transformation options");
+
+  kxtest::SaveScreenshot(frame, "window_program_en");
+  EXPECT_TRUE(kxtest::CutLabels(frame).isEmpty()) << kxtest::CutLabels(frame).join("\n").toStdString();
+
+  // The menu's Bulgarian: the menus, the title and the page follow.
+  const QString englishTitle = frame->windowTitle();
+  QAction* bulgarian = nullptr;
+  for (QAction* action : app.LanguageMenu()->actions())
+    if (action->data().toInt() == ID_LANGUAGE_BULGARIAN) bulgarian = action;
+  ASSERT_TRUE(bulgarian);
+  bulgarian->trigger();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(app.engbul, 0);
+  EXPECT_NE(frame->windowTitle(), englishTitle);
+  EXPECT_EQ(view->Page()->TransformButton()->text().toStdString(), B(u8"Трансформирай"));
+  EXPECT_EQ(view->Sheet()->tabText(0).toStdString(), B(u8"Трансформация"));
+  kxtest::SaveScreenshot(frame, "window_program_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame).isEmpty()) << kxtest::CutLabels(frame).join("\n").toStdString();
+
+  // The toggle command goes through the application: the menus follow it.
+  EXPECT_TRUE(frame->OnCommand(ID_LANGUAGE_TOGGLE));
+  EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(app.MenuBar()->actions().front()->text(), "File");
+  EXPECT_EQ(view->Page()->TransformButton()->text(), "Transform");
+  app.ExitInstance();
 }
 
 }  // namespace
