@@ -51,6 +51,14 @@ class COrbiqView : public QWidget {
   void OnOptions();
   // The developer test (Ctrl+Shift+Q on the page).
   void OnDeveloperTest();
+  // The view's commands from the frame's dispatcher; true when taken.
+  bool OnCommand(int id);
+
+  // Command ids the view takes.
+  enum : int {
+    ID_VIEW_OPTIONS = 32772,
+    ID_VIEW_DEVELOPER_TEST = 32817,
+  };
 
   // The options dialog; RunOptionsDialog by default. True on OK.
   std::function<bool(TransformSettings& settings)> RunOptions;

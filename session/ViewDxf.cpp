@@ -44,6 +44,10 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
 
   bool done = t.TransformDxfFile(input, output, 0) != 0;
   RunResult.cutShort = t.Truncated();
+  // The drawing's own counts: working out the turn calls the callback for
+  // points it then transforms again, which the counter saw twice.
+  RunResult.pointsTransformed = t.pointsMoved;
+  RunResult.pointsFailed = t.pointsFailed;
   // Coordinates and not one of them transformed: the drawing lies outside
   // the source system's area (or every point failed).
   if (done && RunResult.pointsTransformed == 0 && RunResult.pointsFailed > 0) {

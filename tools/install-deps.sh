@@ -12,6 +12,7 @@ packages=(
   libshp-dev shapelib
   proj-bin proj-data
   gdal-bin python3 python3-ezdxf
+  fp-utils
   librsvg2-bin desktop-file-utils
 )
 

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/Texts.h"
 #include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +114,14 @@ class PageTest : public ::testing::Test {
   CTransformationPage* Page() const { return view->Page(); }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
   std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
+  void SelectRows(std::initializer_list<int> rows) const {
+    QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+      selection->select(Grid()->GetList()->model()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
 
   // "Browse..." answered with the paths and the filter position.
   void Browse(const std::vector<fs::path>& paths, int filterIndex) {
@@ -301,7 +311,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   Browse({a, b, c}, 1);
   app.UseDefinedFormat = 1;
   app.DefinedFieldFormat.defined = 1;
-  Grid()->GetList()->selectRow(1);
+  SelectRows({1});
   Page()->UpdateRowButtons();
   EXPECT_TRUE(Page()->RemoveButton()->isEnabled());
   EXPECT_TRUE(Page()->OutputFileButton()->isEnabled());
@@ -313,7 +323,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
 
-  Grid()->GetList()->selectAll();
+  SelectRows({0, 1});
   Page()->OnRemove();
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Files.empty());
@@ -823,7 +833,7 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   Open();
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
   Browse({a, b}, 1);
-  Grid()->GetList()->selectRow(1);
+  SelectRows({1});
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
@@ -853,6 +863,26 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   EXPECT_EQ(app.UseDefinedFormat, 0);
   EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
   EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, TheFrameHandsTheViewItsCommandsAndLanguageChanges) {
+  Open();
+  int runs = 0;
+  view->RunOptions = [&](TransformSettings&) {
+    ++runs;
+    return false;
+  };
+  EXPECT_TRUE(frame->OnCommand(ID_OPTIONS));
+  EXPECT_EQ(runs, 1);
+  app.engbul = 0;
+  frame->RefreshViewLanguage();
+  EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
+  EXPECT_EQ(Page()->BrowseButton()->text(), QString::fromUtf8("Избери..."));
+  EXPECT_EQ(Grid()->GetList()->GetColumnText(3).View(), std::string(kx::Text(kx::TextId::PageAccuracyColumn, 0)));
 }
 
 }  // namespace

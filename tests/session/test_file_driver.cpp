@@ -327,19 +327,22 @@ TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
 TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
   app.engbul = 1;
   for (const char* name : {"in.shp", "in.shx", "in.dbf", "in.prj"}) kxtest::WriteBytes(dir / name, "input set");
-  for (const char* name : {"out.shp", "out.shx", "out.dbf", "out.prj", "out.cpg", "OUT.QIX", "out.shp.xml"})
+  for (const char* name : {"out.shp", "out.shx", "out.dbf", "out.prj", "out.cpg", "out.QIX", "out.shp.xml"})
     kxtest::WriteBytes(dir / name, "earlier");
-  for (const char* name : {"out.txt", "out_old.shp", "out.shp.bak"}) kxtest::WriteBytes(dir / name, "not of the set");
+  // Another letter case of the stem is another set on this file system.
+  for (const char* name : {"out.txt", "out_old.shp", "out.shp.bak", "Out.dbf", "OUT.QIX"})
+    kxtest::WriteBytes(dir / name, "not of the set");
   g_standIn.writes = {"", "shx", "dbf"};
   FileRowRecord row = Row(FF_SHP, "in.shp", "out.shp");
   EXPECT_NE(view.TransformFileRow(&row), 0);
 
   // Before the run only the inputs, the unrelated files and the new log were there.
-  EXPECT_EQ(g_standIn.seenAtStart, (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
-                                                              "out.shp.bak", "out.txt", "out_old.shp"}));
+  EXPECT_EQ(g_standIn.seenAtStart,
+            (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
+                                      "out.shp.bak", "out.txt", "out_old.shp"}));
   EXPECT_EQ(Listing(dir.path()),
-            (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf", "out.log", "out.shp",
-                                      "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
+            (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf",
+                                      "out.log", "out.shp", "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
   EXPECT_NE(LogText(dir / "out.log").find("Begin on"), std::string::npos);
 }
 
