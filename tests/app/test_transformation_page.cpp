@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -176,7 +178,10 @@ std::string PointText(const std::vector<std::vector<double>>& rows) {
 // ---- choosing files ----
 
 TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
+  // What the user copied elsewhere stays on the clipboard.
+  QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
   Open();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere"));
   EXPECT_EQ(view->Sheet()->count(), 1);
   EXPECT_EQ(view->Sheet()->tabText(0), "Transformation");
   EXPECT_EQ(Page()->SettingsGrid()->GetItemCount(), 0);
