@@ -209,6 +209,14 @@ void COrbiqView::OnDeveloperTest() {
 }
 
 bool COrbiqView::OnCommand(int id) {
+  // A command that reaches the window while a run paints it (a posted menu
+  // command) is dispatched again once the run has ended.
+  if (running_) {
+    WhenIdle([this, id] {
+      if (frame_) frame_->OnCommand(id);
+    });
+    return true;
+  }
   switch (id) {
     case ID_VIEW_OPTIONS:
       OnOptions();

@@ -685,6 +685,13 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   browseCalls = 0;
 
   ProgressWatch watch(frame->StatusBar());
+  int optionsRuns = 0;
+  bool optionsDuringRun = false;
+  view->RunOptions = [&](TransformSettings&) {
+    ++optionsRuns;
+    optionsDuringRun = optionsDuringRun || view->IsRunning();
+    return false;
+  };
   bool timerRanDuringRun = false, closeAccepted = true, englishTabDuringRun = false;
   QTimer::singleShot(0, frame.get(), [&] {
     timerRanDuringRun = view->IsRunning();
@@ -693,6 +700,8 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
     app.engbul = 0;
     view->RefreshLanguage();
     englishTabDuringRun = view->Sheet()->tabText(0) == "Transformation";
+    // So does a command posted by a menu.
+    frame->PostCommand(ID_OPTIONS);
     // A click on Browse posted now must not reach the page.
     QPushButton* browse = Page()->BrowseButton();
     const QPoint c = browse->rect().center();
@@ -711,6 +720,8 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   EXPECT_TRUE(englishTabDuringRun);
   EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
   EXPECT_EQ(browseCalls, 0);
+  EXPECT_EQ(optionsRuns, 1);
+  EXPECT_FALSE(optionsDuringRun);
   EXPECT_GT(watch.values.size(), 1u);
   ASSERT_FALSE(watch.values.empty());
   EXPECT_EQ(watch.values.back(), watch.maximum);
