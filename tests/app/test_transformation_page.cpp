@@ -466,8 +466,12 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   Page()->TransformButton()->click();
   EXPECT_EQ(PromptText(), "Transformation complete");
   for (int r = 0; r < 2; ++r) {
-    auto* mark = Grid()->GetList();
-    (void)mark;
+    const CColorListCtrlCellInfo* mark = Grid()->GetList()->GetRowInfo(r)->FindCell(2);
+    const CColorListCtrlCellInfo* log = Grid()->GetList()->GetRowInfo(r)->FindCell(3);
+    ASSERT_TRUE(mark && log);
+    EXPECT_TRUE(mark->flag);
+    EXPECT_EQ(log->kind, CLK_BUTTON);
+    EXPECT_TRUE(log->flag);
     EXPECT_EQ(Cell(r, 3), "...");
   }
   const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "points_tr.txt"));
@@ -538,6 +542,8 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
   EXPECT_EQ(kxtest::ReadBytes(a), text);
   EXPECT_NE(Cell(0, 3), "...");
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(3)->kind, CLK_TEXT);
   EXPECT_EQ(Cell(1, 3), "...");
   EXPECT_TRUE(fs::exists(dir / "b_tr.txt"));
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
