@@ -153,7 +153,7 @@ COrbiqView* COrbiqApp::View() const {
 }
 
 int COrbiqApp::RebuildMenus() {
-  // No menu the running file run paints over is replaced under it.
+  // No menu is replaced under a running file run: the rebuild waits for its end.
   if (COrbiqView* view = View(); view && view->IsRunning()) {
     view->WhenIdle([this] { RebuildMenus(); });
     return 1;
@@ -308,15 +308,12 @@ void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
+  mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
   auto* view = new COrbiqView(this, mainFrame_.get());
   view->SetPrompts(prompts_);
   mainFrame_->setCentralWidget(view);
-  // Commands go to the view first, then the application; a language choice
-  // refreshes the view's texts.
-  mainFrame_->SetViewCommands([view](int id) { return view->OnCommand(id); });
-  mainFrame_->SetViewLanguageRefresh([view] { view->RefreshLanguage(); });
+  // The view's language toggle is the application's language choice.
   view->ChooseLanguage = [this](int english) { ChooseLanguage(english); };
-  mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
   mainFrame_->UpdateTitle();
   view->OnInitialUpdate();
 }

@@ -19,8 +19,8 @@
 #include "session/AppState.h"
 
 class CMainFrame;
-class QUrl;
 class COrbiqView;
+class QUrl;
 namespace kx {
 class Platform;
 }

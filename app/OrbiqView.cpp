@@ -21,12 +21,20 @@ COrbiqView::COrbiqView(COrbiqAppState* app, CMainFrame* frame, QWidget* parent)
     : QWidget(parent), app_(app), frame_(frame), core_(app) {
   setObjectName(QStringLiteral("view"));
   RunOptions = [](TransformSettings& settings) { return RunOptionsDialog(settings); };
-  if (frame_) frame_->CanClose = [this] { return !running_; };
+  if (frame_) {
+    frame_->CanClose = [this] { return !running_; };
+    frame_->SetViewCommands([this](int id) { return OnCommand(id); });
+    frame_->SetViewLanguageRefresh([this] { RefreshLanguage(); });
+  }
 }
 
 COrbiqView::~COrbiqView() {
   OnDestroy();
-  if (frame_ && frame_->CanClose) frame_->CanClose = nullptr;
+  if (frame_) {
+    frame_->CanClose = nullptr;
+    frame_->SetViewCommands(nullptr);
+    frame_->SetViewLanguageRefresh(nullptr);
+  }
 }
 
 int COrbiqView::English() const { return app_ ? app_->engbul : 1; }

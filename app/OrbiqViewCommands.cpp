@@ -31,6 +31,15 @@ CPlainString T(kx::TextId id, int english) { return CPlainString(kx::Text(id, en
 }  // namespace
 
 bool COrbiqView::OnCommand(int id, long long argument) {
+  // A command that reaches the window while a run paints it (a posted menu
+  // command) is dispatched again once the run has ended.
+  if (running_) {
+    WhenIdle([this, id, argument] {
+      if (frame_ && argument == 0) frame_->OnCommand(id);
+      else OnCommand(id, argument);
+    });
+    return true;
+  }
   COrbiqAppState* app = app_;
   switch (id) {
     case ID_VIEW_TRANSFORM:

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -43,6 +45,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/Texts.h"
 #include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +116,14 @@ class PageTest : public ::testing::Test {
   CTransformationPage* Page() const { return view->Page(); }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
   std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
+  void SelectRows(std::initializer_list<int> rows) const {
+    QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+      selection->select(Grid()->GetList()->model()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
 
   // "Browse..." answered with the paths and the filter position.
   void Browse(const std::vector<fs::path>& paths, int filterIndex) {
@@ -167,7 +178,10 @@ std::string PointText(const std::vector<std::vector<double>>& rows) {
 // ---- choosing files ----
 
 TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
+  // What the user copied elsewhere stays on the clipboard.
+  QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
   Open();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere"));
   EXPECT_EQ(view->Sheet()->count(), 1);
   EXPECT_EQ(view->Sheet()->tabText(0), "Transformation");
   EXPECT_EQ(Page()->SettingsGrid()->GetItemCount(), 0);
@@ -302,7 +316,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   Browse({a, b, c}, 1);
   app.UseDefinedFormat = 1;
   app.DefinedFieldFormat.defined = 1;
-  Grid()->GetList()->selectRow(1);
+  SelectRows({1});
   Page()->UpdateRowButtons();
   EXPECT_TRUE(Page()->RemoveButton()->isEnabled());
   EXPECT_TRUE(Page()->OutputFileButton()->isEnabled());
@@ -314,7 +328,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
 
-  Grid()->GetList()->selectAll();
+  SelectRows({0, 1});
   Page()->OnRemove();
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Files.empty());
@@ -452,8 +466,12 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   Page()->TransformButton()->click();
   EXPECT_EQ(PromptText(), "Transformation complete");
   for (int r = 0; r < 2; ++r) {
-    auto* mark = Grid()->GetList();
-    (void)mark;
+    const CColorListCtrlCellInfo* mark = Grid()->GetList()->GetRowInfo(r)->FindCell(2);
+    const CColorListCtrlCellInfo* log = Grid()->GetList()->GetRowInfo(r)->FindCell(3);
+    ASSERT_TRUE(mark && log);
+    EXPECT_TRUE(mark->flag);
+    EXPECT_EQ(log->kind, CLK_BUTTON);
+    EXPECT_TRUE(log->flag);
     EXPECT_EQ(Cell(r, 3), "...");
   }
   const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "points_tr.txt"));
@@ -524,6 +542,8 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
   EXPECT_EQ(kxtest::ReadBytes(a), text);
   EXPECT_NE(Cell(0, 3), "...");
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(3)->kind, CLK_TEXT);
   EXPECT_EQ(Cell(1, 3), "...");
   EXPECT_TRUE(fs::exists(dir / "b_tr.txt"));
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
@@ -671,6 +691,13 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   browseCalls = 0;
 
   ProgressWatch watch(frame->StatusBar());
+  int optionsRuns = 0;
+  bool optionsDuringRun = false;
+  view->RunOptions = [&](TransformSettings&) {
+    ++optionsRuns;
+    optionsDuringRun = optionsDuringRun || view->IsRunning();
+    return false;
+  };
   bool timerRanDuringRun = false, closeAccepted = true, englishTabDuringRun = false;
   QTimer::singleShot(0, frame.get(), [&] {
     timerRanDuringRun = view->IsRunning();
@@ -679,6 +706,8 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
     app.engbul = 0;
     view->RefreshLanguage();
     englishTabDuringRun = view->Sheet()->tabText(0) == "Transformation";
+    // So does a command posted by a menu.
+    frame->PostCommand(ID_OPTIONS);
     // A click on Browse posted now must not reach the page.
     QPushButton* browse = Page()->BrowseButton();
     const QPoint c = browse->rect().center();
@@ -697,6 +726,8 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   EXPECT_TRUE(englishTabDuringRun);
   EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
   EXPECT_EQ(browseCalls, 0);
+  EXPECT_EQ(optionsRuns, 1);
+  EXPECT_FALSE(optionsDuringRun);
   EXPECT_GT(watch.values.size(), 1u);
   ASSERT_FALSE(watch.values.empty());
   EXPECT_EQ(watch.values.back(), watch.maximum);
@@ -827,11 +858,7 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   Open();
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
   Browse({a, b}, 1);
-  // Selected through the model: selectRow would extend the selection while
-  // an earlier test's key modifiers are still held.
-  CColorListCtrl* list = Grid()->GetList();
-  list->selectionModel()->select(list->model()->index(1, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  SelectRows({1});
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
@@ -861,6 +888,26 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   EXPECT_EQ(app.UseDefinedFormat, 0);
   EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
   EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, TheFrameHandsTheViewItsCommandsAndLanguageChanges) {
+  Open();
+  int runs = 0;
+  view->RunOptions = [&](TransformSettings&) {
+    ++runs;
+    return false;
+  };
+  EXPECT_TRUE(frame->OnCommand(ID_OPTIONS));
+  EXPECT_EQ(runs, 1);
+  app.engbul = 0;
+  frame->RefreshViewLanguage();
+  EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
+  EXPECT_EQ(Page()->BrowseButton()->text(), QString::fromUtf8("Избери..."));
+  EXPECT_EQ(Grid()->GetList()->GetColumnText(3).View(), std::string(kx::Text(kx::TextId::PageAccuracyColumn, 0)));
 }
 
 }  // namespace
