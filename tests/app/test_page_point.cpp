@@ -306,8 +306,10 @@ TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
   // A list with Linux line ends: one result line per row, PROJ's values.
   const auto rows = kxtest::ProjCase(6);
   clipboard->setText("41.4 22.6\n42.7\t23.3\t600\n");
+  app.Engine->SetLogFile(CPlainString(kx::TextFromPath(work.path() / "LogFile.txt")));
   Page()->OnClipboardTransform();
   EXPECT_EQ(PromptText(), "Transformation clipboard complete");
+  EXPECT_NE(kxtest::ReadBytes(work.path() / "LogFile.txt").find("Transform clipboard (ASCII)"), std::string::npos);
   const auto result = kxtest::TabRows(kx::Cp1251ToUtf8(kx::Cp1251FromQString(clipboard->text()).View()));
   ASSERT_GE(result.size(), 2u);
   EXPECT_NEAR(kxtest::Number(result[0][0]), rows[0][3], 0.001);
