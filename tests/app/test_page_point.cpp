@@ -492,6 +492,28 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   EXPECT_NE(app.StoredPoint.zone1970, 0);
 }
 
+// The stored point's messages: the view's point routine (degrees in the
+// source format) and the engine's transform (radians), against PROJ.
+TEST_F(PointPageTest, StoredPointMessages) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const auto rows = kxtest::ProjCase(6);
+  auto& p = app.StoredPoint;
+  p.x = rows[3][0], p.y = rows[3][1], p.h = rows[3][2];
+  EXPECT_TRUE(view->OnCommand(WM_TRANSFORM_APP_POINT));
+  EXPECT_NEAR(p.x, rows[3][3], 0.001);
+  EXPECT_NEAR(p.y, rows[3][4], 0.001);
+  p.x = rows[3][0] * M_PI / 180, p.y = rows[3][1] * M_PI / 180, p.h = rows[3][2];
+  EXPECT_TRUE(view->OnCommand(WM_ENGINE_APP_POINT));
+  EXPECT_EQ(view->LastMessageResult(), 0);
+  EXPECT_NEAR(p.x, rows[3][3], 0.001);
+  EXPECT_NEAR(p.y, rows[3][4], 0.001);
+  // A point the engine cannot take answers 1.
+  p.x = -1, p.y = -1;
+  view->OnCommand(WM_ENGINE_APP_POINT);
+  EXPECT_EQ(view->LastMessageResult(), 1);
+}
+
 // The language refresh renames the page, its grids and its tab; the toggle
 // command also renames the title.
 TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
