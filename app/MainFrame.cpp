@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>
@@ -146,6 +147,8 @@ void CMainFrame::RefreshViewLanguage() {
 }
 
 CMainFrame::~CMainFrame() {
+  // The view goes first, while the frame it reports to is whole.
+  delete takeCentralWidget();
   if (GetStatusDisplay() == statusBar_) SetStatusDisplay(nullptr);
 }
 
@@ -223,4 +226,12 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CanClose && !CanClose()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }

@@ -21,6 +21,7 @@
 #include "app/AboutDlg.h"
 #include "app/DialogHooks.h"
 #include "app/MainFrame.h"
+#include "app/OrbiqView.h"
 #include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
@@ -142,7 +143,21 @@ void COrbiqApp::ShowMessage(const CPlainString& text) {
   prompts_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
 }
 
+void COrbiqApp::SetPrompts(CUserPrompts* prompts) {
+  prompts_ = prompts ? prompts : &messageBoxes_;
+  if (COrbiqView* view = View()) view->SetPrompts(prompts_);
+}
+
+COrbiqView* COrbiqApp::View() const {
+  return mainFrame_ ? qobject_cast<COrbiqView*>(mainFrame_->centralWidget()) : nullptr;
+}
+
 int COrbiqApp::RebuildMenus() {
+  // No menu is replaced under a running file run: the rebuild waits for its end.
+  if (COrbiqView* view = View(); view && view->IsRunning()) {
+    view->WhenIdle([this] { RebuildMenus(); });
+    return 1;
+  }
   if (mainFrame_) mainFrame_->setMenuBar(nullptr);
   DestroyMenus();
   BuildMenus();
@@ -294,7 +309,13 @@ void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
   mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
+  auto* view = new COrbiqView(this, mainFrame_.get());
+  view->SetPrompts(prompts_);
+  mainFrame_->setCentralWidget(view);
+  // The view's language toggle is the application's language choice.
+  view->ChooseLanguage = [this](int english) { ChooseLanguage(english); };
   mainFrame_->UpdateTitle();
+  view->OnInitialUpdate();
 }
 
 bool COrbiqApp::ProcessCommandLine(const QStringList& arguments) {

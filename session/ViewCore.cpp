@@ -158,7 +158,20 @@ void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const
   }
 }
 
+// True when the output names the input, or a member of the input's set for a
+// driver whose output is a set of files.
+bool OutputNamesInput(const FileDriver* driver, const std::filesystem::path& input,
+                      const std::filesystem::path& output) {
+  const bool bySet = driver && driver->Companions();
+  return IsSameFileName(input, output) || (bySet && IsSameFileStem(input, output));
+}
+
 }  // namespace
+
+bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
+  return OutputNamesInput(FindFileDriver(row.InputFormat), kx::PathFromText(row.InputPath.View()),
+                          kx::PathFromText(row.OutputPath.View()));
+}
 
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
@@ -172,9 +185,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  const bool bySet = driver && driver->Companions();
-  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(run.input, run.output) ||
-      (bySet && IsSameFileStem(run.input, run.output))) {
+  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || OutputNamesInput(driver, run.input, run.output)) {
     CPlainString line;
     line.Format(kx::Text(row->OutputPath.IsEmpty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput,
                          english),
