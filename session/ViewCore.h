@@ -73,8 +73,9 @@ class COrbiqViewCore {
   void RemoveFileDriver(int code);
   // The driver of the code; null when there is none.
   const FileDriver* FindFileDriver(int code) const;
-  // A run of the row's files with the view's working settings, its run sides,
-  // summary and projection record, the prompts, logs and status display.
+  // A run of the files on the view's run sides, summary and projection
+  // record, with its options, prompts, logs and the status display; the
+  // names become paths here.
   RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
   // The view's options as a run takes them.
