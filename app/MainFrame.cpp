@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>
@@ -94,6 +95,8 @@ CMainFrame::CMainFrame(COrbiqAppState* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+  // The view goes first, while the frame it reports to is whole.
+  delete takeCentralWidget();
   if (GetStatusDisplay() == statusBar_) SetStatusDisplay(nullptr);
 }
 
@@ -174,4 +177,12 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CanClose && !CanClose()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 // be resized or maximised; its size follows what it hosts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,9 +76,14 @@ class CMainFrame : public QMainWindow {
   // The tip of a tool, asked for by a tooltip.
   CPlainString OnToolTipNeedText(int tool);
 
+  // Asked when the user closes the window; false keeps it open (a file run
+  // is in progress). Null: the window closes.
+  std::function<bool()> CanClose;
+
  protected:
   // Status tips go to pane 0, never to the bar's temporary message.
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   // The framework's message box ("Ploteria").
   virtual void ShowFrameworkMessage(const CPlainString& text);
 

@@ -14,6 +14,7 @@
 
 #include "app/DialogHooks.h"
 #include "app/MainFrame.h"
+#include "app/OrbiqView.h"
 #include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
@@ -132,6 +133,12 @@ void COrbiqApp::ShowMessage(const CPlainString& text) {
   prompts_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
 }
 
+void COrbiqApp::SetPrompts(CUserPrompts* prompts) {
+  prompts_ = prompts ? prompts : &messageBoxes_;
+  if (mainFrame_)
+    if (auto* view = qobject_cast<COrbiqView*>(mainFrame_->centralWidget())) view->SetPrompts(prompts_);
+}
+
 int COrbiqApp::RebuildMenus() { return 1; }
 
 void COrbiqApp::DestroyMenus() {}
@@ -142,7 +149,11 @@ void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
+  auto* view = new COrbiqView(this, mainFrame_.get());
+  view->SetPrompts(prompts_);
+  mainFrame_->setCentralWidget(view);
   mainFrame_->UpdateTitle();
+  view->OnInitialUpdate();
 }
 
 bool COrbiqApp::ProcessCommandLine(const QStringList& arguments) {

@@ -49,7 +49,7 @@ class COrbiqApp : public COrbiqAppState {
   kx::Platform& Platform() const { return platform_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
   // Where message boxes go; null restores the message boxes.
-  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts ? prompts : &messageBoxes_; }
+  void SetPrompts(CUserPrompts* prompts);
   CUserPrompts* Prompts() const { return prompts_; }
   // "<program folder>Kartovex.hlp", set at start-up.
   const CPlainString& HelpFilePath() const { return helpFilePath_; }

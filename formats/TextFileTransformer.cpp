@@ -137,13 +137,20 @@ class Progress {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + t_.progressInterval;
-    t_.status.CallStep(ScaleProgress(in.GetPosition(), length_));
+    last_ = ScaleProgress(in.GetPosition(), length_);
+    t_.status.CallStep(last_);
+  }
+  // The whole file was read: the bar shows its end before it goes.
+  void Finish(const CStdioFileEx& in) {
+    const int end = ScaleProgress(in.GetPosition(), length_);
+    if (end != last_) t_.status.CallStep(end);
   }
 
  private:
   TextFileTransformer& t_;
   long long length_;
   unsigned lines_ = 0;
+  int last_ = 0;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -191,6 +198,7 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     readLine(t, out);
     progress.Tick(in);
   }
+  progress.Finish(in);
 
   in.Close();
   const bool written = out.Close() && target.Commit();

@@ -116,6 +116,12 @@ void RemoveOutputSet(const COrbiqViewCore& view, const FileDriverEntry* driver, 
 
 }  // namespace
 
+bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
+  const FileDriverEntry* driver = FindFileDriver(row.InputFormat);
+  const bool bySet = driver && driver->companions;
+  return IsSameFileName(row.InputPath, row.OutputPath) || (bySet && IsSameFileStem(row.InputPath, row.OutputPath));
+}
+
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
   const bool english = app_ && app_->engbul == 1;
@@ -126,9 +132,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  const bool bySet = driver && driver->companions;
-  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
-      (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
+  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || OutputIsInput(*row)) {
     CPlainString line;
     if (row->OutputPath.IsEmpty())
       line.Format(english ? "No output file name, nothing transformed: %s"

@@ -70,6 +70,10 @@ class COrbiqViewCore {
   // Turns the row's input into its output with the per-file log beside the
   // output. Non-zero when the output was made.
   int TransformFileRow(FileRowRecord* row);
+  // True when the row's output names its input, or a member of the input's
+  // set for a format whose output is a set of files (the same stem): such a
+  // row is refused. Letter case aside, after normalising.
+  bool OutputIsInput(const FileRowRecord& row) const;
   // Appends the settings block of the sides (the view's working settings when
   // null) to the log; the route's step accuracies go to the program log.
   void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,

@@ -311,11 +311,12 @@ TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
     EXPECT_GT(gEvents[i].second, gEvents[i - 1].second);
   }
 
-  // With the default interval a short run steps only at its start.
+  // With the default interval a short run steps at its start and its end.
   gEvents.clear();
   t.progressInterval = std::chrono::milliseconds(200);
   ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
-  EXPECT_EQ(gEvents.size(), 3u);
+  ASSERT_EQ(gEvents.size(), 4u);
+  EXPECT_EQ(gEvents[2], (std::pair<char, long long>{'S', static_cast<long long>(input.size())}));
 }
 
 TEST(TextFileProgress, PositionsBeyondTheIntRange) {
