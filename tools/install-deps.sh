@@ -13,6 +13,7 @@ packages=(
   proj-bin proj-data
   gdal-bin python3 python3-ezdxf
   librsvg2-bin desktop-file-utils
+  fp-utils
 )
 
 missing=()
