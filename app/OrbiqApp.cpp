@@ -145,11 +145,19 @@ void COrbiqApp::ShowMessage(const CPlainString& text) {
 
 void COrbiqApp::SetPrompts(CUserPrompts* prompts) {
   prompts_ = prompts ? prompts : &messageBoxes_;
-  if (mainFrame_)
-    if (auto* view = qobject_cast<COrbiqView*>(mainFrame_->centralWidget())) view->SetPrompts(prompts_);
+  if (COrbiqView* view = View()) view->SetPrompts(prompts_);
+}
+
+COrbiqView* COrbiqApp::View() const {
+  return mainFrame_ ? qobject_cast<COrbiqView*>(mainFrame_->centralWidget()) : nullptr;
 }
 
 int COrbiqApp::RebuildMenus() {
+  // No menu the running file run paints over is replaced under it.
+  if (COrbiqView* view = View(); view && view->IsRunning()) {
+    view->WhenIdle([this] { RebuildMenus(); });
+    return 1;
+  }
   if (mainFrame_) mainFrame_->setMenuBar(nullptr);
   DestroyMenus();
   BuildMenus();

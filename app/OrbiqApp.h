@@ -19,6 +19,7 @@
 #include "session/AppState.h"
 
 class CMainFrame;
+class COrbiqView;
 class QUrl;
 namespace kx {
 class Platform;
@@ -81,6 +82,8 @@ class COrbiqApp : public COrbiqAppState {
 
   kx::Platform& Platform() const { return platform_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // The frame's form view; null without a frame.
+  COrbiqView* View() const;
   // Where message boxes go; null restores the message boxes.
   void SetPrompts(CUserPrompts* prompts);
   CUserPrompts* Prompts() const { return prompts_; }

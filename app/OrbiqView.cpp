@@ -49,7 +49,10 @@ void COrbiqView::OnInitialUpdate() {
     app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_, rows) ? 1 : 0;
     for (const FileRowRecord& r : rows)
       page_->AddRow(r.InputFormat, r.OutputFormat, r.InputSwap, r.OutputSwap, r.InputPath, r.OutputPath);
-    if (app_->SettingsChosen) page_->UpdateFileFormatButton();
+    if (app_->SettingsChosen) {
+      page_->UpdateFileFormatButton();
+      page_->UpdateTransformButton();
+    }
   }
   RefreshLanguage();
   sheet_->move(0, 0);

@@ -751,3 +751,56 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGoes) {
+  const fs::path file = dir / "previous.txt";
+  const fs::path a = Fixture("a.txt", "x");
+  kxtest::WriteBytes(file, "6;1;1;-999;4;1;0;0;3\n6;3;1;35;4;1;0;0;7\n1;0;1;1;" + a.string() + ";" +
+                               (dir / "a_out.txt").string() + "\n");
+  app.PreviousSettingsPath = CPlainString(file.string());
+  app.Previous_trans = 1;
+  Open();
+  EXPECT_EQ(app.SettingsChosen, 1);
+  EXPECT_EQ(view->Core().SourceType, CT_BL);
+  EXPECT_EQ(view->Core().TargetZone, 35);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Cell(0, 1), (dir / "a_out.txt").string());
+  EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
+  EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+
+  view->Core().TargetZone = 34;
+  fs::remove(file);
+  frame.reset();  // the view goes with its frame
+  const std::string written = kxtest::ReadBytes(file);
+  // The first showing takes the angle formats and the ellipsoids from the
+  // application after the file was read.
+  EXPECT_EQ(written.substr(0, written.find('\n', written.find('\n') + 1) + 1),
+            "6;1;1;-999;4;1;0;0;7\n6;3;1;34;2;1;0;0;7\n");
+  EXPECT_NE(written.find(";" + (dir / "a_out.txt").string() + "\n"), std::string::npos);
+}
+
+TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestInTheCurrentFolder) {
+  Open();
+  // A target whose description other programs place right.
+  view->Core().TargetSystem = CS_BGS2005;
+  view->Core().TargetType = CT_UTM;
+  view->Core().TargetZoneWidth = ZW_6DEGREE;
+  view->Core().TargetZone = 35;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  QApplication::setActiveWindow(frame.get());
+  Page()->BrowseButton()->setFocus();
+  QTest::keyClick(Page()->BrowseButton(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+  fs::current_path(before);
+  bool prj = false, ttt = false;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    prj = prj || e.path().extension() == ".prj";
+    ttt = ttt || e.path().extension() == ".ttt";
+  }
+  EXPECT_TRUE(prj);
+  EXPECT_TRUE(ttt);
+}
+
+}  // namespace
