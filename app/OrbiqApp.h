@@ -60,7 +60,8 @@ class COrbiqApp : public COrbiqAppState {
   void ChooseLanguage(int english);
   // "Previous transformation": inverts the check and rebuilds the menus.
   void OnPreviousTransformation();
-  // The manual in the language of the moment (see OnHelp in the source).
+  // The manual of the language: its .chm through the desktop, else its
+  // HTML page; after a failure, nothing.
   void OnHelp();
   // The About box, modal (through the dialog hooks).
   void OnAppAbout();

@@ -12,8 +12,8 @@ packages=(
   libshp-dev shapelib
   proj-bin proj-data
   gdal-bin python3 python3-ezdxf
-  librsvg2-bin desktop-file-utils
   fp-utils
+  librsvg2-bin desktop-file-utils
   xvfb xdotool x11-utils imagemagick fonts-dejavu-core
 )
 

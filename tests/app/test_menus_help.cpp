@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -78,11 +79,15 @@ class MenusTest : public ::testing::Test {
     ASSERT_TRUE(app.MenuBar());
   }
 
-  // Triggers the menu item as a user would and lets its command run.
+  // Clicks the menu item as a user would and lets its command run.
   void Choose(COrbiqApp& app, int id) {
     QAction* action = ActionOf(app.MenuBar(), id);
     ASSERT_TRUE(action) << id;
-    action->trigger();
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    ASSERT_TRUE(menu);
+    menu->popup(app.MainFrame()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     RunPosted();
   }
 
@@ -251,6 +256,18 @@ TEST(MainFrameAccelerators, ShiftF1F6AndShiftF6AreActionsWithTheirIds) {
   EXPECT_TRUE(seen.empty());
   RunPosted();
   EXPECT_EQ(seen, (std::vector<int>{57669, 57680, 57681}));
+
+  // The keys themselves.
+  seen.clear();
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);  // no action
+  RunPosted();
+  EXPECT_EQ(seen, (std::vector<int>{57681, 57669, 57680}));
 }
 
 class CountingAboutHooks : public CDialogHooks {
