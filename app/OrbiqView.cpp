@@ -193,11 +193,19 @@ void COrbiqView::OnDeveloperTest() {
   prj.wktFlavour = 1;
   PrjFileInfoSetSystem(&prj, core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, core_.TargetHeightSystem,
                        core_.TargetZone, core_.SourceAngleFormat);
+  // The system's name is the file's name, in the work folder: never in the
+  // program's folder or wherever the process happens to stand.
+  const CPlainString workFolder = app_ ? app_->TempDir : CPlainString("");
   CPlainString name = GetPrjCsName(&prj);
-  if (name.IsEmpty()) return;
-  name.Append(".prj");
-  WriteCompanionPrj(&prj, name);
-  LoadCompanionPrj(&prj, name, true, CPlainString("."));
+  if (name.IsEmpty() || workFolder.IsEmpty()) return;
+  name.Replace("/", "_");
+  name.Replace("\\", "_");
+  CPlainString path = workFolder;
+  if (path.View().back() != '/') path.AppendChar('/');
+  path.Append(name);
+  path.Append(".prj");
+  WriteCompanionPrj(&prj, path);
+  LoadCompanionPrj(&prj, path, true, workFolder);
 }
 
 void COrbiqView::BeginRun() {

@@ -22,6 +22,7 @@
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
+#include "app/OwnerDrawnButton.h"
 #include "controls/AttentionDlg.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/QtText.h"
@@ -178,6 +179,15 @@ void CTransformationPage::OnInitDialog() {
     b->setAutoDefault(false);
     return b;
   };
+  // The two "Transform" buttons draw themselves.
+  auto drawnButton = [&](const char* name, int id, QRect r) -> QPushButton* {
+    auto* b = new COwnerDrawnButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("controlId", id);
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+  };
   auto label = [&](const char* name, QRect r) {
     auto* l = new QLabel(this);
     l->setObjectName(QLatin1String(name));
@@ -214,7 +224,7 @@ void CTransformationPage::OnInitDialog() {
   sheetLabels_[1] = label("outputSheetLabel", du.Rect(231, 219, 57, 8));
   sheetEdits_[0] = edit("inputSheet", du.Rect(71, 218, 138, 13), true);
   sheetEdits_[1] = edit("outputSheet", du.Rect(289, 217, 138, 13), true);
-  transformPoint_ = button("transformPointButton", IDC_TRANSFORM_POINT, du.Rect(5, 138, 115, 14));
+  transformPoint_ = drawnButton("transformPointButton", IDC_TRANSFORM_POINT, du.Rect(5, 138, 115, 14));
   clipboard_ = button("clipboardButton", 1463, du.Rect(122, 138, 115, 15));
   paste_ = button("pasteButton", 1464, du.Rect(205, 152, 15, 15));
   copy_ = button("copyButton", 1466, du.Rect(427, 152, 15, 15));
@@ -229,7 +239,7 @@ void CTransformationPage::OnInitDialog() {
   nomenclature_->setProperty("controlId", IDC_NOMENCLATURE);
   nomenclature_->setGeometry(du.Rect(192, 247, 112, 11));  // room for the longer Bulgarian label
   outputFile_ = button("outputFileButton", IDC_OUTPUT_FILE, du.Rect(306, 245, 67, 14));
-  transform_ = button("transformButton", IDC_TRANSFORM, du.Rect(377, 245, 67, 14));
+  transform_ = drawnButton("transformButton", IDC_TRANSFORM, du.Rect(377, 245, 67, 14));
 
   // The two grids over their placeholders.
   auto makeGrid = [&](const char* name, int id, int frozen, QRect r) {
@@ -301,6 +311,7 @@ void CTransformationPage::OnInitDialog() {
   transformPoint_->setEnabled(false);
   UpdateTransformButton();
   pointStatus_->setText(QString());
+  InitSinglePoint();
 }
 
 void CTransformationPage::RefreshTexts() {
@@ -337,10 +348,6 @@ void CTransformationPage::RefreshFileGridTitles() {
   fileGrid_->SetColumnText(1, kx::Text(kx::TextId::PageOutputFilesColumn, e));
   fileGrid_->SetColumnText(2, kx::Text(kx::TextId::PageTransformedColumn, e));
   fileGrid_->SetColumnText(3, kx::Text(kx::TextId::PageAccuracyColumn, e));
-}
-
-void CTransformationPage::FillSettingsGrid() {
-  // The summary of the chosen settings is filled by the page's texts step.
 }
 
 // ---- rows ----

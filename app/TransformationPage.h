@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class CMultiLineTipCtrl;
 struct CColorListCtrlChangeInfo;
 struct FieldFormat;
 
@@ -101,7 +102,8 @@ class CTransformationPage : public QWidget {
   // Language refreshes (the view calls them).
   void RefreshTexts();
   void RefreshFileGridTitles();
-  // The settings summary; the next step of the page fills it.
+  // The summary of the chosen settings and the names of the point fields
+  // (only while settings are chosen).
   void FillSettingsGrid();
 
   // Rows of the file grid.
@@ -128,6 +130,43 @@ class CTransformationPage : public QWidget {
   void OnTransform();
   void OnCellChanged(const CColorListCtrlChangeInfo& info);
 
+  // ---- single point and clipboard ----
+  enum : int {
+    IDC_CLIPBOARD = 1463,
+    IDC_PASTE_POINT = 1464,
+    IDC_COPY_POINT = 1466,
+  };
+  // "Transform single point": the typed point with its map sheets.
+  void OnTransformPoint();
+  // Pastes one point from the clipboard into the input fields.
+  void OnPastePoint();
+  // Puts the output point on the clipboard, tab-separated.
+  void OnCopyPoint();
+  // Transforms the point list on the clipboard and puts the result back.
+  void OnClipboardTransform();
+  // The clipboard changed: its buttons wait.
+  void OnClipboardChanged();
+  // An input field lost the focus (0 X, 1 Y, 2 H).
+  void OnInputFieldLeft(int field);
+  // Enables "Transform single point" when `flag` and settings are chosen.
+  void ApplySinglePointRule(bool flag);
+  // The tip text of a page control.
+  CPlainString TipText(int controlId) const;
+  CMultiLineTipCtrl* Tips() const { return tips_; }
+
+  // Input X, Y, H (0-2), output X, Y, H (3-5).
+  QLineEdit* CoordEdit(int i) const { return coordEdits_[i]; }
+  QLabel* CoordLabel(int i) const { return coordLabels_[i]; }
+  // Input (0) and output (1) map sheet.
+  QLineEdit* SheetEdit(int i) const { return sheetEdits_[i]; }
+  QPushButton* ClipboardButton() const { return clipboard_; }
+  QPushButton* PasteButton() const { return paste_; }
+  QPushButton* CopyButton() const { return copy_; }
+  QGroupBox* SettingsGroup() const { return settingsGroup_; }
+  QGroupBox* FilesGroup() const { return filesGroup_; }
+  QGroupBox* InputGroup() const { return inputGroup_; }
+  QGroupBox* OutputGroup() const { return outputGroup_; }
+
   int InputFormat() const { return inputFormat_; }
   int OutputFormat() const { return outputFormat_; }
   // The template's size.
@@ -146,6 +185,7 @@ class CTransformationPage : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   COrbiqViewCore* Core() const;
@@ -157,6 +197,9 @@ class CTransformationPage : public QWidget {
   void MarkTransformed(int row);
   void AppendRow(FileRowRecord* record);
   void DeleteRow(int row);
+  // Wires the single point, the clipboard and the tips (initialisation).
+  void InitSinglePoint();
+  void SetPrompt(const CPlainString& text);
 
   COrbiqView* view_ = nullptr;
   CExtendedColorListCtrl* settingsGrid_ = nullptr;
@@ -186,6 +229,8 @@ class CTransformationPage : public QWidget {
   int outputFormat_ = 0;
   int rowsCleared_ = 0;
   bool pointEdited_ = false;
+  bool inputEdited_[3] = {false, false, false};
+  CMultiLineTipCtrl* tips_ = nullptr;
 };
 
 // The view's one-tab sheet.
