@@ -202,6 +202,8 @@ def scenario_files(s):
     check(os.path.isfile(os.path.join(s.data, "points_tr.log")), "no log beside the point text output")
     check(srs_epsg(os.path.join(s.data, "points_tr.prj")) == "EPSG:7801",
           "gdalsrsinfo reads points_tr.prj as " + srs_epsg(os.path.join(s.data, "points_tr.prj")))
+    with open(os.path.join(s.data, "points_tr.prj")) as f:
+        check(not re.search(r"[\[,]ID\[", f.read()), "points_tr.prj is not in the default (ESRI) flavour")
     opened = open_log(s, 0)
     check(opened.endswith(".log") or opened.endswith(".txt"), "the log opener opened " + opened)
 
@@ -324,8 +326,9 @@ def scenario_restart(s):
     transform_files(s, 1)
     with open(os.path.join(s.data, "one_tr.prj")) as f:
         wkt = f.read()
-    check(wkt.startswith(("PROJCRS", "COMPOUNDCRS")) and 'ID["EPSG",7801]' in wkt.replace(" ", ""),
-          "one_tr.prj is not OGC 19162 WKT of EPSG:7801: " + wkt[:120])
+    # The OGC 19162 flavour names the register's code in an ID item; the
+    # default flavour (ESRI) has none.
+    check('ID["EPSG","7801"]' in wkt, "one_tr.prj is not in the OGC 19162 flavour: " + wkt[:160])
     check(srs_epsg(os.path.join(s.data, "one_tr.prj")) == "EPSG:7801", "gdalsrsinfo on one_tr.prj")
 
     s.choose_menu("Файл", "Изход")
