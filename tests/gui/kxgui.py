@@ -25,6 +25,15 @@ class StepFailed(Exception):
     pass
 
 
+def _die_with_driver():
+    """In the child: end when the driver ends, even when it is killed."""
+    try:
+        import ctypes
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
 def walk(widget):
     yield widget
     for child in widget.get("children", []):
@@ -79,7 +88,7 @@ class Session:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
+            start_new_session=True, preexec_fn=_die_with_driver)
         os.close(write_end)
         text = b""
         deadline = time.monotonic() + self.timeout
@@ -125,7 +134,8 @@ class Session:
         self.sequence = 0
         self.app_log = open(os.path.join(self.root, "kartovex.log"), "ab")
         self.app = subprocess.Popen([self.program], env=env, cwd=self.data, stdout=self.app_log,
-                                    stderr=subprocess.STDOUT, start_new_session=True)
+                                    stderr=subprocess.STDOUT, start_new_session=True,
+                                    preexec_fn=_die_with_driver)
         return self.wait_for(lambda d: self.main_window(d), "the main window")
 
     def wait_exit(self, what="the program to end"):
@@ -225,8 +235,10 @@ class Session:
         """The first true value of predicate(description); `may_end`: None when the program ended."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
-            if may_end and self.app.poll() is not None:
-                return None
+            if self.app.poll() is not None:
+                if may_end:
+                    return None
+                self.fail(what)
             data = self.dump()
             if data is not None:
                 result = predicate(data)
