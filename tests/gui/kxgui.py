@@ -122,6 +122,10 @@ class Session:
         for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if key in os.environ:
                 env[key] = os.environ[key]
+        if "ASAN_OPTIONS" in env:
+            # The X keyboard library hands strndup names without a terminating
+            # zero, which the strict string checks take for an overflow.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         return env
 
     def start_app(self):
