@@ -244,16 +244,22 @@ def scenario_point(s):
     s.wait_for(lambda d: "Програма" in s.main_window(d)["title"], "the Bulgarian title")
     choose_options(s, "БГС2005", "35")
     accept_options(s, shot="options-bg")
-    edits = lambda d, name, i: s.find(d, name=name, cls="QLineEdit", index=i)  # noqa: E731
+    def outputs_shown(d):
+        fields = [s.find(d, name="outputEdit", cls="QLineEdit", index=i) for i in range(3)]
+        return fields if all(f and f.get("text") for f in fields) else None
+
     for i, value in enumerate(("%.4f" % n, "%.4f" % e, "%.4f" % z)):
         s.fill("input field %d" % i, value, name="inputEdit", cls="QLineEdit", index=i)
     s.click_widget("the single point button", name="transformPointButton")
-    outputs = s.wait_for(lambda d: [edits(d, "outputEdit", i) for i in range(3)]
-                         if all((edits(d, "outputEdit", i) or {}).get("text") for i in range(3)) else None,
-                         "the single point outputs")
+    outputs = s.wait_for(outputs_shown, "the single point outputs")
     x, y, hh = (float(o["text"].replace(",", ".")) for o in outputs)
     check(near(x, en) and near(y, ee) and near(hh, ez),
           "single point %.4f %.4f %.4f, PROJ gives %.4f %.4f %.4f" % (x, y, hh, en, ee, ez))
+    # One place on the ground: the same 1:5000 sheet in both systems.
+    d = s.dump()
+    sheets = [(s.find(d, name=name) or {}).get("text", "") for name in ("inputSheet", "outputSheet")]
+    check(sheets[0] and sheets[0] == sheets[1], "map sheets of the input and the output: %r" % sheets)
+    check("Трансформацията е завършена" in status_text(s), "status bar: " + status_text(s))
     main = s.wait_for(lambda d: s.main_window(d), "the main window")
     s.screenshot("main-bg", main)
     s.choose_menu("Файл", "Изход")
