@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
-#include <QCloseEvent>
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>

@@ -311,6 +311,11 @@ void COrbiqApp::CreateMainWindow() {
   auto* view = new COrbiqView(this, mainFrame_.get());
   view->SetPrompts(prompts_);
   mainFrame_->setCentralWidget(view);
+  // Commands go to the view first, then the application; a language choice
+  // refreshes the view's texts.
+  mainFrame_->SetViewCommands([view](int id) { return view->OnCommand(id); });
+  mainFrame_->SetViewLanguageRefresh([view] { view->RefreshLanguage(); });
+  view->ChooseLanguage = [this](int english) { ChooseLanguage(english); };
   mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
   mainFrame_->UpdateTitle();
   view->OnInitialUpdate();

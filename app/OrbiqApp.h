@@ -19,8 +19,8 @@
 #include "session/AppState.h"
 
 class CMainFrame;
-class COrbiqView;
 class QUrl;
+class COrbiqView;
 namespace kx {
 class Platform;
 }

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,7 +255,9 @@ void CTransformationPage::OnInitDialog() {
     grid->SetHeaderFont(-11, 700, nullptr);
     return grid;
   };
-  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 33, 436, 96));
+  // The summary takes the free room under the settings button: its eight
+  // rows show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
   fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
   settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
   settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
@@ -262,16 +265,22 @@ void CTransformationPage::OnInitDialog() {
   settingsGrid_->UpdateScrollRange(0);
   settingsGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
   RefreshTexts();
-  fileGrid_->AddColumn(0, 235, kColumnFormat, CLT_TEXT, "");
-  fileGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
-  // The mark column is wide enough for its title in either language.
-  const QFontMetrics headerMetrics(fileGrid_->GetList()->font());
-  int markWidth = 100;
-  for (int e : {0, 1})
-    markWidth = std::max(markWidth, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(
-                                        kx::Text(kx::TextId::PageTransformedColumn, e))) * 5 / 4 + 16);
-  fileGrid_->AddColumn(2, markWidth, kColumnFormat, CLT_TEXT, "");
-  fileGrid_->AddColumn(3, 60, kColumnFormat, CLT_TEXT, "");
+  // Each column is wide enough for its title in either language.
+  const QFontMetrics headerMetrics(fileGrid_->GetList()->horizontalHeader()->font());
+  const struct {
+    int width;
+    kx::TextId title;
+  } fileColumns[] = {{235, kx::TextId::PageInputFilesColumn},
+                     {235, kx::TextId::PageOutputFilesColumn},
+                     {100, kx::TextId::PageTransformedColumn},
+                     {60, kx::TextId::PageAccuracyColumn}};
+  for (int c = 0; c < 4; ++c) {
+    int width = fileColumns[c].width;
+    for (int e : {0, 1})
+      width = std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
+                                  headerMetrics.averageCharWidth() * 3);
+    fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
+  }
   fileGrid_->UpdateScrollRange(0);
   fileGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QStringList>
 #include <QTabWidget>
@@ -25,6 +26,7 @@ class QPushButton;
 class CMultiLineTipCtrl;
 struct CColorListCtrlChangeInfo;
 struct FieldFormat;
+struct SettingsGridRow;
 
 // The multi-selection open dialog of "Browse...": filled by the page, answered
 // by the chooser.
@@ -197,6 +199,8 @@ class CTransformationPage : public QWidget {
   void MarkTransformed(int row);
   void AppendRow(FileRowRecord* record);
   void DeleteRow(int row);
+  // Widths of the settings grid's columns for its rows.
+  void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
   // Wires the single point, the clipboard and the tips (initialisation).
   void InitSinglePoint();
   void SetPrompt(const CPlainString& text);

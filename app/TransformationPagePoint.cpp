@@ -1,6 +1,10 @@
 // The transformation page's settings summary, its single point with the
 // clipboard actions and its tips.
+#include <algorithm>
+
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -51,11 +55,44 @@ void CTransformationPage::FillSettingsGrid() {
     settingsGrid_->SetItemTextColored(row, 1, r.source.c_str(), kValueText, kValueBackground);
     settingsGrid_->SetItemTextColored(row, 2, r.target.c_str(), kValueText, kValueBackground);
   }
+  FitSettingsColumns(rows);
   const char* labels[3];
   if (PointFieldLabels(core->SourceType, labels))
     for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(QString::fromLatin1(labels[i]));
   if (PointFieldLabels(core->TargetType, labels))
     for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(QString::fromLatin1(labels[i]));
+}
+
+void CTransformationPage::FitSettingsColumns(const std::vector<SettingsGridRow>& rows) {
+  // The columns start at 155, 235 and 235 and grow to show the whole of
+  // every label and value (the frozen labels are bold) as far as the grid
+  // is wide.
+  CColorListCtrl* list = settingsGrid_->GetList();
+  QFont bold = list->font();
+  bold.setWeight(QFont::Bold);
+  const QFontMetrics labelMetrics(bold), valueMetrics(list->font());
+  const int padding = 16;
+  int label = 155, source = 235, target = 235;
+  for (const SettingsGridRow& r : rows) {
+    label = std::max(label, labelMetrics.horizontalAdvance(kx::QStringFromCp1251(r.label)) + padding);
+    source = std::max(source, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.source)) + padding);
+    target = std::max(target, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.target)) + padding);
+  }
+  // What is left beside the labels: each side gets what it needs when both
+  // fit, the shorter side its need otherwise, halves when neither fits.
+  const int room = list->viewport()->width() - label;
+  if (source + target <= room) {
+    const int extra = (room - source - target) / 2;
+    source += extra;
+    target += extra;
+  } else if (target <= room / 2) {
+    source = room - target;
+  } else if (source <= room / 2) {
+    target = room - source;
+  } else {
+    source = target = room / 2;
+  }
+  settingsGrid_->SetFirstColumnWidths(label, source, target);
 }
 
 CPlainString CTransformationPage::TipText(int controlId) const { return PageTipText(controlId, English()); }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QChildEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +39,7 @@
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
 #include "engine/HeightGrid.h"
+#include "formats/FieldFormat.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -467,6 +470,16 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   view->RefreshLanguage();
   kxtest::SaveScreenshot(frame.get(), "page_after_run_bg");
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  // The file grid's titles fit their columns.
+  const QFontMetrics header(Grid()->GetList()->horizontalHeader()->font());
+  for (int english : {0, 1}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (int c = 0; c < 4; ++c) {
+      const QString title = QString::fromUtf8(U(Grid()->GetList()->GetColumnText(c)));
+      EXPECT_LT(header.horizontalAdvance(title), Grid()->GetList()->GetColumnWidth(c)) << title.toStdString();
+    }
+  }
   app.engbul = 1;
   view->RefreshLanguage();
 
@@ -781,7 +794,8 @@ TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGo
   EXPECT_NE(written.find(";" + (dir / "a_out.txt").string() + "\n"), std::string::npos);
 }
 
-TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestInTheCurrentFolder) {
+TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestIntoTheWorkFolder) {
+  app.TempDir = CPlainString(kx::TextFromPath(work.path()));
   Open();
   // A target whose description other programs place right.
   view->Core().TargetSystem = CS_BGS2005;
@@ -794,13 +808,59 @@ TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestInTheCurrentFolder) {
   Page()->BrowseButton()->setFocus();
   QTest::keyClick(Page()->BrowseButton(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
   fs::current_path(before);
+  // Nothing in the current folder; the files in the work folder.
+  EXPECT_TRUE(fs::is_empty(dir.path()));
   bool prj = false, ttt = false;
-  for (const auto& e : fs::directory_iterator(dir.path())) {
+  for (const auto& e : fs::directory_iterator(work.path())) {
     prj = prj || e.path().extension() == ".prj";
     ttt = ttt || e.path().extension() == ".ttt";
   }
   EXPECT_TRUE(prj);
   EXPECT_TRUE(ttt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
+  Browse({a, b}, 1);
+  // Selected through the model: selectRow would extend the selection while
+  // an earlier test's key modifiers are still held.
+  CColorListCtrl* list = Grid()->GetList();
+  list->selectionModel()->select(list->model()->index(1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  std::vector<std::string> files;
+  int kindSeen = -1, typeSeen = -1;
+  bool accept = true;
+  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    files.push_back(S(file));
+    kindSeen = format.fileKind;
+    typeSeen = format.coordType;
+    FieldDef def;
+    def.name = "N";
+    AddFieldDef(format, def);
+    format.defined = 1;
+    *useDefined = accept ? 1 : 0;
+  };
+  ASSERT_TRUE(Page()->FileFormatButton()->isEnabled());
+  Page()->FileFormatButton()->click();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], b.string());
+  EXPECT_EQ(kindSeen, FF_ASCII);
+  EXPECT_EQ(typeSeen, view->Core().SourceType);
+  EXPECT_EQ(app.UseDefinedFormat, 1);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 1u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 1);
+
+  // Not accepted: the defined format is reset.
+  accept = false;
+  Page()->OnFileFormat();
+  EXPECT_EQ(app.UseDefinedFormat, 0);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
 }
 
 }  // namespace
