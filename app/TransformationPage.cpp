@@ -21,6 +21,7 @@
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
+#include "app/FormatComposer.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "app/OwnerDrawnButton.h"
@@ -103,9 +104,9 @@ PageHooks DefaultPageHooks() {
   hooks.openLog = [](QWidget* window, const QString& path) {
     RunLogOpener(window, QStringLiteral("xdg-open"), path);
   };
-  // The field-format composer comes with its own dialog; until then the
-  // defined format stays as it is.
-  hooks.runComposer = nullptr;
+  hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    RunFormatComposer(format, {file}, *useDefined, owner);
+  };
   return hooks;
 }
 
