@@ -21,6 +21,7 @@
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
+#include "app/FormatComposer.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "app/OwnerDrawnButton.h"
@@ -30,6 +31,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/FileChoosers.h"
@@ -103,9 +105,9 @@ PageHooks DefaultPageHooks() {
   hooks.openLog = [](QWidget* window, const QString& path) {
     RunLogOpener(window, QStringLiteral("xdg-open"), path);
   };
-  // The field-format composer comes with its own dialog; until then the
-  // defined format stays as it is.
-  hooks.runComposer = nullptr;
+  hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    RunFormatComposer(format, {file}, *useDefined, owner);
+  };
   return hooks;
 }
 
@@ -708,10 +710,9 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   FileRowRecord* record = RowRecord(info.row);
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
-    const COrbiqAppState* app = App();
-    if (!app || !app->Engine || !app->Engine->IsLogging()) return;
-    CPlainString file = app->Engine->GetLogFile();
-    if (file.IsEmpty()) file = RunLogPath(record->InputPath, record->OutputPath);
+    // The row's own log: its counts, its failure reason, its settings and accuracies.
+    const CPlainString file = RunLogPath(record->InputPath, record->OutputPath);
+    if (!kx::FileExists(kx::PathFromText(file.View()))) return;
     if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(file));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     record->OutputPath = info.newText;

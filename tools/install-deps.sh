@@ -14,6 +14,7 @@ packages=(
   gdal-bin python3 python3-ezdxf
   fp-utils
   librsvg2-bin desktop-file-utils
+  xvfb xdotool x11-utils imagemagick fonts-dejavu-core
 )
 
 missing=()

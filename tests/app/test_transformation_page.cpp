@@ -639,7 +639,8 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   EXPECT_TRUE(opened.empty());
   click(3);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], Q(work / "LogFile.txt"));
+  // The row's own log, not the program's.
+  EXPECT_EQ(opened[0], Q(dir / "a_tr.log"));
   EXPECT_TRUE(frame->isEnabled());
 
   // The opener itself: a program that fails or ends with an error, and one that succeeds.
