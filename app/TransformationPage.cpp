@@ -370,8 +370,8 @@ FileRowRecord* CTransformationPage::RowRecord(int row) const {
 }
 
 void CTransformationPage::AppendRow(FileRowRecord* record) {
-  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), record->InputPath.c_str());
-  fileGrid_->SetItemText(row, 1, record->OutputPath.c_str());
+  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), kx::TextFromPath(record->InputPath).c_str());
+  fileGrid_->SetItemText(row, 1, kx::TextFromPath(record->OutputPath).c_str());
   fileGrid_->SetCellKind(row, 1, CLK_EDIT);
   fileGrid_->SetCellKind(row, 2, CLK_CHECKMARK);
   fileGrid_->SetCellFlag(row, 2, 0);
@@ -401,15 +401,17 @@ void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
     auto* record = new FileRowRecord;
     record->InputFormat = inputFormat;
     record->OutputFormat = outputFormat;
-    record->InputPath = core->Files[i];
-    record->OutputPath = BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix);
+    // The chosen names become the row's paths here.
+    record->InputPath = kx::PathFromText(core->Files[i].View());
+    record->OutputPath =
+        kx::PathFromText(BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix).View());
     if (swap) record->InputSwap = record->OutputSwap = swap;
     AppendRow(record);
   }
 }
 
 void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap,
-                                 const CPlainString& input, const CPlainString& output) {
+                                 const std::filesystem::path& input, const std::filesystem::path& output) {
   if (!fileGrid_) return;
   inputFormat_ = inputFormat;
   outputFormat_ = outputFormat;
@@ -431,7 +433,7 @@ void CTransformationPage::RemoveRowsFromView() {
   for (int row = RowCount() - 1; row >= 0; --row) {
     if (FileRowRecord* record = RowRecord(row); record && core) {
       for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-        if (*it == record->InputPath) {
+        if (kx::PathFromText(it->View()) == record->InputPath) {
           core->Files.erase(it);
           break;
         }
@@ -571,7 +573,7 @@ void CTransformationPage::OnRemove() {
     if (row < 0) break;
     if (FileRowRecord* record = RowRecord(row); record && core) {
       for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-        if (*it == record->InputPath) {
+        if (kx::PathFromText(it->View()) == record->InputPath) {
           core->Files.erase(it);
           break;
         }
@@ -609,7 +611,7 @@ void CTransformationPage::OnFileFormat() {
   FieldFormat copy;
   FieldFormatInit(copy);
   CopyFieldFormat(copy, app->DefinedFieldFormat);
-  hooks.runComposer(view_, copy, &app->UseDefinedFormat, record->InputPath);
+  hooks.runComposer(view_, copy, &app->UseDefinedFormat, CPlainString(kx::TextFromPath(record->InputPath)));
   if (app->UseDefinedFormat) CopyFieldFormat(app->DefinedFieldFormat, copy);
   else ResetDefinedFormat();
   FieldFormatFree(copy);
@@ -643,7 +645,7 @@ void CTransformationPage::OnOutputFile() {
     const CPlainString path = WithOutputExtension(PathP(request.path), outputFormat_);
     request.path = PathQ(path);
     FileRowRecord probe = *record;
-    probe.OutputPath = path;
+    probe.OutputPath = kx::PathFromText(path.View());
     if (core->OutputIsInput(probe)) {
       ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
                   CPlainString(kx::Text(kx::TextId::PageAttention, english)));
@@ -656,7 +658,7 @@ void CTransformationPage::OnOutputFile() {
       if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
-    record->OutputPath = path;
+    record->OutputPath = probe.OutputPath;
     record->OutputSwap = request.swap;
     return;
   }
@@ -679,7 +681,7 @@ void CTransformationPage::OnTransform() {
   fileGrid_->GetList()->EndOpenEdit(VK_RETURN);
   const int rows = RowCount();
   for (int row = 0; row < rows; ++row)
-    if (FileRowRecord* record = RowRecord(row)) record->OutputPath = fileGrid_->GetItemText(row, 1);
+    if (FileRowRecord* record = RowRecord(row)) record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
   bool allDone = rows > 0;
   view_->BeginRun();
@@ -690,7 +692,7 @@ void CTransformationPage::OnTransform() {
       continue;
     }
     record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
-    if (!record->OutputPath.IsEmpty() && core.OutputIsInput(*record)) {
+    if (!record->OutputPath.empty() && core.OutputIsInput(*record)) {
       ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
                   CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       allDone = false;
@@ -711,11 +713,11 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
-    const CPlainString file = RunLogPath(record->InputPath, record->OutputPath);
-    if (!kx::FileExists(kx::PathFromText(file.View()))) return;
-    if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(file));
+    const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
+    if (!kx::FileExists(file)) return;
+    if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file))));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
-    record->OutputPath = info.newText;
+    record->OutputPath = kx::PathFromText(info.newText.View());
   }
 }
 

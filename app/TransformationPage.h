@@ -110,8 +110,8 @@ class CTransformationPage : public QWidget {
 
   // Rows of the file grid.
   void AddRows(int inputFormat, int outputFormat, int swap);
-  void AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap, const CPlainString& input,
-              const CPlainString& output);
+  void AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap, const std::filesystem::path& input,
+              const std::filesystem::path& output);
   void ClearRows();
   void RemoveRowsFromView();
   FileRowRecord* RowRecord(int row) const;

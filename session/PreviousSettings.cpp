@@ -79,7 +79,7 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
     if (!r) continue;
     CPlainString line;
     line.Format("%d;%d;%d;%d;%s;%s\n", r->InputSwap, r->OutputSwap, r->InputFormat, r->OutputFormat,
-                r->InputPath.c_str(), r->OutputPath.c_str());
+                kx::TextFromPath(r->InputPath).c_str(), kx::TextFromPath(r->OutputPath).c_str());
     text += line.View();
   }
   kx::AtomicFile file;
@@ -131,9 +131,10 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::v
     row.OutputSwap = Integer(*fields.GetAt(1));
     row.InputFormat = Integer(*fields.GetAt(2));
     row.OutputFormat = Integer(*fields.GetAt(3));
-    row.InputPath = *fields.GetAt(4);
-    row.OutputPath = *fields.GetAt(5);
-    view.Files.push_back(row.InputPath);
+    // The names become paths here, where they enter.
+    row.InputPath = kx::PathFromText(fields.GetAt(4)->View());
+    row.OutputPath = kx::PathFromText(fields.GetAt(5)->View());
+    view.Files.push_back(*fields.GetAt(4));
     rows.push_back(row);
   }
   std::fclose(f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Types.h"
+#include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/FileRowRecord.h"
 #include "session/ShellHelpers.h"
@@ -82,15 +83,17 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed) {
     FileRowRecord row;
     row.InputFormat = view.InputFormat;
     row.OutputFormat = view.OutputFormat;
-    row.InputPath = view.Files[static_cast<std::size_t>(i)];
-    row.OutputPath = BuildOutputPath(view, row.InputPath);
+    const CPlainString& input = view.Files[static_cast<std::size_t>(i)];
+    const CPlainString output = BuildOutputPath(view, input);
+    row.InputPath = kx::PathFromText(input.View());
+    row.OutputPath = kx::PathFromText(output.View());
     if (view.InputFormat == FF_ASCII) {
       row.InputSwap = view.InputSwap;
       row.OutputSwap = view.OutputSwap;
     }
     // The run keeps the write-map-sheet flag as it is.
     if (view.App()) row.WriteMapSheet = view.App()->WriteTile;
-    if (row.OutputPath.IsEmpty()) {
+    if (output.IsEmpty()) {
       // No folder was chosen: nothing is written anywhere.
       Message(view, kx::TextId::ViewChooseOutputFolder, english);
       if (failed) *failed = count;

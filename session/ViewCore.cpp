@@ -96,18 +96,28 @@ RunOptions COrbiqViewCore::Options() const {
 
 RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
                                           int outputSwap) {
-  RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
-  run.input = kx::PathFromText(input.View());
-  run.output = kx::PathFromText(output.View());
-  run.inputText = input;
+  RunContext run = MakeRunContext(kx::PathFromText(input.View()), kx::PathFromText(output.View()), inputSwap,
+                                  outputSwap);
+  run.inputText = input;  // as given
   run.outputText = output;
+  return run;
+}
+
+RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
+                                          int inputSwap, int outputSwap) {
+  RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
+  run.input = input;
+  run.output = output;
+  // The names the logs and messages show, converted back once.
+  run.inputText = CPlainString(kx::TextFromPath(input));
+  run.outputText = CPlainString(kx::TextFromPath(output));
   run.inputSwap = inputSwap;
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
   run.options = Options();
   run.logs.programOn = LogOn != 0;
   run.logs.program = LogFile;
-  if (!output.IsEmpty()) run.logs.row = RunLogPath(run.input, run.output);
+  if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
   run.prompts = prompts_;
   run.app = app_;
@@ -169,8 +179,7 @@ bool OutputNamesInput(const FileDriver* driver, const std::filesystem::path& inp
 }  // namespace
 
 bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
-  return OutputNamesInput(FindFileDriver(row.InputFormat), kx::PathFromText(row.InputPath.View()),
-                          kx::PathFromText(row.OutputPath.View()));
+  return OutputNamesInput(FindFileDriver(row.InputFormat), row.InputPath, row.OutputPath);
 }
 
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
@@ -180,16 +189,14 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   RunSource = SourceSide();
   RunTarget = TargetSide();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
-  // The row's texts become paths here, once; the logs show the texts.
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || OutputNamesInput(driver, run.input, run.output)) {
+  if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output)) {
     CPlainString line;
-    line.Format(kx::Text(row->OutputPath.IsEmpty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput,
-                         english),
-                row->InputPath.c_str());
+    line.Format(kx::Text(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput, english),
+                run.inputText.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -200,7 +207,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   kx::LocalDateTime now = kx::LocalNow();
   CPlainString header;
-  header.Format(kx::Text(kx::TextId::RowLogHeader, english), row->InputPath.c_str(), row->OutputPath.c_str(), now.day,
+  header.Format(kx::Text(kx::TextId::RowLogHeader, english), run.inputText.c_str(), run.outputText.c_str(), now.day,
                 now.month, now.year, now.hour, now.minute, now.second);
   WriteTextToFile(logPath, header, true);
 

@@ -76,6 +76,8 @@ class COrbiqViewCore {
   // A run of the files on the view's run sides, summary and projection
   // record, with its options, prompts, logs and the status display; the
   // names become paths here.
+  RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
+                            int inputSwap = 0, int outputSwap = 0);
   RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
   // The view's options as a run takes them.

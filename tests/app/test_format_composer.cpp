@@ -189,8 +189,8 @@ TEST_F(ComposerTest, SavedFormatDrivesATransformation) {
   view.TargetZone = 35, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_ASCII;
-  row.InputPath = PathText(dir / "pts.txt");
-  row.OutputPath = PathText(dir / "pts_tr.txt");
+  row.InputPath = dir / "pts.txt";
+  row.OutputPath = dir / "pts_tr.txt";
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size() + 1);

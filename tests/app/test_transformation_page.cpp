@@ -306,7 +306,7 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], "Do you want to replace existing file\ntaken.dxf?");
   EXPECT_EQ(Cell(0, 1), (dir / "new.dxf").string());
-  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "new.dxf").string());
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath.string(), (dir / "new.dxf").string());
   EXPECT_EQ(kxtest::ReadBytes(taken), "keep");
 }
 
@@ -589,7 +589,7 @@ TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
   EXPECT_EQ(list->GetTextEditor(), nullptr);
   EXPECT_TRUE(fs::exists(dir / "typed.txt"));
   EXPECT_FALSE(fs::exists(dir / "a_tr.txt"));
-  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "typed.txt").string());
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath.string(), (dir / "typed.txt").string());
 }
 
 TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
@@ -607,7 +607,7 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
   QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
   EXPECT_EQ(list->GetTextEditor(), nullptr);
   EXPECT_EQ(Cell(0, 1), (dir / "x.txt").string());
-  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "x.txt").string());
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath.string(), (dir / "x.txt").string());
   // On the page itself the keys are swallowed: the window stays.
   QTest::keyClick(Page(), Qt::Key_Escape);
   QTest::keyClick(Page(), Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FilePath.h"
 #include "session/AppState.h"
 #include "session/PreviousSettings.h"
 #include "session/ViewCore.h"
@@ -52,15 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ReadPreviousSettings(CPlainString(out.c_str()), back, again)) std::abort();
     if (back.SourceSystem != view.SourceSystem || back.TargetZone != view.TargetZone) std::abort();
     // Paths with ';' or line ends, and lines over 255 characters, do not survive a round; the rest does.
-    auto plainText = [](const CPlainString& s) {
-      for (char c : s.View())
+    auto plainText = [](const std::string& s) {
+      for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == ';') return false;
       return true;
     };
     bool plain = true;
-    for (const FileRowRecord& r : rows)
-      plain = plain && plainText(r.InputPath) && plainText(r.OutputPath) &&
-              r.InputPath.GetLength() + r.OutputPath.GetLength() < 150;
+    for (const FileRowRecord& r : rows) {
+      const std::string input = kx::TextFromPath(r.InputPath), output = kx::TextFromPath(r.OutputPath);
+      // A byte that code page 1251 leaves undefined does not come back either.
+      const bool converts = kx::PathFromText(input) == r.InputPath && kx::PathFromText(output) == r.OutputPath;
+      plain = plain && converts && plainText(input) && plainText(output) && input.size() + output.size() < 150;
+    }
     if (plain && !SameRows(rows, again)) std::abort();
   }
   std::remove(in.c_str());

@@ -112,8 +112,8 @@ class FileDriverTest : public ::testing::Test {
     FileRowRecord row;
     row.InputFormat = code;
     row.OutputFormat = code;
-    row.InputPath = PathText(in);
-    row.OutputPath = PathText(out);
+    row.InputPath = dir / in;
+    row.OutputPath = dir / out;
     return row;
   }
 
@@ -134,7 +134,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
   EXPECT_NE(view.TransformFileRow(&row), 0);
   EXPECT_EQ(app.WriteTile, 1);
 
-  const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
+  const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
   EXPECT_EQ(LogText(dir / "in_tr.log"),
             "Transform file " + in + "\r\nin file                " + out + "\r\nBegin on <date>\r\n\r\n"
             "Points transformed: 3\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
@@ -178,7 +178,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   FileRowRecord row = Row(FF_ASCII, "точки.txt", "точки_tr.txt");
   EXPECT_NE(view.TransformFileRow(&row), 0);
 
-  const std::string in = kx::Cp1251ToUtf8(Text(row.InputPath)), out = kx::Cp1251ToUtf8(Text(row.OutputPath));
+  const std::string in = kx::Cp1251ToUtf8(kx::TextFromPath(row.InputPath)), out = kx::Cp1251ToUtf8(kx::TextFromPath(row.OutputPath));
   EXPECT_EQ(LogText(dir / "точки_tr.log"),
             "Трансформира файл " + in + "\r\nвъв файл          " + out + "\r\nНачало в <date>\r\n\r\n"
             "Трансформирани точки: 3\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
@@ -307,7 +307,7 @@ TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
     kxtest::WriteBytes(dir / "in_tr.txt", "an earlier output");
     FileRowRecord row = Row(c.code, "in.txt", "in_tr.txt");
     EXPECT_EQ(view.TransformFileRow(&row), 0);
-    const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
+    const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
     EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
                                               "\r\nBegin on <date>\r\n\r\n" + c.summary + "End on <date>\r\n\r\n");
     EXPECT_FALSE(fs::exists(dir / "in_tr.txt"));
@@ -332,7 +332,7 @@ TEST_F(FileDriverTest, TheRunIsHandedTheRowsPathsOnceConvertedAndTheWorkingSetti
   EXPECT_EQ(g_standIn.input, dir / in);
   EXPECT_EQ(g_standIn.output, dir / out);
   EXPECT_TRUE(fs::exists(dir / out));
-  EXPECT_EQ(g_standIn.inputText, Text(row.InputPath));
+  EXPECT_EQ(g_standIn.inputText, kx::TextFromPath(row.InputPath));
   EXPECT_EQ(g_standIn.rowLog, dir / "точки_tr.log");
   EXPECT_EQ(g_standIn.inputSwap, 1);
   EXPECT_EQ(g_standIn.outputSwap, 0);
@@ -394,7 +394,7 @@ TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
     if (c.code == FF_SHP) kxtest::WriteBytes(dir / "parcels.dbf", "table");
     const auto before = Listing(dir.path());
     FileRowRecord row = Row(c.code, c.input, c.output);
-    if (!*c.output) row.OutputPath = CPlainString("");
+    if (!*c.output) row.OutputPath.clear();
     EXPECT_EQ(view.TransformFileRow(&row), 0);
     EXPECT_EQ(Listing(dir.path()), before);
     EXPECT_EQ(kxtest::ReadBytes(dir / c.input), "input");

@@ -124,9 +124,9 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   written.TargetSystem = 1003;
   written.TargetEllipsoid = "Krasovsky 1942";
   written.TargetAngleFormat = 3;
-  written.Files = {CPlainString("/d/a.txt"), CPlainString("/d/b.txt"), CPlainString("/d/c.txt")};
-  FileRowRecord a{FF_ASCII, FF_ASCII, CPlainString("/d/a.txt"), CPlainString("/d/a_tr.txt"), 0, 1, 0};
-  FileRowRecord c{FF_ASCII, FF_ASCII, CPlainString("/d/c.txt"), CPlainString("/o/c.txt"), 0, 0, 1};
+  written.Files = {"/d/a.txt", "/d/b.txt", CPlainString("/d/c.txt")};
+  FileRowRecord a{FF_ASCII, FF_ASCII, "/d/a.txt", "/d/a_tr.txt", 0, 1, 0};
+  FileRowRecord c{FF_ASCII, FF_ASCII, "/d/c.txt", "/o/c.txt", 0, 0, 1};
   ASSERT_TRUE(WritePreviousSettings(path, written, {&a, nullptr, &c}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "previous.txt"),
             "1;0;1;-999;4;1;0;1;7\n1003;0;-999;3;2;0;0;0;3\n"
@@ -146,7 +146,7 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(read.Files.size(), 2u);
   EXPECT_EQ(S(read.Files[1]), "/d/c.txt");
-  EXPECT_EQ(S(rows[0].OutputPath), "/d/a_tr.txt");
+  EXPECT_EQ(rows[0].OutputPath.string(), "/d/a_tr.txt");
   EXPECT_EQ(rows[0].InputSwap, 1);
   EXPECT_EQ(rows[1].OutputSwap, 1);
 }
@@ -173,7 +173,7 @@ TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
   EXPECT_TRUE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "skip.txt")), view, rows));
   EXPECT_EQ(view.TargetZone, 35);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(S(rows[0].InputPath), "/a.txt");
+  EXPECT_EQ(rows[0].InputPath.string(), "/a.txt");
 }
 
 }  // namespace

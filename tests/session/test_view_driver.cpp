@@ -78,8 +78,8 @@ class ViewDriverTest : public ::testing::Test {
   FileRowRecord Row(const std::string& in, const std::string& out) const {
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_ASCII;
-    row.InputPath = CPlainString(kx::TextFromPath(dir / in));
-    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    row.InputPath = dir / in;
+    row.OutputPath = dir / out;
     return row;
   }
 

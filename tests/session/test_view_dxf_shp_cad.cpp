@@ -129,8 +129,8 @@ class ViewFormatDriverTest : public ::testing::Test {
   FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = code;
-    row.InputPath = CPlainString(kx::TextFromPath(dir / in));
-    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    row.InputPath = dir / in;
+    row.OutputPath = dir / out;
     return row;
   }
   std::string PathText(const std::string& name) const { return (dir / name).string(); }

@@ -101,8 +101,8 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
 
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_ASSET;
-  row.InputPath = Text(dir / "pts.txt");
-  row.OutputPath = Text(dir / "pts_tr.txt");
+  row.InputPath = dir / "pts.txt";
+  row.OutputPath = dir / "pts_tr.txt";
   ASSERT_EQ(view.TransformFileRow(&row), 1);
 
   const auto lines = Split(kxtest::ReadBytes(dir / "pts_tr.txt"), "\r\n");
@@ -127,7 +127,7 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
 
   // An input that cannot be read: the driver reports it and nothing is left.
-  row.InputPath = Text(dir / "missing.txt");
+  row.InputPath = dir / "missing.txt";
   EXPECT_EQ(view.TransformFileRow(&row), 0);
   EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
   EXPECT_EQ(kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "pts_tr.log")).find("Source coordinate system"),

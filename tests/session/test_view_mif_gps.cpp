@@ -83,8 +83,8 @@ class ViewMifGpsTest : public ::testing::Test {
     FileRowRecord row;
     row.InputFormat = code;
     row.OutputFormat = code == FF_MIF ? FF_MIF : FF_ASCII;
-    row.InputPath = CPlainString(kx::TextFromPath(in.front() == '/' ? fs::path(in) : dir / in));
-    row.OutputPath = CPlainString(kx::TextFromPath(dir / out));
+    row.InputPath = in.front() == '/' ? fs::path(in) : dir / in;
+    row.OutputPath = dir / out;
     return row;
   }
 

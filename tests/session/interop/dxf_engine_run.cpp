@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   view.LogFile = CPlainString((std::string(argv[2]) + ".trace").c_str());
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_DXF;
-  row.InputPath = CPlainString(argv[1]);
-  row.OutputPath = CPlainString(argv[2]);
+  row.InputPath = argv[1];
+  row.OutputPath = argv[2];
   return view.TransformFileRow(&row) ? 0 : 1;
 }

@@ -85,8 +85,8 @@ class MifRealFiles : public ::testing::Test {
       fs::copy_file(kxtest::DataPath("mif/" + stem + ext), dir / (stem + ext));
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_MIF;
-    row.InputPath = CPlainString(kx::TextFromPath(dir / (stem + ".mif")));
-    row.OutputPath = CPlainString(kx::TextFromPath(dir / "out" / (stem + ".mif")));
+    row.InputPath = dir / (stem + ".mif");
+    row.OutputPath = dir / "out" / (stem + ".mif");
     EXPECT_EQ(view.TransformFileRow(&row), 1);
     return dir / "out" / (stem + ".mif");
   }
@@ -163,8 +163,8 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_MIF;
-  row.InputPath = CPlainString(kx::TextFromPath(dir / "t.mif"));
-  row.OutputPath = CPlainString(kx::TextFromPath(dir / "out" / "t.mif"));
+  row.InputPath = dir / "t.mif";
+  row.OutputPath = dir / "out" / "t.mif";
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   const auto objects = Objects(dir / "out" / "t.mif");
   ASSERT_EQ(objects.size(), 2u);

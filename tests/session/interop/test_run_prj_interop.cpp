@@ -100,8 +100,8 @@ class RunPrjInterop : public ::testing::Test {
     kxtest::WriteBytes(dir / "pts.txt", text);
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_ASCII;
-    row.InputPath = CPlainString(kx::TextFromPath(dir / "pts.txt"));
-    row.OutputPath = CPlainString(kx::TextFromPath(dir / "pts_tr.txt"));
+    row.InputPath = dir / "pts.txt";
+    row.OutputPath = dir / "pts_tr.txt";
     return view.TransformFileRow(&row) != 0;
   }
 
