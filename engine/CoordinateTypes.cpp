@@ -21,9 +21,6 @@ constexpr double kZoneCentre = 500000.0;     // false easting within the zone, m
 constexpr int kMaxZoneNumber = 1000;         // beyond any meaningful zone; guards the integer casts
 constexpr int kResolveFromEasting = 0;
 constexpr int kResolveFromLongitude = 1;
-constexpr int kZoneMissing = 8;
-constexpr int kEastingTooSmall = 14;
-constexpr int kUnknownMode = 2;
 
 bool ProjectionOk(int code) { return (code & ~TransverseMercatorProjection::kLongitudeWarning) == 0; }
 
@@ -197,14 +194,14 @@ double PlaneScaleFactor(int system, int currentType) {
 int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, double* meridian) {
   const double given = *meridian;
   if (given != NO_VALUE) {
-    if (!(std::fabs(given) <= kMaxZoneNumber * 6.0)) return kZoneMissing;
+    if (!(std::fabs(given) <= kMaxZoneNumber * 6.0)) return ZR_NO_ZONE_WIDTH;
     const int m = static_cast<int>(given);
     if (zoneWidth == ZW_3DEGREE) {
       *zoneNumber = m / 3;
     } else if (zoneWidth == ZW_6DEGREE) {
       *zoneNumber = (m + 3) / 6;
     } else {
-      return kZoneMissing;
+      return ZR_NO_ZONE_WIDTH;
     }
     *meridian = given * kDegree;
     return 0;
@@ -212,7 +209,7 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
 
   if (mode == kResolveFromEasting) {
     const double n = std::trunc(coordinate / kZoneStep);
-    if (!(n >= 1.0 && n <= kMaxZoneNumber)) return kEastingTooSmall;
+    if (!(n >= 1.0 && n <= kMaxZoneNumber)) return ZR_EASTING_TOO_SMALL;
     const int number = static_cast<int>(n);
     if (zoneWidth == ZW_3DEGREE || zoneWidth == ZW_6DEGREE) {
       *zoneNumber = number;
@@ -225,8 +222,8 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
 
   if (mode == kResolveFromLongitude) {
     const double L = coordinate / kDegree;
-    if (zoneWidth != ZW_3DEGREE && zoneWidth != ZW_6DEGREE) return kZoneMissing;
-    if (!(std::fabs(L) <= kMaxZoneNumber)) return kEastingTooSmall;
+    if (zoneWidth != ZW_3DEGREE && zoneWidth != ZW_6DEGREE) return ZR_NO_ZONE_WIDTH;
+    if (!(std::fabs(L) <= kMaxZoneNumber)) return ZR_EASTING_TOO_SMALL;
     double m;
     if (zoneWidth == ZW_3DEGREE) {
       m = std::trunc(L / 3.0) * 3.0;
@@ -242,7 +239,7 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
     *meridian = m * kDegree;
     return 0;
   }
-  return kUnknownMode;
+  return ZR_UNKNOWN_MODE;
 }
 
 int SetupCadastralProjection(LambertConformalConic2SP* projection) {

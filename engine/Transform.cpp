@@ -22,7 +22,7 @@ bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSyst
               int targetZoneWidth, int targetZone, double* x, double* y, double* h) {
   int zoneUsed = targetZone;
   return TransformPoint(system, coordType, zoneWidth, targetSystem, targetType, targetZoneWidth, zone, &zoneUsed, 0, x,
-                        y, h, false) == 0;
+                        y, h, false) == PR_DONE;
 }
 
 // ConvertHeight with the point's ETRS89 geographic position (cx, cy, ch) at hand.
@@ -82,10 +82,10 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
                                double* y, double* h, int model, int* modelUsed) {
   int used = -1;
   if (modelUsed) *modelUsed = used;
-  if (!initialised_) return -999;
+  if (!initialised_) return HR_NOT_INITIALISED;
   auto noConversion = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
-  if (source == target || noConversion(source) || noConversion(target)) return 0;
-  if (*h == 0) return 0;  // no height
+  if (source == target || noConversion(source) || noConversion(target)) return HR_DONE;
+  if (*h == 0) return HR_DONE;  // no height
 
   const double x0 = *x, y0 = *y, h0 = *h;
   bool localRan = false;
@@ -96,16 +96,16 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
     int gridZone = localGrid_->GetZone();
     result = TransformPoint(system, coordType, zoneWidth, localGrid_->GetSystem(), localGrid_->GetCoordType(),
                             localGrid_->GetZoneWidth(), zone, &gridZone, 0, &gx, &gy, &gh, false);
-    if (result == 0) {
+    if (result == PR_DONE) {
       const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)
                                                            : localGrid_->Interpolate(gy, gx);
-      result = 10;
+      result = HR_NO_UNDULATION;
       if (n != localGrid_->GetNoDataValue() &&
           ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n,
                         localGrid_->GetGeoidHeightCode(), x, y, h) &&
           (model == HM_LOCAL_GRID || model == HM_AUTOMATIC)) {
         if (modelUsed) *modelUsed = HM_LOCAL_GRID;
-        return 0;
+        return HR_DONE;
       }
     }
     if (model == HM_LOCAL_GRID) return result;
@@ -113,20 +113,20 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
 
   // EGM96.
   if (localRan) *x = x0, *y = y0, *h = h0;
-  int result = 10;
+  int result = HR_NO_UNDULATION;
   double ex = *x, ey = *y, eh = *h;
   double n;
   if (MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &ex, &ey, &eh) &&
       Egm96Undulation(egm96_, ex, ey, &n) == 0) {
     // ConvertHeight would move the point the same way again.
     if (!ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, 2, ex, ey, eh, x, y, h)) {
-      result = 0x6010;
+      result = HR_EGM96_FAILED;
     } else if (model == HM_EGM96 || model == HM_AUTOMATIC) {
       if (modelUsed) *modelUsed = HM_EGM96;
-      return 0;
+      return HR_DONE;
     }
   }
-  return model == HM_EGM96 ? result : 10;
+  return model == HM_EGM96 ? result : HR_NO_UNDULATION;
 }
 
 bool ConvertHeight(Transform*, int system, int coordType, int zoneWidth, int zone, int source, int target,

@@ -326,15 +326,15 @@ int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* 
 int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int targetSystem, int targetType,
                    int targetZoneWidth, int sourceZone, int* targetZone, int /*reserved*/, double* x, double* y,
                    double* h, bool autoZone) {
-  if (sourceSystem == NO_VALUE) return kTransformDone;
+  if (sourceSystem == NO_VALUE) return PR_DONE;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) ||
       (!LocalSite(sourceSystem) && (*x <= 0.0 || *y <= 0.0))) {
     InvalidatePoint(x, y, h);
-    return kTransformBadInput;
+    return PR_OUTSIDE;
   }
   if ((PlaneOnly(sourceSystem) && sourceType != CT_XY) || (PlaneOnly(targetSystem) && targetType != CT_XY)) {
     InvalidatePoint(x, y, h);
-    return kTransformNoRoute;
+    return PR_NO_ROUTE;
   }
   // The cadastral system's plane coordinates are its Lambert coordinates.
   if (sourceSystem == CS_BGSLAMBERT && sourceType == CT_XY) sourceType = CT_CAD;
@@ -356,17 +356,17 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
 
   if (route < 0) {
     InvalidatePoint(x, y, h);
-    return kTransformNoRoute;
+    return PR_NO_ROUTE;
   }
   if (sourceSystem == targetSystem && sourceType == targetType && sourceZoneWidth == targetZoneWidth &&
       sourceZone == target) {
     *targetZone = target;
-    return kTransformDone;
+    return PR_DONE;
   }
   // The Sofia plane has one zone: to itself the point stays as it is.
   if (sourceSystem == CS_SOFIA && targetSystem == CS_SOFIA) {
     *targetZone = 24;
-    return kTransformDone;
+    return PR_DONE;
   }
 
   const RouteEntry& entry = RouteTable[route];
@@ -382,7 +382,7 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
                                       &finalConversion, ellipsoidalHeight);
     if (r != 0 || !PlaneMarksValid(*x, *y)) {
       InvalidatePoint(x, y, h);
-      return r == STEP_NO_PARAMETER_BLOCK ? kTransformNoParameterBlock : kTransformStepFailed;
+      return r == STEP_NO_PARAMETER_BLOCK ? PR_NO_PARAMETER_BLOCK : PR_STEP_FAILED;
     }
   }
 
@@ -400,12 +400,12 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
                                           y, h);
       if (r != 0) {
         InvalidatePoint(x, y, h);
-        return r == STEP_NO_ELLIPSOID || r == STEP_NO_ZONE ? kTransformNoRoute : kTransformStepFailed;
+        return r == STEP_NO_ELLIPSOID || r == STEP_NO_ZONE ? PR_NO_ROUTE : PR_STEP_FAILED;
       }
     }
   }
   *targetZone = zone;
-  return kTransformDone;
+  return PR_DONE;
 }
 
 bool FindMissingParameterBlock(int source, int target, int* step, int* set) {

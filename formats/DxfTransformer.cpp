@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/Angles.h"
+#include "engine/Types.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
@@ -649,8 +650,8 @@ void DxfTransformer::TransformArc() {
       if (logging) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
     } else {
       const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
-      if (r == 0) transformed = true;
-      else if (r != 14 && logging) LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
+      if (r == PR_DONE) transformed = true;
+      else if (r != PR_OUTSIDE && logging) LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
     }
   }
 
@@ -705,9 +706,9 @@ void DxfTransformer::TransformLwPolyline() {
         ParseNumber(kept_[vertexAt].value, &x) && ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
       double h = elevation;
       const int r = CallPoint(&x, &y, &h);
-      if (r == 0 && std::fabs(h - elevation) >= 0.001) {
+      if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
         elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
-      } else if (r != 0 && r != 14 && logging) {
+      } else if (r != PR_DONE && r != PR_OUTSIDE && logging) {
         LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
       }
     }
@@ -736,10 +737,10 @@ void DxfTransformer::TransformLwPolyline() {
       if (logging) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
     } else {
       const int r = CallPoint(&x, &y, &h);
-      if (r == 0) {
+      if (r == PR_DONE) {
         lx = CoordinateText(bx, sizeof bx, x);
         ly = CoordinateText(by, sizeof by, y);
-      } else if (r != 14 && logging) {
+      } else if (r != PR_OUTSIDE && logging) {
         LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
       }
     }

@@ -303,7 +303,7 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
   }
   if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h)) {
     InvalidatePoint(x, y, h);
-    return 14;
+    return PR_OUTSIDE;
   }
   FoundZone = TargetZone;
   const int result = EngineTransformPoint(app_ ? app_->Engine.get() : nullptr, SourceSystem, SourceType,
@@ -311,9 +311,9 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
                                           TargetZoneWidth, TargetHeightSystem, SourceZone, &FoundZone, x, y, h, text,
                                           SourceAdditional, TargetAdditional, -1);
   // After a route failure the point is -1 throughout. Without an undulation
-  // (10) the position did move: it leaves in the output form like any other,
-  // so writers never take radians for the output's angle format.
-  if (result != 0 && result != 10) return result;
+  // the position did move: it leaves in the output form like any other, so
+  // writers never take radians for the output's angle format.
+  if (result != PR_DONE && result != PR_NO_UNDULATION) return result;
   if (TargetType == CT_BL) {
     *x = RadiansToAngle(*x, TargetAngleFormat);
     *y = RadiansToAngle(*y, TargetAngleFormat);

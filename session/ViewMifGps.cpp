@@ -3,6 +3,7 @@
 // settings, so that what a run changes (the output's angle format, the
 // report's geographic source) never reaches the view.
 #include "engine/Angles.h"
+#include "engine/Types.h"
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
@@ -44,7 +45,7 @@ struct MifPointContext {
 };
 
 // A MIF point through the view's routine. A point whose height alone could
-// not be converted (10) keeps its position: MIF files carry no heights.
+// not be converted (no undulation) keeps its position: MIF files carry no heights.
 int MifPoint(double* x, double* y, double* h, void* data) {
   auto* c = static_cast<MifPointContext*>(data);
   if (c->degreesIn) {
@@ -53,7 +54,7 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   }
   static const CPlainString kNoText;
   const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
-  return result == 10 ? 0 : result;
+  return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
 RunMessageFunc PromptMessages(CUserPrompts* prompts) {

@@ -182,9 +182,9 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
       {"no zone for the plane point", CS_1942, CT_XY, ZW_6DEGREE, NO_VALUE, CS_1942, CT_XY, ZW_3DEGREE, NO_VALUE, false,
        4700000, 500000, 5, 2},
       {"Bessel polynomials east of 24 degrees: no parameter block", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL,
-       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
       {"Bessel polynomials east of 24 degrees, reverse", CS_BESSEL, CT_XY, ZW_6DEGREE, 27, CS_1942, CT_XY,
-       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
       {"height -1 is no failure mark, but x = 0 is", CS_1950, CT_XY, ZW_3DEGREE, 24, CS_1942, CT_XY, ZW_3DEGREE, 24,
        false, 0, 8442643.3415, -1, 14},
       {"1970 has plane coordinates only (target)", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_BL, NO_VALUE,
@@ -434,7 +434,7 @@ TEST_F(TransformPointTest, MethodsWithoutAnInverseOrUnknownFail) {
       const int step = e.variants[v].steps[0];
       EXPECT_EQ(ApplyTransitionStep(step, &type, &width, &zone, CT_BL, NO_VALUE, 5, &x, &y, &h, &flag), STEP_NO_INVERSE)
           << "step " << step << " method " << c.method;
-      EXPECT_EQ(Move(c.from, p.zone, c.to, &p, 5), kTransformStepFailed) << "step " << step << " method " << c.method;
+      EXPECT_EQ(Move(c.from, p.zone, c.to, &p, 5), PR_STEP_FAILED) << "step " << step << " method " << c.method;
     }
   }
 }
