@@ -135,18 +135,6 @@ int CadastralInverse(double northing, double easting, double* lat, double* lon) 
   return c.result != 0 ? c.result : c.projection.Inverse(easting, northing, lat, lon);
 }
 
-// The point's new form after a successful conversion.
-struct State {
-  int* type;
-  int* width;
-  int* zone;
-  void Set(int t, int w, int z) const {
-    *type = t;
-    *width = w;
-    *zone = z;
-  }
-};
-
 }  // namespace
 
 bool EllipsoidOfSystem(int system, double* a, double* f) {
@@ -351,236 +339,186 @@ int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, i
 
 namespace {
 
-int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-            int* currentZone, int targetZone, double* x, double* y, double* h) {
+// The hub of the conversions: geographic coordinates of the system's datum
+// with the height (ellipsoidal for a geocentric source, else as given).
+struct Geographic {
+  double lat = 0.0, lon = 0.0, height = 0.0;
+};
+
+struct Datum {
   double a = 0.0, f = 0.0;
-  if (!EllipsoidOfSystem(system, &a, &f)) return STEP_NO_ELLIPSOID;
-  const State out{currentType, currentZoneWidth, currentZone};
-  const int from = *currentType;
-  const double scale = PlaneScaleFactor(system, from);
-  double lat = 0.0, lon = 0.0, height = *h;
-  double X = 0.0, Y = 0.0, Z = 0.0;
-  // Set up only where a conversion needs it.
-  const auto geocentric = [a, f]() {
+  double planeScale = 1.0;  // of the system's Gauss-Krüger coordinates
+  GeocentricConversion Geocentric() const {
     GeocentricConversion g;
     g.SetParameters(a, f);
     return g;
-  };
-
-  // Plane to UTM, plane to cadastral and cadastral to plane go through
-  // geographic coordinates of the same datum.
-  if ((from == CT_XY && (targetType == CT_UTM || targetType == CT_CAD)) ||
-      (from == CT_CAD && targetType == CT_XY)) {
-    int t = *currentType, w = *currentZoneWidth, z = *currentZone;
-    double px = *x, py = *y, ph = *h;
-    int r = ConvertCoordinateType(system, &t, &w, CT_BL, NO_VALUE, &z, NO_VALUE, &px, &py, &ph);
-    if (r == 0) r = ConvertCoordinateType(system, &t, &w, targetType, targetZoneWidth, &z, targetZone, &px, &py, &ph);
-    if (r != 0) return r;
-    out.Set(t, w, z);
-    *x = px;
-    *y = py;
-    *h = ph;
-    return 0;
   }
+};
 
+// What differs by the source type on the way out of the hub: the codes of
+// the failures and the tolerance of UTM.
+struct ExitRules {
+  bool ownZoneResult;  // a plane target's zone failure gives ResolveZone's result, not STEP_NO_ZONE
+  int planeFailure;    // a failed Gauss-Krüger forward projection
+  int utmTolerated;    // UTM error bits that still leave a usable result
+  int utmFailure;
+};
+
+ExitRules ExitRulesOf(int from) {
   switch (from) {
-    case CT_XY: {
-      double meridian = 0.0, falseEasting = 0.0;
-      if (SourceZone(*currentZoneWidth, *currentZone, *y, &meridian, &falseEasting) != 0) return STEP_NO_ZONE;
-      const int inv = PlaneInverse(a, f, scale, meridian, falseEasting, *x, *y, &lat, &lon);
-      if (targetType == CT_XY) {
-        if (!ProjectionOk(inv)) return STEP_NO_INVERSE;
-        int number = 0;
-        double target = targetZone;
-        if (ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target) != 0) return STEP_NO_ZONE;
-        RestrictZone(system, targetZoneWidth, &number, &target);
-        double n = 0.0, e = 0.0;
-        if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-          return STEP_TM_FAILED;
-        *x = n;
-        *y = e;
-        out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-        return 0;
-      }
-      if (targetType == CT_BL) {
-        if (!ProjectionOk(inv)) return STEP_TM_FAILED;
-        *x = lat;
-        *y = lon;
-        out.Set(CT_BL, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      if (targetType == CT_XYZ) {
-        if (!ProjectionOk(inv)) return STEP_TM_FAILED;
-        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-        *x = X;
-        *y = Y;
-        *h = Z;
-        out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      return 0;
-    }
-
     case CT_BL:
-    case CT_XYZ: {
-      if (from == CT_XYZ) {
-        if (targetType == CT_XYZ) return 0;
-        geocentric().ToGeodetic(*x, *y, *h, &lat, &lon, &height);
-      } else {
-        if (targetType == CT_BL) return 0;
-        lat = *x;
-        lon = *y;
-      }
-      switch (targetType) {
-        case CT_XY: {
-          int number = 0;
-          double target = targetZone;
-          const int zr = ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target);
-          if (zr != 0) return from == CT_BL ? zr : STEP_NO_ZONE;
-          double n = 0.0, e = 0.0;
-          if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-            return STEP_TM_FAILED;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-          return 0;
-        }
-        case CT_BL:
-          *x = lat;
-          *y = lon;
-          *h = height;
-          out.Set(CT_BL, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_XYZ:
-          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-          *x = X;
-          *y = Y;
-          *h = Z;
-          out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_UTM: {
-          // From geocentric coordinates the northing may also lie outside the band.
-          const int tolerated = from == CT_BL ? UtmProjection::kEastingError
-                                              : UtmProjection::kEastingError | UtmProjection::kNorthingError;
-          int zone = 0;
-          double n = 0.0, e = 0.0;
-          const int r = GeographicToUtm(a, f, lat, lon, targetZone, tolerated, STEP_UTM_FAILED, &zone, &n, &e);
-          if (r != 0) return r;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_UTM, ZW_6DEGREE, zone);
-          return 0;
-        }
-        case CT_CAD: {
-          double n = 0.0, e = 0.0;
-          const int r = CadastralForward(lat, lon, &n, &e);
-          if (r != 0) return r;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_CAD, NO_VALUE, NO_VALUE);
-          return 0;
-        }
-        default:
-          return 0;
-      }
-    }
-
-    case CT_UTM: {
-      if (targetType == CT_UTM) {
-        // An automatic target zone keeps the point in its zone.
-        if (targetZone == NO_VALUE || targetZone == *currentZone) return 0;
-        if (!ValidUtmZone(*currentZone) || !ValidUtmZone(targetZone)) return STEP_UTM_ZONE;
-      } else if (targetType != CT_XY && targetType != CT_BL && targetType != CT_XYZ && targetType != CT_CAD) {
-        return 0;
-      }
-      const int r = UtmToGeographic(a, f, *currentZone, *x, *y, &lat, &lon);
-      if (r != 0) return r;
-      switch (targetType) {
-        case CT_XY: {
-          int number = 0;
-          double target = targetZone;
-          if (ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target) != 0) return STEP_NO_ZONE;
-          double n = 0.0, e = 0.0;
-          if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-            return STEP_NO_INVERSE;
-          *x = n;
-          *y = e;
-          out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-          return 0;
-        }
-        case CT_BL:
-          *x = lat;
-          *y = lon;
-          out.Set(CT_BL, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_XYZ:
-          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-          *x = X;
-          *y = Y;
-          *h = Z;
-          out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_UTM: {
-          // Through geographic coordinates, with the easting tolerance of
-          // geographic to UTM: a neighbouring zone lies beyond 900,000.
-          int zone = 0;
-          double n = 0.0, e = 0.0;
-          const int fr =
-              GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_NO_INVERSE, &zone, &n, &e);
-          if (fr != 0) return fr;
-          *x = n;
-          *y = e;
-          out.Set(CT_UTM, ZW_6DEGREE, zone);
-          return 0;
-        }
-        case CT_CAD: {
-          double n = 0.0, e = 0.0;
-          const int lr = CadastralForward(lat, lon, &n, &e);
-          if (lr != 0) return lr;
-          *x = n;
-          *y = e;
-          out.Set(CT_CAD, NO_VALUE, NO_VALUE);
-          return 0;
-        }
-      }
-      return 0;
-    }
-
-    case CT_CAD: {
-      if (targetType != CT_BL && targetType != CT_XYZ && targetType != CT_UTM) return 0;
-      const int lr = CadastralInverse(*x, *y, &lat, &lon);
-      if (lr != 0) return lr;
-      if (targetType == CT_BL) {
-        *x = lat;
-        *y = lon;
-        out.Set(CT_BL, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      if (targetType == CT_XYZ) {
-        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-        *x = X;
-        *y = Y;
-        *h = Z;
-        out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      int zone = 0;
-      double n = 0.0, e = 0.0;
-      const int r =
-          GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_UTM_FAILED, &zone, &n, &e);
-      if (r != 0) return r;
-      *x = n;
-      *y = e;
-      out.Set(CT_UTM, ZW_6DEGREE, zone);
-      return 0;
-    }
-
-    default:
-      return 0;
+    case CT_CAD:
+      return {true, STEP_TM_FAILED, UtmProjection::kEastingError, STEP_UTM_FAILED};
+    case CT_XYZ:
+      // From geocentric coordinates the northing may also lie outside the band.
+      return {false, STEP_TM_FAILED, UtmProjection::kEastingError | UtmProjection::kNorthingError, STEP_UTM_FAILED};
+    case CT_UTM:
+      // A neighbouring UTM zone lies beyond the easting of 900,000.
+      return {false, STEP_NO_INVERSE, UtmProjection::kEastingError, STEP_NO_INVERSE};
+    default:  // CT_XY
+      return {false, STEP_TM_FAILED, UtmProjection::kEastingError, STEP_UTM_FAILED};
   }
+}
+
+bool KnownType(int type) { return type >= CT_XY && type <= CT_CAD; }
+
+// ---- each type into the hub ----
+
+// A plane point's zone, then the inverse projection; failure gives the code.
+int PlaneToGeographic(const Datum& d, int zoneWidth, int zone, double x, double y, int failure, Geographic* g) {
+  double meridian = 0.0, falseEasting = 0.0;
+  if (SourceZone(zoneWidth, zone, y, &meridian, &falseEasting) != ZR_DONE) return STEP_NO_ZONE;
+  if (!ProjectionOk(PlaneInverse(d.a, d.f, d.planeScale, meridian, falseEasting, x, y, &g->lat, &g->lon)))
+    return failure;
+  return STEP_DONE;
+}
+
+// The point in the hub; failure is the code of a failed plane inverse.
+int ToGeographic(const Datum& d, int from, int zoneWidth, int zone, double x, double y, double h, int planeFailure,
+                 Geographic* g) {
+  g->height = h;
+  switch (from) {
+    case CT_XY:
+      return PlaneToGeographic(d, zoneWidth, zone, x, y, planeFailure, g);
+    case CT_BL:
+      g->lat = x;
+      g->lon = y;
+      return STEP_DONE;
+    case CT_XYZ:
+      d.Geocentric().ToGeodetic(x, y, h, &g->lat, &g->lon, &g->height);
+      return STEP_DONE;
+    case CT_UTM:
+      return UtmToGeographic(d.a, d.f, zone, x, y, &g->lat, &g->lon);
+    case CT_CAD:
+      return CadastralInverse(x, y, &g->lat, &g->lon);
+  }
+  return STEP_DONE;
+}
+
+// ---- the hub into each type ----
+
+struct Output {
+  double x = 0.0, y = 0.0, h = 0.0;
+  int type = 0, width = NO_VALUE, zone = NO_VALUE;
+};
+
+// Gauss-Krüger coordinates in the target zone (NO_VALUE derives it from the
+// longitude); a plane source keeps to the zone numbers its system uses.
+int GeographicToPlane(const Datum& d, int system, const Geographic& g, int zoneWidth, int zone, bool restrict,
+                      const ExitRules& rules, Output* out) {
+  int number = 0;
+  double meridian = zone;
+  const int zr = ResolveZone(kResolveFromLongitude, zoneWidth, g.lon, &number, &meridian);
+  if (zr != ZR_DONE) return rules.ownZoneResult ? zr : STEP_NO_ZONE;
+  if (restrict) RestrictZone(system, zoneWidth, &number, &meridian);
+  if (!ProjectionOk(
+          PlaneForward(d.a, d.f, d.planeScale, meridian, FalseEasting(number), g.lat, g.lon, &out->x, &out->y)))
+    return rules.planeFailure;
+  out->type = CT_XY, out->width = zoneWidth, out->zone = ZoneFromMeridian(meridian);
+  return STEP_DONE;
+}
+
+int GeographicToGeocentric(const Datum& d, const Geographic& g, Output* out) {
+  if (d.Geocentric().ToGeocentric(g.lat, g.lon, g.height, &out->x, &out->y, &out->h) != 0)
+    return STEP_GEOCENTRIC_FAILED;
+  out->type = CT_XYZ;
+  return STEP_DONE;
+}
+
+int GeographicToUtmOutput(const Datum& d, const Geographic& g, int zone, const ExitRules& rules, Output* out) {
+  const int r =
+      GeographicToUtm(d.a, d.f, g.lat, g.lon, zone, rules.utmTolerated, rules.utmFailure, &out->zone, &out->x, &out->y);
+  if (r != STEP_DONE) return r;
+  out->type = CT_UTM, out->width = ZW_6DEGREE;
+  return STEP_DONE;
+}
+
+int GeographicToCadastral(const Geographic& g, Output* out) {
+  const int r = CadastralForward(g.lat, g.lon, &out->x, &out->y);
+  if (r != 0) return r;
+  out->type = CT_CAD;
+  return STEP_DONE;
+}
+
+int FromGeographic(const Datum& d, int system, int from, const Geographic& g, int targetType, int targetZoneWidth,
+                   int targetZone, Output* out) {
+  const ExitRules rules = ExitRulesOf(from);
+  out->h = g.height;
+  switch (targetType) {
+    case CT_XY:
+      return GeographicToPlane(d, system, g, targetZoneWidth, targetZone, from == CT_XY, rules, out);
+    case CT_BL:
+      out->x = g.lat, out->y = g.lon, out->type = CT_BL;
+      return STEP_DONE;
+    case CT_XYZ:
+      return GeographicToGeocentric(d, g, out);
+    case CT_UTM:
+      return GeographicToUtmOutput(d, g, targetZone, rules, out);
+    case CT_CAD:
+      return GeographicToCadastral(g, out);
+  }
+  return STEP_DONE;
+}
+
+// Conversions that leave the point as it is: the same type (a plane point
+// still changes zone; a UTM point only when another zone is asked for), and
+// a target type that is none.
+bool NothingToDo(int from, int currentZone, int targetType, int targetZone) {
+  if (!KnownType(targetType) || !KnownType(from)) return true;
+  if (from != targetType) return false;
+  if (from == CT_UTM) return targetZone == NO_VALUE || targetZone == currentZone;
+  return from != CT_XY;
+}
+
+int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
+            int* currentZone, int targetZone, double* x, double* y, double* h) {
+  Datum d;
+  if (!EllipsoidOfSystem(system, &d.a, &d.f)) return STEP_NO_ELLIPSOID;
+  const int from = *currentType;
+  d.planeScale = PlaneScaleFactor(system, CT_XY);
+  if (NothingToDo(from, *currentZone, targetType, targetZone)) {
+    // A plane point's zone is still checked.
+    double meridian = 0.0, falseEasting = 0.0;
+    if (from == CT_XY &&
+        SourceZone(*currentZoneWidth, *currentZone, *y, &meridian, &falseEasting) != ZR_DONE)
+      return STEP_NO_ZONE;
+    return STEP_DONE;
+  }
+  if (from == CT_UTM && targetType == CT_UTM && (!ValidUtmZone(*currentZone) || !ValidUtmZone(targetZone)))
+    return STEP_UTM_ZONE;
+
+  // A plane point that fails its inverse projection: a change of zone cannot
+  // be undone, any other target fails in the projection.
+  const int planeFailure = targetType == CT_XY ? STEP_NO_INVERSE : STEP_TM_FAILED;
+  Geographic g;
+  int r = ToGeographic(d, from, *currentZoneWidth, *currentZone, *x, *y, *h, planeFailure, &g);
+  if (r != STEP_DONE) return r;
+  Output out;
+  r = FromGeographic(d, system, from, g, targetType, targetZoneWidth, targetZone, &out);
+  if (r != STEP_DONE) return r;
+  *x = out.x, *y = out.y, *h = out.h;
+  *currentType = out.type, *currentZoneWidth = out.width, *currentZone = out.zone;
+  return STEP_DONE;
 }
 
 }  // namespace
