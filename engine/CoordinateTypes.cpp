@@ -291,8 +291,7 @@ double MeridianArcLength(double latitude, double f, double a, double scale) {
 
 namespace {
 
-int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-            int* currentZone, int targetZone, double* x, double* y, double* h);
+int Convert(Location* point, const Location& target, double* x, double* y, double* h);
 
 std::uint64_t Bits(double v) {
   std::uint64_t b;
@@ -304,37 +303,49 @@ std::uint64_t Bits(double v) {
 // and the first step of a route often ask for the same one.
 struct LastConversion {
   bool valid = false;
-  int system = 0, type = 0, width = 0, zone = 0, targetType = 0, targetWidth = 0, targetZone = 0;
+  Location from, target, to;
   std::uint64_t x = 0, y = 0, h = 0;
-  int outType = 0, outWidth = 0, outZone = 0, result = 0;
+  int result = 0;
   double outX = 0, outY = 0, outH = 0;
 };
 
+bool SameConversion(const Location& a, const Location& b) {
+  return a.system == b.system && a.type == b.type && a.zoneWidth == b.zoneWidth && a.zone == b.zone;
+}
+
+bool SameTarget(const Location& a, const Location& b) {
+  return a.type == b.type && a.zoneWidth == b.zoneWidth && a.zone == b.zone;
+}
+
 }  // namespace
 
-int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-                          int* currentZone, int targetZone, double* x, double* y, double* h) {
+int ConvertCoordinateType(Location* point, const Location& target, double* x, double* y, double* h) {
   thread_local LastConversion last;
   const std::uint64_t bx = Bits(*x), by = Bits(*y), bh = Bits(*h);
-  if (last.valid && last.system == system && last.type == *currentType && last.width == *currentZoneWidth &&
-      last.zone == *currentZone && last.targetType == targetType && last.targetWidth == targetZoneWidth &&
-      last.targetZone == targetZone && last.x == bx && last.y == by && last.h == bh) {
-    *currentType = last.outType, *currentZoneWidth = last.outWidth, *currentZone = last.outZone;
+  if (last.valid && SameConversion(last.from, *point) && SameTarget(last.target, target) && last.x == bx &&
+      last.y == by && last.h == bh) {
+    point->type = last.to.type, point->zoneWidth = last.to.zoneWidth, point->zone = last.to.zone;
     *x = last.outX, *y = last.outY, *h = last.outH;
     return last.result;
   }
-  const int type = *currentType, width = *currentZoneWidth, zone = *currentZone;
-  const int result =
-      Convert(system, currentType, currentZoneWidth, targetType, targetZoneWidth, currentZone, targetZone, x, y, h);
+  const Location from = *point;
+  const int result = Convert(point, target, x, y, h);
   // Written after the conversion, which may have used it for its own parts.
-  last.system = system, last.type = type, last.width = width, last.zone = zone;
-  last.targetType = targetType, last.targetWidth = targetZoneWidth, last.targetZone = targetZone;
+  last.from = from, last.target = target, last.to = *point;
   last.x = bx, last.y = by, last.h = bh;
-  last.outType = *currentType, last.outWidth = *currentZoneWidth, last.outZone = *currentZone;
   last.outX = *x, last.outY = *y, last.outH = *h;
   last.result = result;
   last.valid = true;
   return result;
+}
+
+int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
+                          int* currentZone, int targetZone, double* x, double* y, double* h) {
+  Location point{.system = system, .type = *currentType, .zoneWidth = *currentZoneWidth, .zone = *currentZone};
+  const int r = ConvertCoordinateType(&point, {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone},
+                                      x, y, h);
+  *currentType = point.type, *currentZoneWidth = point.zoneWidth, *currentZone = point.zone;
+  return r;
 }
 
 namespace {
@@ -490,34 +501,33 @@ bool NothingToDo(int from, int currentZone, int targetType, int targetZone) {
   return from != CT_XY;
 }
 
-int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-            int* currentZone, int targetZone, double* x, double* y, double* h) {
+int Convert(Location* point, const Location& target, double* x, double* y, double* h) {
   Datum d;
+  const int system = point->system;
   if (!EllipsoidOfSystem(system, &d.a, &d.f)) return STEP_NO_ELLIPSOID;
-  const int from = *currentType;
+  const int from = point->type;
   d.planeScale = PlaneScaleFactor(system, CT_XY);
-  if (NothingToDo(from, *currentZone, targetType, targetZone)) {
+  if (NothingToDo(from, point->zone, target.type, target.zone)) {
     // A plane point's zone is still checked.
     double meridian = 0.0, falseEasting = 0.0;
-    if (from == CT_XY &&
-        SourceZone(*currentZoneWidth, *currentZone, *y, &meridian, &falseEasting) != ZR_DONE)
+    if (from == CT_XY && SourceZone(point->zoneWidth, point->zone, *y, &meridian, &falseEasting) != ZR_DONE)
       return STEP_NO_ZONE;
     return STEP_DONE;
   }
-  if (from == CT_UTM && targetType == CT_UTM && (!ValidUtmZone(*currentZone) || !ValidUtmZone(targetZone)))
+  if (from == CT_UTM && target.type == CT_UTM && (!ValidUtmZone(point->zone) || !ValidUtmZone(target.zone)))
     return STEP_UTM_ZONE;
 
   // A plane point that fails its inverse projection: a change of zone cannot
   // be undone, any other target fails in the projection.
-  const int planeFailure = targetType == CT_XY ? STEP_NO_INVERSE : STEP_TM_FAILED;
+  const int planeFailure = target.type == CT_XY ? STEP_NO_INVERSE : STEP_TM_FAILED;
   Geographic g;
-  int r = ToGeographic(d, from, *currentZoneWidth, *currentZone, *x, *y, *h, planeFailure, &g);
+  int r = ToGeographic(d, from, point->zoneWidth, point->zone, *x, *y, *h, planeFailure, &g);
   if (r != STEP_DONE) return r;
   Output out;
-  r = FromGeographic(d, system, from, g, targetType, targetZoneWidth, targetZone, &out);
+  r = FromGeographic(d, system, from, g, target.type, target.zoneWidth, target.zone, &out);
   if (r != STEP_DONE) return r;
   *x = out.x, *y = out.y, *h = out.h;
-  *currentType = out.type, *currentZoneWidth = out.width, *currentZone = out.zone;
+  point->type = out.type, point->zoneWidth = out.width, point->zone = out.zone;
   return STEP_DONE;
 }
 

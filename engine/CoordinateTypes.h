@@ -33,6 +33,10 @@ double PlaneScaleFactor(int system, int currentType);
 // projection's error bits).
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
                           int* currentZone, int targetZone, double* x, double* y, double* h);
+// The same on a location: point's system, type, zone width and zone describe
+// the point; the target's type, zone width and zone are asked for (its system
+// and height system are not read).
+int ConvertCoordinateType(Location* point, const Location& target, double* x, double* y, double* h);
 
 // Results of ResolveZone.
 enum ZoneResult : int {

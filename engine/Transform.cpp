@@ -80,6 +80,15 @@ CPlainString Transform::GetMapSheet(int system, int coordType, int zoneWidth, in
 
 int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zone, int source, int target, double* x,
                                double* y, double* h, int model, int* modelUsed) {
+  return TransformHeight({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone,
+                          .heightSystem = source},
+                         target, x, y, h, model, modelUsed);
+}
+
+int Transform::TransformHeight(const Location& at, int target, double* x, double* y, double* h, int model,
+                               int* modelUsed) {
+  const int system = at.system, coordType = at.type, zoneWidth = at.zoneWidth, zone = at.zone;
+  const int source = at.heightSystem;
   int used = -1;
   if (modelUsed) *modelUsed = used;
   if (!initialised_) return HR_NOT_INITIALISED;
@@ -93,9 +102,9 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
     localRan = true;
     int result;
     double gx = x0, gy = y0, gh = h0;
-    int gridZone = localGrid_->GetZone();
-    result = TransformPoint(system, coordType, zoneWidth, localGrid_->GetSystem(), localGrid_->GetCoordType(),
-                            localGrid_->GetZoneWidth(), zone, &gridZone, 0, &gx, &gy, &gh, false);
+    Location grid{.system = localGrid_->GetSystem(), .type = localGrid_->GetCoordType(),
+                  .zoneWidth = localGrid_->GetZoneWidth(), .zone = localGrid_->GetZone()};
+    result = TransformPoint(at, &grid, &gx, &gy, &gh, false);
     if (result == PR_DONE) {
       const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)
                                                            : localGrid_->Interpolate(gy, gx);

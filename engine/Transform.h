@@ -54,6 +54,9 @@ class Transform {
   // of the point into the model's system.
   int TransformHeight(int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
                       int targetHeightSystem, double* x, double* y, double* h, int model, int* modelUsed = nullptr);
+  // The same for a point at the location, from its height system.
+  int TransformHeight(const Location& at, int targetHeightSystem, double* x, double* y, double* h, int model,
+                      int* modelUsed = nullptr);
 
   bool IsInitialized() const { return initialised_; }
   const CPlainString& GetParamFolder() const { return paramFolder_; }

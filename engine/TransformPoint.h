@@ -34,6 +34,9 @@
 int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int targetSystem, int targetType,
                    int targetZoneWidth, int sourceZone, int* targetZone, int reserved, double* x, double* y, double* h,
                    bool autoZone);
+// The same between locations (their height systems are not read); the zone
+// the point ends in goes to target->zone.
+int TransformPoint(const Location& source, Location* target, double* x, double* y, double* h, bool autoZone);
 
 // Runs one transition step (negative ids in reverse, 99 the empty step) on a
 // point whose current form is described by type, zone width and zone; the
@@ -45,6 +48,10 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
 int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int targetType,
                         int targetZoneWidth, int targetZone, double* x, double* y, double* h, bool* finalConversion,
                         bool ellipsoidalHeight = false);
+// The same on locations: current is the point's form, target's type and
+// zone are asked for.
+int ApplyTransitionStep(int step, Location* current, const Location& target, double* x, double* y, double* h,
+                        bool* finalConversion, bool ellipsoidalHeight = false);
 
 // Finds the first polynomial parameter set that the selected route from
 // source to target runs without a block for the 6-degree zone of meridian 27

@@ -132,6 +132,19 @@ enum TransitionStep : int {
 constexpr int kTransitionCount = 16;
 
 
+// Where a point is: its coordinate system, coordinate type, zone width, zone
+// (a central meridian in degrees for Gauss-Krüger zones, a number for the
+// 1970 and UTM zones; NO_VALUE for none or automatic) and height system.
+struct Location {
+  int system = NO_VALUE;
+  int type = CT_XY;
+  int zoneWidth = NO_VALUE;
+  int zone = NO_VALUE;
+  int heightSystem = HS_NO_CONVERSION;
+
+  bool operator==(const Location&) const = default;
+};
+
 // Results of a point's transformation (TransformPoint, the per-point
 // callback and the drivers' runs); 0 is done.
 enum PointResult : int {

@@ -261,8 +261,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   sheet.lettering = SL_CYRILLIC;
   sheet.point = &params;  // the sheet of the point as the engine left it, not of the written values
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
-  const StatusCallbacks status = StatusBarCallbacks();
-  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  SetStatusCallbacks(t, StatusBarCallbacks());
   SetPointCallback(t, TransformPointCallback, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),

@@ -33,8 +33,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
   t.rotation = DxfTextValue;  // the file dialog's value; 0 takes the turn from the header
   t.angleFormat = params.outputAngleFormat;
   t.targetCoordType = RunTarget.coordType;
-  const StatusCallbacks status = StatusBarCallbacks();
-  t.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  t.SetStatusCallbacks(StatusBarCallbacks());
   t.SetPointCallback(TransformPointCallback, &params);
 
   const int done = t.TransformDxfFile(input, output, 0);

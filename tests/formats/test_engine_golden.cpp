@@ -35,11 +35,8 @@ constexpr int kPerRoute = 200;
 constexpr double kMetreTolerance = 1e-6;
 constexpr double kAngleTolerance = 1e-11 / kDegree;  // degrees
 
-struct Side {
-  int system, type, width, zone, heights;
-};
 struct Route {
-  Side from, to;
+  Location from, to;
 };
 
 // Plane zones are central meridians, 1970 zones their numbers, UTM zones 1 to 60.
@@ -71,10 +68,10 @@ Transform& Engine() {
 TransformPointParams Params(const Route& r) {
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.width;
-  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heights;
-  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.width;
-  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heights;
+  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.zoneWidth;
+  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heightSystem;
+  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.zoneWidth;
+  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heightSystem;
   p.inputAngleFormat = p.outputAngleFormat = AF_DDD;
   return p;
 }
@@ -133,10 +130,8 @@ std::vector<std::array<double, 3>> Inputs(const Route& r) {
   for (int i = 1; static_cast<int>(points.size()) < kPerRoute && i < 20 * kPerRoute; ++i) {
     double x = (41.0 + 3.4 * Halton(i, 2)) * kDegree, y = (22.2 + 6.6 * Halton(i, 3)) * kDegree;
     double h = 20.0 + 2400.0 * Halton(i, 5);
-    int zone = r.from.zone;
-    if (TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, r.from.system, r.from.type, r.from.width, NO_VALUE, &zone, 0, &x,
-                       &y, &h, false) != 0)
-      continue;
+    Location at = r.from;
+    if (TransformPoint({.system = CS_BGS2005, .type = CT_BL}, &at, &x, &y, &h, false) != PR_DONE) continue;
     if (r.from.type == CT_BL)
       points.push_back({Rounded(x / kDegree, 9), Rounded(y / kDegree, 9), Rounded(h, 3)});
     else

@@ -88,18 +88,16 @@ bool ParseNumber(std::string_view token, double* value) {
   return !token.empty() && kx::ParseDouble(token, value) == token.size();
 }
 
-struct Side {
-  int system, type, width, zone, heights;
-};
+using Side = Location;
 
 // Reads the five tokens of one side; an error text when they do not fit.
 const char* ParseSide(const std::vector<std::string_view>& t, std::size_t at, Side* side) {
   side->system = CoordSystemFromKeyword(CPlainString(t[at]));
   if (side->system < 0) return "unknown system";
   if (!Lookup(kTypes, t[at + 1], &side->type)) return "unknown coordinate type";
-  if (!Lookup(kWidths, t[at + 2], &side->width)) return "unknown zone width";
+  if (!Lookup(kWidths, t[at + 2], &side->zoneWidth)) return "unknown zone width";
   if (!ParseZone(t[at + 3], &side->zone)) return "bad zone";
-  if (!Lookup(kHeights, t[at + 4], &side->heights)) return "unknown height system";
+  if (!Lookup(kHeights, t[at + 4], &side->heightSystem)) return "unknown height system";
   return nullptr;
 }
 
@@ -127,26 +125,26 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
     x *= kDegree;
     y *= kDegree;
   }
-  int zone = to.zone;
-  const bool heights = from.heights != to.heights && from.heights != HS_NO_CONVERSION && to.heights != HS_NO_CONVERSION;
-  int heightResult = 0;
+  const bool heights = from.heightSystem != to.heightSystem && from.heightSystem != HS_NO_CONVERSION &&
+                       to.heightSystem != HS_NO_CONVERSION;
+  int heightResult = HR_DONE;
   if (heights && to.type == CT_XYZ) {
     // A geocentric target carries no height: convert it in the source system first.
     double cx = x, cy = y, ch = h;
-    heightResult = engine.TransformHeight(from.system, from.type, from.width, from.zone, from.heights, to.heights, &cx,
-                                          &cy, &ch, HM_AUTOMATIC);
-    if (heightResult == 0) h = ch;
+    heightResult = engine.TransformHeight(from, to.heightSystem, &cx, &cy, &ch, HM_AUTOMATIC);
+    if (heightResult == HR_DONE) h = ch;
   }
-  const int moved = TransformPoint(from.system, from.type, from.width, to.system, to.type, to.width, from.zone, &zone,
-                                   0, &x, &y, &h, true);
-  if (moved == 0 && heights && to.type != CT_XYZ)
-    heightResult = engine.TransformHeight(to.system, to.type, to.width, zone, from.heights, to.heights, &x, &y, &h,
-                                          HM_AUTOMATIC);
+  Location at = to;
+  const int moved = TransformPoint(from, &at, &x, &y, &h, true);
+  const int zone = at.zone;
+  at.heightSystem = from.heightSystem;
+  if (moved == PR_DONE && heights && to.type != CT_XYZ)
+    heightResult = engine.TransformHeight(at, to.heightSystem, &x, &y, &h, HM_AUTOMATIC);
   CPlainString sheetName;
-  if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.width, zone, MS_5000, x, y, h, SL_BY_ROWS);
-  const int r = moved != 0 ? moved : heightResult;
+  if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.zoneWidth, zone, MS_5000, x, y, h, SL_BY_ROWS);
+  const int r = moved != PR_DONE ? moved : heightResult;
   // Every geographic result is printed in degrees.
-  const bool degrees = moved == 0 && to.type == CT_BL;
+  const bool degrees = moved == PR_DONE && to.type == CT_BL;
   if (degrees) {
     x /= kDegree;
     y /= kDegree;
@@ -175,10 +173,10 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   }
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.width;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heights;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.width;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heights;
+  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
+  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
+  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
+  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
 
   TextFileTransformer transformer;
