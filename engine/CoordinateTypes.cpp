@@ -1,8 +1,6 @@
 #include "engine/CoordinateTypes.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
 
 #include "engine/Angles.h"
@@ -63,9 +61,12 @@ void RestrictZone(int system, int zoneWidth, int* number, double* meridian) {
   }
 }
 
-// Gauss-Krüger inverse and forward of a zone.
+// Gauss-Krüger inverse and forward of a zone, with the projection of the
+// ellipsoid and scale built once.
 int PlaneInverse(double a, double f, double scale, double meridian, double falseEasting, double northing,
                  double easting, double* lat, double* lon) {
+  if (const TransverseMercatorProjection* tm = TransverseMercatorProjection::Shared(a, f, scale))
+    return tm->InverseIn(meridian, falseEasting, 0.0, easting, northing, lat, lon);
   TransverseMercatorProjection tm;
   const int r = tm.SetParameters(a, f, 0.0, meridian, falseEasting, 0.0, scale);
   if (r != 0) return r;
@@ -74,6 +75,8 @@ int PlaneInverse(double a, double f, double scale, double meridian, double false
 
 int PlaneForward(double a, double f, double scale, double meridian, double falseEasting, double lat, double lon,
                  double* northing, double* easting) {
+  if (const TransverseMercatorProjection* tm = TransverseMercatorProjection::Shared(a, f, scale))
+    return tm->ForwardIn(meridian, falseEasting, 0.0, lat, lon, easting, northing);
   TransverseMercatorProjection tm;
   const int r = tm.SetParameters(a, f, 0.0, meridian, falseEasting, 0.0, scale);
   if (r != 0) return r;
@@ -293,50 +296,10 @@ namespace {
 
 int Convert(Location* point, const Location& target, double* x, double* y, double* h);
 
-std::uint64_t Bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-// The last conversion and all it left, per thread: the country-bounds check
-// and the first step of a route often ask for the same one.
-struct LastConversion {
-  bool valid = false;
-  Location from, target, to;
-  std::uint64_t x = 0, y = 0, h = 0;
-  int result = 0;
-  double outX = 0, outY = 0, outH = 0;
-};
-
-bool SameConversion(const Location& a, const Location& b) {
-  return a.system == b.system && a.type == b.type && a.zoneWidth == b.zoneWidth && a.zone == b.zone;
-}
-
-bool SameTarget(const Location& a, const Location& b) {
-  return a.type == b.type && a.zoneWidth == b.zoneWidth && a.zone == b.zone;
-}
-
 }  // namespace
 
 int ConvertCoordinateType(Location* point, const Location& target, double* x, double* y, double* h) {
-  thread_local LastConversion last;
-  const std::uint64_t bx = Bits(*x), by = Bits(*y), bh = Bits(*h);
-  if (last.valid && SameConversion(last.from, *point) && SameTarget(last.target, target) && last.x == bx &&
-      last.y == by && last.h == bh) {
-    point->type = last.to.type, point->zoneWidth = last.to.zoneWidth, point->zone = last.to.zone;
-    *x = last.outX, *y = last.outY, *h = last.outH;
-    return last.result;
-  }
-  const Location from = *point;
-  const int result = Convert(point, target, x, y, h);
-  // Written after the conversion, which may have used it for its own parts.
-  last.from = from, last.target = target, last.to = *point;
-  last.x = bx, last.y = by, last.h = bh;
-  last.outX = *x, last.outY = *y, last.outH = *h;
-  last.result = result;
-  last.valid = true;
-  return result;
+  return Convert(point, target, x, y, h);
 }
 
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,

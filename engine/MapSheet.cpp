@@ -305,16 +305,24 @@ CPlainString DashSheet1970(CPlainString name, int scale, int kind) {
 namespace {
 
 // The point's geographic coordinates in its own system; false when the
-// conversion fails or gives no finite position.
-bool OwnGeographic(int system, int coordType, int zoneWidth, int zone, double* x, double* y, double* h) {
-  int type = coordType, width = zoneWidth, z = zone;
-  if (ConvertCoordinateType(system, &type, &width, CT_BL, NO_VALUE, &z, NO_VALUE, x, y, h) != 0) return false;
-  return std::isfinite(*x) && std::isfinite(*y);
+// conversion fails or gives no finite position. With own given, they are
+// kept there for the route.
+bool ToOwnGeographic(int system, int coordType, int zoneWidth, int zone, double* x, double* y, double* h,
+                     OwnGeographic* own = nullptr) {
+  Location at{.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone};
+  const Location from = at;
+  const double x0 = *x, y0 = *y, h0 = *h;
+  if (ConvertCoordinateType(&at, {.type = CT_BL}, x, y, h) != STEP_DONE) return false;
+  if (!std::isfinite(*x) || !std::isfinite(*y)) return false;
+  if (own) *own = {.valid = true, .from = from, .x = x0, .y = y0, .h = h0, .lat = *x, .lon = *y, .height = *h};
+  return true;
 }
 
 }  // namespace
 
-bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h) {
+bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h,
+                      OwnGeographic* own) {
+  if (own) own->valid = false;
   const double givenX = x, givenY = y;
   double northLimit = 443000, southLimit = 410000, eastLimit = 290000;
   switch (system) {
@@ -327,7 +335,7 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
     case CS_BGSLAMBERT:
       // The cadastral system's plane is its Lambert plane.
       if (system == CS_BGSLAMBERT && coordType == CT_XY) coordType = CT_CAD;
-      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own)) return false;
       break;
     case CS_1970:
       if (!std::isfinite(x) || !std::isfinite(y) || Convert1970Zone(2, zone, &x, &y) != 0) return false;
@@ -338,14 +346,14 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
       if (coordType != CT_XY) return false;
       x += 4680000;
       y += 8400000;
-      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
       break;
     case CS_1942:
     case CS_1942_83:
     case CS_BESSEL:
     case CS_ETRS89:
       // No box for these systems: a convertible point with coordinates given.
-      return OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h) && givenX != 0 && givenX != -9999 &&
+      return ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own) && givenX != 0 && givenX != -9999 &&
              givenY != 0 && givenY != -9999;
     default:
       return true;
@@ -360,11 +368,12 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
 CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
                          int lettering) {
   const CPlainString none("-");
-  if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h)) return none;
+  OwnGeographic own;
+  if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h, &own)) return none;
   auto geographic = [&]() {
-    int targetZone = NO_VALUE;
-    return TransformPoint(system, coordType, zoneWidth, system, CT_BL, NO_VALUE, zone, &targetZone, 0, &x, &y, &h,
-                          false) == 0;
+    Location target{.system = system, .type = CT_BL};
+    return TransformPoint({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone}, &target, &x,
+                          &y, &h, false, &own) == PR_DONE;
   };
   switch (system) {
     case CS_1930:

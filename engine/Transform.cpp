@@ -25,6 +25,13 @@ bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSyst
                         y, h, false) == PR_DONE;
 }
 
+// A copy of the point at the location moved to ETRS89 geographic
+// coordinates, with the point's own geographic coordinates shared.
+bool ToEtrs89Geographic(const Location& at, double* x, double* y, double* h, OwnGeographic* own) {
+  Location etrs{.system = CS_ETRS89, .type = CT_BL};
+  return TransformPoint(at, &etrs, x, y, h, false, own) == PR_DONE;
+}
+
 // ConvertHeight with the point's ETRS89 geographic position (cx, cy, ch) at hand.
 bool ConvertHeightAt(int system, int coordType, int zoneWidth, int zone, int source, int target, double undulation,
                      int geoidHeightCode, double cx, double cy, double ch, double* x, double* y, double* h);
@@ -97,6 +104,8 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
   if (*h == 0) return HR_DONE;  // no height
 
   const double x0 = *x, y0 = *y, h0 = *h;
+  // The routes below all start from this point.
+  OwnGeographic own;
   bool localRan = false;
   if (localGrid_) {
     localRan = true;
@@ -104,14 +113,15 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
     double gx = x0, gy = y0, gh = h0;
     Location grid{.system = localGrid_->GetSystem(), .type = localGrid_->GetCoordType(),
                   .zoneWidth = localGrid_->GetZoneWidth(), .zone = localGrid_->GetZone()};
-    result = TransformPoint(at, &grid, &gx, &gy, &gh, false);
+    result = TransformPoint(at, &grid, &gx, &gy, &gh, false, &own);
     if (result == PR_DONE) {
       const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)
                                                            : localGrid_->Interpolate(gy, gx);
       result = HR_NO_UNDULATION;
-      if (n != localGrid_->GetNoDataValue() &&
-          ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n,
-                        localGrid_->GetGeoidHeightCode(), x, y, h) &&
+      double cx = x0, cy = y0, ch = h0;
+      if (n != localGrid_->GetNoDataValue() && ToEtrs89Geographic(at, &cx, &cy, &ch, &own) &&
+          ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, localGrid_->GetGeoidHeightCode(), cx,
+                          cy, ch, x, y, h) &&
           (model == HM_LOCAL_GRID || model == HM_AUTOMATIC)) {
         if (modelUsed) *modelUsed = HM_LOCAL_GRID;
         return HR_DONE;
@@ -125,8 +135,7 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
   int result = HR_NO_UNDULATION;
   double ex = *x, ey = *y, eh = *h;
   double n;
-  if (MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &ex, &ey, &eh) &&
-      Egm96Undulation(egm96_, ex, ey, &n) == 0) {
+  if (ToEtrs89Geographic(at, &ex, &ey, &eh, &own) && Egm96Undulation(egm96_, ex, ey, &n) == 0) {
     // ConvertHeight would move the point the same way again.
     if (!ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, 2, ex, ey, eh, x, y, h)) {
       result = HR_EGM96_FAILED;

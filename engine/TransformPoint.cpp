@@ -15,8 +15,12 @@ namespace {
 // Forms a formula needs: 3- or 6-degree plane coordinates, or geographic.
 enum class Form { P3, P6, G };
 
-// The point's current form (a Location) is updated by the conversions.
-using State = Location;
+// The point's current form, updated by the conversions, and the point's
+// geographic coordinates in its own system when the caller has them at hand
+// (until the first conversion).
+struct State : Location {
+  OwnGeographic* own = nullptr;
+};
 
 void Place(State& s, int type, int width, int zone) {
   s.type = type;
@@ -32,8 +36,30 @@ struct Point {
 
 // Converts the point within the system's datum into the form; the zone is
 // derived, or forced when zone is not NO_VALUE.
+// The geographic coordinates of the unchanged point: taken from the
+// caller's record of them, or computed and recorded there.
+int OwnGeographicOf(State& s, const Point& p) {
+  OwnGeographic* own = s.own;
+  s.own = nullptr;
+  const Location from = s;
+  const bool sameForm = own->from.system == from.system && own->from.type == from.type &&
+                        own->from.zoneWidth == from.zoneWidth && own->from.zone == from.zone;
+  if (own->valid && sameForm && own->x == *p.x && own->y == *p.y && own->h == *p.h) {
+    *p.x = own->lat, *p.y = own->lon, *p.h = own->height;
+    Place(s, CT_BL, NO_VALUE, NO_VALUE);
+    return STEP_DONE;
+  }
+  const double x = *p.x, y = *p.y, h = *p.h;
+  const int r = ConvertCoordinateType(&s, {.type = CT_BL}, p.x, p.y, p.h);
+  if (r == STEP_DONE && !own->valid)
+    *own = {.valid = true, .from = from, .x = x, .y = y, .h = h, .lat = *p.x, .lon = *p.y, .height = *p.h};
+  return r;
+}
+
 int ToForm(int system, Form form, State& s, const Point& p, int zone = NO_VALUE) {
   s.system = system;
+  if (form == Form::G && s.own) return OwnGeographicOf(s, p);
+  s.own = nullptr;
   switch (form) {
     case Form::P3:
       return ConvertCoordinateType(&s, {.type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = zone}, p.x, p.y, p.h);
@@ -213,8 +239,10 @@ void InvalidatePoint(double* x, double* y, double* h) {
   if (*h != 0.0) *h = -1.0;
 }
 
-int ApplyTransitionStep(int step, Location* current, const Location& target, double* x, double* y, double* h,
-                        bool* finalConversion, bool ellipsoidalHeight) {
+namespace {
+
+int ApplyStep(int step, State& s, const Location& target, double* x, double* y, double* h, bool* finalConversion,
+              bool ellipsoidalHeight) {
   if (step == TR_IDENTITY) {
     *finalConversion = true;
     return 0;
@@ -226,7 +254,6 @@ int ApplyTransitionStep(int step, Location* current, const Location& target, dou
   const TransitionSetting& setting = TransitionSettings[info->id - 1];
   const int method = setting.method;
   const int set0 = std::max(setting.set, 0);
-  State& s = *current;
   const Point p{x, y, h};
   const int targetType = target.type, targetZone = target.zone;
   bool* flag = finalConversion;
@@ -320,6 +347,17 @@ int ApplyTransitionStep(int step, Location* current, const Location& target, dou
   return 0;
 }
 
+}  // namespace
+
+int ApplyTransitionStep(int step, Location* current, const Location& target, double* x, double* y, double* h,
+                        bool* finalConversion, bool ellipsoidalHeight) {
+  State s;
+  static_cast<Location&>(s) = *current;
+  const int r = ApplyStep(step, s, target, x, y, h, finalConversion, ellipsoidalHeight);
+  *current = s;
+  return r;
+}
+
 int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* currentZone, int targetType,
                         int targetZoneWidth, int targetZone, double* x, double* y, double* h, bool* finalConversion,
                         bool ellipsoidalHeight) {
@@ -335,15 +373,15 @@ namespace {
 
 // The zone a 1970 target takes when it is automatic: the zone whose area
 // holds the point; NO_VALUE when none does.
-int Automatic1970Zone(const Location& source, double x, double y, double h) {
+int Automatic1970Zone(const Location& source, double x, double y, double h, OwnGeographic* own) {
   Location utm{.system = CS_ETRS89, .type = CT_UTM, .zone = 35};
-  TransformPoint(source, &utm, &x, &y, &h, false);
+  TransformPoint(source, &utm, &x, &y, &h, false, own);
   int zones[kZone1970Count];
   return Find1970Zones(y, x, 1, zones) > 0 ? zones[0] : NO_VALUE;
 }
 
 // The route's steps; a failed step invalidates the point.
-int RunRoute(int route, Location* at, const Location& target, double* x, double* y, double* h, bool* finalConversion,
+int RunRoute(int route, State& at, const Location& target, double* x, double* y, double* h, bool* finalConversion,
              bool ellipsoidalHeight) {
   const RouteEntry& entry = RouteTable[route];
   const RouteVariant& variant = entry.variants[entry.selected];
@@ -354,7 +392,8 @@ int RunRoute(int route, Location* at, const Location& target, double* x, double*
     if (step == TR_50_70 && i + 1 < variant.stepCount &&
         (variant.steps[i + 1] == -TR_NHRAO_1970 || variant.steps[i + 1] == -TR_AEC_1970))
       stepTarget.zone = 3;
-    const int r = ApplyTransitionStep(step, at, stepTarget, x, y, h, finalConversion, ellipsoidalHeight);
+    const int r = ApplyStep(step, at, stepTarget, x, y, h, finalConversion, ellipsoidalHeight);
+    at.own = nullptr;
     if (r != STEP_DONE || !PlaneMarksValid(*x, *y)) {
       InvalidatePoint(x, y, h);
       return r == STEP_NO_PARAMETER_BLOCK ? PR_NO_PARAMETER_BLOCK : PR_STEP_FAILED;
@@ -386,7 +425,8 @@ int FinalConversion(Location* at, const Location& target, double* x, double* y, 
 
 }  // namespace
 
-int TransformPoint(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone) {
+int TransformPoint(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone,
+                   OwnGeographic* own) {
   Location source = from, target = *to;
   if (source.system == NO_VALUE) return PR_DONE;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) ||
@@ -405,7 +445,7 @@ int TransformPoint(const Location& from, Location* to, double* x, double* y, dou
   const int route = FindRoute(source.system, target.system);
 
   if (autoZone && target.zone == NO_VALUE && target.system == CS_1970) {
-    const int zone = Automatic1970Zone(source, *x, *y, *h);
+    const int zone = Automatic1970Zone(source, *x, *y, *h, own);
     if (zone != NO_VALUE) target.zone = zone;
   }
 
@@ -424,9 +464,11 @@ int TransformPoint(const Location& from, Location* to, double* x, double* y, dou
     return PR_DONE;
   }
 
-  Location at = source;
+  State at;
+  static_cast<Location&>(at) = source;
+  at.own = own;
   bool finalConversion = true;
-  int r = RunRoute(route, &at, target, x, y, h, &finalConversion, ellipsoidalHeight);
+  int r = RunRoute(route, at, target, x, y, h, &finalConversion, ellipsoidalHeight);
   if (r == PR_DONE && finalConversion) r = FinalConversion(&at, target, x, y, h);
   if (r != PR_DONE) return r;
   to->zone = at.zone;

@@ -35,8 +35,12 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
                    int targetZoneWidth, int sourceZone, int* targetZone, int reserved, double* x, double* y, double* h,
                    bool autoZone);
 // The same between locations (their height systems are not read); the zone
-// the point ends in goes to target->zone.
-int TransformPoint(const Location& source, Location* target, double* x, double* y, double* h, bool autoZone);
+// the point ends in goes to target->zone. own, when given and valid, holds
+// the point's geographic coordinates in its own system: the route's first
+// conversion of the unchanged point takes them; when not valid, that
+// conversion fills it for the next route of the same point.
+int TransformPoint(const Location& source, Location* target, double* x, double* y, double* h, bool autoZone,
+                   OwnGeographic* own = nullptr);
 
 // Runs one transition step (negative ids in reverse, 99 the empty step) on a
 // point whose current form is described by type, zone width and zone; the

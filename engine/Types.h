@@ -145,6 +145,17 @@ struct Location {
   bool operator==(const Location&) const = default;
 };
 
+// A point's geographic coordinates in its own system, computed once from the
+// point as given (from, x, y, h) by the country check or by a route: a later
+// route's first conversion of the same point takes them instead of computing
+// them again.
+struct OwnGeographic {
+  bool valid = false;
+  Location from;
+  double x = 0, y = 0, h = 0;
+  double lat = 0, lon = 0, height = 0;
+};
+
 // Results of a point's transformation (TransformPoint, the per-point
 // callback and the drivers' runs); 0 is done.
 enum PointResult : int {

@@ -38,7 +38,8 @@ void TransformPointParams::ToOutput(double* x, double* y) const {
 int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
                          int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
                          int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel) {
+                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel,
+                         OwnGeographic* own) {
   if (sourceAdditional || targetAdditional) return PR_DONE;
   const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
   auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
@@ -59,8 +60,11 @@ int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordTyp
     }
   }
 
-  const int moved = TransformPoint(sourceSystem, sourceCoordType, sourceZoneWidth, targetSystem, targetCoordType,
-                                   targetZoneWidth, sourceZone, targetZone, 0, x, y, h, autoZone);
+  Location target{.system = targetSystem, .type = targetCoordType, .zoneWidth = targetZoneWidth, .zone = *targetZone};
+  const int moved = TransformPoint(
+      {.system = sourceSystem, .type = sourceCoordType, .zoneWidth = sourceZoneWidth, .zone = sourceZone}, &target, x,
+      y, h, autoZone, own);
+  if (moved == PR_DONE) *targetZone = target.zone;
   if (moved != PR_DONE) {
     *x = *y = *h = -1;
     return moved;
@@ -79,9 +83,10 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
   p->ToInternal(x, y);
   int zone = p->targetZone;
   int result = PR_DONE;
+  OwnGeographic own;
   if ((p->sourceSystem != p->targetSystem || p->sourceCoordType != p->targetCoordType ||
        p->sourceZoneWidth != p->targetZoneWidth || p->sourceZone != p->targetZone) &&
-      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h)) {
+      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     p->pointX = *x, p->pointY = *y, p->pointH = *h;
     p->pointZone = NO_VALUE;
@@ -90,7 +95,7 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
   result = EngineTransformPoint(p->engine, p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth,
                                 p->sourceHeightSystem, p->targetSystem, p->targetCoordType, p->targetZoneWidth,
                                 p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
-                                p->sourceAdditional, p->targetAdditional, p->heightModel);
+                                p->sourceAdditional, p->targetAdditional, p->heightModel, &own);
   if (p->targetZone == NO_VALUE) p->foundZone = zone;
   if (result == PR_DONE) p->zonesUsed.Note(zone);
   p->pointX = *x, p->pointY = *y, p->pointH = *h;

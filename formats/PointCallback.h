@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/PlainString.h"
+#include "engine/Types.h"
 #include "formats/TransformCallbacks.h"
 
 class Transform;
@@ -93,11 +94,13 @@ int TransformPointCallback(double* x, double* y, double* h, void* data);
 // then the height in the target system. On a route failure x, y, h are -1;
 // a height that cannot be converted (other than for want of an undulation,
 // PR_NO_UNDULATION) becomes kNoHeight and the point counts as transformed. With either
-// additional-system flag set nothing changes and the result is 0.
+// additional-system flag set nothing changes and the result is 0. own: the
+// country check's geographic coordinates of the point, for the route.
 int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
                          int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
                          int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel);
+                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel,
+                         OwnGeographic* own = nullptr);
 
 // A MapSheetTextFunc: the sheet of the point in the record's system and
 // scale; empty without a record or an engine, or when the computation fails.

@@ -300,7 +300,8 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
     *x += SourceOffsetX;
     *y += SourceOffsetY;
   }
-  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h)) {
+  OwnGeographic own;
+  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     return PR_OUTSIDE;
   }
@@ -308,7 +309,7 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
   const int result = EngineTransformPoint(app_ ? app_->Engine.get() : nullptr, SourceSystem, SourceType,
                                           SourceZoneWidth, SourceHeightSystem, TargetSystem, TargetType,
                                           TargetZoneWidth, TargetHeightSystem, SourceZone, &FoundZone, x, y, h, text,
-                                          SourceAdditional, TargetAdditional, -1);
+                                          SourceAdditional, TargetAdditional, -1, &own);
   // After a route failure the point is -1 throughout. Without an undulation
   // the position did move: it leaves in the output form like any other, so
   // writers never take radians for the output's angle format.
