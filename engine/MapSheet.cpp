@@ -324,12 +324,8 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
                       OwnGeographic* own) {
   if (own) own->valid = false;
   const double givenX = x, givenY = y;
-  double northLimit = 443000, southLimit = 410000, eastLimit = 290000;
   switch (system) {
     case CS_1950:
-      southLimit = 400000;
-      eastLimit = 293000;
-      [[fallthrough]];
     case CS_1930:
     case CS_BGS2005:
     case CS_BGSLAMBERT:
@@ -338,7 +334,8 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
       if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own)) return false;
       break;
     case CS_1970:
-      if (!std::isfinite(x) || !std::isfinite(y) || Convert1970Zone(2, zone, &x, &y) != 0) return false;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      if (Convert1970Zone(kZone1970Inverse, zone, &x, &y) != PR_DONE) return false;
       if (!std::isfinite(x) || !std::isfinite(y)) return false;
       break;
     case CS_SOFIA:
@@ -358,10 +355,18 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
     default:
       return true;
   }
-  if (x > AngleToRadians(northLimit, AF_DMS_SYMBOLS)) return false;
-  if (x < AngleToRadians(southLimit, AF_DMS_SYMBOLS)) return false;
-  if (y < AngleToRadians(200000, AF_DMS_SYMBOLS)) return false;
-  if (y > AngleToRadians(eastLimit, AF_DMS_SYMBOLS)) return false;
+  // The limits in radians, converted once.
+  static const double kNorth = AngleToRadians(443000, AF_DMS_SYMBOLS);
+  static const double kSouth = AngleToRadians(410000, AF_DMS_SYMBOLS);
+  static const double kSouth1950 = AngleToRadians(400000, AF_DMS_SYMBOLS);
+  static const double kWest = AngleToRadians(200000, AF_DMS_SYMBOLS);
+  static const double kEast = AngleToRadians(290000, AF_DMS_SYMBOLS);
+  static const double kEast1950 = AngleToRadians(293000, AF_DMS_SYMBOLS);
+  const bool system1950 = system == CS_1950;
+  if (x > kNorth) return false;
+  if (x < (system1950 ? kSouth1950 : kSouth)) return false;
+  if (y < kWest) return false;
+  if (y > (system1950 ? kEast1950 : kEast)) return false;
   return true;
 }
 
