@@ -241,6 +241,49 @@ void InvalidatePoint(double* x, double* y, double* h) {
 
 namespace {
 
+// The 1950 plane in the zone of meridian 24 to the Sofia plane and back.
+int SofiaStep(bool forward, int system, State& s, const Point& p, bool* flag) {
+  if (forward) {
+    const int r = ToForm(system, Form::P3, s, p, 24);
+    if (r != 0) return r;
+    SofiaShift(1, p.x, p.y);
+    Place(s, CT_XY, ZW_3DEGREE, 24);
+    *flag = false;
+  } else {
+    SofiaShift(2, p.x, p.y);
+    Place(s, CT_XY, ZW_3DEGREE, 24);
+    *flag = true;
+  }
+  return 0;
+}
+
+// BGS2005 to the cadastral Lambert plane and back.
+int LambertStep(bool forward, int system, State& s, const Point& p, int targetType, bool* flag) {
+  int type = s.type, width = s.zoneWidth;
+  int r;
+  if (forward) {
+    if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
+    // The cadastral system's other types are those of its datum.
+    if (targetType != CT_XY && targetType != CT_CAD) {
+      *flag = true;
+      return 0;
+    }
+    if ((r = ConvertCadastral(1, &type, &width, p.x, p.y)) != 0) return r;
+    Place(s, CT_XY, NO_VALUE, s.zone);
+    *flag = false;
+    return 0;
+  }
+  if (type == CT_XY || type == CT_CAD) {
+    type = CT_CAD;
+    if ((r = ConvertCadastral(2, &type, &width, p.x, p.y)) != 0) return r;
+    Place(s, CT_BL, NO_VALUE, NO_VALUE);
+  } else if ((r = ToForm(CS_BGS2005, Form::G, s, p)) != 0) {
+    return r;
+  }
+  *flag = true;
+  return 0;
+}
+
 int ApplyStep(int step, State& s, const Location& target, double* x, double* y, double* h, bool* finalConversion,
               bool ellipsoidalHeight) {
   if (step == TR_IDENTITY) {
@@ -255,7 +298,7 @@ int ApplyStep(int step, State& s, const Location& target, double* x, double* y, 
   const int method = setting.method;
   const int set0 = std::max(setting.set, 0);
   const Point p{x, y, h};
-  const int targetType = target.type, targetZone = target.zone;
+  const int targetZone = target.zone;
   bool* flag = finalConversion;
   int r;
 
@@ -298,42 +341,10 @@ int ApplyStep(int step, State& s, const Location& target, double* x, double* y, 
       break;
     case TR_50_Sofijska:
       if (method != 0) return STEP_NO_INVERSE;
-      if (forward) {
-        if ((r = ToForm(system, Form::P3, s, p, 24)) != 0) return r;
-        SofiaShift(1, x, y);
-        Place(s, CT_XY, ZW_3DEGREE, 24);
-        *flag = false;
-      } else {
-        SofiaShift(2, x, y);
-        Place(s, CT_XY, ZW_3DEGREE, 24);
-        *flag = true;
-      }
-      return 0;
-    case TR_BGS2005_LAMBERT: {
+      return SofiaStep(forward, system, s, p, flag);
+    case TR_BGS2005_LAMBERT:
       if (method != 0) return STEP_NO_INVERSE;
-      int type = s.type, width = s.zoneWidth;
-      if (forward) {
-        if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
-        // The cadastral system's other types are those of its datum.
-        if (targetType != CT_XY && targetType != CT_CAD) {
-          *flag = true;
-          return 0;
-        }
-        if ((r = ConvertCadastral(1, &type, &width, x, y)) != 0) return r;
-        Place(s, CT_XY, NO_VALUE, s.zone);
-        *flag = false;
-      } else {
-        if (type == CT_XY || type == CT_CAD) {
-          type = CT_CAD;
-          if ((r = ConvertCadastral(2, &type, &width, x, y)) != 0) return r;
-          Place(s, CT_BL, NO_VALUE, NO_VALUE);
-        } else if ((r = ToForm(CS_BGS2005, Form::G, s, p)) != 0) {
-          return r;
-        }
-        *flag = true;
-      }
-      return 0;
-    }
+      return LambertStep(forward, system, s, p, target.type, flag);
     case TR_NHRAO_1970:
     case TR_AEC_1970:
       return SiteStep(step, forward, method, s, p, targetZone, flag);
