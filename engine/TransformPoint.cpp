@@ -75,7 +75,7 @@ int ToForm(int system, Form form, State& s, const Point& p, int zone = NO_VALUE)
 // that the 1930 to 1950 formulas know.
 int To1930ShiftZone(int system, State& s, const Point& p) {
   int r = ToForm(system, Form::P3, s, p);
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   if (s.zone < 24) r = ToForm(system, Form::P3, s, p, 24);
   else if (s.zone > 27) r = ToForm(system, Form::P3, s, p, 27);
   return r;
@@ -83,11 +83,11 @@ int To1930ShiftZone(int system, State& s, const Point& p) {
 
 // Brings a 1970 plane point from its zone into another.
 int Rezone1970(State& s, const Point& p, int zone) {
-  if (s.zone == zone) return 0;
-  if (Convert1970Zone(kZone1970Inverse, s.zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
-  if (Convert1970Zone(kZone1970Forward, zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+  if (s.zone == zone) return STEP_DONE;
+  if (Convert1970Zone(kZone1970Inverse, s.zone, p.x, p.y) != PR_DONE) return STEP_1970_ZONE_FAILED;
+  if (Convert1970Zone(kZone1970Forward, zone, p.x, p.y) != PR_DONE) return STEP_1970_ZONE_FAILED;
   Place(s, CT_XY, ZW_3DEGREE, zone);
-  return 0;
+  return STEP_DONE;
 }
 
 int Step30To50(bool forward, int method, int system, State& s, const Point& p, bool* flag) {
@@ -95,8 +95,8 @@ int Step30To50(bool forward, int method, int system, State& s, const Point& p, b
   int r;
   switch (method) {
     case 0:
-      if ((r = To1930ShiftZone(system, s, p)) != 0) return r;
-      if ((r = ShiftPlane1930To1950(direction, s.zone, p.x, p.y)) != 0) return r;
+      if ((r = To1930ShiftZone(system, s, p)) != STEP_DONE) return r;
+      if ((r = ShiftPlane1930To1950(direction, s.zone, p.x, p.y)) != STEP_DONE) return r;
       break;
     case 1:
     case 2:
@@ -105,35 +105,35 @@ int Step30To50(bool forward, int method, int system, State& s, const Point& p, b
         *flag = false;
         return STEP_NO_INVERSE;
       }
-      if ((r = To1930ShiftZone(system, s, p)) != 0) return r;
+      if ((r = To1930ShiftZone(system, s, p)) != STEP_DONE) return r;
       r = method == 1 ? ShiftPlane1930To1950Linear(s.zone, p.x, p.y) : ShiftPlane1930To1950Quadratic(s.zone, p.x, p.y);
-      if (r != 0) return r;
+      if (r != STEP_DONE) return r;
       break;
     case 3:
-      if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
-      if ((r = ShiftGeographic1930To1950(direction, p.x, p.y)) != 0) return r;
+      if ((r = ToForm(system, Form::G, s, p)) != STEP_DONE) return r;
+      if ((r = ShiftGeographic1930To1950(direction, p.x, p.y)) != STEP_DONE) return r;
       break;
     default:
       return STEP_NO_INVERSE;
   }
   *flag = true;
-  return 0;
+  return STEP_DONE;
 }
 
 int Step50To70(bool forward, int method, int system, State& s, const Point& p, int targetZone, bool* flag) {
   if (method != 0) return STEP_NO_INVERSE;
   if (forward) {
     const int r = ToForm(system, Form::G, s, p);
-    if (r != 0) return r;
-    if (Convert1970Zone(kZone1970Forward, targetZone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+    if (r != STEP_DONE) return r;
+    if (Convert1970Zone(kZone1970Forward, targetZone, p.x, p.y) != PR_DONE) return STEP_1970_ZONE_FAILED;
     Place(s, CT_XY, ZW_3DEGREE, targetZone);
     *flag = false;
-    return 0;
+    return STEP_DONE;
   }
-  if (Convert1970Zone(kZone1970Inverse, s.zone, p.x, p.y) != 0) return STEP_1970_ZONE_FAILED;
+  if (Convert1970Zone(kZone1970Inverse, s.zone, p.x, p.y) != PR_DONE) return STEP_1970_ZONE_FAILED;
   Place(s, CT_BL, NO_VALUE, NO_VALUE);
   *flag = true;
-  return 0;
+  return STEP_DONE;
 }
 
 // The polynomial sets of the plane transitions, forward and reverse.
@@ -157,13 +157,13 @@ int BesselHeightChange(bool toBessel, int system, State& s, const Point& p, doub
   State copy = s;
   double x = *p.x, y = *p.y, h = *p.h;
   int r = ToForm(system, Form::G, copy, {&x, &y, &h});
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   const double before = h;
   if ((r = ApplySevenParameterSetWithHeight(toBessel ? kTransitionReverse : kTransitionForward, kPairBessel1942_83, 0,
-                                            &x, &y, &h)) != 0)
+                                            &x, &y, &h)) != STEP_DONE)
     return r;
   *dh = h - before;
-  return 0;
+  return STEP_DONE;
 }
 
 int PolynomialStep(int step, bool forward, int method, int system, State& s, const Point& p, bool* flag,
@@ -172,25 +172,25 @@ int PolynomialStep(int step, bool forward, int method, int system, State& s, con
   const PolynomialSets* sets = FindPolynomialSets(step);
   if (sets == nullptr) return STEP_NO_INVERSE;
   int r = ToForm(system, Form::P6, s, p);
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   double dh = 0.0;
   const int absStep = std::abs(step);
   if (ellipsoidalHeight && (absStep == TR_42_Bessel || absStep == TR_4283_Bessel) &&
-      (r = BesselHeightChange(forward, system, s, p, &dh)) != 0)
+      (r = BesselHeightChange(forward, system, s, p, &dh)) != STEP_DONE)
     return r;
   r = ApplyPolynomialSet(forward ? sets->forwardSet : sets->reverseSet, s.zone, p.x, p.y);
   if (r == kTransitionNoSuchSet) return STEP_NO_PARAMETER_BLOCK;
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   *p.h += dh;
   *flag = true;
-  return 0;
+  return STEP_DONE;
 }
 
 // A seven-parameter record applied to geographic coordinates; an
 // ellipsoidal height moves onto the new ellipsoid with the point.
 int DatumStep(int system, int direction, int pair, int set, State& s, const Point& p, bool ellipsoidalHeight) {
   int r = ToForm(system, Form::G, s, p);
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   if (ellipsoidalHeight) return ApplySevenParameterSetWithHeight(direction, pair, set, p.x, p.y, p.h);
   return ApplySevenParameterSet(direction, pair, set, p.x, p.y, *p.h);
 }
@@ -201,18 +201,18 @@ int SiteStep(int step, bool forward, int method, State& s, const Point& p, int t
   const bool nhrao = std::abs(step) == TR_NHRAO_1970;
   if (forward) {
     const int r = nhrao ? RotateNhrao(0, p.x, p.y) : RotateAec(0, p.x, p.y);
-    if (r != 0) return r;
+    if (r != STEP_DONE) return r;
     Place(s, CT_XY, NO_VALUE, 3);
     // A requested 1970 zone other than 3 still needs the final projection.
     *flag = targetZone != NO_VALUE && targetZone != 3;
-    return 0;
+    return STEP_DONE;
   }
   int r = Rezone1970(s, p, 3);
-  if (r != 0) return r;
-  if ((r = nhrao ? RotateNhrao(1, p.x, p.y) : RotateAec(1, p.x, p.y)) != 0) return r;
+  if (r != STEP_DONE) return r;
+  if ((r = nhrao ? RotateNhrao(1, p.x, p.y) : RotateAec(1, p.x, p.y)) != PR_DONE) return r;
   Place(s, CT_XY, NO_VALUE, NO_VALUE);
   *flag = false;
-  return 0;
+  return STEP_DONE;
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ namespace {
 int SofiaStep(bool forward, int system, State& s, const Point& p, bool* flag) {
   if (forward) {
     const int r = ToForm(system, Form::P3, s, p, 24);
-    if (r != 0) return r;
+    if (r != STEP_DONE) return r;
     SofiaShift(1, p.x, p.y);
     Place(s, CT_XY, ZW_3DEGREE, 24);
     *flag = false;
@@ -254,7 +254,7 @@ int SofiaStep(bool forward, int system, State& s, const Point& p, bool* flag) {
     Place(s, CT_XY, ZW_3DEGREE, 24);
     *flag = true;
   }
-  return 0;
+  return STEP_DONE;
 }
 
 // BGS2005 to the cadastral Lambert plane and back.
@@ -262,33 +262,33 @@ int LambertStep(bool forward, int system, State& s, const Point& p, int targetTy
   int type = s.type, width = s.zoneWidth;
   int r;
   if (forward) {
-    if ((r = ToForm(system, Form::G, s, p)) != 0) return r;
+    if ((r = ToForm(system, Form::G, s, p)) != STEP_DONE) return r;
     // The cadastral system's other types are those of its datum.
     if (targetType != CT_XY && targetType != CT_CAD) {
       *flag = true;
-      return 0;
+      return STEP_DONE;
     }
-    if ((r = ConvertCadastral(1, &type, &width, p.x, p.y)) != 0) return r;
+    if ((r = ConvertCadastral(1, &type, &width, p.x, p.y)) != STEP_DONE) return r;
     Place(s, CT_XY, NO_VALUE, s.zone);
     *flag = false;
-    return 0;
+    return STEP_DONE;
   }
   if (type == CT_XY || type == CT_CAD) {
     type = CT_CAD;
-    if ((r = ConvertCadastral(2, &type, &width, p.x, p.y)) != 0) return r;
+    if ((r = ConvertCadastral(2, &type, &width, p.x, p.y)) != STEP_DONE) return r;
     Place(s, CT_BL, NO_VALUE, NO_VALUE);
-  } else if ((r = ToForm(CS_BGS2005, Form::G, s, p)) != 0) {
+  } else if ((r = ToForm(CS_BGS2005, Form::G, s, p)) != STEP_DONE) {
     return r;
   }
   *flag = true;
-  return 0;
+  return STEP_DONE;
 }
 
 int ApplyStep(int step, State& s, const Location& target, double* x, double* y, double* h, bool* finalConversion,
               bool ellipsoidalHeight) {
   if (step == TR_IDENTITY) {
     *finalConversion = true;
-    return 0;
+    return STEP_DONE;
   }
   const TransitionInfo* info = FindTransition(step);
   if (info == nullptr) return STEP_NO_INVERSE;
@@ -352,10 +352,10 @@ int ApplyStep(int step, State& s, const Location& target, double* x, double* y, 
       return STEP_NO_INVERSE;
   }
   // The seven-parameter steps end in geographic coordinates.
-  if (r != 0) return r;
+  if (r != STEP_DONE) return r;
   Place(s, CT_BL, NO_VALUE, NO_VALUE);
   *flag = true;
-  return 0;
+  return STEP_DONE;
 }
 
 }  // namespace
