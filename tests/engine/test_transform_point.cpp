@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CsvRows.h"
@@ -696,6 +697,64 @@ TEST_F(TransformPointTest, WholeTransformationsAgreeWithProj) {
     ++seen[static_cast<int>(r[0])];
   }
   EXPECT_EQ(seen.size(), cases.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The country check's geographic coordinates of a point go to the route: with
+// them a route gives what it gives without, and a record of another point or
+// of another form of the point is never taken for the point.
+TEST_F(TransformPointTest, OwnGeographicCoordinatesAreTakenOnlyForTheSamePoint) {
+  struct Case {
+    Location from, to;
+    double x, y, h;
+  };
+  const Case cases[] = {
+      {{.system = CS_BGS2005, .type = CT_UTM, .zoneWidth = ZW_6DEGREE, .zone = 35}, {.system = CS_BGSLAMBERT, .type = CT_CAD},
+       4700000.0, 400000.0, 300.0},
+      {{.system = CS_1942_83, .type = CT_XY, .zoneWidth = ZW_6DEGREE, .zone = 27}, {.system = CS_BGS2005, .type = CT_UTM, .zone = 35},
+       4700000.0, 5450000.0, 300.0},
+      {{.system = CS_1950, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 24}, {.system = CS_1970, .type = CT_XY},
+       4700000.0, 8500000.0, 300.0},
+      {{.system = CS_ETRS89, .type = CT_XYZ}, {.system = CS_1942, .type = CT_XY, .zoneWidth = ZW_3DEGREE},
+       4250000.0, 1900000.0, 4400000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.system) + " " + std::to_string(c.from.type));
+    double x0 = c.x, y0 = c.y, h0 = c.h;
+    Location plain = c.to;
+    const int r0 = TransformPoint(c.from, &plain, &x0, &y0, &h0, true);
+    ASSERT_EQ(r0, PR_DONE);
+
+    // Recorded by a first route, taken by a second one: the same bits.
+    OwnGeographic own;
+    for (int run = 0; run < 2; ++run) {
+      double x = c.x, y = c.y, h = c.h;
+      Location to = c.to;
+      EXPECT_EQ(TransformPoint(c.from, &to, &x, &y, &h, true, &own), PR_DONE);
+      EXPECT_EQ(std::make_tuple(x, y, h, to.zone), std::make_tuple(x0, y0, h0, plain.zone)) << "run " << run;
+    }
+    ASSERT_TRUE(own.valid);
+
+    // Records whose latitude is 6 m off: taken when they are of this point
+    // (the result moves), never when they are of a point 100 m away or of the
+    // point in another zone.
+    for (int change = 0; change < 3; ++change) {
+      OwnGeographic other = own;
+      other.lat += 1e-6;
+      if (change == 1) other.x += 100.0;
+      if (change == 2) other.from.zone = other.from.zone == NO_VALUE ? 21 : NO_VALUE;
+      double x = c.x, y = c.y, h = c.h;
+      Location to = c.to;
+      EXPECT_EQ(TransformPoint(c.from, &to, &x, &y, &h, true, &other), PR_DONE);
+      if (change == 0)
+        EXPECT_NE(std::make_tuple(x, y), std::make_tuple(x0, y0));
+      else
+        EXPECT_EQ(std::make_tuple(x, y, h), std::make_tuple(x0, y0, h0)) << "change " << change;
+    }
+  }
 }
 
 }  // namespace
