@@ -1,6 +1,8 @@
 # make run    install what is missing, build, start the program
 # make test   install what is missing, build, run every test (plain, clang with FMA, sanitizers, fuzzers)
 # make bench  build and run the benchmarks
+# make install  build, install under PREFIX (default /usr/local; DESTDIR honoured)
+# make package  build, make the Debian package in the build folder
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -8,8 +10,9 @@ FUZZ_BUILD ?= build-fuzz
 FMA_BUILD  ?= build-fma
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench clean
+.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench install package clean
 
 all: build
 
@@ -60,6 +63,17 @@ test-fma: deps
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# sudo only where the target folder is not ours to write.
+install: build
+	@dest="$(DESTDIR)$(PREFIX)"; sudo=; \
+	if [ "$$(id -u)" -ne 0 ] && ! { mkdir -p "$$dest" 2>/dev/null && [ -w "$$dest" ]; }; then sudo=sudo; fi; \
+	echo "Installing into $$dest"; \
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+package: build
+	cmake --build $(BUILD) -j$(JOBS) --target package
+	@cd $(BUILD) && echo "Install it with: sudo apt install $$(pwd)/$$(ls -t kartovex_*.deb | head -n1)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FMA_BUILD)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -73,4 +74,5 @@ void CCustomStatusBar::RepaintThrottled() {
   if (lastPaint_.isValid() && lastPaint_.elapsed() < kRepaintIntervalMs) return;
   lastPaint_.start();
   if (isVisible()) repaint();
+  if (serveEvents_) QCoreApplication::processEvents();
 }

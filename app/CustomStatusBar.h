@@ -30,6 +30,13 @@ class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
   void SetStatusText(const CPlainString& text) override;
   CPlainString GetStatusText() const override;
 
+  // While set, a progress step that repaints also serves the event loop
+  // (a file run owns the user-interface thread; the caller keeps input out).
+  void SetServeEvents(bool serve) {
+    serveEvents_ = serve;
+    lastPaint_.invalidate();
+  }
+
   // Pane 0.
   void SetPromptText(const CPlainString& text);
   CPlainString GetPromptText() const;
@@ -51,4 +58,5 @@ class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
   QProgressBar* progress_ = nullptr;
   CPlainString statusText_;
   QElapsedTimer lastPaint_;
+  bool serveEvents_ = false;
 };

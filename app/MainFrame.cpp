@@ -1,9 +1,12 @@
 #include "app/MainFrame.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include "controls/QtText.h"
 #include "session/AppState.h"
@@ -91,9 +94,67 @@ CMainFrame::CMainFrame(COrbiqAppState* app, QWidget* parent)
   // Not resizable: the window keeps the size of what it hosts.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   SetStatusDisplay(statusBar_);
+  CreateAccelerators();
+}
+
+void CMainFrame::CreateAccelerators() {
+  // Context help and the next and previous pane. Ctrl+A has no handler, so
+  // it gets no action and stays with the focused field.
+  struct Accelerator {
+    int id;
+    QKeySequence keys;
+  };
+  const Accelerator accelerators[] = {
+      {ID_CONTEXT_HELP, QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+      {ID_NEXT_PANE, QKeySequence(Qt::Key_F6)},
+      {ID_PREV_PANE, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+  };
+  for (const Accelerator& a : accelerators) {
+    auto* action = new QAction(this);
+    action->setShortcut(a.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setData(a.id);
+    const int id = a.id;
+    connect(action, &QAction::triggered, this, [this, id] { PostCommand(id); });
+    addAction(action);
+  }
+}
+
+bool CMainFrame::OnCommand(int id) {
+  if (viewCommands_ && viewCommands_(id)) return true;
+  if (OnFrameCommand(id)) return true;
+  return appCommands_ && appCommands_(id);
+}
+
+void CMainFrame::PostCommand(int id) {
+  QTimer::singleShot(0, this, [this, id] { OnCommand(id); });
+}
+
+bool CMainFrame::OnFrameCommand(int id) {
+  switch (id) {
+    case ID_VIEW_OPTIONS_BAR:
+    case ID_VIEW_LANGUAGE_BAR:
+    case ID_VIEW_THIRD_BAR:
+    case ID_VIEW_FOURTH_BAR:
+      OnBarCheck(id);
+      return true;
+    case ID_CONTEXT_HELP:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+      // No context help here, and the frame has a single pane.
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CMainFrame::RefreshViewLanguage() {
+  if (viewLanguageRefresh_) viewLanguageRefresh_();
 }
 
 CMainFrame::~CMainFrame() {
+  // The view goes first, while the frame it reports to is whole.
+  delete takeCentralWidget();
   if (GetStatusDisplay() == statusBar_) SetStatusDisplay(nullptr);
 }
 
@@ -174,4 +235,12 @@ bool CMainFrame::event(QEvent* event) {
     return true;
   }
   return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (CanClose && !CanClose()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }

@@ -9,11 +9,19 @@
 #include <cstring>
 #include <system_error>
 
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
+#include <QUrl>
 
+#include "app/AboutDlg.h"
 #include "app/DialogHooks.h"
 #include "app/MainFrame.h"
+#include "app/OrbiqView.h"
 #include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
@@ -43,7 +51,10 @@ bool CanOpenForReading(const std::filesystem::path& path) {
 
 COrbiqApp* TheApp() { return theApp; }
 
-COrbiqApp::COrbiqApp(kx::Platform& platform) : platform_(platform) { theApp = this; }
+COrbiqApp::COrbiqApp(kx::Platform& platform) : platform_(platform) {
+  theApp = this;
+  SetDesktopOpener(nullptr);
+}
 
 COrbiqApp::~COrbiqApp() {
   mainFrame_.reset();
@@ -132,9 +143,164 @@ void COrbiqApp::ShowMessage(const CPlainString& text) {
   prompts_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
 }
 
-int COrbiqApp::RebuildMenus() { return 1; }
+void COrbiqApp::SetPrompts(CUserPrompts* prompts) {
+  prompts_ = prompts ? prompts : &messageBoxes_;
+  if (COrbiqView* view = View()) view->SetPrompts(prompts_);
+}
 
-void COrbiqApp::DestroyMenus() {}
+COrbiqView* COrbiqApp::View() const {
+  return mainFrame_ ? qobject_cast<COrbiqView*>(mainFrame_->centralWidget()) : nullptr;
+}
+
+int COrbiqApp::RebuildMenus() {
+  // No menu is replaced under a running file run: the rebuild waits for its end.
+  if (COrbiqView* view = View(); view && view->IsRunning()) {
+    view->WhenIdle([this] { RebuildMenus(); });
+    return 1;
+  }
+  if (mainFrame_) mainFrame_->setMenuBar(nullptr);
+  DestroyMenus();
+  BuildMenus();
+  return 1;
+}
+
+void COrbiqApp::BuildMenus() {
+  if (!mainFrame_) return;
+  CMainFrame* frame = mainFrame_.get();
+  const int english = engbul;
+  auto* bar = new QMenuBar;
+  // The bar's pale yellow background lives as long as the bar.
+  QPalette palette = bar->palette();
+  palette.setColor(QPalette::Window, QColor(255, 255, 200));
+  palette.setColor(QPalette::Button, QColor(255, 255, 200));
+  bar->setPalette(palette);
+  bar->setAutoFillBackground(true);
+
+  auto addItem = [&](QMenu* menu, int id, kx::TextId text, int checkable, bool checked) {
+    QAction* action = menu->addAction(kx::QStringFromCp1251(kx::Text(text, english)));
+    action->setData(id);
+    action->setStatusTip(kx::QStringFromCp1251(CommandPrompt(id, english)));
+    if (checkable) {
+      action->setCheckable(true);
+      action->setChecked(checked);
+    }
+    // The command runs after this slot: it may replace the bar that holds
+    // the action. The action's own toggled state is not looked at.
+    QObject::connect(action, &QAction::triggered, frame, [frame, id] { frame->PostCommand(id); });
+  };
+
+  QMenu* file = new QMenu(kx::QStringFromCp1251(kx::Text(kx::TextId::MenuFile, english)), bar);
+  QMenu* language = new QMenu(kx::QStringFromCp1251(kx::Text(kx::TextId::MenuLanguage, english)), bar);
+  QMenu* help = new QMenu(kx::QStringFromCp1251(kx::Text(kx::TextId::MenuHelp, english)), bar);
+  addItem(file, ID_PREVIOUS_TRANSFORMATION, kx::TextId::MenuPreviousTransformation, true, Previous_trans != 0);
+  addItem(file, ID_APP_EXIT, kx::TextId::MenuExit, false, false);
+  addItem(language, ID_LANGUAGE_BULGARIAN, kx::TextId::MenuBulgarian, true, engbul == 0);
+  addItem(language, ID_LANGUAGE_ENGLISH, kx::TextId::MenuEnglish, true, engbul != 0);
+  addItem(help, ID_HELP_CONTENTS, kx::TextId::MenuHelpContents, false, false);
+  addItem(help, ID_APP_ABOUT, kx::TextId::MenuAbout, false, false);
+  bar->addMenu(file);
+  bar->addMenu(language);
+  bar->addMenu(help);
+
+  menuBar_ = bar;
+  fileMenu_ = file;
+  languageMenu_ = language;
+  helpMenu_ = help;
+  frame->setMenuBar(nullptr);
+  frame->setMenuBar(bar);
+}
+
+void COrbiqApp::DestroyMenus() {
+  // Menu actions post their commands, so no slot of this bar is running.
+  QMenuBar* bar = menuBar_;
+  if (mainFrame_ && bar && mainFrame_->menuWidget() == bar) mainFrame_->setMenuBar(nullptr);
+  delete bar;  // the pop-ups are its children
+  menuBar_ = nullptr;
+  fileMenu_ = languageMenu_ = helpMenu_ = nullptr;
+}
+
+bool COrbiqApp::OnCommand(int id) {
+  switch (id) {
+    case ID_LANGUAGE_BULGARIAN:
+      ChooseLanguage(0);
+      return true;
+    case ID_LANGUAGE_ENGLISH:
+      ChooseLanguage(1);
+      return true;
+    case ID_PREVIOUS_TRANSFORMATION:
+      OnPreviousTransformation();
+      return true;
+    case ID_HELP_CONTENTS:
+      OnHelp();
+      return true;
+    case ID_APP_ABOUT:
+      OnAppAbout();
+      return true;
+    case ID_APP_EXIT:
+      OnAppExit();
+      return true;
+    case 32812:  // handled, does nothing
+      return true;
+    default:
+      return false;
+  }
+}
+
+void COrbiqApp::ChooseLanguage(int english) {
+  engbul = english ? 1 : 0;
+  DefinedFieldFormat.english = engbul;
+  RebuildMenus();
+  if (mainFrame_) {
+    mainFrame_->UpdateLanguageButton();
+    mainFrame_->UpdateTitle();
+    mainFrame_->RefreshViewLanguage();
+  }
+}
+
+void COrbiqApp::OnPreviousTransformation() {
+  Previous_trans = Previous_trans ? 0 : 1;
+  RebuildMenus();
+}
+
+// The manual is Kartovex_en.chm or Kartovex_bg.chm beside the program. It
+// opens through the desktop when a program handles .chm files; otherwise the
+// same manual's HTML pages (help/<language>/index.html) open in the browser.
+// A missing manual shows nothing. When no program could take it, help has
+// failed and later requests do nothing.
+void COrbiqApp::OnHelp() {
+  if (helpFailed_) return;
+  const bool english = engbul == 1;
+  CPlainString chm = ProgramDir;
+  chm.Append(english ? "Kartovex_en.chm" : "Kartovex_bg.chm");
+  const std::filesystem::path chmPath = kx::PathFromText(chm.View());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(chmPath, error)) return;
+
+  auto open = [this](const std::filesystem::path& path) {
+    return desktopOpener_(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+  };
+  bool opened = !platform_.AssociatedProgram(".chm").empty() && open(chmPath);
+  if (!opened) {
+    const std::filesystem::path page =
+        kx::PathFromText(ProgramDir.View()) / "help" / (english ? "en" : "bg") / "index.html";
+    opened = std::filesystem::is_regular_file(page, error) && open(page);
+  }
+  if (!opened) helpFailed_ = true;
+}
+
+void COrbiqApp::OnAppAbout() {
+  CAboutZarinDlg dlg(mainFrame_.get(), engbul);
+  DialogHooks().RunAbout(dlg);
+}
+
+void COrbiqApp::OnAppExit() {
+  if (mainFrame_) mainFrame_->close();
+}
+
+void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {
+  if (opener) desktopOpener_ = std::move(opener);
+  else desktopOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
 
 int COrbiqApp::WriteSettingsFile() { return ::WriteSettingsFile(*this); }
 
@@ -142,7 +308,14 @@ void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
+  mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
+  auto* view = new COrbiqView(this, mainFrame_.get());
+  view->SetPrompts(prompts_);
+  mainFrame_->setCentralWidget(view);
+  // The view's language toggle is the application's language choice.
+  view->ChooseLanguage = [this](int english) { ChooseLanguage(english); };
   mainFrame_->UpdateTitle();
+  view->OnInitialUpdate();
 }
 
 bool COrbiqApp::ProcessCommandLine(const QStringList& arguments) {

@@ -6,8 +6,12 @@
 // loop, then ExitInstance(). TheApp() is the running application object.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
 
 #include "app/MessageBoxPrompts.h"
@@ -15,6 +19,8 @@
 #include "session/AppState.h"
 
 class CMainFrame;
+class COrbiqView;
+class QUrl;
 namespace kx {
 class Platform;
 }
@@ -46,10 +52,41 @@ class COrbiqApp : public COrbiqAppState {
   // Writes the settings file; 1 written, 0 not.
   int WriteSettingsFile();
 
+  // The application's commands (menus and the main window's dispatcher):
+  // true when the command was taken.
+  virtual bool OnCommand(int id);
+  // The language choice: 1 English, 0 Bulgarian. Menus, title and view
+  // follow; choosing the active language keeps it.
+  void ChooseLanguage(int english);
+  // "Previous transformation": inverts the check and rebuilds the menus.
+  void OnPreviousTransformation();
+  // The manual of the language: its .chm through the desktop, else its
+  // HTML page; after a failure, nothing.
+  void OnHelp();
+  // The About box, modal (through the dialog hooks).
+  void OnAppAbout();
+  // Closes the main window; the event loop ends and ExitInstance follows.
+  void OnAppExit();
+
+  // The run-time menu bar and its pop-ups; null while there are none.
+  QMenuBar* MenuBar() const { return menuBar_; }
+  QMenu* FileMenu() const { return fileMenu_; }
+  QMenu* LanguageMenu() const { return languageMenu_; }
+  QMenu* HelpMenu() const { return helpMenu_; }
+
+  // Opens a file through the desktop: true when a program took it. Tests
+  // replace it so that no viewer starts; an empty one restores the desktop.
+  using DesktopOpener = std::function<bool(const QUrl& url)>;
+  void SetDesktopOpener(DesktopOpener opener);
+  // Help could not be shown once: later requests do nothing.
+  bool HelpFailed() const { return helpFailed_; }
+
   kx::Platform& Platform() const { return platform_; }
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
+  // The frame's form view; null without a frame.
+  COrbiqView* View() const;
   // Where message boxes go; null restores the message boxes.
-  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts ? prompts : &messageBoxes_; }
+  void SetPrompts(CUserPrompts* prompts);
   CUserPrompts* Prompts() const { return prompts_; }
   // "<program folder>Kartovex.hlp", set at start-up.
   const CPlainString& HelpFilePath() const { return helpFilePath_; }
@@ -59,7 +96,9 @@ class COrbiqApp : public COrbiqAppState {
   virtual void InitializeEngine();
   // Makes the main window (the frame; the document and view go with it).
   virtual void CreateMainWindow();
-  // Releases the run-time menus.
+  // Builds the menu bar of the current language and puts it on the frame.
+  virtual void BuildMenus();
+  // Takes the menu bar off the frame and releases it with its pop-ups.
   virtual void DestroyMenus();
   // The command line: false when a file named on it cannot be opened.
   virtual bool ProcessCommandLine(const QStringList& arguments);
@@ -73,6 +112,10 @@ class COrbiqApp : public COrbiqAppState {
   CUserPrompts* prompts_ = &messageBoxes_;
   std::unique_ptr<CMainFrame> mainFrame_;
   CPlainString helpFilePath_;
+  QPointer<QMenuBar> menuBar_;
+  QPointer<QMenu> fileMenu_, languageMenu_, helpMenu_;
+  DesktopOpener desktopOpener_;
+  bool helpFailed_ = false;
 };
 
 // The running application object; null when there is none.

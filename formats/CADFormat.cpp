@@ -44,6 +44,8 @@ double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return 
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
+constexpr double kNoHeight = -9999.0;  // a height the callback could not convert
+
 }  // namespace
 
 void CCADFormat::SetPointCallback(TransformPointFunc func, void* data) {
@@ -75,14 +77,26 @@ bool CCADFormat::TransformFile(CPlainString input, CPlainString output, int /*si
   const fs::path inPath = kx::PathFromText(input.View());
   const fs::path outPath = kx::PathFromText(output.View());
   std::error_code ec;
-  if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) return false;
+  summary_.Reset();
+  if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) {
+    summary_.Fail(RunReason::CannotCreateOutput);
+    return false;
+  }
   const std::uintmax_t size = fs::file_size(inPath, ec);
 
   CStdioFileEx in;
-  if (!in.Open(inPath, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  if (!in.Open(inPath, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
+    summary_.Fail(RunReason::CannotOpenInput);
+    return false;
+  }
+  if (in.LooksBinary()) {
+    summary_.Fail(RunReason::BinaryInput);
+    return false;
+  }
   kx::AtomicFileWriter out;
   if (!out.Open(outPath)) {
     in.Close();
+    summary_.Fail(RunReason::CannotCreateOutput);
     return false;
   }
 
@@ -130,11 +144,19 @@ bool CCADFormat::TransformFile(CPlainString input, CPlainString output, int /*si
   writer_ = nullptr;
   inRun_ = false;
   log_.Close();
+  summary_.linesRead = lineCounter_;
   if (failed_) {
     out.Discard();
     return false;
   }
-  return out.Commit();
+  // The input ends inside the header or a layer: it was cut short.
+  if (header_ || records_) summary_.cutShort = true;
+  std::error_code writeError;
+  if (!out.Commit(&writeError)) {
+    summary_.SetWriteError(writeError);
+    return false;
+  }
+  return true;
 }
 
 void CCADFormat::Flush() {
@@ -228,6 +250,7 @@ bool CCADFormat::TransformReference(std::string_view line) {
   if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
     LogRowError();
     failed_ = true;
+    summary_.Fail(RunReason::ReferenceFailed);
     return false;
   }
   reference_[0] = r1;
@@ -378,7 +401,6 @@ void CCADFormat::RecordLine(std::string_view line) {
 void CCADFormat::TransformLinePoints(std::string_view line) {
   NeedReference();
   int written = 0;
-  bool copying = false;  // after a broken item the rest of the line is kept as it is
   std::size_t pos = 0;
   while (pos <= line.size()) {
     std::size_t end = line.find(';', pos);
@@ -387,29 +409,29 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
     pos = end + 1;
     if (item.empty()) continue;
 
-    if (!copying) {
-      Split(item);
-      std::size_t used1 = 0, used2 = 0;
-      const double first = tokenCount_ > 1 ? ParseNumber(Token(1), &used1) : 0;
-      const double second = tokenCount_ > 2 ? ParseNumber(Token(2), &used2) : 0;
-      if (used1 == 0 || used2 == 0 || reference_[0] + first == 0 || reference_[1] + second == 0) {
-        copying = true;
-        LogRowError();
-      } else {
-        double h = 0, rx = 0, ry = 0;
-        TransformRelative(first, second, &h, &rx, &ry);
-        Put(Token(0));
+    // A broken item (an offset missing, or a position of 0) is kept as it
+    // is and counts as failed; the items after it are transformed.
+    Split(item);
+    std::size_t used1 = 0, used2 = 0;
+    const double first = tokenCount_ > 1 ? ParseNumber(Token(1), &used1) : 0;
+    const double second = tokenCount_ > 2 ? ParseNumber(Token(2), &used2) : 0;
+    if (used1 == 0 || used2 == 0 || reference_[0] + first == 0 || reference_[1] + second == 0) {
+      ++summary_.pointsFailed;
+      LogRowError();
+      Put(item);
+    } else {
+      double h = 0, rx = 0, ry = 0;
+      TransformRelative(first, second, &h, &rx, &ry);
+      Put(Token(0));
+      Put(" ");
+      PutFixed(rx, decimals);
+      Put(" ");
+      PutFixed(ry, decimals);
+      for (int i = 3; i < tokenCount_ && i < 6; ++i) {
         Put(" ");
-        PutFixed(rx, decimals);
-        Put(" ");
-        PutFixed(ry, decimals);
-        for (int i = 3; i < tokenCount_ && i < 6; ++i) {
-          Put(" ");
-          PutInt(TokenInt(i, 0));
-        }
+        PutInt(TokenInt(i, 0));
       }
     }
-    if (copying) Put(item);
     Put(";");
     ++written;
     if (written % 4 == 0) Put("\n");
@@ -421,13 +443,17 @@ bool CCADFormat::TransformRelative(double first, double second, double* h, doubl
   NeedReference();
   double x = reference_[0] + first;
   double y = reference_[1] + second;
+  const double heightIn = *h;
   const int rc = pointFunc_ ? pointFunc_(&x, &y, h, pointData_) : 0;
   *outFirst = x - cutReference_[0];
   *outSecond = y - cutReference_[1];
   if (rc != 0) {
+    ++summary_.pointsFailed;
     LogRowError();
     return false;
   }
+  ++summary_.pointsTransformed;
+  if (*h == kNoHeight && heightIn != kNoHeight) ++summary_.heightsNotConverted;
   return true;
 }
 

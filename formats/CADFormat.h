@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/PlainString.h"
+#include "formats/RunSummary.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
 
@@ -51,6 +52,11 @@ class CCADFormat {
   // append). True when logging is off; false when it is on and the log
   // cannot be written.
   bool WriteLog(const CPlainString& text, bool append);
+
+  // What the last run did: the points of the records and point lists
+  // transformed and failed, heights not converted, and why a run failed or
+  // was cut short (an input that ends inside the header or a layer).
+  const RunSummary& Summary() const { return summary_; }
 
   // The date a DATE line gets; today's when not set or set to 0.
   void SetRunDate(int year, int month, int day);
@@ -94,6 +100,7 @@ class CCADFormat {
   int fixedYear_ = 0, fixedMonth_ = 0, fixedDay_ = 0;
 
   // Run state.
+  RunSummary summary_;
   bool failed_ = false;
   bool header_ = false;
   bool records_ = false;

@@ -218,6 +218,41 @@ bool ColumnTokenizer::Next(std::string_view* token) {
   return true;
 }
 
+namespace {
+
+// The separator of `length` bytes at text[at] is a quote mark.
+bool IsQuoteMark(std::string_view text, std::size_t at, std::size_t length, bool utf8) {
+  const unsigned char b = static_cast<unsigned char>(text[at]);
+  if (length == 1) return b == '"' || b == '\'' || b == '`' || (!utf8 && b >= 0x91 && b <= 0x94);
+  // U+2018, U+2019, U+201C, U+201D.
+  if (length != 3 || b != 0xE2 || static_cast<unsigned char>(text[at + 1]) != 0x80) return false;
+  const unsigned char c = static_cast<unsigned char>(text[at + 2]);
+  return c == 0x98 || c == 0x99 || c == 0x9C || c == 0x9D;
+}
+
+}  // namespace
+
+bool ColumnTokenizer::NextWord(std::string_view* token) {
+  if (rest_.empty()) return false;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t length = 0;
+    const std::size_t sep = separators_.Find(rest_, from, utf8_, &length);
+    if (sep == std::string_view::npos) {
+      *token = rest_;
+      rest_ = {};
+      return true;
+    }
+    if (sep > 0 && IsQuoteMark(rest_, sep, length, utf8_)) {
+      from = sep + length;
+      continue;
+    }
+    *token = rest_.substr(0, sep);
+    rest_ = separators_.Trim(rest_.substr(sep + length), utf8_);
+    return true;
+  }
+}
+
 bool StartsWithNumberText(std::string_view text) {
   if (text.empty()) return false;
   if (IsDigit(text[0])) return true;
@@ -377,7 +412,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
   ColumnTokenizer tokens(row, *options.separators, options.utf8);
   std::string_view token;
   if (options.hasName) {
-    if (!tokens.Next(&token)) return false;
+    if (!tokens.NextWord(&token)) return false;
     out->name = token;
     out->nameRead = true;
   }

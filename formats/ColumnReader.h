@@ -100,6 +100,10 @@ class ColumnTokenizer {
 
   // False when the remainder is empty.
   bool Next(std::string_view* token);
+  // A token as Next takes it, except that a quote mark (double quote,
+  // apostrophe, grave accent, curly quotes) inside a word is part of it: a
+  // quote separates only at the token's start. Names such as P"0" stay whole.
+  bool NextWord(std::string_view* token);
   // The next token without taking it.
   bool Peek(std::string_view* token) const;
   std::string_view Remainder() const { return rest_; }

@@ -19,68 +19,104 @@ constexpr int kNotPositive = -1;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Which of the codes 10-17 / 20-27 (xy) and 30-37 (z) are coordinates: bit n
-// stands for code 10+n, 20+n, 30+n.
+// Decimals of a turned vector's components.
+constexpr int kVectorDecimals = 12;
+
+// What the groups 10-17 (X), 20-27 (Y) and 30-37 (Z) of an entity, table
+// entry or object are: bit n stands for code 10+n, 20+n, 30+n.
+enum Special : unsigned char {
+  SP_NONE = 0,
+  SP_HATCH,     // boundary edges decide what 11-13 and 50/51 are
+  SP_MLEADER,   // nested context, leader and leader-line data
+  SP_MTEXT,     // 11 is its direction; its embedded object has 10 and 11 the other way round
+  SP_ATTRIB,    // its embedded object: 10 position, 11 direction
+  SP_LEADER,    // 211 direction, 212 and 213 offsets
+  SP_VIEWPORT,  // a paper-space entity whose view data are model-space values
+  SP_GEODATA,   // 12 and 13 by the object's version
+};
+enum AngleRule : unsigned char {
+  AR_NONE = 0,
+  AR_TURN,      // group 50 turns
+  AR_TURN_ADD,  // group 50 turns, and is added when the entity had the default
+};
 struct PointCodes {
   const char* name;
-  unsigned char xy;
-  unsigned char z;
-  bool angle50;  // group 50 is a rotation in degrees
+  unsigned char pos;   // positions, X and Y
+  unsigned char posZ;  // positions, Z
+  unsigned char dir = 0;  // direction vectors (X and Y; Z is copied)
+  unsigned char len = 0;  // vectors that are lengths
+  AngleRule angle = AR_NONE;
+  Special special = SP_NONE;
 };
 
 constexpr unsigned char B(int code) { return static_cast<unsigned char>(1u << (code % 10)); }
 
 constexpr PointCodes kEntities[] = {
-    {"ARC", 0, 0, false},  // rebuilt by TransformArc
-    {"LWPOLYLINE", 0, 0, false},  // rebuilt by TransformLwPolyline
-    {"3DFACE", 0x0F, 0x0F, false},
-    {"SOLID", 0x0F, 0x0F, false},
-    {"SPLINE", 0x0F, 0x0F, false},
-    {"TRACE", 0x0F, 0x0F, false},
-    {"WIPEOUT", 0x07, 0x07, false},
-    {"ARCALIGNEDTEXT", 0x03, 0x03, false},
-    {"ATTDEF", 0x03, 0x03, false},
-    {"ATTRIB", 0x03, 0x03, false},
-    {"ELLIPSE", 0x03, 0x03, false},
-    {"HATCH", 0x03, 0x03, false},
-    {"LINE", 0x03, 0x03, false},
-    {"OLE2FRAME", 0x03, 0x03, false},
-    {"RAY", 0x03, 0x03, false},
-    {"TABLE", 0x03, 0x03, false},
-    {"TOLERANCE", 0x03, 0x03, false},
-    {"XLINE", 0x03, 0x03, false},
-    {"TEXT", 0x03, 0x03, true},
-    {"INSERT", 0x01, 0x01, true},
-    {"CIRCLE", 0x01, 0x01, false},
-    {"IMAGE", 0x01, 0x01, false},
-    {"LEADER", 0x01, 0x01, false},
-    {"MTEXT", 0x01, 0x01, false},
-    {"POINT", 0x01, 0x01, false},
-    {"POLYLINE", 0x01, 0x01, false},
-    {"SHAPE", 0x01, 0x01, false},
-    {"VERTEX", 0x01, 0x01, false},
-    {"MPOLYGON", 0x01, 0x01, false},
-    {"DIMENSION", 0x7F, 0x7F, false},
-    {"MLINE", 0x0E, 0x0E, false},
-    {"VIEWPORT", B(10) | B(12) | B(16) | B(17), B(30) | B(36) | B(37), false},
+    {"ARC", 0, 0},         // rebuilt by TransformArc
+    {"LWPOLYLINE", 0, 0},  // rebuilt by TransformLwPolyline
+    {"3DFACE", 0x0F, 0x0F},
+    {"SOLID", 0x0F, 0x0F},
+    {"TRACE", 0x0F, 0x0F},
+    {"SPLINE", B(10) | B(11), B(30) | B(31), B(12) | B(13)},  // control and fit points; tangents
+    {"HELIX", B(10) | B(11), B(30) | B(31), B(12) | B(13)},
+    {"WIPEOUT", B(10), B(30), 0, B(11) | B(12)},  // pixel vectors
+    {"IMAGE", B(10), B(30), 0, B(11) | B(12)},
+    {"ARCALIGNEDTEXT", 0x03, 0x03},
+    {"ATTDEF", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
+    {"ATTRIB", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
+    {"ELLIPSE", B(10), B(30), 0, B(11)},  // the major axis
+    {"HATCH", B(10) | B(11), B(30) | B(31), 0, 0, AR_NONE, SP_HATCH},
+    {"LINE", 0x03, 0x03},
+    {"OLE2FRAME", 0x03, 0x03},
+    {"LIGHT", 0x03, 0x03},
+    {"RAY", B(10), B(30), B(11)},
+    {"XLINE", B(10), B(30), B(11)},
+    {"TABLE", B(10), B(30), B(11)},
+    {"ACAD_TABLE", B(10), B(30), B(11)},
+    {"TOLERANCE", B(10), B(30), B(11)},
+    {"TEXT", 0x03, 0x03, 0, 0, AR_TURN_ADD},
+    {"INSERT", 0x01, 0x01, 0, 0, AR_TURN_ADD},
+    {"SHAPE", 0x01, 0x01, 0, 0, AR_TURN_ADD},
+    {"MTEXT", B(10), B(30), B(11), 0, AR_TURN_ADD, SP_MTEXT},
+    {"CIRCLE", 0x01, 0x01},
+    {"LEADER", 0x01, 0x01, 0, 0, AR_NONE, SP_LEADER},
+    {"POINT", 0x01, 0x01},
+    {"POLYLINE", 0x01, 0x01},
+    {"VERTEX", 0x01, 0x01, 0, 0, AR_TURN},  // 50: curve-fit tangent
+    {"MPOLYGON", 0x01, 0x01},
+    {"MESH", 0x01, 0x01},
+    {"PDFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
+    {"DWFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
+    {"DGNUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
+    {"DIMENSION", 0x7F, 0x7F, 0, 0, AR_TURN},
+    {"ARC_DIMENSION", 0xFF, 0xFF},
+    {"LARGE_RADIAL_DIMENSION", 0x3F, 0x3F},
+    {"MLINE", B(10) | B(11), B(30) | B(31), B(12) | B(13)},  // start, vertices; segment and miter directions
+    {"MULTILEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
+    {"MLEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
+    {"VIEWPORT", B(12) | B(17), B(37), B(16), 0, AR_NONE, SP_VIEWPORT},  // 10 is on paper
 };
 constexpr int kArcKind = 0;
 constexpr int kLwPolylineKind = 1;
 
 enum TableKind : int { TK_UCS = 0, TK_VIEW, TK_VPORT };
 constexpr PointCodes kTables[] = {
-    {"UCS", 0x07, 0x07, false},
-    {"VIEW", 0x07, 0x07, false},
-    {"VPORT", B(12) | B(16) | B(17), B(36) | B(37), false},
+    {"UCS", B(10), B(30), B(11) | B(12)},            // origin; axes
+    {"VIEW", B(10) | B(12), B(30) | B(32), B(11)},   // centre, target; direction
+    {"VPORT", B(12) | B(17), B(37), B(16)},          // centre, target; direction
 };
 
 constexpr PointCodes kObjects[] = {
-    {"DIMASSOC", 0x01, 0x01, false},
-    {"SPATIAL_FILTER", 0x01, 0x01, false},
+    {"DIMASSOC", 0x01, 0x01},
+    {"SPATIAL_FILTER", 0x01, 0x01},
+    {"GEODATA", 0x01, 0x01, 0, 0, AR_NONE, SP_GEODATA},
 };
+constexpr int kGeoDataKind = 2;
 
-constexpr const char* kListedHeaderVars[] = {"$INSBASE", "$EXTMIN",   "$EXTMAX",  "$LIMMIN",  "$LIMMAX",
-                                             "$UCSORG",  "$VIEWDIR", "$GRIDUNIT", "$SNAPBASE"};
+// Header variables: model-space positions and directions. The limits, the
+// grid and snap spacings and every paper-space variable are copied.
+constexpr const char* kHeaderPositions[] = {"$INSBASE", "$EXTMIN", "$EXTMAX", "$UCSORG", "$SNAPBASE"};
+constexpr const char* kHeaderDirections[] = {"$VIEWDIR"};
 
 template <std::size_t N>
 int FindName(const PointCodes (&table)[N], std::string_view name) {
@@ -90,12 +126,52 @@ int FindName(const PointCodes (&table)[N], std::string_view name) {
   return -1;
 }
 
-int ClassByCodes(const PointCodes& p, int code) {
-  if (code >= 10 && code <= 17 && (p.xy & (1u << (code - 10)))) return DGC_X;
-  if (code >= 20 && code <= 27 && (p.xy & (1u << (code - 20)))) return DGC_Y;
-  if (code >= 30 && code <= 37 && (p.z & (1u << (code - 30)))) return DGC_Z;
-  if (code == 50 && p.angle50) return DGC_ANGLE;
+// The class of a code by its tens: 1x X, 2x Y, 3x Z (in any hundred).
+int SlotClass(int code) {
+  switch ((code % 100) / 10) {
+    case 1: return DGC_X;
+    case 2: return DGC_Y;
+    case 3: return DGC_Z;
+    default: return DGC_OTHER;
+  }
+}
+
+int ClassByCodes(const PointCodes& p, int code, int* role) {
+  *role = DVR_POSITION;
+  if (code >= 10 && code <= 37) {
+    const int cls = SlotClass(code);
+    const unsigned bit = 1u << (code % 10);
+    if (code % 10 > 7) return DGC_OTHER;
+    if (cls == DGC_Z) return (p.posZ & bit) ? DGC_Z : DGC_OTHER;
+    if (p.pos & bit) return cls;
+    if (p.dir & bit) {
+      *role = DVR_DIRECTION;
+      return cls;
+    }
+    if (p.len & bit) {
+      *role = DVR_LENGTH;
+      return cls;
+    }
+    return DGC_OTHER;
+  }
+  if (code == 50 && p.angle != AR_NONE) return DGC_ANGLE;
   return DGC_OTHER;
+}
+
+// The X or Y class of a vector group, Z groups of vectors being copied.
+int VectorClass(int code, int role, int* roleOut) {
+  const int cls = SlotClass(code);
+  if (cls == DGC_Z && role != DVR_POSITION) return DGC_OTHER;
+  *roleOut = role;
+  return cls;
+}
+
+int IntValue(const DxfGroup& g) {
+  long long v = 0;
+  bool overflow = false;
+  const std::string_view t = g.Value();
+  if (kx::ParseInteger(t, &v, &overflow) == 0 || overflow) return 0;
+  return static_cast<int>(v);
 }
 
 DxfSection SectionOf(std::string_view name) {
@@ -140,6 +216,19 @@ const Text kTruncated = {":The file is truncated", u8":Файлът е непъ�
 const Text kBinary = {"File %s is a binary DXF and cannot be transformed",
                       u8"Файлът %s е двоичен DXF и не може да бъде трансформиран"_cp};
 const Text kEmpty = {"", ""};
+const Text kNoExtents = {
+    ":The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions turn by %s degrees, "
+    "the turn at the drawing's first transformed point",
+    u8":Заглавната част няма използваеми граници ($EXTMIN, $EXTMAX); ъглите и посоките се завъртат с %s "
+    "градуса, завъртането в първата трансформирана точка на чертежа"_cp};
+
+const Text kDegreesTurn = {
+    ":Degrees: angles and directions turn by %s degrees, the turn at the drawing's first transformed point",
+    u8":Градуси: ъглите и посоките се завъртат с %s градуса, завъртането в първата трансформирана точка на "
+    "чертежа"_cp};
+
+// Header extents that writers leave unset (+-1e20).
+bool IsUnsetExtent(double v) { return !(std::fabs(v) < 1e19); }
 
 }  // namespace
 
@@ -187,24 +276,29 @@ void DxfTransformer::LogRow(const char* english, const char* bulgarian, const ch
 
 // ---- writing ----
 
+void DxfTransformer::Emit(std::string_view bytes) {
+  if (buffering_) entityBuf_.append(bytes);
+  else out_.WriteRaw(bytes);
+}
+
 void DxfTransformer::WriteGroup(int code, std::string_view value) {
   char buf[16];
   const auto res = std::to_chars(buf, buf + sizeof buf, code);
   const std::size_t len = static_cast<std::size_t>(res.ptr - buf);
-  if (code < 10) out_.WriteRaw("  ");
-  else if (code < 100) out_.WriteRaw(" ");
-  out_.WriteRaw(std::string_view(buf, len));
-  out_.WriteRaw("\r\n");
-  out_.WriteRaw(value);
-  out_.WriteRaw("\r\n");
+  if (code < 10) Emit("  ");
+  else if (code < 100) Emit(" ");
+  Emit(std::string_view(buf, len));
+  Emit("\r\n");
+  Emit(value);
+  Emit("\r\n");
 }
 
 void DxfTransformer::WriteKept(const KeptGroup& k, std::string_view value) {
   if (k.code == kDxfBadCode) {
-    out_.WriteRaw(k.codeLine);
-    out_.WriteRaw("\r\n");
-    out_.WriteRaw(value);
-    out_.WriteRaw("\r\n");
+    Emit(k.codeLine);
+    Emit("\r\n");
+    Emit(value);
+    Emit("\r\n");
     return;
   }
   WriteGroup(k.code, value);
@@ -238,6 +332,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
   } else if (sectionStart_ && g.code == 2) {
     section_ = SectionOf(g.Value());
     sectionStart_ = false;
+    sectionNamed_ = true;
     objectKind_ = -1;
     tableKind_ = -1;
     tableNameNext_ = false;
@@ -267,12 +362,21 @@ int DxfTransformer::ClassifyHeaderGroup(const DxfGroup& g) {
     const std::string_view name = g.Value();
     headerVar_ = DxfNameIs(name, "$EXTMIN") ? HV_EXTMIN : DxfNameIs(name, "$EXTMAX") ? HV_EXTMAX : HV_OTHER;
     headerVarListed_ = false;
-    for (const char* v : kListedHeaderVars) {
+    headerVarRole_ = DVR_POSITION;
+    for (const char* v : kHeaderPositions) {
       if (DxfNameIs(name, v)) headerVarListed_ = true;
+    }
+    for (const char* v : kHeaderDirections) {
+      if (DxfNameIs(name, v)) {
+        headerVarListed_ = true;
+        headerVarRole_ = DVR_DIRECTION;
+      }
     }
     return DGC_OTHER;
   }
-  if (headerVarListed_ && (g.code == 10 || g.code == 20 || g.code == 30)) return g.code / 10;
+  role_ = headerVarRole_;
+  if (headerVarListed_ && (g.code == 10 || g.code == 20 || (g.code == 30 && headerVarRole_ == DVR_POSITION)))
+    return g.code / 10;
   return DGC_OTHER;
 }
 
@@ -295,7 +399,7 @@ int DxfTransformer::ClassifyTablesGroup(const DxfGroup& g) {
   }
   if (tableKind_ < 0) return DGC_OTHER;
   if (tableKind_ == TK_UCS && g.code >= 30 && g.code <= 32 && previousCode_ == 71) return DGC_OTHER;
-  return ClassByCodes(kTables[tableKind_], g.code);
+  return ClassByCodes(kTables[tableKind_], g.code, &role_);
 }
 
 int DxfTransformer::ClassifyBlocksGroup(const DxfGroup& g) {
@@ -304,21 +408,140 @@ int DxfTransformer::ClassifyBlocksGroup(const DxfGroup& g) {
 }
 
 int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
+  role_ = DVR_POSITION;
   if (g.code == 0) {
     objectKind_ = FindName(kEntities, g.Value());
+    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = false;
+    hatchEdge_ = mleaderLevel_ = 0;
+    insertAt_ = std::string::npos;
+    if (objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD) {
+      buffering_ = true;
+      entityBuf_.clear();
+    }
     return DGC_OTHER;
   }
   if (objectKind_ < 0) return DGC_OTHER;
-  return ClassByCodes(kEntities[objectKind_], g.code);
+  const PointCodes& rule = kEntities[objectKind_];
+  if (g.code == 67) {
+    paper_ = IntValue(g) != 0;
+    return DGC_OTHER;
+  }
+  // Paper space is copied; a viewport's view of model space is not paper.
+  if (paper_ && rule.special != SP_VIEWPORT) return DGC_OTHER;
+  switch (rule.special) {
+    case SP_HATCH: return ClassifyHatchGroup(g);
+    case SP_MLEADER: return ClassifyMLeaderGroup(g);
+    case SP_MTEXT:
+    case SP_ATTRIB:
+      if (g.code == 101) {
+        embedded_ = true;
+        return DGC_OTHER;
+      }
+      if (embedded_ && g.code % 10 <= 1 && g.code >= 10 && g.code <= 31) {
+        // The embedded MTEXT of an MTEXT: 10 direction, 11 position; of an
+        // attribute: 10 position, 11 direction.
+        const bool position = (g.code % 10 == 1) == (rule.special == SP_MTEXT);
+        return VectorClass(g.code, position ? DVR_POSITION : DVR_DIRECTION, &role_);
+      }
+      if (rule.special == SP_MTEXT && g.code == 11) angleSeen_ = true;
+      break;
+    case SP_LEADER:
+      if (g.code >= 211 && g.code <= 233 && g.code % 10 >= 1 && g.code % 10 <= 3)
+        return VectorClass(g.code, g.code % 10 == 1 ? DVR_DIRECTION : DVR_LENGTH, &role_);
+      break;
+    default: break;
+  }
+  const int cls = ClassByCodes(rule, g.code, &role_);
+  if (cls == DGC_ANGLE) angleSeen_ = true;
+  return cls;
+}
+
+int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
+  switch (g.code) {
+    case 92:  // a boundary path starts; bit 2: a polyline path
+      hatchPolyline_ = (IntValue(g) & 2) != 0;
+      hatchEdge_ = 0;
+      return DGC_OTHER;
+    case 72:  // edge type, or the bulge flag of a polyline path
+      if (!hatchPolyline_) hatchEdge_ = IntValue(g);
+      return DGC_OTHER;
+    case 75:  // the style follows the paths
+      hatchPolyline_ = false;
+      hatchEdge_ = 0;
+      return DGC_OTHER;
+    case 11:
+    case 21:
+      // The major axis of an elliptic edge; elsewhere an end or fit point.
+      return VectorClass(g.code, hatchEdge_ == 3 ? DVR_LENGTH : DVR_POSITION, &role_);
+    case 12:
+    case 22:
+    case 13:
+    case 23:  // tangents of a spline edge
+      return hatchEdge_ == 4 ? VectorClass(g.code, DVR_DIRECTION, &role_) : DGC_OTHER;
+    case 50:
+    case 51:  // angles of a circular edge (elliptic edges hold parameters)
+      return hatchEdge_ == 2 ? DGC_HATCH_ARC_ANGLE : DGC_OTHER;
+    default: return ClassByCodes(kEntities[objectKind_], g.code, &role_);
+  }
+}
+
+int DxfTransformer::ClassifyMLeaderGroup(const DxfGroup& g) {
+  switch (g.code) {
+    case 300: mleaderLevel_ = 1; return DGC_OTHER;  // CONTEXT_DATA{
+    case 301: mleaderLevel_ = 0; return DGC_OTHER;
+    case 302: mleaderLevel_ = 2; return DGC_OTHER;  // LEADER{
+    case 303: mleaderLevel_ = 1; return DGC_OTHER;
+    case 304:
+      if (g.ValueIs("LEADER_LINE{")) mleaderLevel_ = 3;
+      return DGC_OTHER;
+    case 305: mleaderLevel_ = 2; return DGC_OTHER;
+    default: break;
+  }
+  const int tens = (g.code % 100) / 10;
+  const int n = g.code % 10;
+  if (tens < 1 || tens > 3) {
+    if (mleaderLevel_ == 1 && (g.code == 42 || g.code == 46)) return DGC_ANGLE_RADIANS;  // text, block rotation
+    return DGC_OTHER;
+  }
+  int role = -1;
+  if (g.code >= 110 && g.code <= 132) {
+    if (mleaderLevel_ == 1) role = n == 0 ? DVR_POSITION : n <= 2 ? DVR_DIRECTION : -1;  // plane origin, axes
+  } else if (g.code < 40) {
+    switch (mleaderLevel_) {
+      case 1:  // base point, text position and direction, block position
+        role = n == 0 || n == 2 || n == 5 ? DVR_POSITION : n == 3 ? DVR_DIRECTION : -1;
+        break;
+      case 2:  // last leader point, dogleg direction, break points
+        role = n == 0 || n == 2 || n == 3 ? DVR_POSITION : n == 1 ? DVR_DIRECTION : -1;
+        break;
+      case 3:  // vertices and break points
+        role = n <= 2 ? DVR_POSITION : -1;
+        break;
+      default: break;
+    }
+  }
+  if (role < 0) return DGC_OTHER;
+  return VectorClass(g.code, role, &role_);
 }
 
 int DxfTransformer::ClassifyObjectsGroup(const DxfGroup& g) {
+  role_ = DVR_POSITION;
   if (g.code == 0) {
     objectKind_ = FindName(kObjects, g.Value());
+    geoVersion_ = 2;
     return DGC_OTHER;
   }
   if (objectKind_ < 0) return DGC_OTHER;
-  return ClassByCodes(kObjects[objectKind_], g.code);
+  if (objectKind_ == kGeoDataKind) {
+    // Version 2: 12 the north direction, 13 the mesh's drawing points;
+    // version 1: 12 the mesh's drawing points. 11 and the target points
+    // are geographic and stay.
+    if (g.code == 90) geoVersion_ = IntValue(g);
+    if (g.code == 12 || g.code == 22)
+      return VectorClass(g.code, geoVersion_ >= 2 ? DVR_DIRECTION : DVR_POSITION, &role_);
+    if ((g.code == 13 || g.code == 23) && geoVersion_ >= 2) return VectorClass(g.code, DVR_POSITION, &role_);
+  }
+  return ClassByCodes(kObjects[objectKind_], g.code, &role_);
 }
 
 int DxfTransformer::ClassifyOtherGroup(const DxfGroup&) { return DGC_OTHER; }
@@ -335,12 +558,14 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
 
 void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
   const int slot = cls - DGC_X;
-  const int index = g.code % 10;
-  if (pending_.active && (pending_.xyz[slot].present || pending_.index != index)) EndPendingPoint(END_NEW_POINT);
+  const int base = g.code - 10 * slot;
+  if (pending_.active && (pending_.xyz[slot].present || pending_.base != base || pending_.role != role_))
+    EndPendingPoint(END_NEW_POINT);
   if (!pending_.active) {
     pending_.active = true;
-    pending_.index = index;
-    pending_.var = section_ == DS_HEADER ? headerVar_ : HV_OTHER;
+    pending_.base = base;
+    pending_.role = role_;
+    pending_.var = section_ == DS_HEADER && role_ == DVR_POSITION ? headerVar_ : HV_OTHER;
     for (CoordGroup& c : pending_.xyz) c.present = false;
   }
   CoordGroup& c = pending_.xyz[slot];
@@ -362,6 +587,7 @@ int DxfTransformer::TransformPendingPoint() {
   double nx = x, ny = y, nz = z;
   const int r = CallPoint(&nx, &ny, &nz);
   if (r != 0) return r;
+  ProbeAt(x, y, nx, ny, reader_.LineCount());
   char bx[512], by[512], bz[512];
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
@@ -375,37 +601,81 @@ int DxfTransformer::TransformPendingPoint() {
   return 0;
 }
 
+void DxfTransformer::TurnPendingVector() {
+  CoordGroup& gx = pending_.xyz[0];
+  CoordGroup& gy = pending_.xyz[1];
+  double x = 0, y = 0;
+  if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y)) return;
+  const double s = pending_.role == DVR_LENGTH ? scale : 1.0;
+  if ((x == 0 && y == 0) || (rotation == 0 && s == 1.0)) return;
+  const double a = rotation * kPi / 180.0;
+  const double nx = s * (x * std::cos(a) - y * std::sin(a));
+  const double ny = s * (x * std::sin(a) + y * std::cos(a));
+  char bx[512], by[512];
+  const std::size_t lx = kx::FormatFixed(bx, sizeof bx, nx, kVectorDecimals);
+  const std::size_t ly = kx::FormatFixed(by, sizeof by, ny, kVectorDecimals);
+  if (lx == 0 || ly == 0 || !std::isfinite(nx) || !std::isfinite(ny)) return;
+  gx.text.assign(bx, lx);
+  gy.text.assign(by, ly);
+}
+
+void DxfTransformer::CountPoint(int result, int row, bool log) {
+  if (result == 0) ++pointsMoved;
+  else if (result == kNotPositive) ++pointsLeft;
+  else ++pointsFailed;
+  if (!log || !logging || result == 0) return;
+  if (result == kNotPositive) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
+  else LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
+}
+
 void DxfTransformer::EndPendingPoint(EndKind kind) {
   const int row = reader_.LineCount();
-  if (pending_.var != HV_OTHER && pending_.xyz[0].present && pending_.xyz[1].present) {
-    double x = 0, y = 0, h = 0;
-    ParseNumber(pending_.xyz[0].value, &x);
-    ParseNumber(pending_.xyz[1].value, &y);
-    if (x != 0 && y != 0) {
-      const int at = pending_.var == HV_EXTMIN ? 0 : 2;
-      extents[at] = x;
-      extents[at + 1] = y;
-      if (CallPoint(&x, &y, &h) == 0) {
-        extents[4 + at] = x;
-        extents[4 + at + 1] = y;
-        (pending_.var == HV_EXTMIN ? extMinTransformed : extMaxTransformed) = 1;
+  if (pending_.role != DVR_POSITION) {
+    TurnPendingVector();
+  } else {
+    bool unset = false;
+    if (pending_.var != HV_OTHER && pending_.xyz[0].present && pending_.xyz[1].present) {
+      double x = 0, y = 0, h = 0;
+      ParseNumber(pending_.xyz[0].value, &x);
+      ParseNumber(pending_.xyz[1].value, &y);
+      unset = IsUnsetExtent(x) || IsUnsetExtent(y);
+      if (x != 0 && y != 0 && !unset) {
+        const int at = pending_.var == HV_EXTMIN ? 0 : 2;
+        extents[at] = x;
+        extents[at + 1] = y;
+        if (CallPoint(&x, &y, &h) == 0) {
+          extents[4 + at] = x;
+          extents[4 + at + 1] = y;
+          (pending_.var == HV_EXTMIN ? extMinTransformed : extMaxTransformed) = 1;
+        }
       }
     }
-  }
-  const int r = TransformPendingPoint();
-  if (logging && r != 0) {
-    if (r == kNotPositive) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
-    else if (kind == END_NEW_POINT) LogRow(kErrorInRow.english, kErrorInRow.bulgarian, kEmpty.english, kEmpty.bulgarian, row);
-    else LogRow(kRow.english, kRow.bulgarian, kNotCorrect.english, kNotCorrect.bulgarian, row);
+    // Unset extents are copied as they stand, without a word.
+    const int r = unset ? 0 : TransformPendingPoint();
+    if (!unset) {
+      if (r == 0) ++pointsMoved;
+      else if (r == kNotPositive) ++pointsLeft;
+      else ++pointsFailed;
+    }
+    if (logging && r != 0) {
+      if (r == kNotPositive) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
+      else if (kind == END_NEW_POINT) LogRow(kErrorInRow.english, kErrorInRow.bulgarian, kEmpty.english, kEmpty.bulgarian, row);
+      else LogRow(kRow.english, kRow.bulgarian, kNotCorrect.english, kNotCorrect.bulgarian, row);
+    }
   }
   for (const CoordGroup& c : pending_.xyz) {
     if (c.present) WriteGroup(c.code, c.text);
   }
+  // A default angle added to the entity goes after its first position.
+  if (buffering_ && insertAt_ == std::string::npos && pending_.role == DVR_POSITION && pending_.base == 10)
+    insertAt_ = entityBuf_.size();
   pending_.active = false;
 }
 
 void DxfTransformer::ComputeRotation() {
-  if (rotation != 0 || rotationFixed_ || !extMinTransformed || !extMaxTransformed) return;
+  // In degrees the diagonal's direction is skewed by the shorter degree of
+  // longitude: runs to or from degrees take the turn at the first point.
+  if (probeDone_ || !extMinTransformed || !extMaxTransformed || InDegrees()) return;
   double before = 0, after = 0, d1 = 0, d2 = 0;
   // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
   PlaneDirectionDistance(extents[1], extents[0], extents[3], extents[2], &before, &d1);
@@ -414,17 +684,164 @@ void DxfTransformer::ComputeRotation() {
   double r = Degrees(before) - Degrees(after);
   if (r > 180.0) r -= 360.0;
   else if (r <= -180.0) r += 360.0;
-  if (!std::isfinite(r)) return;
+  const double s = d2 / d1;
+  if (!std::isfinite(r) || !std::isfinite(s) || !(s > 0)) return;
+  probeDone_ = true;
+  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
+  if (!rotationPreset_) {
+    rotation = r;
+    rotationFixed_ = true;
+  }
+}
+
+void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) {
+  if (probeDone_ || section_ == DS_HEADER) return;
+  // Images of short steps north and east of the point: the difference of
+  // the images of both sides, or of one side and the point near an edge of
+  // the area.
+  const double step = sourceCoordType == CT_BL ? 1e-4 : 10.0;
+  double vx[2] = {0, 0}, vy[2] = {0, 0};
+  for (int axis = 0; axis < 2; ++axis) {
+    double ix[2] = {nx, nx}, iy[2] = {ny, ny};
+    double span = 0;
+    for (int side = 0; side < 2; ++side) {
+      const double sign = side == 0 ? 1.0 : -1.0;
+      double px = axis == 1 ? x + sign * step : x;
+      double py = axis == 0 ? y + sign * step : y;
+      double ph = 0;
+      if (CallPoint(&px, &py, &ph) != 0) continue;
+      ix[side] = px;
+      iy[side] = py;
+      span += step;
+    }
+    if (span == 0) return;
+    vx[axis] = (ix[0] - ix[1]) * step / span;
+    vy[axis] = (iy[0] - iy[1]) * step / span;
+  }
+  const double north = std::hypot(vx[0], vy[0]);
+  const double area = std::fabs(vx[1] * vy[0] - vx[0] * vy[1]);
+  if (!(north > 0) || !(area > 0)) return;
+  // The image of north, clockwise from north; the drawing turns against it.
+  double r = -std::atan2(vx[0], vy[0]) * 180.0 / kPi;
+  if (std::fabs(r) < 1e-12) r = 0;
+  if (r <= -180.0) r += 360.0;
+  const double s = std::sqrt(area) / step;
+  if (!std::isfinite(r) || !std::isfinite(s)) return;
+  probeDone_ = true;
+  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
+  if (rotationPreset_) return;
   rotation = r;
   rotationFixed_ = true;
+  if (r == 0) return;
+  char turn[64];
+  const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
+  char text[512];
+  const Text& message = InDegrees() ? kDegreesTurn : kNoExtents;
+  const char* format = english ? message.english : message.bulgarian;
+  const std::string t(turn, n);
+  std::snprintf(text, sizeof text, format, t.c_str());
+  turnNote.assign(text + 1);  // without the row's colon
+  if (logging) LogRow(kRow.english, kRow.bulgarian, text, text, row);
+}
+
+void DxfTransformer::ProbeAhead() {
+  DxfGroupReader scan;
+  if (!scan.Open(inputPath_)) return;
+  // Up to the group just read, then the section's groups: the first X and
+  // Y pair of a model-space entity that transforms.
+  const int at = reader_.LineCount();
+  while (scan.LineCount() < at) {
+    if (!scan.Next()) return;
+  }
+  // Vectors among the pairs are far too short to transform.
+  bool paper = false, haveX = false;
+  int xCode = 0;
+  double x = 0;
+  while (const DxfGroup* g = scan.Next()) {
+    if (g->code == 0) {
+      if (g->ValueIs("ENDSEC")) break;
+      paper = haveX = false;
+    } else if (g->code == 67) {
+      paper = IntValue(*g) != 0;
+    } else if (g->code >= 10 && g->code <= 18 && !paper) {
+      haveX = ParseNumber(g->Value(), &x);
+      xCode = g->code;
+      continue;
+    } else if (haveX && g->code == xCode + 10) {
+      double y = 0;
+      if (ParseNumber(g->Value(), &y) && x > 0 && y > 0) {
+        double nx = x, ny = y, nh = 0;
+        if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(x, y, nx, ny, scan.LineCount());
+        if (probeDone_) break;
+      }
+    }
+    haveX = false;
+  }
+}
+
+std::string_view DxfTransformer::TurnedAngle(std::string_view value, double turn, std::string_view asRead) {
+  double angle = 0;
+  if (!ParseNumber(value, &angle)) return asRead;
+  char buf[512];
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, angle + turn, 14);
+  if (!n) return asRead;
+  angleText_.assign(buf, n);
+  return angleText_;
+}
+
+void DxfTransformer::FlushHeldAngles(bool clockwise) {
+  const int count = heldCount_;
+  heldCount_ = 0;
+  for (int i = 0; i < count; ++i) {
+    const HeldAngle& h = held_[i];
+    // A clockwise edge holds its angles as 360 less the angle.
+    const double turn = clockwise ? -rotation : rotation;
+    std::string_view value = h.valueLine;
+    if (h.number) {
+      char buf[512];
+      const std::size_t n = kx::FormatFixed(buf, sizeof buf, h.value + turn, 14);
+      if (n) {
+        angleText_.assign(buf, n);
+        value = angleText_;
+      }
+    }
+    WriteGroup(h.code, value);
+  }
+}
+
+void DxfTransformer::FlushEntity() {
+  if (!buffering_) return;
+  buffering_ = false;
+  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && rotation != 0;
+  if (!add) {
+    out_.WriteRaw(entityBuf_);
+    return;
+  }
+  out_.WriteRaw(std::string_view(entityBuf_).substr(0, insertAt_));
+  char buf[512];
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, rotation, 14);
+  WriteGroup(50, std::string_view(buf, n));
+  ++anglesAdded;
+  out_.WriteRaw(std::string_view(entityBuf_).substr(insertAt_));
 }
 
 // ---- the main loop ----
 
 void DxfTransformer::HandleGroup(const DxfGroup& g) {
+  if (g.code == 0) {
+    // The entity before ends here.
+    if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
+    if (heldCount_) FlushHeldAngles(false);
+    FlushEntity();
+  }
   TrackSection(g);
+  if (sectionNamed_) {
+    sectionNamed_ = false;
+    if (section_ == DS_ENTITIES && !probeDone_) ProbeAhead();
+  }
   const int cls = ClassifyGroup(g);
   previousCode_ = g.code;
+  if (heldCount_ && cls != DGC_HATCH_ARC_ANGLE) FlushHeldAngles(g.code == 73 && IntValue(g) == 0);
   if (cls >= DGC_X && cls <= DGC_Z) {
     AddCoordinate(g, cls);
     return;
@@ -434,21 +851,22 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     headerEnds_ = false;
     ComputeRotation();
   }
-  std::string_view value = g.valueLine;
-  double angle = 0;
-  if (cls == DGC_ANGLE && ParseNumber(g.Value(), &angle)) {
-    char buf[512];
-    const std::size_t n = kx::FormatFixed(buf, sizeof buf, angle + rotation, 14);
-    if (n) {
-      angleText_.assign(buf, n);
-      value = angleText_;
-    }
+  if (cls == DGC_HATCH_ARC_ANGLE && heldCount_ < 2) {
+    HeldAngle& h = held_[heldCount_++];
+    h.code = g.code;
+    h.number = ParseNumber(g.Value(), &h.value);
+    h.valueLine.assign(g.valueLine);
+    return;
   }
+  std::string_view value = g.valueLine;
+  if (cls == DGC_ANGLE) value = TurnedAngle(g.Value(), rotation, value);
+  else if (cls == DGC_ANGLE_RADIANS) value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
+  else if (cls == DGC_HATCH_ARC_ANGLE) value = TurnedAngle(g.Value(), rotation, value);
   if (g.code == kDxfBadCode) {
-    out_.WriteRaw(g.codeLine);
-    out_.WriteRaw("\r\n");
-    out_.WriteRaw(value);
-    out_.WriteRaw("\r\n");
+    Emit(g.codeLine);
+    Emit("\r\n");
+    Emit(value);
+    Emit("\r\n");
   } else {
     WriteGroup(g.code, value);
   }
@@ -460,16 +878,27 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
 
 int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, int) {
   section_ = DS_NONE;
-  sectionStart_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
+  sectionStart_ = sectionNamed_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
   objectKind_ = tableKind_ = -1;
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;
   rotationFixed_ = false;
+  rotationPreset_ = rotation != 0;
+  probeDone_ = false;
+  scale = 1.0;
+  pointsMoved = pointsFailed = pointsLeft = anglesAdded = 0;
+  turnNote.clear();
+  role_ = headerVarRole_ = DVR_POSITION;
+  paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
+  hatchEdge_ = mleaderLevel_ = heldCount_ = 0;
+  geoVersion_ = 2;
+  insertAt_ = std::string::npos;
   pending_.active = false;
   truncated_ = false;
   lastProgress_ = -1;
 
-  if (!reader_.Open(kx::PathFromText(input.View()))) return 0;
+  inputPath_ = kx::PathFromText(input.View());
+  if (!reader_.Open(inputPath_)) return 0;
   if (reader_.IsBinary()) {
     reader_.Close();
     if (logging) {
@@ -508,6 +937,11 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
     EndPendingPoint(END_OF_INPUT);
     truncated_ = true;
   }
+  if (heldCount_) {
+    FlushHeldAngles(false);
+    truncated_ = true;
+  }
+  FlushEntity();
   if (reader_.HasDanglingLine()) {
     out_.WriteRaw(reader_.DanglingLine());
     out_.WriteRaw("\r\n");
@@ -525,6 +959,7 @@ int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, in
 
 bool DxfTransformer::ReadEntityGroups(int* markerAt) {
   keptCount_ = 0;
+  paper_ = false;
   *markerAt = -1;
   while (const DxfGroup* g = ReadGroup()) {
     if (g->code == 0 || g->code == 1001) {
@@ -538,6 +973,7 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
     k.valueLine.assign(g->valueLine);
     k.value.assign(g->Value());
     if (*markerAt < 0 && g->code == 100 && g->ValueIs("ACDBENTITY")) *markerAt = static_cast<int>(keptCount_);
+    if (g->code == 67 && IntValue(*g) != 0) paper_ = true;
     ++keptCount_;
   }
   return false;
@@ -620,6 +1056,11 @@ void DxfTransformer::TransformArc() {
   const int row = reader_.LineCount();
   int marker = -1;
   if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (paper_) {  // paper space is copied
+    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
+    objectKind_ = -1;
+    return;
+  }
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   // Without subclass markers (older files) the groups are the arc's own.
   bool arcData = marker < 0;
@@ -647,11 +1088,14 @@ void DxfTransformer::TransformArc() {
     const bool okE = idx[I51] >= 0 && ParseNumber(kept_[idx[I51]].value, &end);
     if (!okS || !okE) start = end = 0;
     if (!okX || !okY || cx <= 0 || cy <= 0) {
-      if (logging) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
+      CountPoint(kNotPositive, row, true);
     } else {
       const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
-      if (r == PR_DONE) transformed = true;
-      else if (r != PR_OUTSIDE && logging) LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
+      if (r == PR_DONE) {
+        transformed = true;
+        ProbeAt(cx, cy, geo.x, geo.y, row);
+      }
+      CountPoint(r, row, true);
     }
   }
 
@@ -680,6 +1124,11 @@ void DxfTransformer::TransformLwPolyline() {
   const int row = reader_.LineCount();
   int marker = -1;
   if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (paper_) {  // paper space is copied
+    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
+    objectKind_ = -1;
+    return;
+  }
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   auto isVertex = [this](std::size_t i) {
     return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;
@@ -708,9 +1157,8 @@ void DxfTransformer::TransformLwPolyline() {
       const int r = CallPoint(&x, &y, &h);
       if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
         elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
-      } else if (r != PR_DONE && r != PR_OUTSIDE && logging) {
-        LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
       }
+      // A failure shows at its vertex below.
     }
   }
 
@@ -734,15 +1182,16 @@ void DxfTransformer::TransformLwPolyline() {
     std::size_t lx = 0, ly = 0;
     const bool ok = ParseNumber(k.value, &x) && ParseNumber(ky.value, &y);
     if (!ok || x <= 0 || y <= 0) {
-      if (logging) LogRow(kRow.english, kRow.bulgarian, kNotPositiveLine.english, kNotPositiveLine.bulgarian, row);
+      CountPoint(kNotPositive, row, true);
     } else {
+      const double ix = x, iy = y;
       const int r = CallPoint(&x, &y, &h);
       if (r == PR_DONE) {
         lx = CoordinateText(bx, sizeof bx, x);
         ly = CoordinateText(by, sizeof by, y);
-      } else if (r != PR_OUTSIDE && logging) {
-        LogRow(kRow.english, kRow.bulgarian, kArcNotCorrect.english, kArcNotCorrect.bulgarian, row);
+        ProbeAt(ix, iy, x, y, row);
       }
+      CountPoint(r, row, true);
     }
     if (lx && ly) {
       WriteKept(k, std::string_view(bx, lx));

@@ -1,8 +1,14 @@
-// Transforms an ASCII DXF drawing group by group: the groups that hold points
+// Transforms an ASCII DXF drawing group by group: the model-space positions
 // go through the run's point callback and are written back with the same
-// codes, angles of texts and inserts are turned by the rotation the
-// transformation gives the drawing, arcs and light-weight polylines of the
-// drawing are rebuilt whole, and everything else is copied as it was read.
+// codes; direction vectors and angles are turned by the one rotation the
+// transformation gives the drawing (vectors that are lengths are scaled too);
+// arcs and light-weight polylines of the drawing are rebuilt whole; paper
+// space, block definitions and everything else are copied as they were read.
+//
+// The rotation (and scale) is worked out once per run: from the header's
+// $EXTMIN and $EXTMAX when both transform (and neither side is in degrees),
+// else at the drawing's first transformed point, found by reading ahead in
+// the ENTITIES section (the log says so). A rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
 //     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
@@ -32,6 +38,15 @@ enum DxfGroupClass : int {
   DGC_Y = 2,
   DGC_Z = 3,
   DGC_ANGLE = -199,  // degrees, turned by the rotation
+  DGC_ANGLE_RADIANS = -198,
+  DGC_HATCH_ARC_ANGLE = -197,  // degrees; turned against the rotation on a clockwise edge
+};
+
+// What the X, Y and Z groups of one item are.
+enum DxfVectorRole : int {
+  DVR_POSITION = 0,   // a point: through the point callback
+  DVR_DIRECTION = 1,  // turned by the rotation, its length kept
+  DVR_LENGTH = 2,     // turned by the rotation and scaled by the run's scale
 };
 
 enum DxfSection : int {
@@ -73,6 +88,8 @@ class DxfTransformer {
   // written (the output is then left as it was). The third argument is not
   // used.
   int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
+  // The last run's input ended inside a point or an entity.
+  bool Truncated() const { return truncated_; }
 
   // An arc through the point callback: centre (x east, y north), radius and
   // angles in degrees. Three points on the circle and the centre are
@@ -92,6 +109,7 @@ class DxfTransformer {
   int decimals = 3;
   int angleFormat = 0;           // AngleFormat of geographic output
   int targetCoordType = CT_XY;   // the run's target type: CT_BL writes angle texts
+  int sourceCoordType = CT_XY;   // the run's source type: the step of the rotation's probe
   int logging = 0;
   CPlainString logFile;
   int english = 1;
@@ -101,6 +119,22 @@ class DxfTransformer {
   double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   int extMinTransformed = 0;
   int extMaxTransformed = 0;
+
+  // The run's scale of lengths (output over input), 1 until worked out.
+  double scale = 1.0;
+
+  // Model-space points of the run: moved; failed (the callback refused them,
+  // logged); left alone (zero, negative or not a number, logged).
+  long long pointsMoved = 0;
+  long long pointsFailed = 0;
+  long long pointsLeft = 0;
+  // When the turn was worked out at the first point: the log's line on it
+  // (without its row), for the file's own log.
+  std::string turnNote;
+
+  // Angle groups added to entities that had the default angle (each two
+  // lines more in the output).
+  long long anglesAdded = 0;
 
  private:
   enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
@@ -114,7 +148,8 @@ class DxfTransformer {
   };
   struct PendingPoint {
     bool active = false;
-    int index = 0;  // the code's last digit: 10, 20 and 30 make one point, 11, 21, 31 the next
+    int base = 0;  // the X code: 10, 20 and 30 make one point, 11, 21, 31 the next
+    int role = DVR_POSITION;
     HeaderVar var = HV_OTHER;
     CoordGroup xyz[3];
   };
@@ -136,12 +171,27 @@ class DxfTransformer {
   int ClassifyEntitiesGroup(const DxfGroup& g);
   int ClassifyObjectsGroup(const DxfGroup& g);
   int ClassifyOtherGroup(const DxfGroup& g);
+  int ClassifyHatchGroup(const DxfGroup& g);
+  int ClassifyMLeaderGroup(const DxfGroup& g);
 
   void AddCoordinate(const DxfGroup& g, int cls);
   void EndPendingPoint(EndKind kind);
   // 0 transformed; kNotPositive for a point left alone; else the callback's code.
   int TransformPendingPoint();
+  void TurnPendingVector();
   void ComputeRotation();
+  bool InDegrees() const { return sourceCoordType == CT_BL || targetCoordType == CT_BL; }
+  // Works out the rotation and scale at a point that transformed: (x, y) in,
+  // (nx, ny) out.
+  void ProbeAt(double x, double y, double nx, double ny, int row);
+  // Reads ahead in the ENTITIES section for the first point that transforms
+  // and works the turn out there, so that directions before it turn too.
+  void ProbeAhead();
+  void CountPoint(int result, int row, bool log);
+  std::string_view TurnedAngle(std::string_view value, double turn, std::string_view asRead);
+  void FlushHeldAngles(bool clockwise);
+  void FlushEntity();
+  void Emit(std::string_view bytes);
 
   void WriteGroup(int code, std::string_view value);
   void WriteKept(const KeptGroup& k, std::string_view value);
@@ -163,6 +213,7 @@ class DxfTransformer {
   StatusCallbacks status_;
 
   DxfGroupReader reader_;
+  std::filesystem::path inputPath_;
   kx::AtomicFileWriter out_;
   kx::TextModeWriter log_;
   std::string logPath_;  // the file log_ has open
@@ -177,14 +228,42 @@ class DxfTransformer {
   // Section state.
   DxfSection section_ = DS_NONE;
   bool sectionStart_ = false;
+  bool sectionNamed_ = false;  // the group just read named a section
   bool headerEnds_ = false;
   int objectKind_ = -1;      // entity or object, index into its table; -1 none
   int tableKind_ = -1;       // "UCS", "VIEW", "VPORT"; -1 other
   bool tableNameNext_ = false;
   HeaderVar headerVar_ = HV_OTHER;
   bool headerVarListed_ = false;
+  int headerVarRole_ = DVR_POSITION;
   int previousCode_ = kDxfBadCode;
   bool rotationFixed_ = false;
+  bool rotationPreset_ = false;
+  bool probeDone_ = false;
+
+  // The entity being read (ENTITIES and OBJECTS).
+  int role_ = DVR_POSITION;  // the role of the group just classified
+  bool paper_ = false;       // group 67 = 1
+  bool embedded_ = false;    // after 101 "Embedded Object"
+  bool angleSeen_ = false;   // its angle (or MTEXT direction) group was read
+  bool hatchPolyline_ = false;
+  int hatchEdge_ = 0;        // edge type of a hatch edge path
+  int mleaderLevel_ = 0;     // 0 entity, 1 context, 2 leader, 3 leader line
+  int geoVersion_ = 2;
+  // An entity whose default angle may have to be added is held until its
+  // end; the angle goes after its first position.
+  bool buffering_ = false;
+  std::string entityBuf_;
+  std::size_t insertAt_ = std::string::npos;
+  // Arc edges of a hatch: angles held until the edge's direction flag.
+  struct HeldAngle {
+    int code = 0;
+    bool number = false;
+    double value = 0;
+    std::string valueLine;
+  };
+  HeldAngle held_[2];
+  int heldCount_ = 0;
 
   PendingPoint pending_;
   std::vector<KeptGroup> kept_;

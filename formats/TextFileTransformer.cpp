@@ -52,11 +52,66 @@ class RowBuilder {
     if (n == 0) n = kx::FormatFixed(at, kRoom, value, decimals);
     length_ += n;
   }
-  // A geographic value in an angle format.
-  void AppendAngle(double value, int format, int decimals) {
+  // A geographic value in an angle format; its signs (the degree sign) in
+  // UTF-8 when the file is UTF-8.
+  void AppendAngle(double value, int format, int decimals, bool utf8) {
     constexpr std::size_t kRoom = 400;
-    char* at = Room(kRoom);
-    length_ += FormatAngleTo(at, kRoom, value, format, decimals > kMaxDecimals ? kMaxDecimals : decimals);
+    char* at = Room(3 * kRoom);  // room for every byte widened to three
+    const std::size_t n = FormatAngleTo(at, kRoom, value, format, decimals > kMaxDecimals ? kMaxDecimals : decimals);
+    if (!utf8) {
+      length_ += n;
+      return;
+    }
+    // Each byte above ASCII becomes two or three: widen from the back.
+    std::size_t wide = n;
+    for (std::size_t i = 0; i < n; ++i)
+      if (static_cast<unsigned char>(at[i]) >= 0x80) wide += Utf8Length(at[i]) - 1;
+    for (std::size_t i = n, o = wide; i-- > 0;) {
+      const unsigned char c = static_cast<unsigned char>(at[i]);
+      if (c < 0x80) {
+        at[--o] = static_cast<char>(c);
+        continue;
+      }
+      char bytes[3];
+      const std::size_t k = EncodeUtf8(c, bytes);
+      o -= k;
+      std::memcpy(at + o, bytes, k);
+    }
+    length_ += wide;
+  }
+  // Code page 1251 text, in UTF-8 when the file is UTF-8.
+  void AppendText(std::string_view text, bool utf8) {
+    if (!utf8) {
+      Append(text);
+      return;
+    }
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) < 0x80) {
+        Append(c);
+        continue;
+      }
+      char bytes[3];
+      Append(std::string_view(bytes, EncodeUtf8(static_cast<unsigned char>(c), bytes)));
+    }
+  }
+
+  // The UTF-8 form of a code page 1251 byte above ASCII.
+  static std::size_t EncodeUtf8(unsigned char c, char* out) {
+    char32_t u = kx::Cp1251ToUnicode(c);
+    if (u == 0) u = 0xFFFD;  // the one unassigned byte
+    if (u < 0x800) {
+      out[0] = static_cast<char>(0xC0 | (u >> 6));
+      out[1] = static_cast<char>(0x80 | (u & 0x3F));
+      return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (u >> 12));
+    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (u & 0x3F));
+    return 3;
+  }
+  static std::size_t Utf8Length(char c) {
+    char bytes[3];
+    return EncodeUtf8(static_cast<unsigned char>(c), bytes);
   }
 
  private:
@@ -77,7 +132,7 @@ void AppendCoordinate(RowBuilder& s, const TextFileTransformer& t, double value,
   if (failed)
     s.Append('-');
   else if (t.targetCoordType == CT_BL)
-    s.AppendAngle(value, t.outputAngleFormat, t.decimals);
+    s.AppendAngle(value, t.outputAngleFormat, t.decimals, t.utf8Input);
   else
     s.AppendFixed(value, t.decimals);
 }
@@ -137,13 +192,20 @@ class Progress {
     const auto now = std::chrono::steady_clock::now();
     if (now < next_) return;
     next_ = now + t_.progressInterval;
-    t_.status.CallStep(ScaleProgress(in.GetPosition(), length_));
+    last_ = ScaleProgress(in.GetPosition(), length_);
+    t_.status.CallStep(last_);
+  }
+  // The whole file was read: the bar shows its end before it goes.
+  void Finish(const CStdioFileEx& in) {
+    const int end = ScaleProgress(in.GetPosition(), length_);
+    if (end != last_) t_.status.CallStep(end);
   }
 
  private:
   TextFileTransformer& t_;
   long long length_;
   unsigned lines_ = 0;
+  int last_ = 0;
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -154,21 +216,38 @@ using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
 bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath,
              LineReader readLine) {
   const std::filesystem::path input = kx::PathFromText(inputPath.View());
+  t.failure = RunReason::None;
+  t.rowCount = 0;
+  t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
   CStdioFileEx in;
-  if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
+    t.failure = RunReason::CannotOpenInput;
+    return false;
+  }
+  // Many NUL bytes in a file that is no UTF-16: not a text file at all.
+  if (in.LooksBinary()) {
+    t.failure = RunReason::BinaryInput;
+    return false;
+  }
   kx::AtomicFile target;
-  if (!target.Create(kx::PathFromText(outputPath.View()))) return false;
+  if (!target.Create(kx::PathFromText(outputPath.View()))) {
+    t.failure = RunReason::CannotCreateOutput;
+    return false;
+  }
   unsigned flags = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;
   if (in.HasUtf8Mark()) flags |= CStdioFileEx::modeWriteUtf8Mark;  // the output keeps the input's mark
   CStdioFileEx out;
-  if (!out.Open(target.TempPath(), flags)) return false;
+  if (!out.Open(target.TempPath(), flags)) {
+    t.failure = RunReason::CannotCreateOutput;
+    return false;
+  }
   if (in.HasUtf8Mark()) out.WriteString("");
 
-  t.utf8Input = in.HasUtf8Mark();
+  // Text added to a UTF-8 file (the degree sign of an angle, a map sheet's
+  // letters) is written in UTF-8 too.
+  t.utf8Input = in.IsUtf8Text();
   t.logLine.reserve(256);
   t.outLine.reserve(256);
-  t.rowCount = 0;
-  t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
   std::error_code ec;
   const auto size = std::filesystem::file_size(input, ec);
   Progress progress(t, ec ? 0 : static_cast<long long>(size));
@@ -191,9 +270,17 @@ bool RunFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlain
     readLine(t, out);
     progress.Tick(in);
   }
+  progress.Finish(in);
 
   in.Close();
-  const bool written = out.Close() && target.Commit();
+  bool written = out.Close();
+  std::error_code writeError = out.WriteError();
+  if (written && !target.Commit(&writeError)) written = false;
+  if (!written) {
+    RunSummary why;
+    why.SetWriteError(writeError);
+    t.failure = why.reason;
+  }
   if (t.logFlag) {
     CPlainString text;
     if (!written) {
@@ -237,7 +324,7 @@ void AppendMapSheet(TextFileTransformer& t, RowBuilder& s, double* x, double* y,
   if (!t.mapSheetCallback) return;
   if (t.mapSheetParams) t.mapSheetParams->fallbackZone = t.targetZone;
   const CPlainString sheet = t.mapSheetCallback(x, y, h, t.mapSheetParams);
-  s.Append(sheet.View());
+  s.AppendText(sheet.View(), t.utf8Input);
 }
 
 // The line as read and a line end.

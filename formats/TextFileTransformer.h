@@ -27,6 +27,7 @@
 #include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
 #include "formats/RunLog.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/FileOps.h"
 #include "platform/StdioFileEx.h"
@@ -62,6 +63,7 @@ struct TextFileTransformer {
   long long pointsTransformed = 0; // callback result 0
   long long pointsFailed = 0;      // any other result
   long long heightsMissing = 0;    // transformed points whose height could not be converted
+  RunReason failure = RunReason::None;  // why a run returned false
 
   // ---- report writer ----
   bool reportOpen = false;
@@ -70,7 +72,7 @@ struct TextFileTransformer {
 
   // ---- working state of a run ----
   kx::RunLog runLog;          // the program log, open while a run lasts
-  bool utf8Input = false;     // the input starts with a UTF-8 mark
+  bool utf8Input = false;     // the input is UTF-8 (its mark, or its first bytes)
   ColumnScratch scratch;
   FieldValueArray values;
   std::string_view line;      // the line read, in the input's buffer

@@ -36,6 +36,62 @@ CStdioFileEx::TextEncoding SniffEncoding(const std::filesystem::path& path) {
   return CStdioFileEx::TE_NONE;
 }
 
+// UTF-16LE without a mark: among the first code units at least half are
+// ASCII text characters (a zero high byte, a low byte that is printable or a
+// tab or line end) and no unit is zero.
+bool LooksUtf16Le(const unsigned char* head, std::size_t n) {
+  const std::size_t units = n / 2;
+  if (units < 2) return false;
+  std::size_t ascii = 0;
+  for (std::size_t i = 0; i < units; ++i) {
+    const unsigned lo = head[2 * i], hi = head[2 * i + 1];
+    if (lo == 0 && hi == 0) return false;
+    if (hi == 0) {
+      if (lo < 0x09 || (lo > 0x0D && lo < 0x20)) return false;
+      if (lo < 0x80) ++ascii;
+    }
+  }
+  return ascii >= 2 && ascii * 2 >= units;
+}
+
+// Valid UTF-8 with at least one character beyond ASCII; a character cut by
+// the end of the sample counts as valid.
+bool LooksUtf8(const unsigned char* p, std::size_t n) {
+  bool multibyte = false;
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t more = 0;
+    unsigned low = 0x80, high = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k <= more; ++k) {
+      if (i + k >= n) return multibyte;  // cut by the sample's end
+      const unsigned b = p[i + k];
+      if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return false;
+    }
+    multibyte = true;
+    i += more + 1;
+  }
+  return multibyte;
+}
+
+constexpr std::size_t kSniffBytes = 64 * 1024;
+
 // A letter followed by a combining accent becomes the one precomposed letter
 // of the code page, as Windows' composite check does; the pairs are those
 // whose result code page 1251 holds.
@@ -102,7 +158,9 @@ const char* CStdioFileEx::EncodingName(int encoding) {
 bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::error_code* error) {
   Close();
   unicode_ = (flags & modeWriteUnicode) != 0;
-  utf8Mark_ = false;
+  utf8Mark_ = wideMark_ = utf8Text_ = binary_ = false;
+  pendingUnit_ = -1;
+  writeError_.clear();
   openFlags_ = (flags & ~static_cast<unsigned>(typeText)) | typeBinary;
   markPending_ = true;
   markCheckPending_ = true;
@@ -148,11 +206,24 @@ bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::
   if (error) error->clear();
   if (flags & (modeWrite | modeCreate)) return true;
 
-  // Read: the mark decides how lines are read.
-  unsigned char head[3] = {0, 0, 0};
-  std::size_t n = std::fread(head, 1, sizeof head, file_);
-  unicode_ = n >= 2 && head[0] == 0xFF && head[1] == 0xFE;
-  utf8Mark_ = n == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF;
+  // Read: the mark, or else the first bytes, decide how lines are read.
+  std::string head(kSniffBytes, '\0');
+  const std::size_t n = std::fread(head.data(), 1, head.size(), file_);
+  const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+  wideMark_ = n >= 2 && h[0] == 0xFF && h[1] == 0xFE;
+  utf8Mark_ = n >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF;
+  unicode_ = wideMark_ || (!utf8Mark_ && LooksUtf16Le(h, n));
+  if (unicode_) {
+    encoding_ = TE_UTF16;
+  } else if (!utf8Mark_) {
+    // A stray NUL (which cuts its line) is still text; a file whose first
+    // bytes are more than one sixty-fourth NULs is not.
+    std::size_t nuls = 0;
+    for (const unsigned char* p = h; (p = static_cast<const unsigned char*>(std::memchr(p, 0, n - (p - h)))); ++p)
+      ++nuls;
+    binary_ = nuls >= 2 && nuls * 64 > n;
+    utf8Text_ = !binary_ && LooksUtf8(h, n);
+  }
   std::clearerr(file_);
   std::fseek(file_, 0, SEEK_SET);
   return true;
@@ -162,8 +233,12 @@ bool CStdioFileEx::Close() {
   if (!file_) return true;
   FlushWrites();
   DropReadAhead();
+  if ((openFlags_ & (modeWrite | modeReadWrite)) && std::fflush(file_) != 0) NoteWriteError();
   bool ok = !writeFailed_;
-  if (std::fclose(file_) != 0) ok = false;
+  if (std::fclose(file_) != 0) {
+    if (!writeFailed_) NoteWriteError();
+    ok = false;
+  }
   file_ = nullptr;
   return ok;
 }
@@ -214,7 +289,7 @@ bool CStdioFileEx::ReadLine(std::string_view* line) {
   }
   reading_ = true;
   if (markPending_ && readBegin_ == readEnd_ && ftello(file_) == 0) {
-    if (unicode_) fseeko(file_, 2, SEEK_SET);
+    if (wideMark_) fseeko(file_, 2, SEEK_SET);
     else if (utf8Mark_) fseeko(file_, 3, SEEK_SET);
   }
   if (unicode_) {
@@ -232,7 +307,8 @@ bool CStdioFileEx::ReadLine(std::string_view* line) {
 
 void CStdioFileEx::DropReadAhead() {
   readBegin_ = readEnd_ = readScan_ = 0;
-  readNul_ = kNoNul;
+  readNul_ = readLf_ = kNoNul;
+  pendingUnit_ = -1;
 }
 
 // Keeps the unread bytes at the start of the buffer and reads more after
@@ -243,6 +319,7 @@ bool CStdioFileEx::FillReadBuffer() {
     std::memmove(readBuffer_, readBuffer_ + readBegin_, unread);
     readScan_ -= readBegin_;
     if (readNul_ != kNoNul) readNul_ -= readBegin_;
+    if (readLf_ != kNoNul) readLf_ -= readBegin_;
     readBegin_ = 0;
     readEnd_ = unread;
   }
@@ -266,24 +343,43 @@ bool CStdioFileEx::FillReadBuffer() {
 bool CStdioFileEx::ReadNarrowLine(std::string_view* line) {
   std::size_t end = 0, next = 0;  // the line's end and the next line's start
   for (;;) {
-    const void* newline = readScan_ < readEnd_ ? std::memchr(readBuffer_ + readScan_, '\n', readEnd_ - readScan_) : nullptr;
-    if (newline) {
-      end = static_cast<std::size_t>(static_cast<const char*>(newline) - readBuffer_);
+    if (readLf_ == kNoNul && readScan_ < readEnd_) {
+      const void* lf = std::memchr(readBuffer_ + readScan_, '\n', readEnd_ - readScan_);
+      if (lf) readLf_ = static_cast<std::size_t>(static_cast<const char*>(lf) - readBuffer_);
+      else readScan_ = readEnd_;
+    }
+    // A CR before the next LF ends the line, alone or with the LF after it.
+    const std::size_t limit = readLf_ != kNoNul ? readLf_ : readEnd_;
+    const void* cr = limit > readBegin_ ? std::memchr(readBuffer_ + readBegin_, '\r', limit - readBegin_) : nullptr;
+    if (cr) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - readBuffer_);
+      if (end + 1 < limit) {
+        next = end + 1;
+        break;
+      }
+      if (readLf_ != kNoNul) {
+        next = readLf_ + 1;
+        break;
+      }
+      // A CR at the end of what was read: the next byte decides.
+    } else if (readLf_ != kNoNul) {
+      end = readLf_;
       next = end + 1;
       break;
     }
-    readScan_ = readEnd_;
     if (!FillReadBuffer()) {
       if (readBegin_ == readEnd_) return false;  // the end of the file
-      end = next = readEnd_;                     // a last line without newline
+      end = next = readEnd_;                     // a last line without line end
+      if (readBuffer_[end - 1] == '\r') --end;
       break;
     }
   }
   std::size_t length = end - readBegin_;
-  if (length > 0 && readBuffer_[end - 1] == '\r') --length;
   if (readNul_ != kNoNul && readNul_ < readBegin_ + length) length = readNul_ - readBegin_;
   *line = std::string_view(readBuffer_ + readBegin_, length);
-  readBegin_ = readScan_ = next;
+  readBegin_ = next;
+  if (readScan_ < next) readScan_ = next;
+  if (readLf_ != kNoNul && readLf_ < next) readLf_ = kNoNul;
   if (readNul_ != kNoNul && readNul_ < next) {
     const void* nul = std::memchr(readBuffer_ + next, '\0', readEnd_ - next);
     readNul_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - readBuffer_) : kNoNul;
@@ -295,15 +391,36 @@ bool CStdioFileEx::ReadWideLine(std::string& line) {
   raw_.clear();
   bool any = false;
   for (;;) {
-    int lo = getc_unlocked(file_);
-    if (lo == EOF) break;
+    int lo, hi;
+    if (pendingUnit_ >= 0) {
+      lo = pendingUnit_ & 0xFF;
+      hi = pendingUnit_ >> 8;
+      pendingUnit_ = -1;
+    } else {
+      lo = getc_unlocked(file_);
+      if (lo == EOF) break;
+      hi = getc_unlocked(file_);
+      if (hi == EOF) {
+        raw_.push_back(static_cast<char>(lo));  // a half code unit at the end
+        any = true;
+        break;
+      }
+    }
     any = true;
-    int hi = getc_unlocked(file_);
-    if (hi == EOF) {
-      raw_.push_back(static_cast<char>(lo));  // a half code unit at the end
+    if (lo == 0x0A && hi == 0) break;
+    if (lo == 0x0D && hi == 0) {
+      // CR LF or a lone CR ends the line; another unit after it is kept for
+      // the next line.
+      const int lo2 = getc_unlocked(file_);
+      if (lo2 == EOF) break;
+      const int hi2 = getc_unlocked(file_);
+      if (hi2 == EOF) {
+        std::ungetc(lo2, file_);
+        break;
+      }
+      if (!(lo2 == 0x0A && hi2 == 0)) pendingUnit_ = lo2 | (hi2 << 8);
       break;
     }
-    if (lo == 0x0A && hi == 0) break;
     raw_.push_back(static_cast<char>(lo));
     raw_.push_back(static_cast<char>(hi));
   }
@@ -405,10 +522,15 @@ void CStdioFileEx::NarrowToWide(std::string_view in, std::string& out) {
 
 bool CStdioFileEx::FlushWrites() {
   if (writePending_ > 0) {
-    if (std::fwrite(writeBuffer_, 1, writePending_, file_) != writePending_) writeFailed_ = true;
+    if (std::fwrite(writeBuffer_, 1, writePending_, file_) != writePending_) NoteWriteError();
     writePending_ = 0;
   }
   return !writeFailed_;
+}
+
+void CStdioFileEx::NoteWriteError() {
+  if (!writeFailed_) writeError_ = std::error_code(errno ? errno : EIO, std::generic_category());
+  writeFailed_ = true;
 }
 
 bool CStdioFileEx::WriteBytes(std::string_view bytes) {
@@ -427,7 +549,7 @@ bool CStdioFileEx::WriteBytes(std::string_view bytes) {
   if (writeSize_ - writePending_ < bytes.size()) {
     FlushWrites();
     if (bytes.size() >= writeSize_) {
-      if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) writeFailed_ = true;
+      if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) NoteWriteError();
       return !writeFailed_;
     }
   }

@@ -61,10 +61,10 @@ class CStdioFileEx {
   long long Seek(long long offset, int origin);
   long long GetPosition() const;
 
-  // Reads one line without its newline and without one carriage return
-  // before it, cut at its first NUL. False, with an empty line, at the end of
-  // the file. A UTF-16 line is converted to code page 1251; characters the
-  // code page cannot hold become '#'.
+  // Reads one line without its line end, cut at its first NUL. A line ends
+  // at LF, at CR LF or at a lone CR (older Mac files). False, with an empty
+  // line, at the end of the file. A UTF-16 line is converted to code page
+  // 1251; characters the code page cannot hold become '#'.
   bool ReadString(std::string& line);
   // The same line as a view into the file's own buffer, valid until the
   // next read, write, seek or close; no copy for code page and UTF-8 files.
@@ -84,6 +84,14 @@ class CStdioFileEx {
   bool IsUnicode() const { return unicode_; }
   // The file being read starts with a UTF-8 byte-order mark.
   bool HasUtf8Mark() const { return utf8Mark_; }
+  // The file being read is UTF-8: it has the mark, or its first bytes are
+  // valid UTF-8 with at least one character beyond ASCII.
+  bool IsUtf8Text() const { return utf8Mark_ || utf8Text_; }
+  // The file being read is no text: many of its first bytes are NULs and it
+  // is not UTF-16.
+  bool LooksBinary() const { return binary_; }
+  // The error of the first failed write (an empty code while none failed).
+  std::error_code WriteError() const { return writeError_; }
   unsigned GetOpenFlags() const { return openFlags_; }
 
  private:
@@ -91,6 +99,7 @@ class CStdioFileEx {
   bool FillReadBuffer();
   void DropReadAhead();
   bool FlushWrites();
+  void NoteWriteError();
   bool ReadWideLine(std::string& line);
   void WideToNarrow(std::string_view utf16le, std::string& out);
   void NarrowToWide(std::string_view cp1251, std::string& out);
@@ -100,18 +109,26 @@ class CStdioFileEx {
   TextEncoding encoding_ = TE_NONE;
   bool unicode_ = false;
   bool utf8Mark_ = false;
+  bool wideMark_ = false;  // a UTF-16 file starts with its mark (else known by its zero bytes)
+  bool utf8Text_ = false;
+  bool binary_ = false;
+  int pendingUnit_ = -1;   // a UTF-16 unit read after a CR and not yet handed out
+  std::error_code writeError_;
   unsigned openFlags_ = 0;
   bool markPending_ = true;     // the next read at position 0 skips the mark
   bool markCheckPending_ = true;  // the next write checks for position 0
   bool writeFailed_ = false;
 
   // Narrow reading: bytes [readBegin_, readEnd_) of readBuffer_ are read
-  // from the file but not yet handed out; no '\n' lies before readScan_, and
-  // readNul_ is the first NUL at or after readBegin_ (npos when none).
+  // from the file but not yet handed out; no '\n' lies before readScan_,
+  // readLf_ is the first '\n' at or after readBegin_ once found (npos while
+  // not), and readNul_ is the first NUL at or after readBegin_ (npos when
+  // none).
   char* readBuffer_ = nullptr;
   std::size_t readSize_ = 0;
   std::size_t readBegin_ = 0, readEnd_ = 0, readScan_ = 0;
   std::size_t readNul_ = std::string_view::npos;
+  std::size_t readLf_ = std::string_view::npos;
   // Writing: bytes not yet handed to the file.
   char* writeBuffer_ = nullptr;
   std::size_t writeSize_ = 0;

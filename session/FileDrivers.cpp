@@ -18,13 +18,13 @@ int CadFileDriver(COrbiqViewCore& view, const FileRowRecord& row);
 
 const std::vector<FileDriverEntry>& DefaultFileDrivers() {
   static const std::vector<FileDriverEntry> drivers = {
-      {FF_ASCII, TextFileDriver, nullptr, false},
+      {FF_ASCII, TextFileDriver, nullptr, false, true},
       {FF_ASSET, AssetFileDriver, nullptr, false},
       {FF_MIF, MifFileDriver, kMifSet, true},
       {FF_ASHTECK, GpsReportFileDriver, nullptr, false},
-      {FF_DXF, DxfFileDriver, nullptr, false},
-      {FF_CAD, CadFileDriver, nullptr, false},
-      {FF_ZEM, CadFileDriver, nullptr, false},
+      {FF_DXF, DxfFileDriver, nullptr, false, true},
+      {FF_CAD, CadFileDriver, nullptr, false, true},
+      {FF_ZEM, CadFileDriver, nullptr, false, true},
       {FF_SHP, ShapeFileDriver, kShapefileSet, true},
   };
   return drivers;

@@ -67,7 +67,7 @@ std::vector<CPlainString> FindSetMembers(const CPlainString& path, const char* c
   const std::size_t dot = fileName.rfind('.');
   const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
   std::vector<std::string> wanted;
-  for (const char* const* e = extensions; *e; ++e) wanted.push_back(FoldCase(stem + "." + *e));
+  for (const char* const* e = extensions; *e; ++e) wanted.push_back(FoldCase(*e));
 
   const fs::path folder = p.parent_path();
   std::error_code ec;
@@ -77,9 +77,11 @@ std::vector<CPlainString> FindSetMembers(const CPlainString& path, const char* c
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
     const std::string name = kx::TextFromPath(entry.path().filename());
-    const std::string folded = FoldCase(name);
+    // The stem exactly: "Survey.dbf" belongs to another set than "survey.shp".
+    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') continue;
+    const std::string extension = FoldCase(name.substr(stem.size() + 1));
     for (const std::string& w : wanted) {
-      if (folded == w) {
+      if (extension == w) {
         found.push_back(CPlainString(kx::TextFromPath(folder.empty() ? entry.path().filename() : entry.path())));
         break;
       }

@@ -19,6 +19,6 @@ bool IsSameFileStem(const CPlainString& a, const CPlainString& b);
 CPlainString RunLogPath(const CPlainString& input, const CPlainString& output);
 
 // The existing files in the path's folder named "<stem>.<extension>" for one
-// of the extensions (null-ended list, without dots), in any letter case; the
-// stem is the path's file name up to its last '.'.
+// of the extensions (null-ended list, without dots), the extension in any
+// letter case; the stem is the path's file name up to its last '.', exactly.
 std::vector<CPlainString> FindSetMembers(const CPlainString& path, const char* const* extensions);

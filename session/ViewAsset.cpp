@@ -1,6 +1,8 @@
 // The view's ASSET driver.
 #include "engine/Types.h"
 #include "formats/AssetFormat.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
@@ -18,7 +20,14 @@ int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainSt
   asset.logging = LogOn;
   asset.logFile = LogFile;
   asset.english = App() && App()->engbul == 1 ? 1 : 0;
-  const bool done = asset.TransformFile(input, output, 0);
+  bool done = asset.TransformFile(input, output, 0);
+  RunResult.pointsTransformed = asset.pointCount - asset.failedCount;
+  RunResult.pointsFailed = asset.failedCount;
+  RunResult.linesRead = asset.lineCount;
+  if (!done)
+    RunResult.Fail(kx::FileExists(kx::PathFromText(input.View())) ? RunReason::WriteFailed
+                                                                   : RunReason::CannotOpenInput);
+  done = done && RunTransformedPoints();
   params.Release();
   return done ? 1 : 0;
 }

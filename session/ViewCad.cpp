@@ -19,7 +19,9 @@ int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainStri
   cad.SetStatusCallbacks(StatusBarCallbacks());
   cad.SetPointCallback(TransformPointCallback, &params);
 
-  const bool done = cad.TransformFile(input, output, 0);
+  bool done = cad.TransformFile(input, output, 0);
+  RunResult = cad.Summary();
+  done = done && RunTransformedPoints();
   if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;

@@ -112,9 +112,23 @@ void RemoveOutputSet(const COrbiqViewCore& view, const FileDriverEntry* driver, 
   remove(row.OutputPath);
   if (driver && driver->companions)
     for (const CPlainString& member : FindSetMembers(row.OutputPath, driver->companions)) remove(member);
+  // The output's own projection file, by its exact name: not when no
+  // projection files are written (nothing is then removed either), nor when
+  // the output has the input's stem (the file is the input's).
+  const int flavour = view.App() ? view.App()->WKTFormat : 1;
+  if (driver && driver->writesPrj && flavour != -1 && !IsSameFileStem(row.OutputPath, row.InputPath)) {
+    const CPlainString prj = ChangeFileExtension(row.OutputPath, CPlainString("prj"));
+    if (!IsSameFileName(prj, logPath)) RemoveReported(view, prj);
+  }
 }
 
 }  // namespace
+
+bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
+  const FileDriverEntry* driver = FindFileDriver(row.InputFormat);
+  const bool bySet = driver && driver->companions;
+  return IsSameFileName(row.InputPath, row.OutputPath) || (bySet && IsSameFileStem(row.InputPath, row.OutputPath));
+}
 
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
@@ -126,9 +140,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  const bool bySet = driver && driver->companions;
-  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || IsSameFileName(row->InputPath, row->OutputPath) ||
-      (bySet && IsSameFileStem(row->InputPath, row->OutputPath))) {
+  if (row->InputPath.IsEmpty() || row->OutputPath.IsEmpty() || OutputIsInput(*row)) {
     CPlainString line;
     if (row->OutputPath.IsEmpty())
       line.Format(english ? "No output file name, nothing transformed: %s"
@@ -159,10 +171,16 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
+  RunResult.Reset();
   if (driver) {
     if (driver->clearCompanionsBefore) RemoveOutputSet(*this, driver, *row, logPath);
     result = driver->run(*this, *row);
+  } else {
+    RunResult.Fail(RunReason::NoTransformer);
   }
+  // A run that had points and transformed none of them is no success.
+  if (result && !RunTransformedPoints()) result = 0;
+  WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
   WriteTextToFile(logPath,
@@ -178,6 +196,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, *row, logPath);
   }
   return result;
+}
+
+bool COrbiqViewCore::RunTransformedPoints() {
+  if (RunResult.pointsTransformed > 0 || RunResult.pointsFailed == 0) return true;
+  RunResult.Fail(RunReason::NoPointTransformed);
+  return false;
 }
 
 // ---- point text files ----
@@ -279,7 +303,21 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
-  const bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
+  bool done = formatted ? TransformFormattedFile(t, input, output) : TransformColumnFile(t, input, output);
+  RunResult.pointsTransformed = t.pointsTransformed;
+  RunResult.pointsFailed = t.pointsFailed;
+  RunResult.heightsNotConverted = t.heightsMissing;
+  RunResult.linesRead = t.rowCount;
+  if (!done) RunResult.Fail(t.failure);
+  // Lines were read and not one of them held a point: the file's columns are
+  // not what the reading expects.
+  if (done && t.pointsTransformed == 0 && t.pointsFailed == 0) {
+    RunResult.Fail(t.rowCount == 0 ? RunReason::NoPoints
+                   : formatted     ? RunReason::NoCoordinatesFormat
+                                   : RunReason::NoCoordinates);
+    done = false;
+  }
+  done = done && RunTransformedPoints();
 
   if (done) WriteOutputProjection(input, output, params);
   TextFileTransformerFree(t);

@@ -11,6 +11,7 @@
 #include "session/AppState.h"
 #include "session/FileRowRecord.h"
 #include "formats/PointCallback.h"
+#include "formats/RunSummary.h"
 #include "session/UserPrompts.h"
 #include "prj/PrjFileInfo.h"
 
@@ -30,6 +31,9 @@ struct FileDriverEntry {
   // The companions (and the output) are removed before the run as well, so
   // no member of an earlier output set stays beside the new one.
   bool clearCompanionsBefore = false;
+  // The run writes the output's projection file ("<output stem>.prj", that
+  // exact name); a failed run removes it.
+  bool writesPrj = false;
 };
 
 // Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
@@ -70,6 +74,10 @@ class COrbiqViewCore {
   // Turns the row's input into its output with the per-file log beside the
   // output. Non-zero when the output was made.
   int TransformFileRow(FileRowRecord* row);
+  // True when the row's output names its input, or a member of the input's
+  // set for a format whose output is a set of files (the same stem): such a
+  // row is refused. Letter case aside, after normalising.
+  bool OutputIsInput(const FileRowRecord& row) const;
   // Appends the settings block of the sides (the view's working settings when
   // null) to the log; the route's step accuracies go to the program log.
   void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
@@ -107,6 +115,16 @@ class COrbiqViewCore {
   // took instead (the input's projection file). Drivers read and may set them.
   SideSettings RunSource;
   SideSettings RunTarget;
+  // What the row's run did: its drivers fill it, TransformFileRow writes it
+  // into the file's log.
+  RunSummary RunResult;
+  // False, with the reason noted, when the run had points and none of them
+  // was transformed: such a run is no success.
+  bool RunTransformedPoints();
+  // The reason of a failed MIF or GPS report run: its points, or the message
+  // the user saw (written into the row's log), or its files.
+  void ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
+                      bool pointsFailed);
 
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;

@@ -9,6 +9,8 @@
 #include "formats/MifTransformer.h"
 #include "session/OutputFiles.h"
 #include "session/ViewCore.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ class PointRoutineCopy {
 struct MifPointContext {
   COrbiqViewCore* view = nullptr;
   bool degreesIn = false;  // geographic input: decimal degrees in the file
+  RunSummary* summary = nullptr;  // counts the points
 };
 
 // A MIF point through the view's routine. A point whose height alone could
@@ -54,12 +57,17 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   }
   static const CPlainString kNoText;
   const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
+  if (c->summary)
+    ++(result == PR_DONE || result == PR_NO_UNDULATION ? c->summary->pointsTransformed : c->summary->pointsFailed);
   return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
-RunMessageFunc PromptMessages(CUserPrompts* prompts) {
-  if (!prompts) return nullptr;
-  return [prompts](const CPlainString& text, const CPlainString& caption) { prompts->ShowMessage(text, caption); };
+// The run's messages go to the user and are kept for the row's own log.
+RunMessageFunc PromptMessages(CUserPrompts* prompts, CPlainString* kept) {
+  return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
+    if (kept) *kept = text;
+    if (prompts) prompts->ShowMessage(text, caption);
+  };
 }
 
 }  // namespace
@@ -70,6 +78,7 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   MifPointContext context;
   context.view = &copy.view;
   context.degreesIn = SourceType == CT_BL;
+  context.summary = &RunResult;
 
   MifFileRun run;
   run.libraryPath = (App() ? App()->ProgramDir : CPlainString("")) + kMifLibraryFileName;
@@ -83,12 +92,14 @@ int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainStri
   run.targetZone = &copy.view.FoundZone;
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
-  run.message = PromptMessages(Prompts());
+  CPlainString why;
+  run.message = PromptMessages(Prompts(), &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   run.summary = &summary;
   const int result = RunMifFile(run, input, output);
   if (!summary.IsEmpty()) WriteTextToFile(RunLogPath(input, output), summary, true);
   FoundZone = copy.view.FoundZone;  // the zone the points went to stays readable
+  if (!result) ExplainFailure(input, output, why, RunResult.pointsFailed > 0);
   return result;
 }
 
@@ -98,16 +109,35 @@ int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPla
   copy.view.SourceZoneWidth = ZW_UNKNOWN;
 
   GpsReportRun run;
-  run.point = ViewPointCallback;
-  run.pointData = &copy.view;
+  PointCounter counter{ViewPointCallback, &copy.view, &RunResult, true};
+  run.point = CountingPointCallback;
+  run.pointData = &counter;
   run.logging = LogOn;
   run.logFile = LogFile;
   run.targetType = TargetType;
   run.angleFormat = TargetAngleFormat;
   run.decimals = Decimals;
   run.english = App() && App()->engbul == 1;
-  run.message = PromptMessages(Prompts());
-  return RunGpsReportFile(run, input, output);
+  CPlainString why;
+  run.message = PromptMessages(Prompts(), &why);
+  const int result = RunGpsReportFile(run, input, output);
+  if (!result) ExplainFailure(input, output, why, false);
+  return result;
+}
+
+void COrbiqViewCore::ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
+                                    bool pointsFailed) {
+  if (pointsFailed) {
+    RunResult.Fail(RunReason::SomePointsFailed);
+  } else if (!message.IsEmpty()) {
+    // The message the user saw says why.
+    WriteTextToFile(RunLogPath(input, output), message, true);
+    RunResult.Fail(RunReason::Reported);
+  } else if (!kx::FileExists(kx::PathFromText(input.View()))) {
+    RunResult.Fail(RunReason::CannotOpenInput);
+  } else {
+    RunResult.Fail(RunReason::WriteFailed);
+  }
 }
 
 int MifFileDriver(COrbiqViewCore& view, const FileRowRecord& row) {

@@ -18,17 +18,20 @@ int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainSt
   shp.targetType = RunTarget.coordType;
   shp.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(StatusBarCallbacks());
-  shp.SetPointCallback(TransformPointCallback, &params);
+  PointCounter counter{TransformPointCallback, &params, &RunResult};
+  shp.SetPointCallback(CountingPointCallback, &counter);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
   CPlainString heightField("");
   if (App() && App()->DefinedFieldFormat.defined) heightField.Format("%d", FindHeightField(App()->DefinedFieldFormat));
 
-  const bool done = shp.TransformFile(input, output, heightField);
+  bool done = shp.TransformFile(input, output, heightField);
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
   WriteTextToFile(RunLogPath(input, output), shp.GetRunSummary(), true);
+  if (!done) RunResult.Fail(RunReason::Reported);
+  done = done && RunTransformedPoints();
   if (done) WriteOutputProjection(input, output, params);
   params.Release();
   return done ? 1 : 0;

@@ -12,6 +12,9 @@ packages=(
   libshp-dev shapelib
   proj-bin proj-data
   gdal-bin python3 python3-ezdxf
+  fp-utils
+  librsvg2-bin desktop-file-utils
+  xvfb xdotool x11-utils imagemagick fonts-dejavu-core
 )
 
 missing=()

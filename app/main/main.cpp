@@ -5,6 +5,7 @@
 
 #include "app/LinuxPlatform.h"
 #include "app/OrbiqApp.h"
+#include "app/TestDump.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   // What Qt left of the command line after the program's name.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+  // For the end-to-end tests: a description of the windows on SIGUSR1.
+  if (qEnvironmentVariableIsSet("KARTOVEX_TEST_DUMP"))
+    InstallTestDump(qEnvironmentVariable("KARTOVEX_TEST_DUMP"));
 
   CLinuxPlatform platform;
   COrbiqApp app(platform);

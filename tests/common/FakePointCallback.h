@@ -12,6 +12,7 @@ struct FakePointParams {
   double dy = 200.25;  // added to y
   double dh = 0.0;     // added to h
   double rotationDegrees = 0.0;  // counter-clockwise about (0, 0), before the shift
+  double scale = 1.0;            // about (0, 0), before the shift
   // x or y outside [low, high): 14, as for a point outside the country.
   double low = 1000.0;
   double high = 1.0e7;
@@ -35,8 +36,8 @@ inline int FakePointCallback(double* x, double* y, double* h, void* data) {
   const double a = p->rotationDegrees * 3.14159265358979323846 / 180.0;
   const double rx = *x * std::cos(a) - *y * std::sin(a);
   const double ry = *x * std::sin(a) + *y * std::cos(a);
-  *x = rx + p->dx;
-  *y = ry + p->dy;
+  *x = p->scale * rx + p->dx;
+  *y = p->scale * ry + p->dy;
   *h += p->dh;
   return 0;
 }

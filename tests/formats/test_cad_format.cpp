@@ -160,3 +160,47 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
   run.cad.SetLogFile(true, Text(dir / "no" / "such" / "folder.log"));
   EXPECT_FALSE(run.cad.WriteLog("five", true));
 }
+
+// A broken item of a point list (its position 0, or an offset missing) is
+// copied alone: the items after it are transformed like those before, and
+// the run's summary counts it as failed.
+TEST(CadTransformer, BrokenListItemIsCopiedAlone) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.cad",
+                     "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\nL 2\n"
+                     "1 100 200;2 -4700000 5;3 120 220;4 7;5 1 2;\nEND_LAYER\n");
+  CadRun run;
+  ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
+            kx::ToTextMode("HEADER\nREFERENCE     4701000.000 8502000.000\nEND_HEADER\nLAYER A\nL 2\n"
+                           "1 100.750 200.250;2 -4700000 5;3 120.750 220.250;4 7;\n5 1.750 2.250;\nEND_LAYER\n"));
+  EXPECT_EQ(run.cad.Summary().pointsTransformed, 3);
+  EXPECT_EQ(run.cad.Summary().pointsFailed, 2);
+  EXPECT_FALSE(run.cad.Summary().cutShort);
+}
+
+// What the summary says of runs that fail or are cut short: a reference
+// point the callback rejects, an input that ends inside a layer, a binary
+// input, heights the callback could not convert.
+TEST(CadTransformer, SummaryReasons) {
+  kxtest::TempDir dir;
+  CadRun run;
+  kxtest::WriteBytes(dir / "ref.cad", "HEADER\nREFERENCE 4709500 0\nEND_HEADER\n");
+  run.fake.failFrom = 4709000;
+  run.fake.failTo = 4709999;
+  EXPECT_FALSE(run.Go(dir / "ref.cad", dir / "out.cad"));
+  EXPECT_EQ(run.cad.Summary().reason, RunReason::ReferenceFailed);
+
+  run.fake.failFrom = run.fake.failTo = INFINITY;
+  run.fake.dh = -9999 - 7;  // the height 7 comes back as "not converted"
+  kxtest::WriteBytes(dir / "cut.cad", "HEADER\nREFERENCE 0 0\nEND_HEADER\nLAYER A\nP 1 0 1 1 7\nP 2 0 1 1\n");
+  EXPECT_TRUE(run.Go(dir / "cut.cad", dir / "out.cad"));
+  EXPECT_TRUE(run.cad.Summary().cutShort);
+  EXPECT_EQ(run.cad.Summary().pointsTransformed, 2);
+  EXPECT_EQ(run.cad.Summary().heightsNotConverted, 1);
+
+  kxtest::WriteBytes(dir / "bin.cad", std::string("HEADER\0\0\0\0\x01\x02", 12));
+  EXPECT_FALSE(run.Go(dir / "bin.cad", dir / "out2.cad"));
+  EXPECT_EQ(run.cad.Summary().reason, RunReason::BinaryInput);
+  EXPECT_FALSE(fs::exists(dir / "out2.cad"));
+}

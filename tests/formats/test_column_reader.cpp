@@ -103,6 +103,12 @@ TEST(ReadColumnRow, Cases) {
       {"P1 100 200 300\"", false, true, true, "P1", 100, 200, 300, true, true, true, ""},
       {"P1  \t 100 \x93 200", false, true, true, "P1", 100, 200, 0, true, true, false, ""},
       {"P1 1e999 2", false, true, true, "P1", 0, 2, 0, true, true, false, ""},
+      // A quote inside a name is part of it (names as other programs write
+      // them); only at the start of a field does it separate.
+      {"P\"0\" 4700000.5 8500000.25 10", false, true, true, "P\"0\"", 4700000.5, 8500000.25, 10, true, true, true, ""},
+      {"P'12'\t1\t2", false, true, true, "P'12'", 1, 2, 0, true, true, false, ""},
+      {"K\x93" "7\x94 1 2", false, true, true, "K\x93" "7\x94", 1, 2, 0, true, true, false, ""},
+      {"T\"9\" 42 30 15 N 25 10 5 E 1", true, true, true, "T\"9\"", 423015, 251005, 1, true, true, true, ""},
       // Degrees, minutes and seconds with the hemisphere letters.
       {"T1 42 30 15.5 N 25 10 5 E 550.25 x", true, true, true, "T1", 423015.5, 251005, 550.25, true, true, true, "x"},
       {"T2 42\xB0" "30'15,5\" 25\xB0" "10'5\" 100", true, true, true, "T2", 423015.5, 251005, 100, true, true, true, ""},

@@ -110,13 +110,26 @@ std::string Dxf(const std::vector<Group>& groups) {
 
 using Changes = std::map<std::pair<int, std::string>, std::string>;
 
+// The groups of a header variable's value (after its code-9 group).
+std::vector<std::size_t> VariableGroups(const std::vector<Group>& in, const std::string& name) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i].code != 9 || in[i].value != name) continue;
+    for (std::size_t k = i + 1; k < in.size() && in[k].code != 9 && in[k].code != 0; ++k) at.push_back(k);
+  }
+  return at;
+}
+
 // The output equals the input group for group, except that each group whose
-// (code, input value) is listed has the listed value.
-void ExpectChanged(const std::vector<Group>& in, const std::vector<Group>& out, const Changes& changes) {
+// (code, input value) is listed has the listed value, unless its index is
+// one to keep.
+void ExpectChanged(const std::vector<Group>& in, const std::vector<Group>& out, const Changes& changes,
+                   const std::vector<std::size_t>& keep = {}) {
   ASSERT_EQ(in.size(), out.size());
   for (std::size_t i = 0; i < in.size(); ++i) {
     auto it = changes.find({in[i].code, in[i].value});
-    const std::string want = it == changes.end() ? in[i].value : it->second;
+    std::string want = it == changes.end() ? in[i].value : it->second;
+    if (std::find(keep.begin(), keep.end(), i) != keep.end()) want = in[i].value;
     EXPECT_EQ(out[i], (Group{in[i].code, want})) << "group " << i << ", input " << in[i];
   }
 }
@@ -124,7 +137,7 @@ void ExpectChanged(const std::vector<Group>& in, const std::vector<Group>& out, 
 // The shifts of the fake: X + 100.5, Y + 200.25, written with 3 decimals.
 const Changes kR12Shifted = {
     {{10, "5000.0"}, "5100.500"}, {{20, "6000.0"}, "6200.250"},  // $EXTMIN
-    {{10, "5400.0"}, "5500.500"}, {{20, "6300.0"}, "6500.250"},  // $EXTMAX, $LIMMAX
+    {{10, "5400.0"}, "5500.500"}, {{20, "6300.0"}, "6500.250"},  // $EXTMAX ($LIMMAX is kept)
     {{12, "5200.0"}, "5300.500"}, {{22, "6150.0"}, "6350.250"},  // the R12 VPORT entry
     {{10, "5010.0"}, "5110.500"}, {{20, "6010.0"}, "6210.250"},  // LINE with Z
     {{11, "5020.0"}, "5120.500"}, {{21, "6020.0"}, "6220.250"},
@@ -142,7 +155,10 @@ const Changes kR12Shifted = {
 TEST(DxfTransformer, R12DrawingMovesEveryPointGroupAndCopiesTheRest) {
   DxfRun run;
   ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-  ExpectChanged(FileGroups(Fixture("r12.dxf")), run.Out(), kR12Shifted);
+  const std::vector<Group> in = FileGroups(Fixture("r12.dxf"));
+  const std::vector<std::size_t> limits = VariableGroups(in, "$LIMMAX");
+  ASSERT_EQ(limits.size(), 2u);
+  ExpectChanged(in, run.Out(), kR12Shifted, limits);
   // The fixture's codes are right-aligned and its lines end with CR LF, so
   // the bytes are the input's with the values replaced.
   const std::string bytes = kxtest::ReadBytes(run.output);
@@ -208,7 +224,8 @@ TEST(DxfTransformer, HeightsThatDoNotChangeKeepTheirText) {
     DxfRun run;
     run.fake.dh = dh;
     ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-    ExpectChanged(FileGroups(Fixture("r12.dxf")), run.Out(), kR12Shifted);
+    const std::vector<Group> in = FileGroups(Fixture("r12.dxf"));
+    ExpectChanged(in, run.Out(), kR12Shifted, VariableGroups(in, "$LIMMAX"));
   }
   DxfRun run;
   run.fake.dh = 0.0011;
@@ -218,13 +235,17 @@ TEST(DxfTransformer, HeightsThatDoNotChangeKeepTheirText) {
   EXPECT_EQ(run.Out()[5], (Group{30, "14.251"}));
 }
 
-// Which groups of an entity, table entry, object or header variable move.
+// Which groups of an entity, table entry, object or header variable move,
+// which turn as vectors and whether group 50 turns.
 struct ClassCase {
   const char* what;
   std::vector<Group> head;  // the groups before the probe (section opening, entity name)
-  std::vector<int> moved;   // codes of the probe that move; every code 10-17, 20-27, 30-37, 50 is probed
+  std::vector<int> moved;   // codes of the probe that are positions (X, Y and Z codes)
+  std::vector<int> turned = {};  // X and Y codes of the probe that are vectors
+  bool angle = false;       // group 50 turns
 };
 
+// Probe values: X 5000+k, Y 6000+k, Z 10.5+k for the codes 1k, 2k, 3k.
 std::vector<Group> Probe() {
   std::vector<Group> g;
   for (int k = 0; k <= 7; ++k) {
@@ -255,49 +276,77 @@ std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
   return r;
 }
 
+bool Has(const std::vector<int>& v, int code) { return std::find(v.begin(), v.end(), code) != v.end(); }
+
+constexpr double kPi = 3.14159265358979323846;
+
 TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
+  // The fake turns by 30 degrees before its shift, and the run turns by the
+  // same 30 degrees (given): positions move, vectors and angles turn.
   auto ent = [](const char* name) { return Section("ENTITIES", {{0, name}, {8, "0"}}); };
+  auto paper = [](const char* name) { return Section("ENTITIES", {{0, name}, {8, "0"}, {67, "1"}}); };
   const std::vector<ClassCase> cases = {
       {"3DFACE", ent("3DFACE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
       {"SOLID", ent("SOLID"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
-      {"SPLINE", ent("SPLINE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
       {"TRACE", ent("TRACE"), Concat({Range(10, 13), Range(20, 23), Range(30, 33)})},
-      {"WIPEOUT", ent("WIPEOUT"), Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
+      {"SPLINE", ent("SPLINE"), {10, 11, 20, 21, 30, 31}, {12, 13, 22, 23}},
+      {"WIPEOUT", ent("WIPEOUT"), {10, 20, 30}, {11, 12, 21, 22}},
+      {"IMAGE", ent("IMAGE"), {10, 20, 30}, {11, 12, 21, 22}},
       {"LINE", ent("LINE"), {10, 11, 20, 21, 30, 31}},
-      {"ELLIPSE", ent("ELLIPSE"), {10, 11, 20, 21, 30, 31}},
+      {"ELLIPSE", ent("ELLIPSE"), {10, 20, 30}, {11, 21}},
       {"HATCH", ent("HATCH"), {10, 11, 20, 21, 30, 31}},
-      {"ATTRIB", ent("ATTRIB"), {10, 11, 20, 21, 30, 31}},
-      {"XLINE", ent("XLINE"), {10, 11, 20, 21, 30, 31}},
-      {"TEXT", ent("TEXT"), {10, 11, 20, 21, 30, 31, 50}},
-      {"INSERT", ent("INSERT"), {10, 20, 30, 50}},
+      {"ATTRIB", ent("ATTRIB"), {10, 11, 20, 21, 30, 31}, {}, true},
+      {"ATTDEF", ent("ATTDEF"), {10, 11, 20, 21, 30, 31}, {}, true},
+      {"XLINE", ent("XLINE"), {10, 20, 30}, {11, 21}},
+      {"RAY", ent("RAY"), {10, 20, 30}, {11, 21}},
+      {"TOLERANCE", ent("TOLERANCE"), {10, 20, 30}, {11, 21}},
+      {"ACAD_TABLE", ent("ACAD_TABLE"), {10, 20, 30}, {11, 21}},
+      {"TEXT", ent("TEXT"), {10, 11, 20, 21, 30, 31}, {}, true},
+      {"INSERT", ent("INSERT"), {10, 20, 30}, {}, true},
+      {"SHAPE", ent("SHAPE"), {10, 20, 30}, {}, true},
       {"CIRCLE", ent("CIRCLE"), {10, 20, 30}},
-      {"MTEXT", ent("MTEXT"), {10, 20, 30}},
-      {"VERTEX", ent("VERTEX"), {10, 20, 30}},
+      {"MTEXT", ent("MTEXT"), {10, 20, 30}, {11, 21}, true},
+      {"VERTEX", ent("VERTEX"), {10, 20, 30}, {}, true},
       {"MPOLYGON", ent("MPOLYGON"), {10, 20, 30}},
-      {"DIMENSION", ent("DIMENSION"), Concat({Range(10, 16), Range(20, 26), Range(30, 36)})},
-      {"MLINE", ent("MLINE"), Concat({Range(11, 13), Range(21, 23), Range(31, 33)})},
-      {"VIEWPORT", ent("VIEWPORT"), {10, 12, 16, 17, 20, 22, 26, 27, 30, 36, 37}},
-      {"lower-case insert", ent("insert"), {10, 20, 30, 50}},
+      {"MESH", ent("MESH"), {10, 20, 30}},
+      {"LIGHT", ent("LIGHT"), {10, 11, 20, 21, 30, 31}},
+      {"DIMENSION", ent("DIMENSION"), Concat({Range(10, 16), Range(20, 26), Range(30, 36)}), {}, true},
+      {"ARC_DIMENSION", ent("ARC_DIMENSION"), Concat({Range(10, 17), Range(20, 27), Range(30, 37)})},
+      {"LARGE_RADIAL_DIMENSION", ent("LARGE_RADIAL_DIMENSION"),
+       Concat({Range(10, 15), Range(20, 25), Range(30, 35)})},
+      {"MLINE", ent("MLINE"), {10, 11, 20, 21, 30, 31}, {12, 13, 22, 23}},
+      {"VIEWPORT", ent("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
+      {"paper-space VIEWPORT", paper("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
+      {"paper-space LINE", paper("LINE"), {}},
+      {"paper-space TEXT", paper("TEXT"), {}},
+      {"lower-case insert", ent("insert"), {10, 20, 30}, {}, true},
       {"3DSOLID", ent("3DSOLID"), {}},
       {"SEQEND", ent("SEQEND"), {}},
       {"TABLES VPORT", Section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}}),
-       {12, 16, 17, 22, 26, 27, 36, 37}},
+       {12, 17, 22, 27, 37}, {16, 26}},
       {"TABLES VIEW", Section("TABLES", {{0, "TABLE"}, {2, "VIEW"}, {0, "VIEW"}, {2, "V1"}}),
-       Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
-      {"TABLES UCS", Section("TABLES", {{0, "TABLE"}, {2, "UCS"}, {0, "UCS"}, {2, "U1"}}),
-       Concat({Range(10, 12), Range(20, 22), Range(30, 32)})},
+       {10, 12, 20, 22, 30, 32}, {11, 21}},
+      {"TABLES UCS", Section("TABLES", {{0, "TABLE"}, {2, "UCS"}, {0, "UCS"}, {2, "U1"}}), {10, 20, 30},
+       {11, 12, 21, 22}},
       {"TABLES LAYER", Section("TABLES", {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "L1"}}), {}},
       {"OBJECTS DIMASSOC", Section("OBJECTS", {{0, "DIMASSOC"}}), {10, 20, 30}},
       {"OBJECTS SPATIAL_FILTER", Section("OBJECTS", {{0, "SPATIAL_FILTER"}}), {10, 20, 30}},
+      {"OBJECTS GEODATA", Section("OBJECTS", {{0, "GEODATA"}, {90, "2"}}), {10, 13, 20, 23, 30}, {12, 22}},
+      {"OBJECTS GEODATA version 1", Section("OBJECTS", {{0, "GEODATA"}, {90, "1"}}), {10, 12, 20, 22, 30}},
+      {"OBJECTS LAYOUT", Section("OBJECTS", {{0, "LAYOUT"}}), {}},
       {"OBJECTS DICTIONARY", Section("OBJECTS", {{0, "DICTIONARY"}}), {}},
       {"HEADER $EXTMAX", Section("HEADER", {{9, "$EXTMAX"}}), {10, 20, 30}},
-      {"HEADER $GRIDUNIT", Section("HEADER", {{9, "$GRIDUNIT"}}), {10, 20, 30}},
+      {"HEADER $SNAPBASE", Section("HEADER", {{9, "$SNAPBASE"}}), {10, 20, 30}},
+      {"HEADER $VIEWDIR", Section("HEADER", {{9, "$VIEWDIR"}}), {}, {10, 20}},
+      {"HEADER $LIMMAX", Section("HEADER", {{9, "$LIMMAX"}}), {}},
+      {"HEADER $GRIDUNIT", Section("HEADER", {{9, "$GRIDUNIT"}}), {}},
       {"HEADER $PUCSORG", Section("HEADER", {{9, "$PUCSORG"}}), {}},
       {"BLOCKS LINE", Section("BLOCKS", {{0, "BLOCK"}, {2, "B"}, {0, "LINE"}}), {}},
       {"CLASSES", Section("CLASSES", {{0, "CLASS"}}), {}},
       {"THUMBNAILIMAGE", Section("THUMBNAILIMAGE", {{90, "1"}}), {}},
       {"unknown section", Section("ACDSDATA", {{0, "LINE"}}), {}},
   };
+  const double a = 30 * kPi / 180;
   for (const ClassCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Group> in = c.head;
@@ -307,18 +356,231 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
     in.push_back({0, "EOF"});
     DxfRun run;
     run.fake.dh = 1.0;
+    run.fake.rotationDegrees = 30;
+    run.t.rotation = 30;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     const std::vector<Group> out = run.Out();
     ASSERT_EQ(out.size(), in.size());
-    std::vector<int> moved;
     for (std::size_t i = c.head.size(); i < in.size() - 2; ++i) {
-      if (out[i].value != in[i].value) moved.push_back(out[i].code);
+      const int code = in[i].code;
+      SCOPED_TRACE(code);
+      ASSERT_EQ(out[i].code, code);
+      const int k = code % 10;
+      const double x = 5000 + k, y = 6000 + k;
+      if (code == 50) {
+        EXPECT_EQ(out[i].value, c.angle ? "42.00000000000000" : "12.0");
+      } else if (Has(c.moved, code) && code < 30) {
+        const double want = code < 20 ? x * std::cos(a) - y * std::sin(a) + 100.5 : x * std::sin(a) + y * std::cos(a) + 200.25;
+        EXPECT_NEAR(kx::TextToDouble(out[i].value), want, 0.0006) << out[i].value;
+      } else if (Has(c.moved, code)) {
+        EXPECT_EQ(out[i].value, kx::FixedText(11.5 + k, 3));
+      } else if (Has(c.turned, code)) {
+        const double want = code < 20 ? x * std::cos(a) - y * std::sin(a) : x * std::sin(a) + y * std::cos(a);
+        EXPECT_NEAR(kx::TextToDouble(out[i].value), want, 1e-8) << out[i].value;
+      } else {
+        EXPECT_EQ(out[i].value, in[i].value);
+      }
     }
-    std::vector<int> want = c.moved;
-    std::sort(moved.begin(), moved.end());
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(moved, want);
   }
+}
+
+// One group of an entity-kind drawing and what the run does to it:
+// 'k' kept, 'p' a position coordinate, 'v' a direction component, 'l' a
+// length component, 'a' an angle in degrees, 'r' one in radians, 'c' the
+// angle of a clockwise hatch edge, '+' a group the run adds (output only).
+struct Expect {
+  int code;
+  std::string value;
+  char what = 'k';
+};
+
+struct KindCase {
+  const char* what;
+  std::vector<Expect> groups;  // after a first POINT, which fixes the turn and scale
+};
+
+TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
+  // The fake turns by 30 degrees and scales by 1.001 about the origin, then
+  // shifts; the run turns by 30 degrees (given) and takes its scale from the
+  // first point.
+  const double a = 30 * kPi / 180, scale = 1.001;
+  const std::string turn = "30.00000000000000";
+  const std::vector<KindCase> cases = {
+      {"ELLIPSE: centre moves, major axis turns and scales, parameters stay",
+       {{0, "ELLIPSE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbEllipse"}, {10, "5100.0", 'p'}, {20, "6100.0", 'p'},
+        {30, "0.0"}, {11, "20.0", 'l'}, {21, "10.0", 'l'}, {31, "0.0"}, {40, "0.5"}, {41, "0.0"}, {42, "3.14"}}},
+      {"SPLINE: control and fit points move, tangents turn",
+       {{0, "SPLINE"}, {8, "0"}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {32, "0.0"}, {13, "0.0", 'v'}, {23, "1.0", 'v'},
+        {33, "0.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "5010.0", 'p'}, {21, "6010.0", 'p'},
+        {31, "0.0"}}},
+      {"XLINE and RAY: base point moves, direction turns",
+       {{0, "XLINE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "0.7071", 'v'},
+        {21, "0.7071", 'v'}, {31, "0.0"}, {0, "RAY"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {11, "1.0", 'v'}, {21, "0.0", 'v'}}},
+      {"IMAGE and WIPEOUT: pixel vectors turn and scale, sizes and clip stay",
+       {{0, "IMAGE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "0.01", 'l'},
+        {21, "0.0", 'l'}, {31, "0.0"}, {12, "0.0", 'l'}, {22, "0.01", 'l'}, {32, "0.0"}, {13, "640.0"}, {23, "480.0"},
+        {0, "WIPEOUT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "2.0", 'l'}, {21, "0.0", 'l'},
+        {12, "0.0", 'l'}, {22, "2.0", 'l'}, {13, "1.0"}, {23, "1.0"}, {14, "-0.5"}, {24, "-0.5"}}},
+      {"MLINE: start and vertices move, segment and miter directions turn",
+       {{0, "MLINE"}, {8, "0"}, {40, "1.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {11, "5000.0", 'p'},
+        {21, "6000.0", 'p'}, {31, "0.0"}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {32, "0.0"}, {13, "0.0", 'v'},
+        {23, "1.0", 'v'}, {33, "0.0"}, {41, "0.0"}}},
+      {"MTEXT with a direction: it turns, no angle is added",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {40, "2.5"}, {1, "A"},
+        {11, "1.0", 'v'}, {21, "0.0", 'v'}, {31, "0.0"}}},
+      {"MTEXT with an angle: it turns",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {40, "2.5"}, {1, "A"}, {50, "10.0", 'a'}}},
+      {"MTEXT at the default angle: the angle is added after its position",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "A"}}},
+      {"MTEXT with an embedded object: there 10 is the direction and 11 the position",
+       {{0, "MTEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {101, "Embedded Object"}, {70, "1"}, {10, "1.0", 'v'}, {20, "0.0", 'v'}, {11, "5000.0", 'p'},
+        {21, "6000.0", 'p'}, {40, "10.0"}}},
+      {"paper-space MTEXT is copied and gets no angle",
+       {{0, "MTEXT"}, {67, "1"}, {8, "0"}, {10, "200.0"}, {20, "100.0"}, {40, "2.5"}, {1, "A"}, {11, "1.0"},
+        {21, "0.0"}}},
+      {"TEXT at the default angle, INSERT and its ATTRIB without one",
+       {{0, "TEXT"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "A"}, {11, "5010.0", 'p'}, {21, "6000.0", 'p'}, {31, "0.0"},
+        {0, "INSERT"}, {8, "0"}, {66, "1"}, {2, "B"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {50, "15.0", 'a'},
+        {0, "ATTRIB"}, {8, "0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "0.0"}, {50, turn, '+'}, {40, "2.5"},
+        {1, "V"}, {2, "TAG"}, {70, "0"}, {0, "SEQEND"}, {8, "0"}}},
+      {"ATTRIB with an embedded object: there 10 is the position and 11 the direction",
+       {{0, "ATTRIB"}, {8, "0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {50, "5.0", 'a'}, {1, "V"}, {2, "TAG"},
+        {101, "Embedded Object"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'}}},
+      {"DIMENSION: definition points move, its angle turns, relative angles stay",
+       {{0, "DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "5005.0", 'p'},
+        {21, "6005.0", 'p'}, {70, "32"}, {53, "5.0"}, {51, "0.0"}, {13, "5001.0", 'p'}, {23, "6001.0", 'p'},
+        {14, "5002.0", 'p'}, {24, "6002.0", 'p'}, {50, "45.0", 'a'}, {52, "10.0"}}},
+      {"ARC_DIMENSION and LARGE_RADIAL_DIMENSION: every point moves",
+       {{0, "ARC_DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {13, "5001.0", 'p'},
+        {23, "6001.0", 'p'}, {15, "5003.0", 'p'}, {25, "6003.0", 'p'}, {40, "0.5"}, {41, "1.5"}, {16, "5004.0", 'p'},
+        {26, "6004.0", 'p'}, {17, "5005.0", 'p'}, {27, "6005.0", 'p'},
+        {0, "LARGE_RADIAL_DIMENSION"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {13, "5001.0", 'p'},
+        {23, "6001.0", 'p'}, {14, "5002.0", 'p'}, {24, "6002.0", 'p'}, {15, "5003.0", 'p'}, {25, "6003.0", 'p'}}},
+      {"MESH: vertices move",
+       {{0, "MESH"}, {8, "0"}, {100, "AcDbSubDMesh"}, {71, "2"}, {92, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {30, "1.0"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "2.0"}}},
+      {"LEADER: vertices move, the horizontal direction turns, offsets turn and scale",
+       {{0, "LEADER"}, {8, "0"}, {76, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {10, "5001.0", 'p'},
+        {20, "6001.0", 'p'}, {211, "1.0", 'v'}, {221, "0.0", 'v'}, {231, "0.0"}, {212, "1.0", 'l'}, {222, "2.0", 'l'},
+        {232, "0.0"}, {213, "0.5", 'l'}, {223, "0.0", 'l'}, {233, "0.0"}}},
+      {"MULTILEADER: context, leader and leader-line points move, directions and rotations turn",
+       {{0, "MULTILEADER"}, {8, "0"}, {300, "CONTEXT_DATA{"}, {40, "1.0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'},
+        {30, "0.0"}, {41, "2.5"}, {290, "1"}, {304, "text"}, {11, "0.0"}, {21, "0.0"}, {31, "1.0"},
+        {12, "5002.0", 'p'}, {22, "6002.0", 'p'}, {32, "0.0"}, {13, "1.0", 'v'}, {23, "0.0", 'v'}, {33, "0.0"},
+        {42, "0.1", 'r'}, {110, "5000.0", 'p'}, {120, "6000.0", 'p'}, {130, "0.0"}, {111, "1.0", 'v'},
+        {121, "0.0", 'v'}, {131, "0.0"}, {112, "0.0", 'v'}, {122, "1.0", 'v'}, {132, "0.0"}, {302, "LEADER{"},
+        {290, "1"}, {10, "5001.0", 'p'}, {20, "6001.0", 'p'}, {30, "0.0"}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {31, "0.0"}, {40, "8.0"}, {304, "LEADER_LINE{"}, {10, "5003.0", 'p'}, {20, "6003.0", 'p'}, {30, "0.0"},
+        {91, "0"}, {305, "}"}, {303, "}"}, {301, "}"}, {10, "1.0"}, {20, "1.0"}, {30, "1.0"}, {43, "0.0"}}},
+      {"HATCH: boundary and seed points move, arc edges turn (against the turn when clockwise), the elliptic "
+       "edge's axis turns and scales, spline tangents turn, the pattern stays",
+       {{0, "HATCH"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {2, "SOLID"}, {70, "1"}, {71, "0"},
+        {91, "2"}, {92, "2"}, {72, "1"}, {73, "1"}, {93, "2"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {42, "0.5"},
+        {10, "5010.0", 'p'}, {20, "6000.0", 'p'}, {42, "0.0"}, {97, "0"},
+        {92, "1"}, {93, "4"}, {72, "1"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "5010.0", 'p'},
+        {21, "6000.0", 'p'}, {72, "2"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'}, {40, "5.0"}, {50, "0.0", 'a'},
+        {51, "180.0", 'a'}, {73, "1"}, {72, "2"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'}, {40, "5.0"},
+        {50, "180.0", 'c'}, {51, "360.0", 'c'}, {73, "0"}, {72, "3"}, {10, "5005.0", 'p'}, {20, "6000.0", 'p'},
+        {11, "5.0", 'l'}, {21, "0.0", 'l'}, {40, "0.5"}, {50, "0.0"}, {51, "90.0"}, {73, "1"}, {72, "4"}, {94, "3"},
+        {73, "0"}, {74, "0"}, {95, "0"}, {96, "0"}, {97, "2"}, {11, "5000.0", 'p'}, {21, "6000.0", 'p'},
+        {11, "5001.0", 'p'}, {21, "6001.0", 'p'}, {12, "1.0", 'v'}, {22, "0.0", 'v'}, {13, "0.0", 'v'},
+        {23, "1.0", 'v'}, {97, "0"}, {75, "1"}, {76, "1"}, {52, "45.0"}, {41, "1.0"}, {77, "0"}, {78, "1"},
+        {53, "45.0"}, {43, "0.0"}, {44, "0.0"}, {45, "-0.7"}, {46, "0.7"}, {79, "0"}, {98, "1"},
+        {10, "5002.0", 'p'}, {20, "6002.0", 'p'}}},
+      {"paper-space VIEWPORT: its paper centre stays, its view of model space moves and turns",
+       {{0, "VIEWPORT"}, {67, "1"}, {8, "0"}, {10, "150.0"}, {20, "100.0"}, {30, "0.0"}, {40, "200.0"}, {41, "150.0"},
+        {68, "2"}, {69, "2"}, {12, "5000.0", 'p'}, {22, "6000.0", 'p'}, {16, "0.5", 'v'}, {26, "0.0", 'v'},
+        {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {51, "0.0"}}},
+      {"TOLERANCE and ACAD_TABLE: insertion points move, directions turn",
+       {{0, "TOLERANCE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "1.0", 'v'}, {21, "0.0", 'v'},
+        {0, "ACAD_TABLE"}, {8, "0"}, {10, "5000.0", 'p'}, {20, "6000.0", 'p'}, {11, "0.0", 'v'}, {21, "1.0", 'v'}}},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"}, {10, "5000.0"}, {20, "6000.0"}};
+    const std::size_t head = in.size();
+    for (const Expect& e : c.groups) {
+      if (e.what != '+') in.push_back({e.code, e.value});
+    }
+    in.push_back({0, "ENDSEC"});
+    in.push_back({0, "EOF"});
+    DxfRun run;
+    run.fake.rotationDegrees = 30;
+    run.fake.scale = scale;
+    run.t.rotation = 30;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    const std::vector<Group> out = run.Out();
+    ASSERT_EQ(out.size(), head + c.groups.size() + 2);
+    EXPECT_NEAR(run.t.scale, scale, 1e-9);
+    for (std::size_t i = 0; i < c.groups.size(); ++i) {
+      const Expect& e = c.groups[i];
+      const Group& got = out[head + i];
+      SCOPED_TRACE("group " + std::to_string(i) + ", " + std::to_string(e.code) + " " + e.value);
+      ASSERT_EQ(got.code, e.code);
+      const bool isX = (e.code % 100) / 10 == 1;
+      // The other component of a pair: the nearest group of the partner code.
+      auto partner = [&]() {
+        const int want = isX ? e.code + 10 : e.code - 10;
+        for (std::size_t d = 1; d < c.groups.size(); ++d) {
+          if (isX && i + d < c.groups.size() && c.groups[i + d].code == want) return kx::TextToDouble(c.groups[i + d].value);
+          if (!isX && i >= d && c.groups[i - d].code == want) return kx::TextToDouble(c.groups[i - d].value);
+        }
+        ADD_FAILURE() << "no partner";
+        return 0.0;
+      };
+      const double v = kx::TextToDouble(e.value);
+      const bool pair = e.what == 'p' || e.what == 'v' || e.what == 'l';
+      const double other = pair ? partner() : 0.0;
+      const double x = isX ? v : other, y = isX ? other : v;
+      const double rx = x * std::cos(a) - y * std::sin(a), ry = x * std::sin(a) + y * std::cos(a);
+      switch (e.what) {
+        case 'p': EXPECT_NEAR(kx::TextToDouble(got.value), isX ? scale * rx + 100.5 : scale * ry + 200.25, 6e-4); break;
+        case 'v': EXPECT_NEAR(kx::TextToDouble(got.value), isX ? rx : ry, 1e-11); break;
+        case 'l': EXPECT_NEAR(kx::TextToDouble(got.value), scale * (isX ? rx : ry), 1e-9); break;
+        case 'a': EXPECT_NEAR(kx::TextToDouble(got.value), v + 30, 1e-12); break;
+        case 'c': EXPECT_NEAR(kx::TextToDouble(got.value), v - 30, 1e-12); break;
+        case 'r': EXPECT_NEAR(kx::TextToDouble(got.value), v + a, 1e-12); break;
+        default: EXPECT_EQ(got.value, e.value);
+      }
+    }
+  }
+}
+
+TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
+  // Limits and the grid are copied; extents of +-1e20 are copied without a
+  // word, and the turn then comes from the first point. Paper-space hatches,
+  // arcs and polylines are copied.
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "1e+20"}, {20, "1e+20"}, {30, "1e+20"}, {9, "$EXTMAX"},
+      {10, "-1e+20"}, {20, "-1e+20"}, {30, "-1e+20"}, {9, "$LIMMIN"}, {10, "5000.0"}, {20, "6000.0"},
+      {9, "$LIMMAX"}, {10, "5420.0"}, {20, "6297.0"}, {9, "$GRIDUNIT"}, {10, "5010.0"}, {20, "6010.0"},
+      {9, "$PLIMMAX"}, {10, "5420.0"}, {20, "6297.0"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "HATCH"}, {8, "0"}, {67, "1"}, {10, "0.0"}, {20, "0.0"}, {91, "1"}, {92, "2"}, {72, "0"}, {73, "1"},
+      {93, "2"}, {10, "5000.0"}, {20, "6000.0"}, {10, "5010.0"}, {20, "6000.0"}, {97, "0"}, {98, "1"},
+      {10, "5002.0"}, {20, "6002.0"},
+      {0, "ARC"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"}, {100, "AcDbCircle"}, {10, "5100.0"}, {20, "6100.0"},
+      {40, "10.0"}, {100, "AcDbArc"}, {50, "0.0"}, {51, "90.0"},
+      {0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"}, {100, "AcDbPolyline"}, {90, "1"},
+      {10, "5010.0"}, {20, "6010.0"},
+      {0, "INSERT"}, {8, "0"}, {2, "B"}, {10, "5000.0"}, {20, "6000.0"}, {50, "10.0"},
+      {0, "ENDSEC"}, {0, "EOF"}};
+  DxfRun run;
+  run.fake.rotationDegrees = 2;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  const std::vector<Group> out = run.Out();
+  ASSERT_EQ(out.size(), in.size());
+  for (std::size_t i = 0; i + 5 < in.size(); ++i) EXPECT_EQ(out[i], in[i]) << i;
+  EXPECT_NEAR(kx::TextToDouble(out[in.size() - 3].value), 12.0, 1e-9);
+  EXPECT_EQ(run.t.pointsMoved, 1);
+  EXPECT_EQ(run.t.pointsFailed, 0);
+  const std::vector<std::string> trace = run.TraceLines();
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
 }
 
 TEST(DxfTransformer, PointsPairTheirXYAndZGroupsByCodeInAnyOrder) {
@@ -346,9 +608,7 @@ TEST(DxfTransformer, UcsZDirectlyAfterGroup71IsNoHeight) {
   std::vector<Group> want = in;
   want[6] = {10, "5100.500"};
   want[7] = {20, "6200.250"};
-  want[10] = {11, "5101.500"};
-  want[11] = {21, "6201.250"};
-  want[12] = {31, "9.000"};
+  // 11 is the x axis, a direction: not moved (the run does not turn).
   EXPECT_EQ(run.Out(), want);
 }
 
@@ -427,7 +687,7 @@ TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
   EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 51)), 90.5, 1e-6);
 }
 
-TEST(DxfTransformer, PresetRotationOrNoHeaderLeavesTheHeaderOutOfIt) {
+TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   {
     DxfRun run;
     run.fake.rotationDegrees = 0.5;
@@ -443,8 +703,13 @@ TEST(DxfTransformer, PresetRotationOrNoHeaderLeavesTheHeaderOutOfIt) {
     ASSERT_EQ(run.OnText(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {2, "B"}, {10, "5070.0"},
                               {20, "6070.0"}, {50, "30.0"}, {0, "ENDSEC"}, {0, "EOF"}})),
               1);
-    EXPECT_EQ(run.t.rotation, 0.0);
-    EXPECT_EQ(run.Out()[6], (Group{50, "30.00000000000000"}));
+    // No extents: the turn at the first transformed point, and the log says so.
+    EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+    EXPECT_NEAR(kx::TextToDouble(run.Out()[6].value), 30.5, 1e-9);
+    EXPECT_EQ(run.TraceLines(),
+              std::vector<std::string>{"Row 12:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
+                                       "directions turn by 0.500000000 degrees, the turn at the drawing's first "
+                                       "transformed point"});
   }
 }
 
@@ -571,9 +836,13 @@ TEST(DxfTransformer, ArcsAndPolylinesWithoutEntityMarkersAndTheirFailures) {
   want[6] = {10, "5110.500"};
   want[7] = {20, "6210.250"};   // the failing vertices keep their texts; the second 38 stays
   EXPECT_EQ(run.Out(), want);
-  // The vertex that failed with 1 and the arc are logged; 14 is not.
+  // The vertices that failed with 1 and with 14 (outside the country) and
+  // the arc are logged and counted.
   EXPECT_EQ(run.TraceLines(), (std::vector<std::string>{"Row 6:Transformed coordinates for Arc are not correct",
+                                                        "Row 6:Transformed coordinates for Arc are not correct",
                                                         "Row 44:Transformed coordinates for Arc are not correct"}));
+  EXPECT_EQ(run.t.pointsMoved, 1);
+  EXPECT_EQ(run.t.pointsFailed, 3);
 }
 
 TEST(DxfTransformer, PolylineElevationWithoutVertexKeepsItsText) {
@@ -643,6 +912,23 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
             1);
   EXPECT_EQ(run.Out()[3], (Group{10, "24.000000000"}));
   EXPECT_EQ(run.Out()[4], (Group{20, "42.750000000"}));
+}
+
+TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheFirstPoint) {
+  // The extents' diagonal is skewed in degrees: a run to degrees takes the
+  // turn at its first point even with usable extents, and says so.
+  DxfRun run;
+  run.fake.rotationDegrees = 0.5;
+  run.t.targetCoordType = CT_BL;
+  run.t.angleFormat = AF_DDD;
+  run.t.decimals = 10;
+  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
+  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+  const std::vector<std::string> trace = run.TraceLines();
+  const auto said = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+    return line.find(":Degrees: angles and directions turn by 0.500000000 degrees") != std::string::npos;
+  });
+  EXPECT_NE(said, trace.end());
 }
 
 TEST(DxfTransformer, OutputDoesNotDependOnTheProcessLocale) {

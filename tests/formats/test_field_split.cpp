@@ -121,6 +121,11 @@ TEST(SplitFieldLine, Cases) {
       {"text after the closing qualifier at the end", kComma, "\"", {FT_TEXT, FT_NUMBER},
        "\"ab\"cd", {{FT_TEXT, 0, 5, "ab\"cd"}, {FT_NUMBER, 7, 6, ""}}},
       {"a lone qualifier", kComma, "\"", {FT_TEXT, FT_NUMBER}, "\"", {{FT_TEXT, 0, 0, ""}, {FT_NUMBER, 2, 1, ""}}},
+      // A qualifier opens only at the start of a field: names such as P"0".
+      {"a quote inside a word, blanks", kTabBlank, "\"", {FT_TEXT, FT_X, FT_Y},
+       "P\"0\" 1 2", {{FT_TEXT, 0, 3, "P\"0\""}, {FT_X, 5, 5, "1"}, {FT_Y, 7, 7, "2"}}},
+      {"a quote inside a word, commas", kComma, "\"", {FT_TEXT, FT_X, FT_Y},
+       "P\"0\",1,2", {{FT_TEXT, 0, 3, "P\"0\""}, {FT_X, 5, 5, "1"}, {FT_Y, 7, 7, "2"}}},
   };
   FieldValueArray values;
   for (const SplitCase& c : cases) {

@@ -175,6 +175,36 @@ TEST_F(TextFileRun, EncodedInputs) {
   t.sourceCoordType = CT_XY;
   EXPECT_EQ(Run("\xEF\xBB\xBF"), "\xEF\xBB\xBF");
   EXPECT_EQ(Run(""), "");
+
+  // Degrees, minutes and seconds written into a UTF-8 file: the signs in
+  // UTF-8 as well, and the map sheet's letters.
+  t.targetCoordType = CT_BL;
+  t.outputAngleFormat = AF_DMS_SYMBOLS;
+  t.decimals = 1;
+  t.mapSheetColumn = true;
+  SetMapSheetCallback(t, [](double*, double*, double*, MapSheetParams*) { return CPlainString(u8"К-35-1-А"_cp); },
+                      nullptr);
+  const std::string written = Run(name + " 42.5 23.5\r\n");
+  EXPECT_EQ(written, name + reinterpret_cast<const char*>(u8"\t0° 10' 42.5\"\t0° 20' 23.5\"\tК-35-1-А\r\n"))
+      << written;
+  // A code page 1251 file keeps code page 1251.
+  EXPECT_EQ(Run("P1 42.5 23.5\r\n"),
+            std::string("P1\t0\xB0 10' 42.5\"\t0\xB0 20' 23.5\"\t") + u8"К-35-1-А"_cp + "\r\n");
+}
+
+// Files that are refused before anything is written, with the reason the
+// driver reports: no text, an input that is not there.
+TEST_F(TextFileRun, RefusedInputsAndTheirReasons) {
+  const auto out = dir / "out.txt";
+  kxtest::WriteBytes(out, "earlier");
+  const auto binary = In(std::string("PK\x03\x04\x14\0\0\0\x08\0\0\0!\0", 14));
+  EXPECT_FALSE(TransformColumnFile(t, Text(binary), Text(out)));
+  EXPECT_EQ(t.failure, RunReason::BinaryInput);
+  EXPECT_FALSE(TransformFormattedFile(t, Text(dir / "missing.txt"), Text(out)));
+  EXPECT_EQ(t.failure, RunReason::CannotOpenInput);
+  EXPECT_EQ(kxtest::ReadBytes(out), "earlier");
+  EXPECT_TRUE(TransformColumnFile(t, Text(In("P1 1 2\n")), Text(out)));
+  EXPECT_EQ(t.failure, RunReason::None);
 }
 
 TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
@@ -311,11 +341,12 @@ TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
     EXPECT_GT(gEvents[i].second, gEvents[i - 1].second);
   }
 
-  // With the default interval a short run steps only at its start.
+  // With the default interval a short run steps at its start and its end.
   gEvents.clear();
   t.progressInterval = std::chrono::milliseconds(200);
   ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
-  EXPECT_EQ(gEvents.size(), 3u);
+  ASSERT_EQ(gEvents.size(), 4u);
+  EXPECT_EQ(gEvents[2], (std::pair<char, long long>{'S', static_cast<long long>(input.size())}));
 }
 
 TEST(TextFileProgress, PositionsBeyondTheIntRange) {

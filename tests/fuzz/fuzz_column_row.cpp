@@ -46,5 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (tokens.Next(&token)) {
     if (!Inside(token, row) || ++count > row.size() + 1) std::abort();
   }
+  // So does the word reading of names (quotes inside a word kept).
+  ColumnTokenizer words(row, *options.separators, options.utf8);
+  count = 0;
+  while (words.NextWord(&token)) {
+    if (!Inside(token, row) || ++count > row.size() + 1) std::abort();
+  }
   return 0;
 }

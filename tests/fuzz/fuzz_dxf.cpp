@@ -1,7 +1,8 @@
-// The DXF transformer over any bytes, with the fake point callback turning
-// and shifting the drawing: no crash, no hang; every input line comes out as
-// one output line (a binary DXF is refused and writes nothing), and no line
-// the transformer wrote holds a NaN or an infinity.
+// The DXF transformer over any bytes, with the fake point callback turning,
+// scaling and shifting the drawing: no crash, no hang; every input line comes
+// out as one output line, with two more for each angle group added (a binary
+// DXF is refused and writes nothing), and no line the transformer wrote holds
+// a NaN or an infinity.
 #include <unistd.h>
 
 #include <cstddef>
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kxtest::FakePointParams fake;
   fake.rotationDegrees = 0.75;
+  fake.scale = 1.0005;
   fake.dh = 0.5;
   fake.low = 1.0;
   DxfTransformer t;
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (result != 1) std::abort();
   const std::vector<std::string> b = Lines(out);
-  if (a.size() != b.size()) std::abort();
+  if (b.size() != a.size() + 2 * static_cast<std::size_t>(t.anglesAdded)) std::abort();
   // Groups of a point may come out in another order (X, Y, Z): a line with
   // "nan" or "inf" must be one of the input's.
   const std::unordered_set<std::string> read(a.begin(), a.end());

@@ -1,5 +1,6 @@
 // The text file reader on any bytes: no crash, no hang, lines without line
-// ends or NULs, and the same lines again after a seek back to the start.
+// ends (LF, CR LF, lone CR) or NULs, and the same lines again after a seek
+// back to the start.
 #include <unistd.h>
 
 #include <cstddef>
@@ -31,6 +32,8 @@ std::vector<std::string> ReadAll(CStdioFileEx& f, std::size_t size) {
   std::string line;
   while (f.ReadString(line)) {
     if (line.find('\n') != std::string::npos || line.find('\0') != std::string::npos) std::abort();
+    // CR ends a line like LF; a UTF-16 line may hold a CR only as a unit's byte.
+    if (!f.IsUnicode() && line.find('\r') != std::string::npos) std::abort();
     lines.push_back(line);
     if (lines.size() > size + 1) std::abort();  // more lines than bytes: a loop
   }

@@ -57,9 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f) return 0;
   std::fwrite(data + 1, 1, size - 1, f);
   std::fclose(f);
+  // LF, CR LF and a lone CR end lines: every such byte at most one line.
   std::size_t inputLines = 1;
   for (std::size_t i = 1; i < size; ++i)
-    if (data[i] == '\n') ++inputLines;
+    if (data[i] == '\n' || data[i] == '\r') ++inputLines;
 
   TextFileTransformer t;
   SetPointCallback(t, Shift, nullptr);
@@ -78,7 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const CPlainString inText(in.c_str());
   const CPlainString outText(out.c_str());
-  if (!TransformColumnFile(t, inText, outText)) std::abort();
+  if (!TransformColumnFile(t, inText, outText)) {
+    // Only a file that is no text is refused, and it is refused by both.
+    if (t.failure != RunReason::BinaryInput) std::abort();
+    if (TransformFormattedFile(t, inText, outText) || t.failure != RunReason::BinaryInput) std::abort();
+    return 0;
+  }
   if (CountLines(out) > inputLines) std::abort();
   if (!TransformFormattedFile(t, inText, outText)) std::abort();
   if (CountLines(out) > inputLines) std::abort();

@@ -48,8 +48,11 @@ TEST(StdioFileEx, BytesToLines) {
   const std::vector<LineCase> cases = {
       {"empty file", "", {}, "No unicode"},
       {"CR LF and LF", "a\r\nb\n", {"a", "b"}, "No unicode"},
-      {"only one CR is removed", "a\r\r\n", {"a\r"}, "No unicode"},
-      {"a lone CR is data", "a\rb\n", {"a\rb"}, "No unicode"},
+      {"a lone CR, then CR LF", "a\r\r\n", {"a", ""}, "No unicode"},
+      {"a lone CR ends a line", "a\rb\n", {"a", "b"}, "No unicode"},
+      {"CR-only line ends", "P1 1 2\rP2 3 4\rP3 5 6\r", {"P1 1 2", "P2 3 4", "P3 5 6"}, "No unicode"},
+      {"CR-only, last line without one", "a\r\rb", {"a", "", "b"}, "No unicode"},
+      {"all three line ends mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}, "No unicode"},
       {"last line without newline", "one\ntwo", {"one", "two"}, "No unicode"},
       {"empty lines", "\n\r\n\n", {"", "", ""}, "No unicode"},
       {"NUL cuts the line", std::string("a\0b\nc\n", 6), {"a", "c"}, "No unicode"},
@@ -73,6 +76,12 @@ TEST(StdioFileEx, BytesToLines) {
       {"UTF-16 byte 0A inside a unit is no newline", Utf16(u"\u010A\u0A41\n"), {"##"}, "UTF16"},
       {"UTF-16 10,000 characters", Utf16(std::u16string(10000, u'Ж') + u"\r\nz"), {longCyr, "z"}, "UTF16"},
       {"UTF-16 without newline at the end", Utf16(u"end"), {"end"}, "UTF16"},
+      {"UTF-16 lone CR", Utf16(u"a\rb\r\nc\r"), {"a", "b", "c"}, "UTF16"},
+      {"UTF-16 without a mark, known by its zero bytes", Utf16(u"P1 100.5 200\r\nP2 1 2\n", false),
+       {"P1 100.5 200", "P2 1 2"}, "UTF16"},
+      {"UTF-16 without a mark, Cyrillic name", Utf16(u"Точка 1 2\r\n", false), {"\xD2\xEE\xF7\xEA\xE0 1 2"},
+       "UTF16"},
+      {"a NUL byte alone is no UTF-16", std::string("1\0\x01\0", 4), {"1"}, "No unicode"},
   };
   kxtest::TempDir dir;
   for (const LineCase& c : cases) {
@@ -212,17 +221,25 @@ TEST(StdioFileEx, MarkIsWrittenOnlyAtTheStart) {
 
 // Lines as the reader must hand them out: split at LF, one CR before it
 // removed, cut at the first NUL; no line after a final LF.
-Lines ExpectedLines(const std::string& bytes) {
+// The lines of the bytes, each ended by LF, CR LF or a lone CR, and the
+// position after each line end.
+Lines ExpectedLines(const std::string& bytes, std::vector<std::size_t>* after = nullptr) {
   Lines lines;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    std::size_t nl = bytes.find('\n', at);
-    const std::size_t end = nl == std::string::npos ? bytes.size() : nl;
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    std::size_t next;
+    if (end == std::string::npos) {
+      end = next = bytes.size();
+    } else {
+      next = end + 1;
+      if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+    }
     std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     line = line.substr(0, line.find('\0'));
     lines.push_back(line);
-    at = end + 1;
+    if (after) after->push_back(next);
+    at = next;
   }
   return lines;
 }
@@ -245,21 +262,21 @@ TEST(StdioFileEx, LinesAcrossTheReadingBuffer) {
     if (kind >= 90) line += '\r';
     if (kind == 95) line += "\r\r";
     bytes += line;
-    bytes += '\n';
+    bytes += kind >= 8 && kind < 12 ? '\r' : '\n';  // some lines end with a lone CR
   }
   bytes += "last\r";  // no newline at the end
   kxtest::TempDir dir;
   for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
     kxtest::WriteBytes(dir / "big.txt", mark + bytes);
-    const Lines expected = ExpectedLines(bytes);
+    std::vector<std::size_t> after;
+    const Lines expected = ExpectedLines(bytes, &after);
     CStdioFileEx f;
     ASSERT_TRUE(f.Open(dir / "big.txt", kRead));
     std::string_view line;
     std::size_t n = 0, position = mark.size();
     bool same = true;
     while (f.ReadLine(&line)) {
-      const std::size_t newline = bytes.find('\n', position - mark.size());
-      position = (newline == std::string::npos ? bytes.size() : newline + 1) + mark.size();
+      position = (n < after.size() ? after[n] : bytes.size()) + mark.size();
       if (n >= expected.size() || line != expected[n] || f.GetPosition() != static_cast<long long>(position)) {
         ADD_FAILURE() << "line " << n << " at " << position << ": " << line.size() << " bytes, position "
                       << f.GetPosition();
@@ -276,7 +293,7 @@ TEST(StdioFileEx, LinesAcrossTheReadingBuffer) {
     std::string copy;
     ASSERT_TRUE(f.ReadString(copy));
     EXPECT_EQ(copy, expected[0]);
-    EXPECT_EQ(f.Seek(0, SEEK_CUR), static_cast<long long>(mark.size() + bytes.find('\n') + 1));
+    EXPECT_EQ(f.Seek(0, SEEK_CUR), static_cast<long long>(mark.size() + after[0]));
     ASSERT_TRUE(f.ReadString(copy));
     EXPECT_EQ(copy, expected[1]);
   }
@@ -322,3 +339,36 @@ TEST(StdioFileEx, BufferedWritesKeepPositionsAndOrder) {
 }
 
 }  // namespace
+
+// What the first bytes of a file say besides its mark: UTF-8 text without a
+// mark, a binary file, and the write error that a full disk gives.
+TEST(StdioFileEx, TextKindAndWriteErrors) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool utf8, binary;
+  };
+  const Case cases[] = {
+      {"ASCII", "P1 1 2\n", false, false},
+      {"UTF-8 without a mark", "P1 42\xC2\xB0" "30' 1\n", true, false},
+      {"UTF-8 mark", "\xEF\xBB\xBFP1 1 2\n", true, false},
+      {"code page 1251 Cyrillic", "\xD2\xEE\xF7\xEA\xE0 1 2\n", false, false},
+      {"a cut UTF-8 lead byte alone is no UTF-8", "P1 1 2\xC3", false, false},
+      {"NUL bytes", std::string("PK\x03\x04\0\0\x14\0", 8), false, true},
+  };
+  kxtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::WriteBytes(dir / "in.txt", c.bytes);
+    CStdioFileEx f;
+    ASSERT_TRUE(f.Open(dir / "in.txt", kRead));
+    EXPECT_EQ(f.IsUtf8Text(), c.utf8);
+    EXPECT_EQ(f.LooksBinary(), c.binary);
+  }
+  CStdioFileEx full;
+  if (full.Open("/dev/full", CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+    full.WriteString("x");
+    EXPECT_FALSE(full.Close());
+    EXPECT_EQ(full.WriteError(), std::errc::no_space_on_device);
+  }
+}

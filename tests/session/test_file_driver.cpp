@@ -32,11 +32,13 @@ struct StandIn {
   int result = 1;
   std::vector<std::string> writes;        // extensions written under the output's stem ("" the output)
   std::vector<std::string> seenAtStart;   // files of the output's folder when the run started
+  long long transformed = 3;              // points it reports as transformed
 } g_standIn;
 
 std::string Text(const CPlainString& s) { return std::string(s.View()); }
 
-int RunStandIn(COrbiqViewCore&, const FileRowRecord& row) {
+int RunStandIn(COrbiqViewCore& view, const FileRowRecord& row) {
+  view.RunResult.pointsTransformed = g_standIn.transformed;
   const fs::path out = kx::PathFromText(row.OutputPath.View());
   g_standIn.seenAtStart.clear();
   for (const auto& e : fs::directory_iterator(out.parent_path())) g_standIn.seenAtStart.push_back(e.path().filename());
@@ -107,6 +109,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
   const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
   EXPECT_EQ(LogText(dir / "in_tr.log"),
             "Transform file " + in + "\r\nin file                " + out + "\r\nBegin on <date>\r\n\r\n"
+            "Points transformed: 3\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
             "End on <date>\r\n\r\n"
             "\r\n"
             "Source coordinate system: Coordinate system BGS2005\r\n"
@@ -150,6 +153,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   const std::string in = kx::Cp1251ToUtf8(Text(row.InputPath)), out = kx::Cp1251ToUtf8(Text(row.OutputPath));
   EXPECT_EQ(LogText(dir / "точки_tr.log"),
             "Трансформира файл " + in + "\r\nвъв файл          " + out + "\r\nНачало в <date>\r\n\r\n"
+            "Трансформирани точки: 3\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
             "Край в <date>\r\n\r\n"
             "\r\n"
             "Дадена координатна система:         Координатна система 1950\r\n"
@@ -251,13 +255,22 @@ TEST_F(FileDriverTest, RouteAccuracyIsTheSumOfTheSteps) {
             "Accuracy for prehod [] - 0.000\r\n");
 }
 
-TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderAndFooter) {
+// A failed run's log: the header, the counts, the reason when one is known,
+// the footer; no settings block.
+TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
   struct Case {
     const char* name;
     int code;
+    const char* summary;
   };
-  const Case cases[] = {{"the transformer fails", FF_ASCII}, {"DBF has no driver", FF_DBF}, {"code 0", FF_UNKNOWN},
-                        {"a code beyond the table", 42}};
+  const std::string counts = "Points transformed: 3\r\nPoints failed: 0\r\nHeights not converted: 0\r\n";
+  const std::string noDriver =
+      "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
+      "The run failed: this file format has no transformer\r\n";
+  const Case cases[] = {{"the transformer fails", FF_ASCII, counts.c_str()},
+                        {"DBF has no driver", FF_DBF, noDriver.c_str()},
+                        {"code 0", FF_UNKNOWN, noDriver.c_str()},
+                        {"a code beyond the table", 42, noDriver.c_str()}};
   app.engbul = 1;
   g_standIn.result = 0;
   for (const Case& c : cases) {
@@ -268,7 +281,7 @@ TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderAndFooter) {
     EXPECT_EQ(view.TransformFileRow(&row), 0);
     const std::string in = Text(row.InputPath), out = Text(row.OutputPath);
     EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
-                                              "\r\nBegin on <date>\r\n\r\nEnd on <date>\r\n\r\n");
+                                              "\r\nBegin on <date>\r\n\r\n" + c.summary + "End on <date>\r\n\r\n");
     EXPECT_FALSE(fs::exists(dir / "in_tr.txt"));
     EXPECT_EQ(kxtest::ReadBytes(dir / "in.txt"), "input");
   }
@@ -314,19 +327,22 @@ TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
 TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
   app.engbul = 1;
   for (const char* name : {"in.shp", "in.shx", "in.dbf", "in.prj"}) kxtest::WriteBytes(dir / name, "input set");
-  for (const char* name : {"out.shp", "out.shx", "out.dbf", "out.prj", "out.cpg", "OUT.QIX", "out.shp.xml"})
+  for (const char* name : {"out.shp", "out.shx", "out.dbf", "out.prj", "out.cpg", "out.QIX", "out.shp.xml"})
     kxtest::WriteBytes(dir / name, "earlier");
-  for (const char* name : {"out.txt", "out_old.shp", "out.shp.bak"}) kxtest::WriteBytes(dir / name, "not of the set");
+  // Another letter case of the stem is another set on this file system.
+  for (const char* name : {"out.txt", "out_old.shp", "out.shp.bak", "Out.dbf", "OUT.QIX"})
+    kxtest::WriteBytes(dir / name, "not of the set");
   g_standIn.writes = {"", "shx", "dbf"};
   FileRowRecord row = Row(FF_SHP, "in.shp", "out.shp");
   EXPECT_NE(view.TransformFileRow(&row), 0);
 
   // Before the run only the inputs, the unrelated files and the new log were there.
-  EXPECT_EQ(g_standIn.seenAtStart, (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
-                                                              "out.shp.bak", "out.txt", "out_old.shp"}));
+  EXPECT_EQ(g_standIn.seenAtStart,
+            (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
+                                      "out.shp.bak", "out.txt", "out_old.shp"}));
   EXPECT_EQ(Listing(dir.path()),
-            (std::vector<std::string>{"in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf", "out.log", "out.shp",
-                                      "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
+            (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf",
+                                      "out.log", "out.shp", "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
   EXPECT_NE(LogText(dir / "out.log").find("Begin on"), std::string::npos);
 }
 

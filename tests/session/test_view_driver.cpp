@@ -17,6 +17,7 @@
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "session/AppState.h"
+#include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
 #include "common/RealEngine.h"
 #include "session/ViewCore.h"
@@ -137,6 +138,132 @@ TEST_F(ViewDriverTest, FailedTextRunLeavesNoOutput) {
   EXPECT_NE(log.find("End on "), std::string::npos);
 }
 
+// Point text files that other programs write: lines ended by a lone CR,
+// UTF-16 without a byte-order mark, names with quotes in them. Every point is
+// transformed and the row's log counts them.
+TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
+  EtrsToUtm();
+  const auto rows = ProjCase(6);
+  auto text = [&](const std::string& name, const char* end) {
+    std::string s;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      s += kx::StrFormat(name.c_str(), static_cast<int>(i)) + " " + Fixed(rows[i][0], 2) + " " +
+           Fixed(rows[i][1], 2) + " " + Fixed(rows[i][2], 1) + end;
+    return s;
+  };
+  auto utf16 = [](const std::string& ascii) {
+    std::string s;
+    for (char c : ascii) s += std::string{c, '\0'};
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string firstName;
+  };
+  const Case cases[] = {
+      {"CR-only line ends", text("P%d", "\r"), "P0"},
+      {"UTF-16 without a mark", utf16(text("P%d", "\r\n")), "P0"},
+      {"names with quotes inside", text("P\"%d\"", "\r\n"), "P\"0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxtest::WriteBytes(dir / "pts.txt", c.bytes);
+    FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+    const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+    ASSERT_EQ(out.size(), rows.size());
+    EXPECT_EQ(out[0][0], c.firstName);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(out[i].size(), 4u);
+      EXPECT_NEAR(Number(out[i][1]), rows[i][3], 0.0015);
+      EXPECT_NEAR(Number(out[i][2]), rows[i][4], 0.0015);
+    }
+    EXPECT_NE(Log("pts_tr.log").find(kx::StrFormat("Points transformed: %zu\r\nPoints failed: 0\r\n", rows.size())),
+              std::string::npos);
+  }
+}
+
+// A UTF-8 file (with or without its mark) transformed to degrees, minutes
+// and seconds gets its degree signs in UTF-8, so the whole output is UTF-8.
+TEST_F(ViewDriverTest, Utf8InputKeepsUtf8WithDegreeSigns) {
+  EtrsToUtm();
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
+  view.TargetZone = NO_VALUE, view.TargetAngleFormat = AF_DMS_SYMBOLS;
+  const std::string body = "Точка1 42.5 23.5 600\r\nP2 42.6 24.5 700\r\n";
+  for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    SCOPED_TRACE(mark.empty() ? "without a mark" : "with a mark");
+    kxtest::WriteBytes(dir / "pts.txt", mark + body);
+    FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+    const std::string out = kxtest::ReadBytes(dir / "pts_tr.txt");
+    EXPECT_EQ(out.rfind(mark, 0), 0u);
+    EXPECT_TRUE(IsMultibyteUtf8(std::string_view(out).substr(mark.size())));
+    // Four degree signs, each the two bytes C2 B0 (a lone B0 would make the
+    // output invalid above).
+    std::size_t signs = 0;
+    for (std::size_t at = out.find("\xC2\xB0"); at != std::string::npos; at = out.find("\xC2\xB0", at + 2)) ++signs;
+    EXPECT_EQ(signs, 4u);
+    EXPECT_NE(out.find("Точка1\t42°"), std::string::npos) << out;
+  }
+}
+
+// A comma-separated file without a field format: not one line holds a point
+// the free-column reading can take. The run fails, removes its output and
+// its .prj (but not the input's), and the row's log says why in the language
+// of the run.
+TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
+  EtrsToUtm();
+  kxtest::WriteBytes(dir / "pts.csv", "P1,42.5,23.5,600\r\nP2,42.6,24.5,700\r\nP3,42.7,25.5,800\r\n");
+  kxtest::WriteBytes(dir / "pts.prj", "the input's projection");
+  // The projection file of other data whose name differs in letter case.
+  kxtest::WriteBytes(dir / "PTS_TR.prj", "other data's");
+  struct Language {
+    int engbul;
+    const char* reason;
+  };
+  for (const Language& language :
+       {Language{1, "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
+                    "The run failed: no coordinates found in 3 lines: choose a field format\r\nEnd on "},
+        Language{0, "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: не са намерени координати в 3 реда: изберете формат на "
+                    "полетата\r\nКрай в "}}) {
+    App().engbul = language.engbul;
+    kxtest::WriteBytes(dir / "pts_tr.txt", "earlier output");
+    kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
+    FileRowRecord row = Row("pts.csv", "pts_tr.txt");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
+    EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+    const std::string log = Log("pts_tr.log");
+    EXPECT_NE(log.find(language.reason), std::string::npos) << log;
+  }
+  EXPECT_EQ(kxtest::ReadBytes(dir / "PTS_TR.prj"), "other data's");
+  // With no projection files chosen a failed run removes none.
+  App().WKTFormat = -1;
+  kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
+  FileRowRecord again = Row("pts.csv", "pts_tr.txt");
+  EXPECT_EQ(view.TransformFileRow(&again), 0);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj"), "earlier projection");
+  App().WKTFormat = 1;
+  // The same output name as the input's stem: the input's .prj stays.
+  FileRowRecord same = Row("pts.csv", "pts.txt");
+  EXPECT_EQ(view.TransformFileRow(&same), 0);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), "the input's projection");
+
+  // With a field format that finds nothing the reason names the format.
+  App().engbul = 1;
+  App().UseDefinedFormat = 1;
+  FieldFormat& format = App().DefinedFieldFormat;
+  format.tab = 1, format.comma = 0, format.space = 0, format.semicolon = 0, format.other = 0;
+  for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H}) AddFieldDef(format, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(format, 1);
+  FileRowRecord formatted = Row("pts.csv", "pts_tr.txt");
+  EXPECT_EQ(view.TransformFileRow(&formatted), 0);
+  EXPECT_NE(Log("pts_tr.log").find("The run failed: no coordinates found in 3 lines: check the field format"),
+            std::string::npos);
+}
+
 TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view says ETRS89 geographic; the file's projection file says 1942/83
   // in the six-degree zone of meridian 27, which the points are in.
@@ -182,15 +309,19 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view's own settings are untouched.
   EXPECT_EQ(view.SourceSystem, CS_ETRS89);
 
-  // No: the view's source; the plane numbers are no latitudes in Bulgaria.
+  // No: the view's source; the plane numbers are no latitudes in Bulgaria,
+  // so not one point is transformed: the run fails, its output goes, and the
+  // row's log says why.
   prompts.answerYes = false;
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
-  out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
-  ASSERT_EQ(out.size(), rows.size());
-  for (const auto& cells : out) EXPECT_EQ(cells, (std::vector<std::string>{"A", "-", "-", "-"}));
+  ASSERT_EQ(view.TransformFileRow(&row), 0);
+  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
   log = Log("pts_tr.log");
-  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
-  EXPECT_NE(log.find("Plane transform accuracy - 0.05 meters"), std::string::npos);
+  EXPECT_NE(log.find(kx::StrFormat("Points transformed: 0\r\nPoints failed: %zu\r\nHeights not converted: 0\r\n"
+                                   "The run failed: no point could be transformed\r\nEnd on ",
+                                   rows.size())),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }
 
 TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {

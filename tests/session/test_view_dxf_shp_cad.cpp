@@ -173,8 +173,10 @@ struct DxfPoint {
 
 TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   // ETRS89 UTM 35 to UTM 34 (case 1's outputs to case 2's), the rotation of
-  // angles worked out from the header's extents; ETRS89 degrees to BGS2005
-  // degrees (case 4) with a rotation given for the run.
+  // angles worked out from the header's extents, or with unset extents at
+  // the first transformed point; ETRS89 degrees to BGS2005 degrees (case 4)
+  // with a rotation given for the run, written to 10 decimals whatever the
+  // view's decimals.
   const auto utm35 = ProjCase(1), utm34 = ProjCase(2), bgs = ProjCase(4);
   std::vector<DxfPoint> planePoints, degreePoints;
   for (const auto& r : utm34) {
@@ -188,18 +190,26 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     const char* name;
     int sides[10];  // system, type, zone width, zone, height system; source, then target
     const std::vector<DxfPoint>* points;
-    int decimals;
+    int decimals;  // the view's
+    int written;   // in the file
     double tolerance;
     double presetRotation;
+    bool unsetExtents;
     const char* prjHas;
   };
   const Run runs[] = {
       {"plane, rotation from the header",
        {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_WGS},
-       &planePoints, 3, 0.0015, 0, "PARAMETER[\"Central_Meridian\",21.0]"},
+       &planePoints, 3, 3, 0.0015, 0, false, "PARAMETER[\"Central_Meridian\",21.0]"},
+      {"plane, extents unset",
+       {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_WGS},
+       &planePoints, 3, 3, 0.0015, 0, true, "PARAMETER[\"Central_Meridian\",21.0]"},
       {"degrees, rotation given",
        {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
-       &degreePoints, 10, 2e-9, 0.5, "GEOGCS[\"GCS_"},
+       &degreePoints, 10, 10, 2e-9, 0.5, false, "GEOGCS[\"GCS_"},
+      {"degrees with the view's 3 decimals",
+       {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
+       &degreePoints, 3, 10, 2e-9, 0.5, false, "GEOGCS[\"GCS_"},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.name);
@@ -225,8 +235,13 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
       add(base + 20, height);  // heights that do not change keep their text
     };
     add(0, "SECTION"), add(2, "HEADER");
-    add(9, "$EXTMIN"), addPoint(10, 0, "0.0");
-    add(9, "$EXTMAX"), addPoint(10, 1, "0.0");
+    if (run.unsetExtents) {
+      add(9, "$EXTMIN"), add(10, "1e+20"), add(20, "1e+20"), add(30, "1e+20");
+      add(9, "$EXTMAX"), add(10, "-1e+20"), add(20, "-1e+20"), add(30, "-1e+20");
+    } else {
+      add(9, "$EXTMIN"), addPoint(10, 0, "0.0");
+      add(9, "$EXTMAX"), addPoint(10, 1, "0.0");
+    }
     add(0, "ENDSEC");
     add(0, "SECTION"), add(2, "ENTITIES");
     add(0, "POINT"), add(8, "0"), addPoint(10, 0, p[0].height);
@@ -235,6 +250,10 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     add(0, "INSERT"), add(8, "0"), add(2, "MARK"), addPoint(10, 1, p[1].height);
     const std::size_t angleAt = groups.size();
     add(50, "30");
+    // A text at the default angle: the turn is added after its position.
+    add(0, "TEXT"), add(8, "0"), addPoint(10, 2, p[2].height);
+    const std::size_t textAngleAt = groups.size();
+    add(40, "2.5"), add(1, "A");
     add(0, "ENDSEC"), add(0, "EOF");
     std::vector<Group> input;
     for (const Expected& e : groups) input.push_back(e.group);
@@ -243,8 +262,11 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     FileRowRecord row = Row(FF_DXF, "plan.dxf", "plan_tr.dxf");
     ASSERT_EQ(view.TransformFileRow(&row), 1);
 
-    const std::vector<Group> out = ReadDxf(Read("plan_tr.dxf"));
-    ASSERT_EQ(out.size(), groups.size());
+    std::vector<Group> out = ReadDxf(Read("plan_tr.dxf"));
+    ASSERT_EQ(out.size(), groups.size() + 1);
+    ASSERT_EQ(out[textAngleAt].code, 50);
+    const std::string textAngle = out[textAngleAt].value;
+    out.erase(out.begin() + static_cast<long>(textAngleAt));
     for (std::size_t i = 0; i < out.size(); ++i) {
       const Expected& e = groups[i];
       SCOPED_TRACE("group " + std::to_string(i));
@@ -253,15 +275,26 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
         const DxfPoint& q = p[static_cast<std::size_t>(e.point)];
         EXPECT_NEAR(Number(out[i].value), e.axis == 0 ? q.eastOut : q.northOut, run.tolerance);
         const std::size_t dot = out[i].value.find('.');
-        EXPECT_EQ(out[i].value.size() - dot - 1, static_cast<std::size_t>(run.decimals)) << out[i].value;
+        EXPECT_EQ(out[i].value.size() - dot - 1, static_cast<std::size_t>(run.written)) << out[i].value;
       } else if (i != angleAt) {
         EXPECT_EQ(out[i].value, e.group.value);
       }
     }
     // The insert is turned as the drawing turned: the direction from
-    // $EXTMIN to $EXTMAX before less the direction after.
+    // $EXTMIN to $EXTMAX before less the direction after; without extents
+    // the difference of the meridian convergences at the first point
+    // (PROJ: echo "22.6 41.4" | proj -V +proj=utm +zone=35 +ellps=GRS80 gives
+    // -2.91303002, zone 34 gives 1.05825552). The text turns the same way.
+    EXPECT_NEAR(Number(textAngle), Number(out[angleAt].value) - 30, 1e-9);
     if (run.presetRotation != 0) {
       EXPECT_EQ(out[angleAt].value, "30.50000000000000");
+    } else if (run.unsetExtents) {
+      EXPECT_NEAR(Number(out[angleAt].value), 30 + (1.05825552 - -2.91303002), 2e-7);
+      EXPECT_NE(kxtest::ReadBytes(programLog).find("no usable extents"), std::string::npos);
+      EXPECT_NE(Log("plan_tr.log").find("The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions "
+                                        "turn by 3.97128"),
+                std::string::npos)
+          << Log("plan_tr.log");
     } else {
       const double before = std::atan2(p[1].east - p[0].east, p[1].north - p[0].north);
       const double after = std::atan2(p[1].eastOut - p[0].eastOut, p[1].northOut - p[0].northOut);
@@ -286,8 +319,11 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
     const char* line;
   };
   for (const Language& language :
-       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nEnd on "},
-        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nКрай в "}}) {
+       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
+                    "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
+        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
+                    "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
     FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
@@ -317,6 +353,52 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   EXPECT_EQ(view.TransformFileRow(&same), 0);
   EXPECT_EQ(Listing(dir.path()), before);
   EXPECT_EQ(Read("r12.dxf"), r12);
+}
+
+// A drawing whose coordinates all lie outside the source system's area fails
+// and takes its output and an earlier .prj along; a drawing cut short is
+// transformed and its log says it was cut short.
+TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
+  // Degrees east and north in Germany.
+  Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  const std::vector<Group> far = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"}, {10, "10.0"},
+                                  {20, "50.0"},   {30, "0.0"},     {0, "LINE"},  {8, "0"}, {10, "10.5"},
+                                  {20, "50.5"},   {11, "11.0"},    {21, "51.0"}, {0, "ENDSEC"}, {0, "EOF"}};
+  kxtest::WriteBytes(dir / "far.dxf", DxfText(far));
+  const std::string input = Read("far.dxf");
+  struct Language {
+    int engbul;
+    const char* summary;
+  };
+  for (const Language& language :
+       {Language{1, "Points transformed: 0\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"
+                    "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
+        Language{0, "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
+                    "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на изходната "
+                    "система\r\nКрай в "}}) {
+    App().engbul = language.engbul;
+    kxtest::WriteBytes(dir / "far_tr.dxf", "earlier output");
+    kxtest::WriteBytes(dir / "far_tr.prj", "earlier projection");
+    FileRowRecord row = Row(FF_DXF, "far.dxf", "far_tr.dxf");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "far_tr.dxf"));
+    EXPECT_FALSE(fs::exists(dir / "far_tr.prj"));
+    const std::string log = Log("far_tr.log");
+    EXPECT_NE(log.find(language.summary), std::string::npos) << log;
+  }
+  App().engbul = 1;
+  EXPECT_EQ(Read("far.dxf"), input);
+
+  // Cut short inside an entity: transformed, the log says so.
+  Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
+  FileRowRecord cut = Row(FF_DXF, "cut.dxf", "cut_tr.dxf");
+  EXPECT_EQ(view.TransformFileRow(&cut), 1);
+  const std::string log = Log("cut_tr.log");
+  EXPECT_NE(log.find("Points failed: 0\r\nHeights not converted: 0\r\nThe run was cut short: the file is "
+                     "truncated\r\nEnd on "),
+            std::string::npos)
+      << log;
 }
 
 // ---- shapefiles ----
@@ -427,7 +509,7 @@ TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
   // The run's counts stand before the footer.
   const std::string log = Log("pts_tr.log");
   ExpectRunLog(log, PathText("pts.shp"), PathText("pts_tr.shp"), true);
-  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nFailed vertices: 0\r\nFailed heights: 0\r\nPoints transformed: "), std::string::npos) << log;
 }
 
 TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
@@ -446,7 +528,10 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
   std::string log = Log("far_tr.log");
   ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
-  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nPoints transformed: 1\r\n"
+                     "Points failed: 11\r\nHeights not converted: 0\r\nEnd on "),
+            std::string::npos)
+      << log;
 
   // A set whose table has fewer records than shapes, in Bulgarian.
   App().engbul = 0;
@@ -458,7 +543,7 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(Listing(dir.path()), expected);
   log = Log("mis_tr.log");
   EXPECT_NE(log.find("\r\nТаблицата на " + PathText("mis.shp") + " има "), std::string::npos) << log;
-  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nКрай в "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nТрансформирани точки: 0\r\n"), std::string::npos) << log;
   App().engbul = 1;
 
   // An output of the input's set (its stem in another letter case): refused

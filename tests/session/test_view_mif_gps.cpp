@@ -168,6 +168,11 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
   // the first point did not fail: only row 2 would be in the error log, and
   // a point's own failure is not logged
   EXPECT_FALSE(fs::exists(dir / "g_tr.err"));
+  // The row's own log counts the points and says why.
+  EXPECT_NE(kxtest::ReadBytes(dir / "g_tr.log")
+                .find("Points transformed: 1\r\nPoints failed: 1\r\nHeights not converted: 0\r\nThe run failed: "
+                      "some points could not be transformed and the output would be incomplete\r\nEnd on "),
+            std::string::npos);
 
   // Without the library: the message, a failed row, an earlier .mid gone.
   App().ProgramDir = CPlainString(kx::TextFromPath(work.path() / "").c_str());
@@ -178,6 +183,11 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
             "The program is not installed properly and you don't have functionality to transform MIF files | "
             "Kartovex");
   EXPECT_FALSE(fs::exists(dir / "g_tr.mid"));
+  // The message stands in the row's own log too.
+  EXPECT_NE(kxtest::ReadBytes(dir / "g_tr.log")
+                .find("The program is not installed properly and you don't have functionality to transform MIF files"
+                      "\r\nPoints transformed: 0\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ViewMifGpsTest, GpsReportToUtm) {
@@ -217,6 +227,9 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
               "0.001 0.002 0.003 R" + std::to_string(i + 1));
   }
   EXPECT_EQ(out.substr(at), "OUT\t-\t-\t-\t0.001\t0.002\t0.003\tR4\r\n");
+  // The row's own log counts the three points and the one outside.
+  EXPECT_NE(kxtest::ReadBytes(dir / "r_tr.log").find("Points transformed: 3\r\nPoints failed: 1\r\n"),
+            std::string::npos);
   EXPECT_EQ(kxtest::ReadBytes(dir / "r_tr.err"),
             "***----------------***\r\nError in row 4\r\n----------------------\r\n");
 }
@@ -229,4 +242,6 @@ TEST_F(ViewMifGpsTest, GpsReportThatCannotBeReadFailsTheRow) {
   EXPECT_FALSE(fs::exists(dir / "r_tr.txt"));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].rfind("Cannot read " + (dir / "missing.rtf").string(), 0), 0u);
+  EXPECT_NE(kxtest::ReadBytes(dir / "r_tr.log").find("\r\nCannot read " + (dir / "missing.rtf").string()),
+            std::string::npos);
 }

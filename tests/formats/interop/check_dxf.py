@@ -96,7 +96,7 @@ def compare_entity(i, a, b):
         angle_equal(what + ".start_angle", a.dxf.start_angle, b.dxf.start_angle)
         angle_equal(what + ".end_angle", a.dxf.end_angle, b.dxf.end_angle)
     if t == "ELLIPSE":
-        # A relative vector: the fake refuses it as a point, so it stays.
+        # A relative vector: turned by the run's rotation, none with the fake.
         check_point(what + ".major_axis", a.dxf.major_axis, b.dxf.major_axis)
     if t == "LWPOLYLINE":
         pa = list(a.get_points("xy"))

@@ -1,0 +1,282 @@
+#include "app/OrbiqView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QWindow>
+
+#include "app/MainFrame.h"
+#include "app/Options.h"
+#include "app/TransformationPage.h"
+#include "controls/QtText.h"
+#include "engine/HeightGrid.h"
+#include "engine/Transform.h"
+#include "engine/Types.h"
+#include "engine/Vocabulary.h"
+#include "platform/Texts.h"
+#include "session/PreviousSettings.h"
+#include "session/UserPrompts.h"
+
+COrbiqView::COrbiqView(COrbiqAppState* app, CMainFrame* frame, QWidget* parent)
+    : QWidget(parent), app_(app), frame_(frame), core_(app) {
+  setObjectName(QStringLiteral("view"));
+  RunOptions = [](TransformSettings& settings) { return RunOptionsDialog(settings); };
+  if (frame_) {
+    frame_->CanClose = [this] { return !running_; };
+    frame_->SetViewCommands([this](int id) { return OnCommand(id); });
+    frame_->SetViewLanguageRefresh([this] { RefreshLanguage(); });
+  }
+}
+
+COrbiqView::~COrbiqView() {
+  OnDestroy();
+  if (frame_) {
+    frame_->CanClose = nullptr;
+    frame_->SetViewCommands(nullptr);
+    frame_->SetViewLanguageRefresh(nullptr);
+  }
+}
+
+int COrbiqView::English() const { return app_ ? app_->engbul : 1; }
+
+void COrbiqView::SetPrompts(CUserPrompts* prompts) {
+  prompts_ = prompts;
+  core_.SetPrompts(prompts);
+}
+
+void COrbiqView::OnInitialUpdate() {
+  // The sheet with its page, as a child filling the view.
+  page_ = new CTransformationPage;
+  page_->SetView(this);
+  page_->OnInitDialog();
+  sheet_ = new CMainPropSheet(this);
+  sheet_->AddPage(page_);
+
+  if (app_ && app_->Previous_trans) {
+    std::vector<FileRowRecord> rows;
+    app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_, rows) ? 1 : 0;
+    for (const FileRowRecord& r : rows)
+      page_->AddRow(r.InputFormat, r.OutputFormat, r.InputSwap, r.OutputSwap, r.InputPath, r.OutputPath);
+    if (app_->SettingsChosen) {
+      page_->UpdateFileFormatButton();
+      page_->UpdateTransformButton();
+    }
+  }
+  RefreshLanguage();
+  sheet_->move(0, 0);
+  sheet_->resize(sheet_->sizeHint());
+  setFixedSize(sheet_->size());
+  FitFrame();
+
+  sheet_->setFocus();
+  if (frame_) frame_->UpdateTitle();
+
+  if (app_) {
+    core_.SourceAngleFormat = app_->AngleFormats[0];
+    core_.TargetAngleFormat = app_->AngleFormats[1];
+  }
+  RefreshLanguage();
+  core_.SourceEllipsoid = "GRS80";
+  core_.TargetEllipsoid = EllipsoidName(EL_KRASSOWSKY, English());
+  if (app_) {
+    app_->ZoneLists.UtmZones = {CPlainString("34"), CPlainString("35")};
+    app_->ZoneLists.Meridians6 = {CPlainString("21"), CPlainString("27")};
+    app_->ZoneLists.Meridians3 = {CPlainString("24"), CPlainString("27")};
+    if (app_->Engine) {
+      core_.LogOn = app_->Engine->IsLogging() ? 1 : 0;
+      core_.LogFile = app_->Engine->GetLogFile();
+    }
+  }
+  if (frame_) frame_->UpdateLanguageButton();
+}
+
+void COrbiqView::RefreshLanguage() {
+  if (running_) {
+    WhenIdle([this] { RefreshLanguage(); });
+    return;
+  }
+  if (!sheet_ || !page_) return;
+  sheet_->setTabText(0, kx::QStringFromCp1251(kx::Text(kx::TextId::PageTab, English())));
+  page_->RefreshTexts();
+  if (app_ && app_->SettingsChosen) page_->FillSettingsGrid();
+  page_->RefreshFileGridTitles();
+}
+
+void COrbiqView::FitFrame() {
+  if (!sheet_ || !frame_) return;
+  // The frame's layout is of fixed size: it follows its central widget.
+  frame_->adjustSize();
+}
+
+void COrbiqView::OnOptions() {
+  if (!app_) return;
+  const int english = English();
+  TransformSettings s;
+  s.English = english;
+  s.GeoidModelFile = core_.GeoidModelFile;
+  s.SourceSystem = core_.SourceSystem;
+  s.TargetSystem = core_.TargetSystem;
+  s.SourceEllipsoid = EllipsoidCodeFromName(core_.SourceEllipsoid);
+  s.TargetEllipsoid = EllipsoidCodeFromName(core_.TargetEllipsoid);
+  s.SourceZone = core_.SourceZone;
+  s.TargetZone = core_.TargetZone;
+  s.SourceZoneWidth = core_.SourceZoneWidth;
+  s.TargetZoneWidth = core_.TargetZoneWidth;
+  s.SourceCoordType = core_.SourceType;
+  s.TargetCoordType = core_.TargetType;
+  s.SourceHeightSystem = core_.SourceHeightSystem;
+  s.TargetHeightSystem = core_.TargetHeightSystem;
+  s.DeriveHeightSystem = app_->DeriveHeightSystem;
+  s.SourceExtraNames = core_.SourceExtraNames;
+  s.TargetExtraNames = core_.TargetExtraNames;
+  s.SourceOffsetX = core_.SourceOffsetX;
+  s.SourceOffsetY = core_.SourceOffsetY;
+  s.TargetOffsetX = core_.TargetOffsetX;
+  s.TargetOffsetY = core_.TargetOffsetY;
+  s.Decimals = app_->DecimalPlaces;
+  s.SourceAngleFormat = app_->AngleFormats[0];
+  s.TargetAngleFormat = app_->AngleFormats[1];
+  s.UtmZones = app_->ZoneLists.UtmZones;
+  s.Meridians6 = app_->ZoneLists.Meridians6;
+  s.Meridians3 = app_->ZoneLists.Meridians3;
+  s.SourceHemisphere = core_.SourceHemisphere;
+  s.TargetHemisphere = core_.TargetHemisphere;
+  s.SystemsMask = static_cast<std::uint32_t>(app_->OptionsMask);
+  s.Title = kx::Text(kx::TextId::PageOptionsTitle, english);
+
+  if (!RunOptions || !RunOptions(s)) return;
+
+  if (frame_) frame_->StatusBar()->SetPromptText(CPlainString(""));
+  core_.SettingsSet = 1;
+  app_->SettingsChosen = 1;
+  if (Transform* engine = app_->Engine.get()) {
+    if (!s.GeoidModelFile.IsEmpty()) {
+      core_.GeoidModelFile = s.GeoidModelFile;
+      engine->SetChosenGridFile(s.GeoidModelFile);
+      if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(s.GeoidModelFile);
+    } else {
+      core_.GeoidModelFile = "";
+      engine->SetChosenGridFile(CPlainString(""));
+      if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(engine->GetDefaultGridFile());
+    }
+  } else {
+    core_.GeoidModelFile = s.GeoidModelFile;
+  }
+  core_.SourceOffsetX = app_->Offsets[0] = s.SourceOffsetX;
+  core_.SourceOffsetY = app_->Offsets[1] = s.SourceOffsetY;
+  core_.TargetOffsetX = app_->Offsets[2] = s.TargetOffsetX;
+  core_.TargetOffsetY = app_->Offsets[3] = s.TargetOffsetY;
+  core_.SourceSystem = s.SourceSystem;
+  core_.TargetSystem = s.TargetSystem;
+  core_.SourceAdditional = s.SourceSystem >= 1000 ? 1 : 0;
+  core_.TargetAdditional = s.TargetSystem >= 1000 ? 1 : 0;
+  core_.SourceHeightSystem = s.SourceHeightSystem;
+  core_.TargetHeightSystem = s.TargetHeightSystem;
+  app_->DeriveHeightSystem = s.DeriveHeightSystem;
+  core_.SourceHemisphere = s.SourceHemisphere;
+  core_.TargetHemisphere = s.TargetHemisphere;
+  core_.SourceEllipsoid = EllipsoidName(s.SourceEllipsoid, english);
+  core_.TargetEllipsoid = EllipsoidName(s.TargetEllipsoid, english);
+  core_.SourceZone = s.SourceZone;
+  core_.TargetZone = s.TargetZone;
+  core_.SourceZoneWidth = s.SourceZoneWidth;
+  core_.TargetZoneWidth = s.TargetZoneWidth;
+  core_.SourceType = s.SourceCoordType;
+  core_.TargetType = s.TargetCoordType;
+  core_.Decimals = app_->DecimalPlaces = s.Decimals;
+  core_.SourceAngleFormat = app_->AngleFormats[0] = s.SourceAngleFormat;
+  core_.TargetAngleFormat = app_->AngleFormats[1] = s.TargetAngleFormat;
+  core_.SourceExtraNames = s.SourceExtraNames;
+  core_.TargetExtraNames = s.TargetExtraNames;
+  app_->ZoneLists.UtmZones = s.UtmZones;
+  app_->ZoneLists.Meridians6 = s.Meridians6;
+  app_->ZoneLists.Meridians3 = s.Meridians3;
+  RefreshLanguage();
+}
+
+void COrbiqView::OnDeveloperTest() {
+  core_.RunSelfTest();
+  PrjFileInfo& prj = core_.Prj;
+  PrjFileInfoReset(&prj);
+  prj.wktFlavour = 1;
+  PrjFileInfoSetSystem(&prj, core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, core_.TargetHeightSystem,
+                       core_.TargetZone, core_.SourceAngleFormat);
+  // The system's name is the file's name, in the work folder: never in the
+  // program's folder or wherever the process happens to stand.
+  const CPlainString workFolder = app_ ? app_->TempDir : CPlainString("");
+  CPlainString name = GetPrjCsName(&prj);
+  if (name.IsEmpty() || workFolder.IsEmpty()) return;
+  name.Replace("/", "_");
+  name.Replace("\\", "_");
+  CPlainString path = workFolder;
+  if (path.View().back() != '/') path.AppendChar('/');
+  path.Append(name);
+  path.Append(".prj");
+  WriteCompanionPrj(&prj, path);
+  LoadCompanionPrj(&prj, path, true, workFolder);
+}
+
+void COrbiqView::BeginRun() {
+  if (running_) return;
+  running_ = true;
+  qApp->installEventFilter(this);
+  if (frame_) frame_->StatusBar()->SetServeEvents(true);
+}
+
+void COrbiqView::EndRun() {
+  if (!running_) return;
+  // Input posted while the run painted is dropped here, not after the run.
+  QCoreApplication::processEvents();
+  if (frame_) frame_->StatusBar()->SetServeEvents(false);
+  qApp->removeEventFilter(this);
+  running_ = false;
+  std::vector<std::function<void()>> actions;
+  actions.swap(deferred_);
+  for (auto& action : actions) action();
+}
+
+void COrbiqView::WhenIdle(std::function<void()> action) {
+  if (!action) return;
+  if (running_) deferred_.push_back(std::move(action));
+  else action();
+}
+
+bool COrbiqView::eventFilter(QObject* watched, QEvent* event) {
+  if (!running_) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress: {
+      // Only the main window is closed to input: a question a run asks
+      // has a window of its own.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && (!frame_ || widget->window() == frame_->window())) return true;
+      if (!widget && watched->isWindowType()) return frame_ && static_cast<QObject*>(frame_->windowHandle()) == watched;
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void COrbiqView::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  if (running_) EndRun();
+  if (!page_) return;
+  std::vector<const FileRowRecord*> rows;
+  for (int i = 0; i < page_->RowCount(); ++i) rows.push_back(page_->RowRecord(i));
+  if (app_) WritePreviousSettings(app_->PreviousSettingsPath, core_, rows);
+  page_->ClearRows();
+}

@@ -1,0 +1,266 @@
+// The view's commands and private messages that nothing in the window sends:
+// the batch transform, the keyboard point entry, the file-name options, the
+// map-sheet dialog, the language toggle and the stored point's messages.
+#include <filesystem>
+#include <system_error>
+
+#include "app/DialogHooks.h"
+#include "app/FilenameOptions.h"
+#include "app/MainFrame.h"
+#include "app/Nomenklature.h"
+#include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
+#include "engine/Angles.h"
+#include "engine/Transform.h"
+#include "engine/TransformPoint.h"
+#include "engine/Types.h"
+#include "engine/Zones1970.h"
+#include "platform/FilePath.h"
+#include "platform/Texts.h"
+#include "session/PagePresentation.h"
+#include "controls/DialogResult.h"
+#include "session/OutputFiles.h"
+#include "session/ShellHelpers.h"
+#include "session/UserPrompts.h"
+#include "session/ViewCommands.h"
+
+namespace {
+
+CPlainString T(kx::TextId id, int english) { return CPlainString(kx::Text(id, english)); }
+
+}  // namespace
+
+bool COrbiqView::OnCommand(int id, long long argument) {
+  // A command that reaches the window while a run paints it (a posted menu
+  // command) is dispatched again once the run has ended.
+  if (running_) {
+    WhenIdle([this, id, argument] {
+      if (frame_ && argument == 0) frame_->OnCommand(id);
+      else OnCommand(id, argument);
+    });
+    return true;
+  }
+  COrbiqAppState* app = app_;
+  switch (id) {
+    case ID_VIEW_TRANSFORM:
+      OnTransformCommand();
+      return true;
+    case ID_VIEW_OPTIONS:
+      if (page_) page_->OnSettings();
+      else OnOptions();
+      return true;
+    case ID_VIEW_DEVELOPER_TEST:
+      OnDeveloperTest();
+      return true;
+    case ID_FILENAME_OPTIONS:
+      OnFilenameOptions();
+      return true;
+    case ID_LANGUAGE_TOGGLE:
+      OnLanguageToggle();
+      return true;
+    case ID_NOMENCLATURE:
+      OnNomenclature();
+      return true;
+    case IDC_WRITE_TILE:
+      // The form has no such check box: the flag stays as it is.
+      return true;
+    case IDC_DEFINE_FORMAT:
+      // The field-format action; the form has none of the controls it shows.
+      if (page_) page_->OnFileFormat();
+      return true;
+    case WM_VIEW_CLOSE:
+      if (app) {
+        app->folder_suffix = core_.FolderMode;
+        app->suffix = core_.SuffixMode;
+        app->str_suffix = core_.SuffixText;
+      }
+      if (page_) page_->RemoveRowsFromView();
+      return true;
+    case WM_KBD_TRANSFORM:
+      OnKbdTransform(kbd_);
+      return true;
+    case WM_KBD_CLOSED:
+      OnKbdClosed(kbd_);
+      return true;
+    case WM_SET_INPUT_MODE: {
+      core_.InputMode = static_cast<int>(argument);
+      CPlainString text;
+      text.Format("Keyboard/File %d", core_.InputMode);
+      if (prompts_) prompts_->ShowMessage(text, CPlainString("Ploteria"));
+      return true;
+    }
+    case WM_TRANSFORM_APP_POINT:
+      if (app) {
+        auto& p = app->StoredPoint;
+        if (core_.SourceType == CT_BL) {
+          p.x = AngleToRadians(p.x, core_.SourceAngleFormat);
+          p.y = AngleToRadians(p.y, core_.SourceAngleFormat);
+        }
+        core_.TransformPointWithSettings(&p.x, &p.y, &p.h, CPlainString(""));
+      }
+      return true;
+    case WM_ENGINE_APP_POINT: {
+      lastResult_ = 1;
+      if (!app) return true;
+      auto& p = app->StoredPoint;
+      int zone = core_.TargetZone;
+      if (TransformPoint(core_.SourceSystem, core_.SourceType, core_.SourceZoneWidth, core_.TargetSystem,
+                         core_.TargetType, core_.TargetZoneWidth, core_.SourceZone, &zone, p.engineFlag, &p.x, &p.y,
+                         &p.h, false) != 0)
+        return true;
+      if (!app->Engine) return true;
+      lastResult_ = app->Engine->TransformHeight(core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, zone,
+                                                 core_.SourceHeightSystem, core_.TargetHeightSystem, &p.x, &p.y,
+                                                 &p.h, -1) != 0
+                        ? 1
+                        : 0;
+      return true;
+    }
+    case WM_DETECT_1970_ZONE:
+      if (app) app->StoredPoint.zone1970 = Detect1970Zone(app->StoredPoint.x, app->StoredPoint.y);
+      return true;
+    case ID_VIEW_NOTHING_1:
+    case ID_VIEW_NOTHING_2:
+    case ID_VIEW_NOTHING_3:
+    case ID_VIEW_NOTHING_4:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+      // Handled, and nothing to do (the form is not printed).
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool COrbiqView::IsCommandChecked(int id) const { return id == ID_LANGUAGE_TOGGLE && English() == 0; }
+
+void COrbiqView::OnUpdateCommand(int id) {
+  if ((id == ID_VIEW_TRANSFORM || id == ID_VIEW_OPTIONS) && frame_) frame_->UpdateTitle();
+}
+
+void COrbiqView::OnLanguageToggle() {
+  const int english = English() == 1 ? 0 : 1;
+  if (ChooseLanguage) {
+    ChooseLanguage(english);
+    return;
+  }
+  if (!app_) return;
+  app_->engbul = english;
+  app_->DefinedFieldFormat.english = english;
+  if (frame_) frame_->UpdateTitle();
+  RefreshLanguage();
+}
+
+void COrbiqView::OnTransformCommand() {
+  const int english = English();
+  if (!core_.SettingsSet) {
+    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
+    return;
+  }
+  if (core_.InputMode == 1) {
+    kbd_.m_language = english;
+    kbd_.m_inputX = core_.KeyboardTexts[0];
+    kbd_.m_inputY = core_.KeyboardTexts[1];
+    kbd_.m_inputH = core_.KeyboardTexts[2];
+    kbd_.m_outputX = core_.KeyboardTexts[3];
+    kbd_.m_outputY = core_.KeyboardTexts[4];
+    kbd_.m_outputH = core_.KeyboardTexts[5];
+    kbd_.m_mapSheet = core_.KeyboardTexts[6];
+    kbd_.m_inputType = core_.SourceType;
+    kbd_.m_outputType = core_.TargetType;
+    if (!kbd_.Exists()) DialogHooks().ShowKbdInput(kbd_);
+    return;
+  }
+  if (core_.FileCount <= 0 || core_.Files.empty()) {
+    if (prompts_)
+      prompts_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
+    return;
+  }
+  if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
+    const CPlainString output = BuildOutputPath(core_, core_.Files.front());
+    std::error_code ec;
+    if (!output.IsEmpty() && std::filesystem::exists(kx::PathFromText(output.View()), ec)) {
+      CPlainString question;
+      question.Format(kx::Text(kx::TextId::PageReplaceFile, english), output.c_str());
+      if (!prompts_ || !prompts_->AskYesNo(question, T(kx::TextId::PageAttention, english))) return;
+    }
+  }
+  int failed = 0;
+  BeginRun();
+  TransformChosenFiles(core_, &failed);
+  EndRun();
+  // Files that were not transformed are not reported as a success.
+  if (frame_)
+    frame_->StatusBar()->SetPromptText(
+        T(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete, english));
+}
+
+void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
+  const int english = English();
+  const KbdPointResult r = TransformKbdPoint(core_, dlg.m_inputX, dlg.m_inputY, dlg.m_inputH, english);
+  if (r.missing >= 0) {
+    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
+    return;
+  }
+  dlg.m_outputX = r.output[0];
+  dlg.m_outputY = r.output[1];
+  dlg.m_outputH = r.output[2];
+  dlg.m_mapSheet = r.sheet;
+  dlg.ShowResult();
+}
+
+void COrbiqView::OnKbdClosed(CKbdInput& dlg) {
+  core_.KeyboardTexts[0] = dlg.m_inputX;
+  core_.KeyboardTexts[1] = dlg.m_inputY;
+  core_.KeyboardTexts[2] = dlg.m_inputH;
+  core_.KeyboardTexts[3] = dlg.m_outputX;
+  core_.KeyboardTexts[4] = dlg.m_outputY;
+  core_.KeyboardTexts[5] = dlg.m_outputH;
+  core_.KeyboardTexts[6] = dlg.m_mapSheet;
+  dlg.DestroyWindow();
+}
+
+void COrbiqView::OnFilenameOptions() {
+  CFilenameOptions dlg(this);
+  dlg.m_language = English();
+  dlg.m_prompts = prompts_;
+  dlg.m_folderMode = core_.FolderMode;
+  dlg.m_suffixMode = core_.SuffixMode;
+  dlg.m_userSuffix = core_.SuffixText;
+  Transform* engine = app_ ? app_->Engine.get() : nullptr;
+  dlg.m_createLog = engine && engine->IsLogging() ? 1 : 0;
+  dlg.m_logName = engine ? engine->GetLogFile() : CPlainString("");
+  if (DialogHooks().RunFilenameOptions(dlg) != IDOK) return;
+  core_.FolderMode = dlg.m_folderMode;
+  core_.SuffixMode = dlg.m_suffixMode;
+  core_.SuffixText = dlg.m_suffixMode == 0 ? CPlainString("_tr") : dlg.m_userSuffix;
+  if (app_) {
+    app_->folder_suffix = core_.FolderMode;
+    app_->suffix = core_.SuffixMode;
+    app_->str_suffix = core_.SuffixText;
+  }
+  if (engine) {
+    engine->SetLogFile(dlg.m_logName);
+    core_.LogOn = engine->IsLogging() ? 1 : 0;
+    core_.LogFile = engine->GetLogFile();
+  }
+  if (!core_.Files.empty()) {
+    const CPlainString first = FolderOfPath(core_.Files.front());
+    if (core_.FolderMode == 0) core_.ChosenFolder = first;
+    else if (IsSameFileName(first, core_.ChosenFolder)) core_.ChosenFolder = "";
+  }
+  core_.OutputFolder = core_.ChosenFolder;
+}
+
+void COrbiqView::OnNomenclature() {
+  CNomenklature dlg(this);
+  dlg.m_language = English();
+  dlg.m_scale = 26;
+  dlg.m_system = core_.SourceSystem;
+  dlg.m_coordType = core_.SourceType;
+  dlg.m_zoneWidth = core_.SourceZoneWidth;
+  dlg.m_zone = core_.SourceZone;
+  dlg.m_angleFormat = core_.SourceAngleFormat;
+  DialogHooks().RunNomenklature(dlg);
+}

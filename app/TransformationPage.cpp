@@ -1,0 +1,733 @@
+#include "app/TransformationPage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/DialogHooks.h"
+#include "app/DialogUnits.h"
+#include "app/FileChoosers.h"
+#include "app/FormatComposer.h"
+#include "app/MainFrame.h"
+#include "app/OrbiqView.h"
+#include "app/OwnerDrawnButton.h"
+#include "controls/AttentionDlg.h"
+#include "controls/ExtendedColorListCtrl.h"
+#include "controls/QtText.h"
+#include "engine/Transform.h"
+#include "engine/Types.h"
+#include "formats/FieldFormat.h"
+#include "platform/FilePath.h"
+#include "platform/Texts.h"
+#include "session/FileChoosers.h"
+#include "session/OutputFiles.h"
+#include "session/PageRules.h"
+#include "session/ShellHelpers.h"
+#include "session/UserPrompts.h"
+
+namespace {
+
+constexpr int kColumnFormat = LVCFMT_CENTER | 0x400000;
+constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
+
+QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
+CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
+
+bool DefaultChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
+  CMyFileDialog dialog(true, CPlainString(""), CPlainString(""),
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                           OFN_FILEMUSTEXIST,
+                       r.filter, owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.m_dxfAllowed = 1;
+  dialog.m_dxfActive = static_cast<unsigned char>(r.dxfTextFlag);
+  dialog.m_dxfValue = r.dxfTextValue;
+  dialog.SetFilterIndex(r.filterIndex);
+  const bool ok = DialogHooks().RunFileDialog(dialog) == IDOK;
+  r.dxfTextFlag = dialog.m_dxfActive;
+  if (!ok) return false;
+  r.swap = dialog.m_swap;
+  r.dxfTextValue = dialog.m_dxfValue;
+  r.filterIndex = dialog.FilterIndex();
+  for (const CPlainString& path : dialog.m_paths) r.paths << PathQ(path);
+  return !r.paths.isEmpty();
+}
+
+bool DefaultChooseFolder(QWidget* owner, QString& folder, int english) {
+  CNewFileDialog dialog(true, CPlainString(""), PathP(folder), 0, CPlainString(""), owner, english);
+  if (DialogHooks().RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.IsEmpty()) return false;
+  folder = PathQ(dialog.m_chosenFolder);
+  return true;
+}
+
+bool DefaultChooseOutputFile(QWidget* owner, OutputFileRequest& r) {
+  CMyFileDialog dialog(false, CPlainString(""), PathP(r.path), OFN_HIDEREADONLY, r.filter, owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.SetFilterIndex(r.filterIndex);
+  if (DialogHooks().RunFileDialog(dialog) != IDOK || dialog.m_paths.empty()) return false;
+  r.swap = dialog.m_swap;
+  r.path = PathQ(dialog.m_paths.front());
+  return true;
+}
+
+bool DefaultAskYesNo(QWidget* owner, const CPlainString& question, int english) {
+  CAttentionDlg dialog(owner);
+  dialog.m_language = english;
+  dialog.m_question = question;
+  return dialog.DoModal() == IDOK;
+}
+
+}  // namespace
+
+PageHooks DefaultPageHooks() {
+  PageHooks hooks;
+  hooks.chooseInputFiles = DefaultChooseInputFiles;
+  hooks.chooseFolder = DefaultChooseFolder;
+  hooks.chooseOutputFile = DefaultChooseOutputFile;
+  hooks.askYesNo = DefaultAskYesNo;
+  hooks.openLog = [](QWidget* window, const QString& path) {
+    RunLogOpener(window, QStringLiteral("xdg-open"), path);
+  };
+  hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    RunFormatComposer(format, {file}, *useDefined, owner);
+  };
+  return hooks;
+}
+
+PageHooks& GetPageHooks() {
+  static PageHooks hooks = DefaultPageHooks();
+  return hooks;
+}
+
+bool RunLogOpener(QWidget* window, const QString& program, const QString& path) {
+  QPointer<QWidget> guarded(window);
+  if (guarded) guarded->setEnabled(false);
+  QProcess process;
+  QEventLoop loop;
+  bool ended = false;
+  QObject::connect(&process, &QProcess::finished, &loop, [&] {
+    ended = true;
+    loop.quit();
+  });
+  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError) {
+    if (process.state() == QProcess::NotRunning) {
+      ended = true;
+      loop.quit();
+    }
+  });
+  process.start(program, {path});
+  if (!ended && process.state() != QProcess::NotRunning) loop.exec();
+  if (guarded) guarded->setEnabled(true);
+  return process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
+// ---- sheet ----
+
+CMainPropSheet::CMainPropSheet(QWidget* parent) : QTabWidget(parent) {
+  setObjectName(QStringLiteral("PropSheet"));
+}
+
+void CMainPropSheet::AddPage(CTransformationPage* page) {
+  page_ = page;
+  addTab(page, QString());
+  setCurrentIndex(0);
+}
+
+// ---- page ----
+
+CTransformationPage::CTransformationPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TransformationPage"));
+}
+
+CTransformationPage::~CTransformationPage() {
+  if (!rowsCleared_) ClearRows();
+}
+
+COrbiqViewCore* CTransformationPage::Core() const { return view_ ? &view_->Core() : nullptr; }
+COrbiqAppState* CTransformationPage::App() const { return view_ ? view_->App() : nullptr; }
+int CTransformationPage::English() const { return view_ ? view_->English() : 1; }
+
+void CTransformationPage::OnInitDialog() {
+  const CDialogUnits du(font());
+  setFixedSize(du.X(459), du.Y(362));
+  auto group = [&](const char* name, QRect r) {
+    auto* g = new QGroupBox(this);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(r);
+    return g;
+  };
+  auto button = [&](const char* name, int id, QRect r) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("controlId", id);
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+  };
+  // The two "Transform" buttons draw themselves.
+  auto drawnButton = [&](const char* name, int id, QRect r) -> QPushButton* {
+    auto* b = new COwnerDrawnButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setProperty("controlId", id);
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+  };
+  auto label = [&](const char* name, QRect r) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(r);
+    return l;
+  };
+  auto edit = [&](const char* name, QRect r, bool readOnly) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(r);
+    e->setReadOnly(readOnly);
+    return e;
+  };
+
+  // Settings area.
+  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 122));
+  settings_ = button("settingsButton", IDC_SETTINGS, du.Rect(5, 5, 115, 14));
+  // Single-point area.
+  pointGroup_ = group("pointGroup", du.Rect(5, 144, 443, 90));
+  inputGroup_ = group("inputGroup", du.Rect(7, 155, 217, 61));
+  outputGroup_ = group("outputGroup", du.Rect(228, 155, 219, 61));
+  static const char* const kCoordNames[3] = {"X", "Y", "H"};
+  const int rowsY[3] = {173, 187, 202};
+  const int editY[3] = {169, 184, 199};
+  for (int i = 0; i < 3; ++i) {
+    coordLabels_[i] = label("inputLabel", du.Rect(19, rowsY[i], 51, 8));
+    coordLabels_[3 + i] = label("outputLabel", du.Rect(238, rowsY[i], 51, 8));
+    coordLabels_[i]->setText(QLatin1String(kCoordNames[i]));
+    coordLabels_[3 + i]->setText(QLatin1String(kCoordNames[i]));
+    coordEdits_[i] = edit("inputEdit", du.Rect(71, editY[i], 138, 13), false);
+    coordEdits_[3 + i] = edit("outputEdit", du.Rect(290, editY[i], 138, 13), true);
+  }
+  sheetLabels_[0] = label("inputSheetLabel", du.Rect(12, 220, 59, 8));
+  sheetLabels_[1] = label("outputSheetLabel", du.Rect(231, 219, 57, 8));
+  sheetEdits_[0] = edit("inputSheet", du.Rect(71, 218, 138, 13), true);
+  sheetEdits_[1] = edit("outputSheet", du.Rect(289, 217, 138, 13), true);
+  transformPoint_ = drawnButton("transformPointButton", IDC_TRANSFORM_POINT, du.Rect(5, 138, 115, 14));
+  clipboard_ = button("clipboardButton", 1463, du.Rect(122, 138, 115, 15));
+  paste_ = button("pasteButton", 1464, du.Rect(205, 152, 15, 15));
+  copy_ = button("copyButton", 1466, du.Rect(427, 152, 15, 15));
+  pointStatus_ = label("pointStatus", du.Rect(351, 138, 96, 9));
+  // File area.
+  filesGroup_ = group("filesGroup", du.Rect(6, 235, 443, 119));
+  browse_ = button("browseButton", IDC_BROWSE, du.Rect(10, 245, 50, 14));
+  remove_ = button("removeButton", IDC_REMOVE, du.Rect(61, 245, 50, 14));
+  fileFormat_ = button("fileFormatButton", IDC_FILE_FORMAT, du.Rect(115, 245, 75, 14));
+  nomenclature_ = new QCheckBox(this);
+  nomenclature_->setObjectName(QStringLiteral("nomenclatureCheck"));
+  nomenclature_->setProperty("controlId", IDC_NOMENCLATURE);
+  nomenclature_->setGeometry(du.Rect(192, 247, 112, 11));  // room for the longer Bulgarian label
+  outputFile_ = button("outputFileButton", IDC_OUTPUT_FILE, du.Rect(306, 245, 67, 14));
+  transform_ = drawnButton("transformButton", IDC_TRANSFORM, du.Rect(377, 245, 67, 14));
+
+  // The two grids over their placeholders.
+  auto makeGrid = [&](const char* name, int id, int frozen, QRect r) {
+    auto* grid = new CExtendedColorListCtrl(this);
+    grid->setObjectName(QLatin1String(name));
+    grid->setProperty("controlId", id);
+    grid->SetFrozenColumns(frozen);
+    grid->Create(this, r);
+    grid->SetHighlightMode(CLH_ROW);
+    grid->EnableHeaderSort(false);
+    grid->EnableEditing(1);
+    grid->SetHeaderFont(-11, 700, nullptr);
+    return grid;
+  };
+  // The summary takes the free room under the settings button: its eight
+  // rows show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
+  fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
+  settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
+  settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
+  settingsGrid_->AddColumn(2, 235, kColumnFormat, CLT_TEXT, "");
+  settingsGrid_->UpdateScrollRange(0);
+  settingsGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
+  RefreshTexts();
+  // Each column is wide enough for its title in either language.
+  const QFontMetrics headerMetrics(fileGrid_->GetList()->horizontalHeader()->font());
+  const struct {
+    int width;
+    kx::TextId title;
+  } fileColumns[] = {{235, kx::TextId::PageInputFilesColumn},
+                     {235, kx::TextId::PageOutputFilesColumn},
+                     {100, kx::TextId::PageTransformedColumn},
+                     {60, kx::TextId::PageAccuracyColumn}};
+  for (int c = 0; c < 4; ++c) {
+    int width = fileColumns[c].width;
+    for (int e : {0, 1})
+      width = std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
+                                  headerMetrics.averageCharWidth() * 3);
+    fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
+  }
+  fileGrid_->UpdateScrollRange(0);
+  fileGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
+
+  connect(settings_, &QPushButton::clicked, this, &CTransformationPage::OnSettings);
+  connect(browse_, &QPushButton::clicked, this, &CTransformationPage::OnBrowse);
+  connect(remove_, &QPushButton::clicked, this, &CTransformationPage::OnRemove);
+  connect(fileFormat_, &QPushButton::clicked, this, &CTransformationPage::OnFileFormat);
+  connect(outputFile_, &QPushButton::clicked, this, &CTransformationPage::OnOutputFile);
+  connect(transform_, &QPushButton::clicked, this, &CTransformationPage::OnTransform);
+  connect(fileGrid_, &CExtendedColorListCtrl::CellChanged, this, &CTransformationPage::OnCellChanged);
+  connect(settingsGrid_, &CExtendedColorListCtrl::CellChanged, this, &CTransformationPage::OnCellChanged);
+  connect(fileGrid_, &CExtendedColorListCtrl::LButtonDown, this, &CTransformationPage::UpdateRowButtons);
+  connect(fileGrid_, &CExtendedColorListCtrl::ItemChangedDone, this, &CTransformationPage::UpdateRowButtons);
+  connect(settingsGrid_, &CExtendedColorListCtrl::HeaderRClick, this,
+          [this] { settingsGrid_->SetFirstColumnWidths(155, 235, 235); });
+  connect(fileGrid_, &CExtendedColorListCtrl::HeaderRClick, this,
+          [this] { settingsGrid_->SetFirstColumnWidths(155, 235, 235); });
+
+  auto* developerTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q), this);
+  developerTest->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(developerTest, &QShortcut::activated, this, [this] {
+    if (view_) view_->OnDeveloperTest();
+  });
+
+  UpdateRowButtons();
+  UpdateFileFormatButton();
+  UpdateNomenclatureButton();
+
+  // The single point and its clipboard buttons wait for their settings.
+  pointEdited_ = false;
+  copy_->setEnabled(false);
+  copy_->hide();
+  clipboard_->setEnabled(false);
+  clipboard_->hide();
+  paste_->setEnabled(false);
+  paste_->hide();
+  transformPoint_->setEnabled(false);
+  UpdateTransformButton();
+  pointStatus_->setText(QString());
+  InitSinglePoint();
+}
+
+void CTransformationPage::RefreshTexts() {
+  const int e = English();
+  auto t = [e](kx::TextId id) { return kx::QStringFromCp1251(kx::Text(id, e)); };
+  if (settingsGrid_) {
+    settingsGrid_->SetColumnText(0, kx::Text(kx::TextId::PageParameterColumn, e));
+    settingsGrid_->SetColumnText(1, kx::Text(kx::TextId::PageInputValuesColumn, e));
+    settingsGrid_->SetColumnText(2, kx::Text(kx::TextId::PageOutputValuesColumn, e));
+  }
+  if (!settings_) return;
+  settingsGroup_->setTitle(QString());
+  pointGroup_->setTitle(QString());
+  settings_->setText(t(kx::TextId::PageSettingsButton));
+  inputGroup_->setTitle(t(kx::TextId::PageInputGroup));
+  outputGroup_->setTitle(t(kx::TextId::PageOutputGroup));
+  filesGroup_->setTitle(t(kx::TextId::PageFilesGroup));
+  browse_->setText(t(kx::TextId::PageBrowse));
+  fileFormat_->setText(t(kx::TextId::PageFileFormat));
+  nomenclature_->setText(t(kx::TextId::PageSaveNomenclature));
+  outputFile_->setText(t(kx::TextId::PageOutputFile));
+  remove_->setText(t(kx::TextId::PageRemove));
+  transform_->setText(t(kx::TextId::PageTransform));
+  transformPoint_->setText(t(kx::TextId::PageTransformPoint));
+  sheetLabels_[0]->setText(t(kx::TextId::PageNomenclature));
+  sheetLabels_[1]->setText(t(kx::TextId::PageNomenclature));
+}
+
+void CTransformationPage::RefreshFileGridTitles() {
+  ResetStatusBar();
+  if (!fileGrid_) return;
+  const int e = English();
+  fileGrid_->SetColumnText(0, kx::Text(kx::TextId::PageInputFilesColumn, e));
+  fileGrid_->SetColumnText(1, kx::Text(kx::TextId::PageOutputFilesColumn, e));
+  fileGrid_->SetColumnText(2, kx::Text(kx::TextId::PageTransformedColumn, e));
+  fileGrid_->SetColumnText(3, kx::Text(kx::TextId::PageAccuracyColumn, e));
+}
+
+// ---- rows ----
+
+int CTransformationPage::RowCount() const { return fileGrid_ ? fileGrid_->GetItemCount() : 0; }
+
+FileRowRecord* CTransformationPage::RowRecord(int row) const {
+  return fileGrid_ ? static_cast<FileRowRecord*>(fileGrid_->GetRowObject(row)) : nullptr;
+}
+
+void CTransformationPage::AppendRow(FileRowRecord* record) {
+  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), record->InputPath.c_str());
+  fileGrid_->SetItemText(row, 1, record->OutputPath.c_str());
+  fileGrid_->SetCellKind(row, 1, CLK_EDIT);
+  fileGrid_->SetCellKind(row, 2, CLK_CHECKMARK);
+  fileGrid_->SetCellFlag(row, 2, 0);
+  fileGrid_->SetCellKind(row, 3, CLK_TEXT);
+  fileGrid_->SetCellTextColor(row, 3, kLogCellText);
+  fileGrid_->SetCellBkColor(row, 3, 0);
+  fileGrid_->SetRowObject(row, record);
+}
+
+void CTransformationPage::DeleteRow(int row) {
+  delete RowRecord(row);
+  fileGrid_->SetRowObject(row, nullptr);
+  fileGrid_->DeleteItem(row);
+}
+
+void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
+  inputFormat_ = inputFormat;
+  outputFormat_ = outputFormat;
+  UpdateFileFormatButton();
+  UpdateNomenclatureButton();
+  COrbiqViewCore* core = Core();
+  if (!core || !fileGrid_) return;
+  const COrbiqAppState* app = App();
+  const int mode = app ? app->folder_suffix : core->FolderMode;
+  const CPlainString suffix = app ? app->str_suffix : core->SuffixText;
+  for (std::size_t i = static_cast<std::size_t>(RowCount()); i < core->Files.size(); ++i) {
+    auto* record = new FileRowRecord;
+    record->InputFormat = inputFormat;
+    record->OutputFormat = outputFormat;
+    record->InputPath = core->Files[i];
+    record->OutputPath = BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix);
+    if (swap) record->InputSwap = record->OutputSwap = swap;
+    AppendRow(record);
+  }
+}
+
+void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap,
+                                 const CPlainString& input, const CPlainString& output) {
+  if (!fileGrid_) return;
+  inputFormat_ = inputFormat;
+  outputFormat_ = outputFormat;
+  auto* record = new FileRowRecord;
+  record->InputFormat = inputFormat;
+  record->OutputFormat = outputFormat;
+  record->InputSwap = inputSwap;
+  record->OutputSwap = outputSwap;
+  record->InputPath = input;
+  record->OutputPath = output;
+  AppendRow(record);
+  rowsCleared_ = 0;
+}
+
+void CTransformationPage::RemoveRowsFromView() {
+  if (!fileGrid_) return;
+  fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
+  COrbiqViewCore* core = Core();
+  for (int row = RowCount() - 1; row >= 0; --row) {
+    if (FileRowRecord* record = RowRecord(row); record && core) {
+      for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
+        if (*it == record->InputPath) {
+          core->Files.erase(it);
+          break;
+        }
+    }
+    DeleteRow(row);
+  }
+}
+
+void CTransformationPage::ResetDefinedFormat() {
+  COrbiqAppState* app = App();
+  if (!app) return;
+  const int english = app->DefinedFieldFormat.english;
+  FieldFormatFree(app->DefinedFieldFormat);
+  FieldFormatInit(app->DefinedFieldFormat);
+  app->DefinedFieldFormat.english = english;
+}
+
+void CTransformationPage::ClearRows() {
+  RemoveRowsFromView();
+  if (fileGrid_) fileGrid_->DeleteAllItems();
+  inputFormat_ = -1;
+  if (COrbiqViewCore* core = Core()) core->InputFormat = -1;
+  UpdateFileFormatButton();
+  UpdateRowButtons();
+  if (nomenclature_) nomenclature_->setChecked(false);
+  ResetDefinedFormat();
+  if (COrbiqViewCore* core = Core()) core->OutputFolder = "";
+  rowsCleared_ = 1;
+}
+
+// ---- enable rules ----
+
+void CTransformationPage::UpdateFileFormatButton() {
+  if (fileFormat_) fileFormat_->setEnabled(FileFormatButtonEnabled(inputFormat_, RowCount()));
+}
+
+void CTransformationPage::UpdateTransformButton() {
+  if (transform_) transform_->setEnabled(TransformButtonEnabled(RowCount(), App() ? App()->SettingsChosen : 0));
+}
+
+void CTransformationPage::UpdateRowButtons() {
+  if (!fileGrid_) return;
+  const bool selected = RowButtonsEnabled(fileGrid_->GetSelectedCount());
+  outputFile_->setEnabled(selected);
+  remove_->setEnabled(selected);
+}
+
+void CTransformationPage::UpdateNomenclatureButton() {
+  if (nomenclature_) nomenclature_->setEnabled(NomenclatureEnabled(inputFormat_));
+}
+
+// ---- helpers ----
+
+void CTransformationPage::ResetStatusBar() {
+  if (view_ && view_->Frame()) view_->Frame()->ResetStatusBar();
+}
+
+void CTransformationPage::ShowMessage(const CPlainString& text, const CPlainString& caption) {
+  if (view_ && view_->Prompts()) view_->Prompts()->ShowMessage(text, caption);
+}
+
+// ---- actions ----
+
+void CTransformationPage::OnSettings() {
+  if (!view_) return;
+  view_->OnOptions();
+  ResetStatusBar();
+  clipboard_->setEnabled(false);
+  paste_->setEnabled(false);
+  paste_->hide();
+  pointEdited_ = true;
+  transformPoint_->setEnabled(App() && App()->SettingsChosen);
+  UpdateTransformButton();
+}
+
+void CTransformationPage::OnBrowse() {
+  COrbiqViewCore* core = Core();
+  PageHooks& hooks = GetPageHooks();
+  if (!core || !hooks.chooseInputFiles) return;
+  fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
+  const int english = English();
+  InputFilesRequest request;
+  request.english = english;
+  request.filter = BrowseFilter();
+  request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter.View(), core->InputFormat) : 1;
+  request.swap = core->InputSwap;
+  request.showSwap = core->ShowSwapCheck;
+  request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
+  request.dxfTextValue = core->DxfTextValue;
+  if (!hooks.chooseInputFiles(view_, request) || request.paths.isEmpty()) {
+    core->DxfTextFlag = request.dxfTextFlag;
+    return;
+  }
+  core->InputSwap = request.swap;
+  core->DxfTextFlag = request.dxfTextFlag;
+  core->DxfTextValue = request.dxfTextValue;
+  ClearRows();
+
+  std::vector<CPlainString> chosen;
+  for (const QString& path : request.paths) chosen.push_back(PathP(path));
+  if ((core->FolderMode == 1 || core->FolderMode == 2) && core->OutputFolder.IsEmpty()) {
+    QString folder = PathQ(core->ChosenFolder);
+    // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
+    if (!hooks.chooseFolder || !hooks.chooseFolder(view_, folder, english)) return;
+    core->ChosenFolder = core->OutputFolder = PathP(folder);
+  }
+  const CPlainString firstFolder = FolderOfPath(chosen.front());
+  if (core->FolderMode == 0) {
+    core->ChosenFolder = core->OutputFolder = firstFolder;
+  } else if (!core->ChosenFolder.IsEmpty() && IsSameFileName(firstFolder, core->ChosenFolder)) {
+    // Nothing of this choice is kept: the next Browse starts clean.
+    ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
+                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    core->OutputFolder = "";
+    return;
+  }
+  for (const CPlainString& path : chosen) core->Files.push_back(path);
+  core->FileCount = static_cast<int>(chosen.size());
+  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
+  core->InputFormat = inputCode;
+  core->OutputFormat = OutputFormatForInput(inputCode, core->OutputFormat);
+  core->DxfTextFlag = inputCode == FF_DXF ? 1 : 0;
+  AddRows(inputCode, core->OutputFormat, request.swap);
+  rowsCleared_ = 0;
+  FillSettingsGrid();
+  UpdateFileFormatButton();
+  UpdateTransformButton();
+  ResetStatusBar();
+}
+
+void CTransformationPage::OnRemove() {
+  if (!fileGrid_) return;
+  fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
+  COrbiqViewCore* core = Core();
+  while (fileGrid_->GetSelectedCount() > 0) {
+    const int row = fileGrid_->GetSelectedItem(0);
+    if (row < 0) break;
+    if (FileRowRecord* record = RowRecord(row); record && core) {
+      for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
+        if (*it == record->InputPath) {
+          core->Files.erase(it);
+          break;
+        }
+    }
+    DeleteRow(row);
+  }
+  UpdateFileFormatButton();
+  UpdateRowButtons();
+  if (RowCount() == 0) {
+    inputFormat_ = -1;
+    if (core) core->InputFormat = -1;
+    nomenclature_->setChecked(false);
+    UpdateNomenclatureButton();
+    UpdateFileFormatButton();
+    ResetDefinedFormat();
+    if (core) core->OutputFolder = "";
+  }
+  UpdateTransformButton();
+  ResetStatusBar();
+}
+
+void CTransformationPage::OnFileFormat() {
+  ResetStatusBar();
+  COrbiqAppState* app = App();
+  COrbiqViewCore* core = Core();
+  if (!app || !core || RowCount() == 0) return;
+  fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
+  int row = fileGrid_->GetSelectedCount() > 0 ? fileGrid_->GetSelectedItem(0) : 0;
+  const FileRowRecord* record = RowRecord(row);
+  if (!record) return;
+  app->DefinedFieldFormat.fileKind = record->InputFormat;
+  app->DefinedFieldFormat.coordType = core->SourceType;
+  const PageHooks& hooks = GetPageHooks();
+  if (!hooks.runComposer) return;
+  FieldFormat copy;
+  FieldFormatInit(copy);
+  CopyFieldFormat(copy, app->DefinedFieldFormat);
+  hooks.runComposer(view_, copy, &app->UseDefinedFormat, record->InputPath);
+  if (app->UseDefinedFormat) CopyFieldFormat(app->DefinedFieldFormat, copy);
+  else ResetDefinedFormat();
+  FieldFormatFree(copy);
+}
+
+void CTransformationPage::OnOutputFile() {
+  ResetStatusBar();
+  COrbiqViewCore* core = Core();
+  if (!core || !fileGrid_) return;
+  fileGrid_->GetList()->EndOpenEdit(VK_RETURN);
+  const int english = English();
+  if (RowCount() == 0) {
+    ShowMessage(CPlainString(kx::Text(kx::TextId::PageSelectFile, english)),
+                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    return;
+  }
+  const int row = fileGrid_->GetSelectedCount() > 0 ? fileGrid_->GetSelectedItem(0) : 0;
+  FileRowRecord* record = RowRecord(row);
+  const PageHooks& hooks = GetPageHooks();
+  if (!record || !hooks.chooseOutputFile) return;
+  OutputFileRequest request;
+  request.english = english;
+  request.filter = OutputFilter(inputFormat_);
+  request.filterIndex = FilterIndexOfCode(request.filter.View(), inputFormat_);
+  request.showSwap = inputFormat_ == FF_ASCII ? 1 : 0;
+  request.path = PathQ(fileGrid_->GetItemText(row, 1));
+  while (true) {
+    request.swap = core->OutputSwap;
+    if (!hooks.chooseOutputFile(view_, request)) return;
+    core->OutputSwap = request.swap;
+    const CPlainString path = WithOutputExtension(PathP(request.path), outputFormat_);
+    request.path = PathQ(path);
+    FileRowRecord probe = *record;
+    probe.OutputPath = path;
+    if (core->OutputIsInput(probe)) {
+      ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
+                  CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      continue;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(kx::PathFromText(path.View()), ec)) {
+      CPlainString question;
+      question.Format(kx::Text(kx::TextId::PageReplaceFile, english), FileNameOfPath(path).c_str());
+      if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
+    }
+    fileGrid_->SetItemText(row, 1, path.c_str());
+    record->OutputPath = path;
+    record->OutputSwap = request.swap;
+    return;
+  }
+}
+
+void CTransformationPage::MarkTransformed(int row) {
+  fileGrid_->SetCellFlag(row, 2, 1);
+  fileGrid_->SetCellKind(row, 3, CLK_BUTTON);
+  fileGrid_->SetCellFlag(row, 3, 1);
+  fileGrid_->SetItemText(row, 3, "...");
+  fileGrid_->Redraw();
+}
+
+void CTransformationPage::OnTransform() {
+  ResetStatusBar();
+  if (!view_ || !fileGrid_) return;
+  COrbiqViewCore& core = view_->Core();
+  const int english = English();
+  // A typed output name counts: the open editor commits first.
+  fileGrid_->GetList()->EndOpenEdit(VK_RETURN);
+  const int rows = RowCount();
+  for (int row = 0; row < rows; ++row)
+    if (FileRowRecord* record = RowRecord(row)) record->OutputPath = fileGrid_->GetItemText(row, 1);
+
+  bool allDone = rows > 0;
+  view_->BeginRun();
+  for (int row = 0; row < rows; ++row) {
+    FileRowRecord* record = RowRecord(row);
+    if (!record) {
+      allDone = false;
+      continue;
+    }
+    record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
+    if (!record->OutputPath.IsEmpty() && core.OutputIsInput(*record)) {
+      ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
+                  CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      allDone = false;
+      continue;
+    }
+    if (core.TransformFileRow(record)) MarkTransformed(row);
+    else allDone = false;
+  }
+  view_->EndRun();
+  if (view_->Frame())
+    view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(
+        allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
+}
+
+void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
+  if (info.window != fileGrid_ && info.window != fileGrid_->GetList()) return;
+  FileRowRecord* record = RowRecord(info.row);
+  if (!record) return;
+  if (info.kind == CLC_BUTTON) {
+    const COrbiqAppState* app = App();
+    if (!app || !app->Engine || !app->Engine->IsLogging()) return;
+    CPlainString file = app->Engine->GetLogFile();
+    if (file.IsEmpty()) file = RunLogPath(record->InputPath, record->OutputPath);
+    if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(file));
+  } else if (info.kind == CLC_TEXT && info.column == 1) {
+    record->OutputPath = info.newText;
+  }
+}
+
+void CTransformationPage::keyPressEvent(QKeyEvent* event) {
+  // Reached only when no child took the key: the grid's editors keep theirs.
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}

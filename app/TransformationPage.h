@@ -1,0 +1,251 @@
+// The form view's property sheet and its one page, the transformation page:
+// the settings area (the options button and the settings summary grid), the
+// single-point area and the file list with its buttons. Every action goes
+// through the view; the page owns one FileRowRecord per file-grid row.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "engine/PlainString.h"
+#include "session/FileRowRecord.h"
+
+class COrbiqView;
+class COrbiqViewCore;
+class COrbiqAppState;
+class CExtendedColorListCtrl;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class CMultiLineTipCtrl;
+struct CColorListCtrlChangeInfo;
+struct FieldFormat;
+struct SettingsGridRow;
+
+// The multi-selection open dialog of "Browse...": filled by the page, answered
+// by the chooser.
+struct InputFilesRequest {
+  CPlainString filter;     // "description|pattern|...|"
+  int filterIndex = 1;     // 1-based, in and out
+  int swap = 0;            // swap check, in and out
+  int showSwap = 1;
+  int dxfTextFlag = 0;     // DXF text check, in and out
+  double dxfTextValue = 0;  // in and out
+  QStringList paths;       // out, in the dialog's order
+  int english = 1;
+};
+
+// The save dialog of "Output file...".
+struct OutputFileRequest {
+  CPlainString filter;  // one entry and "|", or ""
+  int filterIndex = 1;
+  int showSwap = 0;
+  int swap = 0;         // in and out
+  QString path;         // in: the row's output; out: the chosen path
+  int english = 1;
+};
+
+// The dialogs and programs the page opens; tests replace them.
+struct PageHooks {
+  std::function<bool(QWidget* owner, InputFilesRequest& request)> chooseInputFiles;
+  // The output folder: true with `folder` set when the user chose one.
+  std::function<bool(QWidget* owner, QString& folder, int english)> chooseFolder;
+  std::function<bool(QWidget* owner, OutputFileRequest& request)> chooseOutputFile;
+  // The Yes/No question of the attention box; true for Yes.
+  std::function<bool(QWidget* owner, const CPlainString& question, int english)> askYesNo;
+  // Opens a log and returns when the opener has ended.
+  std::function<void(QWidget* window, const QString& path)> openLog;
+  // The field-format composer on a copy of the defined format with one file;
+  // `useDefined` is its result flag.
+  std::function<void(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file)> runComposer;
+};
+
+// The hooks in force; defaults open the real dialogs.
+PageHooks& GetPageHooks();
+PageHooks DefaultPageHooks();
+
+// Starts `program` with the path, disables `window` and serves events in a
+// local loop until the program has ended or could not start; the window is
+// enabled again. True when the program ran and exited with 0.
+bool RunLogOpener(QWidget* window, const QString& program, const QString& path);
+
+class CTransformationPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Child ids of the controls.
+  enum : int {
+    IDC_SETTINGS_GRID = 123,
+    IDC_FILE_GRID = 125,
+    IDC_SETTINGS = 1073,
+    IDC_BROWSE = 1412,
+    IDC_REMOVE = 1423,
+    IDC_FILE_FORMAT = 1413,
+    IDC_NOMENCLATURE = 1414,
+    IDC_OUTPUT_FILE = 1424,
+    IDC_TRANSFORM = 1415,
+    IDC_TRANSFORM_POINT = 1410,
+  };
+
+  explicit CTransformationPage(QWidget* parent = nullptr);
+  ~CTransformationPage() override;
+
+  // Set by the view before the sheet is made; null means no action runs.
+  void SetView(COrbiqView* view) { view_ = view; }
+  // Builds the controls and applies the start rules.
+  void OnInitDialog();
+
+  // Language refreshes (the view calls them).
+  void RefreshTexts();
+  void RefreshFileGridTitles();
+  // The summary of the chosen settings and the names of the point fields
+  // (only while settings are chosen).
+  void FillSettingsGrid();
+
+  // Rows of the file grid.
+  void AddRows(int inputFormat, int outputFormat, int swap);
+  void AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap, const CPlainString& input,
+              const CPlainString& output);
+  void ClearRows();
+  void RemoveRowsFromView();
+  FileRowRecord* RowRecord(int row) const;
+  int RowCount() const;
+
+  // Enable rules.
+  void UpdateFileFormatButton();
+  void UpdateTransformButton();
+  void UpdateRowButtons();
+  void UpdateNomenclatureButton();
+
+  // The buttons' actions.
+  void OnSettings();
+  void OnBrowse();
+  void OnRemove();
+  void OnFileFormat();
+  void OnOutputFile();
+  void OnTransform();
+  void OnCellChanged(const CColorListCtrlChangeInfo& info);
+
+  // ---- single point and clipboard ----
+  enum : int {
+    IDC_CLIPBOARD = 1463,
+    IDC_PASTE_POINT = 1464,
+    IDC_COPY_POINT = 1466,
+  };
+  // "Transform single point": the typed point with its map sheets.
+  void OnTransformPoint();
+  // Pastes one point from the clipboard into the input fields.
+  void OnPastePoint();
+  // Puts the output point on the clipboard, tab-separated.
+  void OnCopyPoint();
+  // Transforms the point list on the clipboard and puts the result back.
+  void OnClipboardTransform();
+  // The clipboard changed: its buttons wait.
+  void OnClipboardChanged();
+  // An input field lost the focus (0 X, 1 Y, 2 H).
+  void OnInputFieldLeft(int field);
+  // Enables "Transform single point" when `flag` and settings are chosen.
+  void ApplySinglePointRule(bool flag);
+  // The tip text of a page control.
+  CPlainString TipText(int controlId) const;
+  CMultiLineTipCtrl* Tips() const { return tips_; }
+
+  // Input X, Y, H (0-2), output X, Y, H (3-5).
+  QLineEdit* CoordEdit(int i) const { return coordEdits_[i]; }
+  QLabel* CoordLabel(int i) const { return coordLabels_[i]; }
+  // Input (0) and output (1) map sheet.
+  QLineEdit* SheetEdit(int i) const { return sheetEdits_[i]; }
+  QPushButton* ClipboardButton() const { return clipboard_; }
+  QPushButton* PasteButton() const { return paste_; }
+  QPushButton* CopyButton() const { return copy_; }
+  QGroupBox* SettingsGroup() const { return settingsGroup_; }
+  QGroupBox* FilesGroup() const { return filesGroup_; }
+  QGroupBox* InputGroup() const { return inputGroup_; }
+  QGroupBox* OutputGroup() const { return outputGroup_; }
+
+  int InputFormat() const { return inputFormat_; }
+  int OutputFormat() const { return outputFormat_; }
+  // The template's size.
+  QSize sizeHint() const override { return minimumSize(); }
+
+  CExtendedColorListCtrl* SettingsGrid() const { return settingsGrid_; }
+  CExtendedColorListCtrl* FileGrid() const { return fileGrid_; }
+  QPushButton* SettingsButton() const { return settings_; }
+  QPushButton* BrowseButton() const { return browse_; }
+  QPushButton* RemoveButton() const { return remove_; }
+  QPushButton* FileFormatButton() const { return fileFormat_; }
+  QCheckBox* NomenclatureCheck() const { return nomenclature_; }
+  QPushButton* OutputFileButton() const { return outputFile_; }
+  QPushButton* TransformButton() const { return transform_; }
+  QPushButton* TransformPointButton() const { return transformPoint_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  COrbiqViewCore* Core() const;
+  COrbiqAppState* App() const;
+  int English() const;
+  void ResetStatusBar();
+  void ShowMessage(const CPlainString& text, const CPlainString& caption);
+  void ResetDefinedFormat();
+  void MarkTransformed(int row);
+  void AppendRow(FileRowRecord* record);
+  void DeleteRow(int row);
+  // Widths of the settings grid's columns for its rows.
+  void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
+  // Wires the single point, the clipboard and the tips (initialisation).
+  void InitSinglePoint();
+  void SetPrompt(const CPlainString& text);
+
+  COrbiqView* view_ = nullptr;
+  CExtendedColorListCtrl* settingsGrid_ = nullptr;
+  CExtendedColorListCtrl* fileGrid_ = nullptr;
+  QGroupBox* settingsGroup_ = nullptr;
+  QGroupBox* pointGroup_ = nullptr;
+  QGroupBox* inputGroup_ = nullptr;
+  QGroupBox* outputGroup_ = nullptr;
+  QGroupBox* filesGroup_ = nullptr;
+  QLabel* coordLabels_[6] = {};
+  QLineEdit* coordEdits_[6] = {};
+  QLabel* sheetLabels_[2] = {};
+  QLineEdit* sheetEdits_[2] = {};
+  QPushButton* clipboard_ = nullptr;
+  QPushButton* paste_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QLabel* pointStatus_ = nullptr;
+  QPushButton* settings_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QPushButton* fileFormat_ = nullptr;
+  QCheckBox* nomenclature_ = nullptr;
+  QPushButton* outputFile_ = nullptr;
+  QPushButton* transform_ = nullptr;
+  QPushButton* transformPoint_ = nullptr;
+  int inputFormat_ = -1;
+  int outputFormat_ = 0;
+  int rowsCleared_ = 0;
+  bool pointEdited_ = false;
+  bool inputEdited_[3] = {false, false, false};
+  CMultiLineTipCtrl* tips_ = nullptr;
+};
+
+// The view's one-tab sheet.
+class CMainPropSheet : public QTabWidget {
+  Q_OBJECT
+
+ public:
+  explicit CMainPropSheet(QWidget* parent = nullptr);
+  CTransformationPage* Page() const { return page_; }
+  void AddPage(CTransformationPage* page);
+
+ private:
+  CTransformationPage* page_ = nullptr;
+};

@@ -1,0 +1,229 @@
+// The transformation page's settings summary, its single point with the
+// clipboard actions and its tips.
+#include <algorithm>
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/MainFrame.h"
+#include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
+#include "controls/ExtendedColorListCtrl.h"
+#include "controls/MultiLineTipCtrl.h"
+#include "controls/QtText.h"
+#include "engine/Transform.h"
+#include "platform/Texts.h"
+#include "session/PagePresentation.h"
+#include "session/UserPrompts.h"
+
+namespace {
+
+constexpr COLORREF kValueText = 0;
+constexpr COLORREF kValueBackground = 0xFFFFFF;
+
+// The clipboard's text in the program's code page; false without text.
+bool ClipboardText(CPlainString* text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  const QString t = clipboard->text();
+  *text = kx::Cp1251FromQString(t);
+  return !t.isNull();
+}
+
+void SetClipboardText(const CPlainString& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(kx::QStringFromCp1251(text));
+}
+
+}  // namespace
+
+void CTransformationPage::FillSettingsGrid() {
+  COrbiqAppState* app = App();
+  COrbiqViewCore* core = Core();
+  if (!app || !core || !app->SettingsChosen || !settingsGrid_) return;
+  const int english = English();
+  settingsGrid_->DeleteAllItems();
+  const std::vector<SettingsGridRow> rows = SettingsGridRows(*core, app->UseDefinedFormat, english);
+  for (const SettingsGridRow& r : rows) {
+    const int row = settingsGrid_->InsertItem(settingsGrid_->GetItemCount(), r.label.c_str());
+    settingsGrid_->SetCellExtra(row, 0, true);
+    settingsGrid_->SetItemTextColored(row, 1, r.source.c_str(), kValueText, kValueBackground);
+    settingsGrid_->SetItemTextColored(row, 2, r.target.c_str(), kValueText, kValueBackground);
+  }
+  FitSettingsColumns(rows);
+  const char* labels[3];
+  if (PointFieldLabels(core->SourceType, labels))
+    for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(QString::fromLatin1(labels[i]));
+  if (PointFieldLabels(core->TargetType, labels))
+    for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(QString::fromLatin1(labels[i]));
+}
+
+void CTransformationPage::FitSettingsColumns(const std::vector<SettingsGridRow>& rows) {
+  // The columns start at 155, 235 and 235 and grow to show the whole of
+  // every label and value (the frozen labels are bold) as far as the grid
+  // is wide.
+  CColorListCtrl* list = settingsGrid_->GetList();
+  QFont bold = list->font();
+  bold.setWeight(QFont::Bold);
+  const QFontMetrics labelMetrics(bold), valueMetrics(list->font());
+  const int padding = 16;
+  int label = 155, source = 235, target = 235;
+  for (const SettingsGridRow& r : rows) {
+    label = std::max(label, labelMetrics.horizontalAdvance(kx::QStringFromCp1251(r.label)) + padding);
+    source = std::max(source, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.source)) + padding);
+    target = std::max(target, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.target)) + padding);
+  }
+  // What is left beside the labels: each side gets what it needs when both
+  // fit, the shorter side its need otherwise, halves when neither fits.
+  const int room = list->viewport()->width() - label;
+  if (source + target <= room) {
+    const int extra = (room - source - target) / 2;
+    source += extra;
+    target += extra;
+  } else if (target <= room / 2) {
+    source = room - target;
+  } else if (source <= room / 2) {
+    target = room - source;
+  } else {
+    source = target = room / 2;
+  }
+  settingsGrid_->SetFirstColumnWidths(label, source, target);
+}
+
+CPlainString CTransformationPage::TipText(int controlId) const { return PageTipText(controlId, English()); }
+
+void CTransformationPage::InitSinglePoint() {
+  connect(transformPoint_, &QPushButton::clicked, this, &CTransformationPage::OnTransformPoint);
+  connect(clipboard_, &QPushButton::clicked, this, &CTransformationPage::OnClipboardTransform);
+  connect(paste_, &QPushButton::clicked, this, &CTransformationPage::OnPastePoint);
+  connect(copy_, &QPushButton::clicked, this, &CTransformationPage::OnCopyPoint);
+  for (int i = 0; i < 3; ++i) {
+    connect(coordEdits_[i], &QLineEdit::textChanged, this, [this, i] { inputEdited_[i] = true; });
+    coordEdits_[i]->installEventFilter(this);
+  }
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    connect(clipboard, &QClipboard::dataChanged, this, &CTransformationPage::OnClipboardChanged);
+
+  tips_ = new CMultiLineTipCtrl;
+  tips_->setParent(this);
+  tips_->CreateTipWindow(this);
+  for (QPushButton* b : {transform_, transformPoint_, clipboard_, paste_, copy_}) {
+    const int id = b->property("controlId").toInt();
+    tips_->RegisterTool(b, [this, id](QWidget*, std::int64_t) { return TipText(id); });
+  }
+  const QFont tipFont = transform_->font();
+  tips_->ApplyFont(&tipFont, false);
+}
+
+bool CTransformationPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut)
+    for (int i = 0; i < 3; ++i)
+      if (watched == coordEdits_[i]) OnInputFieldLeft(i);
+  return QWidget::eventFilter(watched, event);
+}
+
+void CTransformationPage::OnInputFieldLeft(int field) {
+  if (inputEdited_[field]) {
+    pointEdited_ = true;
+    ApplySinglePointRule(true);
+  } else {
+    ApplySinglePointRule(pointEdited_);
+  }
+  inputEdited_[field] = false;
+}
+
+void CTransformationPage::ApplySinglePointRule(bool flag) {
+  const COrbiqAppState* app = App();
+  transformPoint_->setEnabled(flag && app && app->SettingsChosen);
+}
+
+void CTransformationPage::SetPrompt(const CPlainString& text) {
+  if (view_ && view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(text);
+}
+
+void CTransformationPage::OnTransformPoint() {
+  ResetStatusBar();
+  COrbiqViewCore* core = Core();
+  if (!core) return;
+  const int english = English();
+  const SinglePointResult r =
+      TransformSinglePoint(*core, kx::Cp1251FromQString(coordEdits_[0]->text()),
+                           kx::Cp1251FromQString(coordEdits_[1]->text()),
+                           kx::Cp1251FromQString(coordEdits_[2]->text()), english);
+  if (r.missing >= 0) {
+    ShowMessage(CPlainString(kx::Text(kx::TextId::PageEnterInputCoordinates, english)),
+                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    coordEdits_[r.missing]->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  sheetEdits_[0]->setText(kx::QStringFromCp1251(r.inputSheet));
+  sheetEdits_[1]->setText(kx::QStringFromCp1251(r.outputSheet));
+  copy_->setEnabled(false);
+  copy_->hide();
+  for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
+  // A failed point is reported as such, not as a completed transformation.
+  SetPrompt(CPlainString(kx::Text(
+      r.code == 0 ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationFailed, english)));
+  for (bool& edited : inputEdited_) edited = false;
+  pointEdited_ = false;
+  transformPoint_->setEnabled(false);
+}
+
+void CTransformationPage::OnPastePoint() {
+  COrbiqViewCore* core = Core();
+  const COrbiqAppState* app = App();
+  CPlainString text;
+  if (!core || !app || !app->SettingsChosen || !ClipboardText(&text)) return;
+  if (core->ProbePastedPoint(text, core->InputSwap, core->OutputSwap) != 5) return;
+  const std::vector<CPlainString> fields = SplitPastedPoint(text, core->SourceType, core->SourceAngleFormat);
+  if (fields.size() < 2) return;
+  coordEdits_[0]->setText(kx::QStringFromCp1251(fields[0]));
+  coordEdits_[1]->setText(kx::QStringFromCp1251(fields[1]));
+  inputEdited_[0] = inputEdited_[1] = false;
+  if (fields.size() > 2) {
+    coordEdits_[2]->setText(kx::QStringFromCp1251(fields[2]));
+    inputEdited_[2] = false;
+  }
+  ApplySinglePointRule(true);
+}
+
+void CTransformationPage::OnCopyPoint() {
+  SetClipboardText(JoinOutputPoint(kx::Cp1251FromQString(coordEdits_[3]->text()),
+                                   kx::Cp1251FromQString(coordEdits_[4]->text()),
+                                   kx::Cp1251FromQString(coordEdits_[5]->text())));
+}
+
+void CTransformationPage::OnClipboardTransform() {
+  ResetStatusBar();
+  const int english = English();
+  CPlainString text;
+  const bool offered = ClipboardText(&text);
+  const COrbiqAppState* app = App();
+  if (app && app->Engine && app->Engine->IsLogging()) {
+    const CPlainString log = app->Engine->GetLogFile();
+    WriteTextToFile(log, CPlainString("-----------------------------------------------\n"), true);
+    CPlainString line;
+    line.Format(kx::Text(kx::TextId::PageClipboardLog, english), offered ? "ASCII" : "");
+    WriteTextToFile(log, line, true);
+  }
+  COrbiqViewCore* core = Core();
+  if (!core) return;
+  if (core->TransformClipboardText(text, core->InputSwap, core->OutputSwap)) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+    if (offered) SetClipboardText(text);
+    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardComplete, english)));
+  } else {
+    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardError, english)));
+  }
+}
+
+void CTransformationPage::OnClipboardChanged() {
+  clipboard_->setEnabled(false);
+  paste_->setEnabled(false);
+  paste_->hide();
+}

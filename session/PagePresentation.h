@@ -1,0 +1,75 @@
+// The transformation page's presentation and its single point without
+// widgets: the rows of the settings summary, the names of the point fields,
+// the tips, reading a typed coordinate, the single point and the keyboard
+// point with their output texts and map sheets, and the pasted point.
+#pragma once
+
+#include <vector>
+
+#include "engine/PlainString.h"
+
+class COrbiqViewCore;
+
+// One row of the settings summary: label, source side, target side.
+struct SettingsGridRow {
+  CPlainString label;
+  CPlainString source;
+  CPlainString target;
+};
+
+// The eight rows of the summary from the view's working settings; the last
+// names the input format with " user defined" or " default" on both sides.
+std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& view, int useDefinedFormat, int english);
+
+// The names of the three point fields of a side by its coordinate type;
+// false (names unchanged) for cadastral and unknown types.
+bool PointFieldLabels(int coordType, const char* labels[3]);
+
+// The tip of a page control by its id; "" for controls without one.
+CPlainString PageTipText(int controlId, int english);
+
+// Reads a typed coordinate: trimmed; false when empty. A geographic value in
+// angle format 5 is read as a degree text, any other geographic value as a
+// decimal in its angle format; both come back in radians. Other types (and
+// heights: coordType -1) are decimals, a comma counting as a point.
+bool ReadCoordinateText(const CPlainString& text, int coordType, int angleFormat, double* value);
+
+// Decimals of the output height: the view's, held between 3 and 5 unless the
+// target is geocentric.
+int OutputHeightDecimals(int decimals, int targetType);
+
+// Splits a pasted point into its fields: at tab, CR, LF and ';', and at
+// blanks too unless the source is geographic in angle format 5 (whose degree
+// texts hold blanks). Empty fields are dropped.
+std::vector<CPlainString> SplitPastedPoint(const CPlainString& text, int sourceType, int sourceAngleFormat);
+
+// The output fields joined by tabs, each trimmed (what "copy" puts on the
+// clipboard).
+CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const CPlainString& h);
+
+// The single point of the page.
+struct SinglePointResult {
+  int missing = -1;  // 0 X or 1 Y is empty: nothing was transformed
+  int code = 0;      // the point routine's result; non-zero failed
+  CPlainString output[3];  // X, Y, H: the values, or "Error" on failure
+  CPlainString inputSheet;
+  CPlainString outputSheet;  // empty on failure
+};
+
+// Reads X, Y and H, computes the input's map sheet (1:5000), transforms the
+// point with the view's working settings and gives the output texts and the
+// output's map sheet.
+SinglePointResult TransformSinglePoint(COrbiqViewCore& view, const CPlainString& x, const CPlainString& y,
+                                       const CPlainString& h, int english);
+
+// The point of the keyboard entry: X and Y read as degree texts for a
+// geographic source, else decimals. A failed point reads "Error" in the
+// outputs and "-" as its sheet. `missing` as above.
+struct KbdPointResult {
+  int missing = -1;
+  int code = 0;
+  CPlainString output[3];
+  CPlainString sheet;
+};
+KbdPointResult TransformKbdPoint(COrbiqViewCore& view, const CPlainString& x, const CPlainString& y,
+                                 const CPlainString& h, int english);

@@ -1,0 +1,37 @@
+// The transformation page's rules without widgets: which buttons are
+// enabled, the output name of a chosen file, the file dialogs' filter
+// entries and the extension an output gets.
+#pragma once
+
+#include "engine/PlainString.h"
+
+// "File format...": point text or shapefile inputs, and rows to act on.
+bool FileFormatButtonEnabled(int inputFormat, int rowCount);
+// "Transform": rows, and the options were accepted once.
+bool TransformButtonEnabled(int rowCount, int settingsChosen);
+// "Output file..." and "Remove...": a selected row.
+bool RowButtonsEnabled(int selectedCount);
+// "Save nomenclature": point text inputs.
+bool NomenclatureEnabled(int inputFormat);
+
+// The output of a chosen input: folder mode 0 puts `suffix` into the input's
+// own name; mode 1 the input's file name with `suffix` in the output folder;
+// any other mode the input's file name in the output folder. The suffix goes
+// before the last '.' of the file name (appended without one); the extension
+// stays the input's.
+CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
+                                const CPlainString& suffix);
+
+// The filter of "Browse...": point text, CAD, ZEM, shapefiles and DXF.
+CPlainString BrowseFilter();
+// The save dialog's filter: the entry of the input code (codes 1 to 7 and 9), or "".
+CPlainString OutputFilter(int inputFormat);
+
+// The outputs' code for the inputs' code: point text for point text and GPS
+// reports, the input's own code for 2, 3, 5 to 9, `current` otherwise.
+int OutputFormatForInput(int inputFormat, int current);
+// The extension of an output code without the dot ("" for codes that keep the path).
+const char* OutputExtensionOfCode(int code);
+// The path with the code's extension: appended when the file name has none,
+// replaced when it has another (letter case aside).
+CPlainString WithOutputExtension(const CPlainString& path, int outputFormat);

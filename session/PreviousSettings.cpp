@@ -1,0 +1,141 @@
+#include "session/PreviousSettings.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/Vocabulary.h"
+#include "platform/FileOps.h"
+#include "platform/FilePath.h"
+#include "platform/NumberText.h"
+#include "session/ViewCore.h"
+
+namespace {
+
+struct SideFields {
+  int* system;
+  int* type;
+  int* zoneWidth;
+  int* zone;
+  CPlainString* ellipsoid;
+  int* height;
+  int* hemisphere;
+  int* additional;
+  int* angleFormat;
+};
+
+SideFields Source(COrbiqViewCore& v) {
+  return {&v.SourceSystem, &v.SourceType, &v.SourceZoneWidth, &v.SourceZone, &v.SourceEllipsoid,
+          &v.SourceHeightSystem, &v.SourceHemisphere, &v.SourceAdditional, &v.SourceAngleFormat};
+}
+
+SideFields Target(COrbiqViewCore& v) {
+  return {&v.TargetSystem, &v.TargetType, &v.TargetZoneWidth, &v.TargetZone, &v.TargetEllipsoid,
+          &v.TargetHeightSystem, &v.TargetHemisphere, &v.TargetAdditional, &v.TargetAngleFormat};
+}
+
+CPlainString SideLine(const SideFields& s) {
+  CPlainString line;
+  line.Format("%d;%d;%d;%d;%d;%d;%d;%d;%d\n", *s.system, *s.type, *s.zoneWidth, *s.zone,
+              EllipsoidCodeFromName(*s.ellipsoid), *s.height, *s.hemisphere, *s.additional ? 1 : 0, *s.angleFormat);
+  return line;
+}
+
+int Integer(const CPlainString& text) {
+  long long value = 0;
+  kx::ParseInteger(text.View(), &value);
+  return static_cast<int>(value);
+}
+
+// The line's fields: at most 255 characters, trimmed, split at ';'.
+void Fields(std::string line, TokenArray& fields) {
+  if (line.size() > 255) line.resize(255);
+  CPlainString text(std::string_view{line});
+  text.Trim(" \t\n\r");
+  fields.RemoveAll();
+  SplitIntoList(text, CPlainString(";"), fields);
+}
+
+void ReadSide(const TokenArray& f, const SideFields& s, int language) {
+  *s.system = Integer(*f.GetAt(0));
+  *s.type = Integer(*f.GetAt(1));
+  *s.zoneWidth = Integer(*f.GetAt(2));
+  *s.zone = Integer(*f.GetAt(3));
+  *s.ellipsoid = EllipsoidName(Integer(*f.GetAt(4)), language);
+  *s.height = Integer(*f.GetAt(5));
+  *s.hemisphere = Integer(*f.GetAt(6));
+  *s.additional = Integer(*f.GetAt(7)) == 1 ? 1 : 0;
+  *s.angleFormat = Integer(*f.GetAt(8));
+}
+
+}  // namespace
+
+bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
+                           const std::vector<const FileRowRecord*>& rows) {
+  if (path.IsEmpty()) return false;
+  auto& v = const_cast<COrbiqViewCore&>(view);  // the side tables take pointers; nothing is changed
+  std::string text = std::string(SideLine(Source(v)).View()) + std::string(SideLine(Target(v)).View());
+  for (std::size_t i = 0; i < view.Files.size() && i < rows.size(); ++i) {
+    const FileRowRecord* r = rows[i];
+    if (!r) continue;
+    CPlainString line;
+    line.Format("%d;%d;%d;%d;%s;%s\n", r->InputSwap, r->OutputSwap, r->InputFormat, r->OutputFormat,
+                r->InputPath.c_str(), r->OutputPath.c_str());
+    text += line.View();
+  }
+  kx::AtomicFile file;
+  const std::filesystem::path target = kx::PathFromText(path.View());
+  if (!file.Create(target)) return false;
+  std::FILE* f = std::fopen(file.TempPath().c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) return false;
+  return file.Commit();
+}
+
+bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::vector<FileRowRecord>& rows) {
+  if (path.IsEmpty()) return false;
+  std::FILE* f = std::fopen(kx::PathFromText(path.View()).c_str(), "rb");
+  if (!f) return false;
+  const int language = view.App() ? view.App()->engbul : 1;
+  std::string line;
+  TokenArray fields;
+  int lineNumber = 0;
+  bool ok = true;
+  auto readLine = [&]() {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+      line.push_back(static_cast<char>(c));
+      if (c == '\n') break;
+    }
+    return !line.empty();
+  };
+  while (readLine()) {
+    Fields(line, fields);
+    ++lineNumber;
+    if (lineNumber <= 2) {
+      if (fields.GetCount() != 9) {
+        ok = false;
+        break;
+      }
+      ReadSide(fields, lineNumber == 1 ? Source(view) : Target(view), language);
+      if (lineNumber == 2) {
+        view.Files.clear();
+        rows.clear();
+      }
+      continue;
+    }
+    if (fields.GetCount() != 6) continue;
+    FileRowRecord row;
+    row.InputSwap = Integer(*fields.GetAt(0));
+    row.OutputSwap = Integer(*fields.GetAt(1));
+    row.InputFormat = Integer(*fields.GetAt(2));
+    row.OutputFormat = Integer(*fields.GetAt(3));
+    row.InputPath = *fields.GetAt(4);
+    row.OutputPath = *fields.GetAt(5);
+    view.Files.push_back(row.InputPath);
+    rows.push_back(row);
+  }
+  std::fclose(f);
+  return ok && lineNumber >= 2;
+}

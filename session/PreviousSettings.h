@@ -1,0 +1,22 @@
+// The previous-settings file: the working settings of both sides and the
+// chosen files with their rows, one record per line, ';' separated, code
+// page 1251. Both functions do nothing with an empty path.
+#pragma once
+
+#include <vector>
+
+#include "engine/PlainString.h"
+#include "session/FileRowRecord.h"
+
+class COrbiqViewCore;
+
+// Writes the two side lines and one line per chosen file that has a row
+// record of the same index. True when the file was written.
+bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
+                           const std::vector<const FileRowRecord*>& rows);
+
+// Reads the side lines into the view (a line of other than nine fields ends
+// the reading with false; values already read stay), then empties the view's
+// file list and, for every further line of exactly six fields, adds its input
+// to the list and its record to `rows`. True when both side lines were read.
+bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::vector<FileRowRecord>& rows);

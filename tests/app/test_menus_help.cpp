@@ -1,0 +1,447 @@
+// The run-time menus, the language switch, the command dispatcher, the
+// frame's accelerators, help and the program's manual.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/AboutDlg.h"
+#include "app/DialogHooks.h"
+#include "app/MainFrame.h"
+#include "app/OrbiqApp.h"
+#include "common/FakePlatform.h"
+#include "common/TestUtil.h"
+#include "common/WidgetShots.h"
+#include "controls/QtText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
+  void ShowMessage(const CPlainString&, const CPlainString&) override {}
+};
+
+// The texts of a menu's items, with their check marks as "[x] ".
+QStringList Items(const QMenu* menu) {
+  QStringList items;
+  for (const QAction* action : menu->actions())
+    items << (action->isChecked() ? QStringLiteral("[x] ") : QString()) + action->text();
+  return items;
+}
+
+QStringList Titles(const QMenuBar* bar) {
+  QStringList titles;
+  for (const QAction* action : bar->actions()) titles << action->text();
+  return titles;
+}
+
+QAction* ActionOf(QMenuBar* bar, int id) {
+  for (QAction* top : bar->actions())
+    if (top->menu())
+      for (QAction* action : top->menu()->actions())
+        if (action->data().toInt() == id) return action;
+  return nullptr;
+}
+
+// Runs what the menu actions posted.
+void RunPosted() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class MenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.documents = root / "Documents";
+    platform.temp = root / "tmp";
+    platform.program = KX_BIN_DIR;
+    fs::create_directories(platform.temp);
+  }
+
+  void Start(COrbiqApp& app, int english) {
+    fs::create_directories(WorkFolder());
+    kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", english ? "engbul=1\n" : "engbul=0\n");
+    app.SetPrompts(&prompts);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.MenuBar());
+  }
+
+  // Clicks the menu item as a user would and lets its command run.
+  void Choose(COrbiqApp& app, int id) {
+    QAction* action = ActionOf(app.MenuBar(), id);
+    ASSERT_TRUE(action) << id;
+    auto* menu = qobject_cast<QMenu*>(action->parent());
+    ASSERT_TRUE(menu);
+    menu->popup(app.MainFrame()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    RunPosted();
+  }
+
+  fs::path WorkFolder() const { return root / "Documents/Ostrel/Kartovex"; }
+
+  kxtest::TempDir root;
+  kxtest::FakePlatform platform;
+  QuietPrompts prompts;
+};
+
+TEST_F(MenusTest, MenusOfBothLanguages) {
+  for (int english : {0, 1}) {
+    COrbiqApp app(platform);
+    Start(app, english);
+    QMenuBar* bar = app.MenuBar();
+    EXPECT_EQ(app.MainFrame()->menuWidget(), bar);
+    if (english) {
+      EXPECT_EQ(Titles(bar), QStringList({"File", QStringLiteral(u"Език / Language"), "Help"}));
+      EXPECT_EQ(Items(app.FileMenu()), QStringList({"Previous transformation", "Exit"}));
+      EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
+      EXPECT_EQ(Items(app.HelpMenu()), QStringList({"Help...", "About"}));
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Ploteria");
+    } else {
+      EXPECT_EQ(Titles(bar), QStringList({QStringLiteral(u"Файл"), QStringLiteral(u"Language / Език"), QStringLiteral(u"Помощ")}));
+      EXPECT_EQ(Items(app.FileMenu()), QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
+      EXPECT_EQ(Items(app.LanguageMenu()), QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
+      EXPECT_EQ(Items(app.HelpMenu()), QStringList({QStringLiteral(u"Помощ..."), QStringLiteral(u"За програмата")}));
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Ploteria"));
+    }
+    // Highlighting an item shows its prompt in pane 0; most have none.
+    ActionOf(bar, ID_APP_ABOUT)->showStatusText(bar);
+    EXPECT_EQ(app.MainFrame()->StatusBar()->PromptPane()->text(), ActionOf(bar, ID_APP_ABOUT)->statusTip());
+    ActionOf(bar, ID_APP_EXIT)->showStatusText(bar);
+    EXPECT_EQ(app.MainFrame()->StatusBar()->PromptPane()->text(), "");
+    // Ids in the menus' order.
+    std::vector<int> ids;
+    for (QMenu* menu : {app.FileMenu(), app.LanguageMenu(), app.HelpMenu()})
+      for (QAction* action : menu->actions()) ids.push_back(action->data().toInt());
+    EXPECT_EQ(ids, (std::vector<int>{115, 57665, 108, 109, 110, 57664}));
+    // The bar's pale yellow background.
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(255, 255, 200));
+
+    const QString lang = english ? "en" : "bg";
+    RunPosted();  // the frame's layout takes the bar in
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(bar->geometry().top(), 0);
+    kxtest::SaveScreenshot(app.MainFrame(), "menus_frame_" + lang);
+    const std::pair<QMenu*, QString> menus[] = {
+        {app.FileMenu(), "file"}, {app.LanguageMenu(), "language"}, {app.HelpMenu(), "help"}};
+    for (const auto& [menu, name] : menus) {
+      menu->adjustSize();
+      kxtest::SaveScreenshot(menu, "menus_" + name + "_" + lang);
+    }
+    app.ExitInstance();
+    EXPECT_EQ(app.MenuBar(), nullptr);
+  }
+}
+
+TEST_F(MenusTest, ALanguageSwitchRebuildsMenusAndTitleAndTheNewMenusWork) {
+  COrbiqApp app(platform);
+  Start(app, 0);
+  int viewRefreshes = 0;
+  int viewLanguage = -1;
+  app.MainFrame()->SetViewLanguageRefresh([&] {
+    ++viewRefreshes;
+    viewLanguage = app.engbul;
+  });
+  EXPECT_EQ(app.MainFrame()->windowTitle(),
+            QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 1.0)"));
+
+  // "English" from the Bulgarian bar: the bar that held the action goes.
+  QPointer<QMenuBar> first = app.MenuBar();
+  Choose(app, ID_LANGUAGE_ENGLISH);
+  EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(app.DefinedFieldFormat.english, 1);
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(app.MainFrame()->menuWidget(), app.MenuBar());
+  EXPECT_EQ(Titles(app.MenuBar()), QStringList({"File", QStringLiteral(u"Език / Language"), "Help"}));
+  EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
+  EXPECT_EQ(app.MainFrame()->windowTitle(),
+            "Kartovex - Programm for coordinates and height transformations (version 1.0)");
+  EXPECT_EQ(viewRefreshes, 1);
+  EXPECT_EQ(viewLanguage, 1);
+
+  // Choosing the active language keeps it (the action's own toggle is not
+  // looked at) and rebuilds the menus.
+  QPointer<QMenuBar> second = app.MenuBar();
+  Choose(app, ID_LANGUAGE_ENGLISH);
+  EXPECT_EQ(app.engbul, 1);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
+  EXPECT_EQ(viewRefreshes, 2);
+
+  // "Previous transformation" toggles its check; a switch keeps it.
+  Choose(app, ID_PREVIOUS_TRANSFORMATION);
+  EXPECT_EQ(app.Previous_trans, 1);
+  EXPECT_EQ(Items(app.FileMenu()), QStringList({"[x] Previous transformation", "Exit"}));
+  Choose(app, ID_LANGUAGE_BULGARIAN);
+  EXPECT_EQ(app.engbul, 0);
+  EXPECT_EQ(app.DefinedFieldFormat.english, 0);
+  EXPECT_EQ(Items(app.FileMenu()), QStringList({QStringLiteral(u"[x] Предишна трансформация"), QStringLiteral(u"Изход")}));
+  EXPECT_EQ(Items(app.LanguageMenu()), QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
+  EXPECT_EQ(app.MainFrame()->windowTitle(),
+            QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 1.0)"));
+  Choose(app, ID_PREVIOUS_TRANSFORMATION);
+  EXPECT_EQ(app.Previous_trans, 0);
+  EXPECT_EQ(Items(app.FileMenu()), QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
+  Choose(app, ID_PREVIOUS_TRANSFORMATION);
+  EXPECT_EQ(app.Previous_trans, 1);
+
+  // Written at exit; the next start begins unchecked.
+  app.ExitInstance();
+  const std::string settings = kxtest::ReadBytes(WorkFolder() / "sysvarfile.cfg");
+  EXPECT_NE(settings.find("engbul=0\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Previous_trans=1\r\n"), std::string::npos) << settings;
+  COrbiqApp next(platform);
+  next.SetPrompts(&prompts);
+  ASSERT_TRUE(next.InitInstance());
+  EXPECT_EQ(Items(next.FileMenu()), QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
+  next.ExitInstance();
+}
+
+// Routes commands: the view first, then the frame, then the application.
+TEST_F(MenusTest, TheDispatcherAsksTheViewThenTheFrameThenTheApplication) {
+  COrbiqApp app(platform);
+  Start(app, 0);
+  CMainFrame* frame = app.MainFrame();
+  std::vector<int> seenByView;
+  frame->SetViewCommands([&](int id) {
+    seenByView.push_back(id);
+    return id == ID_LANGUAGE_ENGLISH;  // the view takes this one
+  });
+  EXPECT_TRUE(frame->OnCommand(ID_LANGUAGE_ENGLISH));
+  EXPECT_EQ(app.engbul, 0);  // the application never saw it
+  EXPECT_TRUE(frame->OnCommand(ID_PREVIOUS_TRANSFORMATION));
+  EXPECT_EQ(app.Previous_trans, 1);
+  // The frame's accelerators take their commands and do nothing.
+  for (int id : {ID_CONTEXT_HELP, ID_NEXT_PANE, ID_PREV_PANE}) EXPECT_TRUE(frame->OnCommand(id)) << id;
+  // Ctrl+A and unknown commands: nobody.
+  EXPECT_FALSE(frame->OnCommand(ID_SELECT_ALL));
+  EXPECT_FALSE(frame->OnCommand(4242));
+  EXPECT_EQ(seenByView, (std::vector<int>{ID_LANGUAGE_ENGLISH, ID_PREVIOUS_TRANSFORMATION, ID_CONTEXT_HELP, ID_NEXT_PANE,
+                                          ID_PREV_PANE, ID_SELECT_ALL, 4242}));
+
+  // Without a view the application takes the language.
+  frame->SetViewCommands(nullptr);
+  EXPECT_TRUE(frame->OnCommand(ID_LANGUAGE_ENGLISH));
+  EXPECT_EQ(app.engbul, 1);
+  app.ExitInstance();
+}
+
+TEST(MainFrameAccelerators, ShiftF1F6AndShiftF6AreActionsWithTheirIds) {
+  CMainFrame frame;
+  std::vector<std::pair<QString, int>> found;
+  for (QAction* action : frame.actions())
+    found.emplace_back(action->shortcut().toString(QKeySequence::PortableText), action->data().toInt());
+  EXPECT_EQ(found, (std::vector<std::pair<QString, int>>{{"Shift+F1", 57669}, {"F6", 57680}, {"Shift+F6", 57681}}));
+
+  // Pressed, they reach the frame's dispatcher after the key event.
+  std::vector<int> seen;
+  frame.SetViewCommands([&](int id) {
+    seen.push_back(id);
+    return false;
+  });
+  for (QAction* action : frame.actions()) action->trigger();
+  EXPECT_TRUE(seen.empty());
+  RunPosted();
+  EXPECT_EQ(seen, (std::vector<int>{57669, 57680, 57681}));
+
+  // The keys themselves.
+  seen.clear();
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_F6);
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);  // no action
+  RunPosted();
+  EXPECT_EQ(seen, (std::vector<int>{57681, 57669, 57680}));
+}
+
+class CountingAboutHooks : public CDialogHooks {
+ public:
+  int RunAbout(CAboutZarinDlg& dlg) override {
+    languages.push_back(dlg.m_language);
+    owners.push_back(dlg.parentWidget());
+    return 1;
+  }
+  std::vector<int> languages;
+  std::vector<QWidget*> owners;
+};
+
+TEST_F(MenusTest, AboutOpensTheAboutBoxInTheLanguage) {
+  CountingAboutHooks hooks;
+  CScopedDialogHooks scoped(&hooks);
+  COrbiqApp app(platform);
+  Start(app, 0);
+  Choose(app, ID_APP_ABOUT);
+  Choose(app, ID_LANGUAGE_ENGLISH);
+  Choose(app, ID_APP_ABOUT);
+  EXPECT_EQ(hooks.languages, (std::vector<int>{0, 1}));
+  EXPECT_EQ(hooks.owners, (std::vector<QWidget*>{app.MainFrame(), app.MainFrame()}));
+  app.ExitInstance();
+}
+
+TEST_F(MenusTest, ExitFromTheFileMenuEndsTheProgramThroughExitInstance) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
+  bool timedOut = false;
+  QTimer::singleShot(0, [&] { ActionOf(app.MenuBar(), ID_APP_EXIT)->trigger(); });
+  QTimer::singleShot(20000, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  // As main() does: the event loop, then the shutdown.
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(kxtest::ReadBytes(WorkFolder() / "sysvarfile.cfg").rfind("engbul=1\r\n", 0), 0u);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
+// ---- help ----
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.program = root.path();
+    app = std::make_unique<COrbiqApp>(platform);
+    app->ProgramDir = (root.path().string() + "/").c_str();
+    app->SetDesktopOpener([this](const QUrl& url) {
+      opened.push_back(url.toLocalFile().toStdString());
+      return openerWorks && !(chmFails && url.toLocalFile().endsWith(".chm"));
+    });
+  }
+
+  void Put(const std::string& relative) {
+    fs::create_directories((root / relative).parent_path());
+    kxtest::WriteBytes(root / relative, "x");
+  }
+  std::string At(const std::string& relative) const { return (root / relative).string(); }
+
+  kxtest::TempDir root;
+  kxtest::FakePlatform platform;
+  std::unique_ptr<COrbiqApp> app;
+  std::vector<std::string> opened;
+  bool openerWorks = true;
+  bool chmFails = false;
+};
+
+TEST_F(HelpTest, TheChmOfTheLanguageOpensWhenAProgramHandlesIt) {
+  Put("Kartovex_bg.chm");
+  Put("Kartovex_en.chm");
+  platform.associations[".chm"] = "/usr/bin/xchm";
+  app->engbul = 0;
+  app->OnHelp();
+  app->engbul = 1;
+  app->OnHelp();
+  EXPECT_EQ(opened, (std::vector<std::string>{At("Kartovex_bg.chm"), At("Kartovex_en.chm")}));
+  EXPECT_FALSE(app->HelpFailed());
+}
+
+TEST_F(HelpTest, WithoutAChmHandlerTheHtmlPageOpens) {
+  Put("Kartovex_bg.chm");
+  Put("help/bg/index.html");
+  app->engbul = 0;
+  app->OnHelp();
+  // A handler that cannot open the file: the page as well.
+  platform.associations[".chm"] = "/usr/bin/xchm";
+  chmFails = true;
+  app->OnHelp();
+  EXPECT_EQ(opened, (std::vector<std::string>{At("help/bg/index.html"), At("Kartovex_bg.chm"),
+                                              At("help/bg/index.html")}));
+  EXPECT_FALSE(app->HelpFailed());
+}
+
+TEST_F(HelpTest, AMissingManualDoesNothing) {
+  // Only the other language's manual is there.
+  Put("Kartovex_en.chm");
+  Put("help/bg/index.html");
+  platform.associations[".chm"] = "/usr/bin/xchm";
+  app->engbul = 0;
+  app->OnHelp();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(app->HelpFailed());
+  app->engbul = 1;
+  app->OnHelp();
+  EXPECT_EQ(opened, std::vector<std::string>{At("Kartovex_en.chm")});
+}
+
+TEST_F(HelpTest, AfterHelpFailedOnceLaterRequestsDoNothing) {
+  Put("Kartovex_en.chm");
+  app->engbul = 1;
+  // No .chm handler and no page to fall back to.
+  app->OnHelp();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(app->HelpFailed());
+  // Not even once everything is there.
+  Put("help/en/index.html");
+  platform.associations[".chm"] = "/usr/bin/xchm";
+  app->OnHelp();
+  EXPECT_TRUE(opened.empty());
+
+}
+
+TEST_F(HelpTest, WhenNothingOpensTheManualLaterRequestsDoNothing) {
+  Put("Kartovex_en.chm");
+  Put("help/en/index.html");
+  platform.associations[".chm"] = "/usr/bin/xchm";
+  openerWorks = false;
+  app->engbul = 1;
+  app->OnHelp();
+  EXPECT_EQ(opened, (std::vector<std::string>{At("Kartovex_en.chm"), At("help/en/index.html")}));
+  EXPECT_TRUE(app->HelpFailed());
+  openerWorks = true;
+  app->OnHelp();
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  std::vector<std::string> opened;
+  app.SetDesktopOpener([&](const QUrl& url) {
+    opened.push_back(url.toLocalFile().toStdString());
+    return true;
+  });
+  Choose(app, ID_HELP_CONTENTS);
+  Choose(app, ID_LANGUAGE_BULGARIAN);
+  Choose(app, ID_HELP_CONTENTS);
+  // The fake platform knows no .chm handler: the built pages open.
+  EXPECT_EQ(opened, (std::vector<std::string>{std::string(KX_BIN_DIR) + "/help/en/index.html",
+                                              std::string(KX_BIN_DIR) + "/help/bg/index.html"}));
+  app.ExitInstance();
+}
+
+// The build puts both compiled manuals and their pages beside the program.
+TEST(ProgramManual, BothChmFilesAndTheirPagesAreBuilt) {
+  for (const char* lang : {"en", "bg"}) {
+    SCOPED_TRACE(lang);
+    const fs::path chm = fs::path(KX_BIN_DIR) / (std::string("Kartovex_") + lang + ".chm");
+    ASSERT_TRUE(fs::is_regular_file(chm)) << chm << " is missing: is chmcmd (fp-utils) installed?";
+    const std::string bytes = kxtest::ReadBytes(chm);
+    EXPECT_EQ(bytes.substr(0, 4), "ITSF");
+    for (const char* page : {"index.html", "windows.html", "systems.html", "files.html", "settings.html"}) {
+      EXPECT_TRUE(fs::is_regular_file(fs::path(KX_BIN_DIR) / "help" / lang / page)) << page;
+      // Every page is compiled into the manual.
+      EXPECT_NE(bytes.find(std::string("/") + page), std::string::npos) << page;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,626 @@
+// The page's single point, its clipboard actions, its texts in both languages
+// and the view's commands without a button: typed points against PROJ, the
+// refusals of an empty field, failed points, the clipboard paths, the
+// keyboard entry's messages, the batch Transform, the dialogs of the
+// commands, the language refresh and the developer test's files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DialogHooks.h"
+#include "app/FilenameOptions.h"
+#include "app/KbdInput.h"
+#include "app/MainFrame.h"
+#include "app/Nomenklature.h"
+#include "app/OrbiqApp.h"
+#include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
+#include "common/FakePlatform.h"
+#include "common/RealEngine.h"
+#include "common/TestUtil.h"
+#include "common/WidgetShots.h"
+#include "controls/DialogResult.h"
+#include "controls/ExtendedColorListCtrl.h"
+#include "controls/MultiLineTipCtrl.h"
+#include "controls/QtText.h"
+#include "engine/Types.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "session/UserPrompts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
+std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString& q, const CPlainString&) override {
+    questions.push_back(U(q));
+    return yes;
+  }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override { messages.push_back(U(text)); }
+  std::vector<std::string> questions, messages;
+  bool yes = false;
+};
+
+// Dialogs of the commands answered by the test.
+class FakeDialogs : public CDialogHooks {
+ public:
+  int RunNomenklature(CNomenklature& dlg) override {
+    ++nomenclatureRuns;
+    scale = dlg.m_scale;
+    system = dlg.m_system;
+    return IDOK;
+  }
+  int RunFilenameOptions(CFilenameOptions& dlg) override {
+    shownFolderMode = dlg.m_folderMode;
+    if (!answer) return IDCANCEL;
+    answer(dlg);
+    return IDOK;
+  }
+  void ShowKbdInput(CKbdInput& dlg) override {
+    ++kbdShown;
+    dlg.Create();
+  }
+  int nomenclatureRuns = 0, scale = 0, system = -1, shownFolderMode = -99, kbdShown = 0;
+  std::function<void(CFilenameOptions&)> answer;
+};
+
+void EtrsToUtm35(TransformSettings& s) {
+  s.SourceSystem = CS_ETRS89;
+  s.SourceCoordType = CT_BL;
+  s.SourceZoneWidth = ZW_6DEGREE;
+  s.SourceZone = NO_VALUE;
+  s.SourceHeightSystem = HS_WGS;
+  s.SourceAngleFormat = AF_DDD;
+  s.TargetSystem = CS_BGS2005;
+  s.TargetCoordType = CT_UTM;
+  s.TargetZoneWidth = ZW_6DEGREE;
+  s.TargetZone = 35;
+  s.TargetHeightSystem = HS_WGS;
+  s.TargetAngleFormat = AF_METRES;
+  s.Decimals = 4;
+}
+
+void EtrsTo1970(TransformSettings& s) {
+  EtrsToUtm35(s);
+  s.TargetSystem = CS_1970;
+  s.TargetCoordType = CT_XY;
+  s.TargetZoneWidth = ZW_3DEGREE;
+  s.TargetZone = NO_VALUE;
+  s.TargetHeightSystem = HS_WGS;
+}
+
+class PointPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = GetPageHooks();
+    GetPageHooks() = PageHooks{};
+    app.Engine = kxtest::NewInitialisedEngine();
+    app.TempDir = CPlainString(kx::TextFromPath(work.path()));
+    app.engbul = 1;
+    app.str_suffix = "_tr";
+  }
+  void TearDown() override {
+    frame.reset();
+    GetPageHooks() = saved_;
+  }
+  void Open() {
+    frame = std::make_unique<CMainFrame>(&app);
+    view = new COrbiqView(&app, frame.get());
+    frame->setCentralWidget(view);
+    view->SetPrompts(&prompts);
+    view->OnInitialUpdate();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  }
+  CTransformationPage* Page() const { return view->Page(); }
+  void AcceptSettings(const std::function<void(TransformSettings&)>& change) {
+    view->RunOptions = [change](TransformSettings& s) {
+      change(s);
+      return true;
+    };
+    Page()->SettingsButton()->click();
+  }
+  void Type(const char* x, const char* y, const char* h) {
+    Page()->CoordEdit(0)->setText(QString::fromUtf8(x));
+    Page()->CoordEdit(1)->setText(QString::fromUtf8(y));
+    Page()->CoordEdit(2)->setText(QString::fromUtf8(h));
+  }
+  std::string Out(int i) const { return Page()->CoordEdit(3 + i)->text().toStdString(); }
+  std::string Sheet(int i) const { return Page()->SheetEdit(i)->text().toStdString(); }
+  std::string PromptText() const { return U(frame->StatusBar()->GetPromptText()); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  COrbiqAppState app;
+  ScriptedPrompts prompts;
+  std::unique_ptr<CMainFrame> frame;
+  COrbiqView* view = nullptr;
+
+ private:
+  PageHooks saved_;
+};
+
+// ETRS89 degrees into BGS2005 UTM 35: the PROJ table's case 6, to 1 mm.
+TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+  EXPECT_EQ(Page()->CoordLabel(0)->text(), "B");
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "X (Northing)");
+  EXPECT_EQ(Page()->SettingsGrid()->GetItemCount(), 8);
+  EXPECT_EQ(U(Page()->SettingsGrid()->GetItemText(3, 1)), "Auto");
+  EXPECT_EQ(U(Page()->SettingsGrid()->GetItemText(3, 2)), "35");
+
+  const auto rows = kxtest::ProjCase(6);
+  for (const auto& r : rows) {
+    char x[64], y[64], h[64];
+    std::snprintf(x, sizeof x, "%.10f", r[0]);
+    std::snprintf(y, sizeof y, "%.10f", r[1]);
+    std::snprintf(h, sizeof h, "%.3f", r[2]);
+    Type(x, y, h);
+    Page()->OnTransformPoint();
+    EXPECT_NEAR(kxtest::Number(Out(0)), r[3], 0.001) << x;
+    EXPECT_NEAR(kxtest::Number(Out(1)), r[4], 0.001) << x;
+    EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
+    EXPECT_EQ(PromptText(), "Transformation complete");
+    EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  }
+  // A decimal comma reads like a point; the sheets of 42.7 N 23.3 E.
+  Type("42,7", "23,3", "600");
+  Page()->OnTransformPoint();
+  EXPECT_NEAR(kxtest::Number(Out(0)), rows[3][3], 0.001);
+  EXPECT_EQ(Sheet(0), "-");  // ETRS89 has no sheets of its own
+  EXPECT_EQ(Sheet(1), "K34047234");
+
+  // Into 1970 with the zone chosen by the point: the page shows what a file
+  // run of the same point writes, and the 1970 sheet of that zone.
+  AcceptSettings(EtrsTo1970);
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "x");
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  ASSERT_EQ(PromptText(), "Transformation complete");
+  const fs::path in = dir / "p.txt";
+  kxtest::WriteBytes(in, "P1 42.7 23.3 600\r\n");
+  GetPageHooks().chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
+    r.filterIndex = 1;
+    r.paths << Q(in);
+    return true;
+  };
+  Page()->BrowseButton()->click();
+  Page()->TransformButton()->click();
+  const auto file = kxtest::TabRows(kxtest::ReadBytes(dir / "p_tr.txt"));
+  ASSERT_EQ(file.size(), 1u);
+  ASSERT_GE(file[0].size(), 4u);
+  EXPECT_NEAR(kxtest::Number(Out(0)), kxtest::Number(file[0][1]), 0.001);
+  EXPECT_NEAR(kxtest::Number(Out(1)), kxtest::Number(file[0][2]), 0.001);
+  EXPECT_NEAR(kxtest::Number(Out(2)), kxtest::Number(file[0][3]), 0.001);
+  EXPECT_NE(Sheet(1), "-");
+  EXPECT_FALSE(Sheet(1).empty());
+}
+
+TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("", "23.3", "");
+  Page()->OnTransformPoint();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Enter input coordinates!");
+  EXPECT_TRUE(Page()->CoordEdit(0)->hasFocus());
+  Type("42.7", "  ", "");
+  Page()->OnTransformPoint();
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  EXPECT_TRUE(Page()->CoordEdit(1)->hasFocus());
+  EXPECT_EQ(Out(0), "");
+
+  // A point outside the country (the BGS2005 source is held to its box).
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.SourceSystem = CS_BGS2005;
+  });
+  Type("52.0", "13.4", "0");
+  Page()->OnTransformPoint();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "Error");
+  EXPECT_EQ(Sheet(1), "");
+  EXPECT_EQ(PromptText(), "Transformation failed");
+  app.engbul = 0;
+  view->RefreshLanguage();
+  Page()->OnTransformPoint();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
+  EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна"));
+  app.engbul = 1;
+}
+
+TEST_F(PointPageTest, EditingAFieldEnablesTheButtonOnlyWithSettings) {
+  Open();
+  Page()->CoordEdit(0)->setFocus();
+  QTest::keyClicks(Page()->CoordEdit(0), "42");
+  Page()->CoordEdit(1)->setFocus();  // X loses the focus
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());  // no settings yet
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "");
+  Page()->OnTransformPoint();
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  // Leaving a field without editing it keeps the button as it is.
+  Page()->CoordEdit(0)->setFocus();
+  Page()->CoordEdit(1)->setFocus();
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  QTest::keyClicks(Page()->CoordEdit(1), "1");
+  Page()->CoordEdit(2)->setFocus();
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+}
+
+TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("kept");
+  Open();
+  // The user's clipboard survives the page's start; its buttons stay hidden.
+  EXPECT_EQ(clipboard->text(), "kept");
+  EXPECT_TRUE(Page()->ClipboardButton()->isHidden());
+  EXPECT_TRUE(Page()->PasteButton()->isHidden());
+  EXPECT_TRUE(Page()->CopyButton()->isHidden());
+
+  // Without settings nothing is pasted.
+  clipboard->setText("42.7\t23.3\t600\n");
+  Page()->OnPastePoint();
+  EXPECT_EQ(Page()->CoordEdit(0)->text(), "");
+
+  AcceptSettings(EtrsToUtm35);
+  Page()->OnPastePoint();
+  EXPECT_EQ(Page()->CoordEdit(0)->text(), "42.7");
+  EXPECT_EQ(Page()->CoordEdit(1)->text(), "23.3");
+  EXPECT_EQ(Page()->CoordEdit(2)->text(), "600");
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+  // Several lines whose first is no point: nothing is pasted.
+  clipboard->setText("name\n42.1\t23.1\n");
+  Page()->OnPastePoint();
+  EXPECT_EQ(Page()->CoordEdit(0)->text(), "42.7");
+
+  Page()->OnTransformPoint();
+  Page()->OnCopyPoint();
+  const QStringList copied = clipboard->text().split('\t');
+  ASSERT_EQ(copied.size(), 3);
+  EXPECT_EQ(copied[0].toStdString(), Out(0));
+  EXPECT_EQ(copied[2].toStdString(), Out(2));
+
+  // A list with Linux line ends: one result line per row, PROJ's values.
+  const auto rows = kxtest::ProjCase(6);
+  clipboard->setText("41.4 22.6\n42.7\t23.3\t600\n");
+  app.Engine->SetLogFile(CPlainString(kx::TextFromPath(work.path() / "LogFile.txt")));
+  Page()->OnClipboardTransform();
+  EXPECT_EQ(PromptText(), "Transformation clipboard complete");
+  EXPECT_NE(kxtest::ReadBytes(work.path() / "LogFile.txt").find("Transform clipboard (ASCII)"), std::string::npos);
+  const auto result = kxtest::TabRows(kx::Cp1251ToUtf8(kx::Cp1251FromQString(clipboard->text()).View()));
+  ASSERT_GE(result.size(), 2u);
+  EXPECT_NEAR(kxtest::Number(result[0][0]), rows[0][3], 0.001);
+  EXPECT_NEAR(kxtest::Number(result[0][1]), rows[0][4], 0.001);
+  ASSERT_EQ(result[1].size(), 3u);
+  EXPECT_NEAR(kxtest::Number(result[1][1]), rows[3][4], 0.001);
+  EXPECT_EQ(result[1][2], "600.000");
+  // Eleven rejected rows and one more stop the run: the clipboard keeps its text.
+  std::string bad;
+  for (int i = 0; i < 12; ++i) bad += "52.0 13.4\n";
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.SourceSystem = CS_BGS2005;
+  });
+  clipboard->setText(QString::fromStdString(bad));
+  Page()->OnClipboardTransform();
+  EXPECT_EQ(PromptText(), "Error in clipboard transformation");
+  EXPECT_EQ(clipboard->text().toStdString(), bad);
+  // Every clipboard change disables the clipboard buttons.
+  Page()->ClipboardButton()->setEnabled(true);
+  clipboard->setText("x");
+  EXPECT_FALSE(Page()->ClipboardButton()->isEnabled());
+}
+
+TEST_F(PointPageTest, TipsOfTheButtons) {
+  Open();
+  ASSERT_NE(Page()->Tips(), nullptr);
+  EXPECT_EQ(U(Page()->TipText(1415)), "Transform files");
+  app.engbul = 0;
+  EXPECT_EQ(U(Page()->TipText(1410)), B(u8"Трансформира една точка"));
+  app.engbul = 1;
+}
+
+// The keyboard entry's messages: no settings, the dialog made on demand, its
+// point transformed, an empty field refused, its texts kept when it closes.
+TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
+  FakeDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  Open();
+  EXPECT_TRUE(view->OnCommand(WM_SET_INPUT_MODE, 1));
+  EXPECT_EQ(prompts.messages.back(), "Keyboard/File 1");
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(prompts.messages.back(), "Specify transformation options");
+  EXPECT_EQ(dialogs.kbdShown, 0);
+
+  AcceptSettings(EtrsToUtm35);
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  ASSERT_EQ(dialogs.kbdShown, 1);
+  CKbdInput& kbd = view->KbdDialog();
+  EXPECT_TRUE(kbd.Exists());
+  EXPECT_EQ(kbd.InputLabel(0)->text(), "B");
+  kbd.InputEdit(0)->setText(QString::fromUtf8("42°42'00\""));
+  kbd.InputEdit(1)->setText(QString::fromUtf8("23°18'00\""));
+  kbd.InputEdit(2)->setText("600");
+  kbd.TransformButton()->click();
+  const auto rows = kxtest::ProjCase(6);
+  EXPECT_NEAR(kxtest::Number(kbd.OutputEdit(0)->text().toStdString()), rows[3][3], 0.001);
+  EXPECT_NEAR(kxtest::Number(kbd.OutputEdit(1)->text().toStdString()), rows[3][4], 0.001);
+  EXPECT_EQ(kbd.OutputEdit(2)->text(), "600.000");
+  EXPECT_EQ(kbd.SheetEdit()->text(), "K34047234");
+
+  const std::size_t before = prompts.messages.size();
+  kbd.InputEdit(1)->clear();
+  kbd.TransformButton()->click();
+  ASSERT_EQ(prompts.messages.size(), before + 1);
+  EXPECT_EQ(prompts.messages.back(), "Input values for coordinates");
+
+  // A point that fails reads "Error".
+  kbd.InputEdit(1)->setText("13.4");
+  kbd.InputEdit(0)->setText("52");
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.SourceSystem = CS_BGS2005;
+  });
+  kbd.TransformButton()->click();
+  EXPECT_EQ(kbd.OutputEdit(0)->text(), "Error");
+
+  kbd.OkButton()->click();
+  EXPECT_FALSE(kbd.Exists());
+  EXPECT_EQ(U(view->Core().KeyboardTexts[0]), "52");
+  EXPECT_EQ(U(view->Core().KeyboardTexts[3]), "Error");
+  // Reopened, it shows the kept texts.
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(dialogs.kbdShown, 2);
+  EXPECT_EQ(kbd.InputEdit(0)->text(), "52");
+  kbd.CancelButton()->click();
+  EXPECT_FALSE(kbd.Exists());
+}
+
+TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
+  Open();
+  view->Core().InputMode = 0;
+  AcceptSettings(EtrsToUtm35);
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(prompts.messages.back(), "Choose files to transform.");
+
+  const fs::path a = dir / "a.txt", b = dir / "b.txt";
+  kxtest::WriteBytes(a, "P1 42.7 23.3 600\r\n");
+  kxtest::WriteBytes(b, "P2 41.4 22.6 0\r\n");
+  COrbiqViewCore& core = view->Core();
+  core.Files = {CPlainString(kx::TextFromPath(a)), CPlainString(kx::TextFromPath(b))};
+  core.FileCount = 2;
+  core.InputFormat = FF_ASCII;
+  core.OutputFormat = FF_ASCII;
+  core.SuffixText = "_tr";
+
+  // Folder mode 1: the chosen folder with the suffix.
+  kxtest::TempDir out;
+  core.FolderMode = 1;
+  core.ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_TRUE(fs::exists(out.path() / "a_tr.txt"));
+  EXPECT_TRUE(fs::exists(out.path() / "b_tr.txt"));
+
+  // Folder mode 2 into the inputs' folder: refused, the inputs untouched.
+  const std::string inputA = kxtest::ReadBytes(a);
+  core.FolderMode = 2;
+  core.ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  prompts.messages.clear();
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(kxtest::ReadBytes(a), inputA);
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  EXPECT_NE(PromptText(), "Transformation complete");
+  // Mode 2 without a chosen folder: refused with a message.
+  core.ChosenFolder = "";
+  prompts.messages.clear();
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Choose a folder for the transformed files.");
+
+  // One file whose output exists: the question; No ends the command.
+  core.FileCount = 1;
+  core.Files = {CPlainString(kx::TextFromPath(a))};
+  kxtest::WriteBytes(dir / "a_tr.txt", "old");
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "a_tr.txt"), "old");
+  prompts.yes = true;
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_NE(kxtest::ReadBytes(dir / "a_tr.txt"), "old");
+}
+
+TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
+  FakeDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  Open();
+  view->Core().Files = {CPlainString(kx::TextFromPath(dir / "a.txt"))};
+  dialogs.answer = [](CFilenameOptions& dlg) {
+    dlg.m_folderMode = 0;
+    dlg.m_suffixMode = 1;
+    dlg.m_userSuffix = "_new";
+    dlg.m_logName = "";
+  };
+  EXPECT_TRUE(view->OnCommand(ID_FILENAME_OPTIONS));
+  EXPECT_EQ(dialogs.shownFolderMode, 0);
+  EXPECT_EQ(U(app.str_suffix), "_new");
+  EXPECT_EQ(app.suffix, 1);
+  EXPECT_EQ(U(view->Core().ChosenFolder), dir.path().string());
+  EXPECT_EQ(view->Core().OutputFolder, view->Core().ChosenFolder);
+  EXPECT_EQ(view->Core().LogOn, 0);  // an empty log name: no log
+  // Suffix mode 0 puts the default suffix back.
+  dialogs.answer = [](CFilenameOptions& dlg) { dlg.m_suffixMode = 0; };
+  view->OnCommand(ID_FILENAME_OPTIONS);
+  EXPECT_EQ(U(app.str_suffix), "_tr");
+
+  EXPECT_TRUE(view->OnCommand(ID_NOMENCLATURE));
+  EXPECT_EQ(dialogs.nomenclatureRuns, 1);
+  EXPECT_EQ(dialogs.scale, 26);
+  EXPECT_EQ(dialogs.system, view->Core().SourceSystem);
+
+  for (int id : {32775, 32791, 32792, 32816, 1404}) EXPECT_TRUE(view->OnCommand(id)) << id;
+  // The application's own commands go past the view.
+  for (int id : {108, 109, 115, 57664}) EXPECT_FALSE(view->OnCommand(id)) << id;
+
+  // The stored point: the 1970 zone of a point, the engine's transform.
+  app.StoredPoint.x = 4724463.651;
+  app.StoredPoint.y = 8500000;
+  view->OnCommand(WM_DETECT_1970_ZONE);
+  EXPECT_NE(app.StoredPoint.zone1970, 0);
+}
+
+// The stored point's messages: the view's point routine (degrees in the
+// source format) and the engine's transform (radians), against PROJ.
+TEST_F(PointPageTest, StoredPointMessages) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const auto rows = kxtest::ProjCase(6);
+  auto& p = app.StoredPoint;
+  p.x = rows[3][0], p.y = rows[3][1], p.h = rows[3][2];
+  EXPECT_TRUE(view->OnCommand(WM_TRANSFORM_APP_POINT));
+  EXPECT_NEAR(p.x, rows[3][3], 0.001);
+  EXPECT_NEAR(p.y, rows[3][4], 0.001);
+  p.x = rows[3][0] * M_PI / 180, p.y = rows[3][1] * M_PI / 180, p.h = rows[3][2];
+  EXPECT_TRUE(view->OnCommand(WM_ENGINE_APP_POINT));
+  EXPECT_EQ(view->LastMessageResult(), 0);
+  EXPECT_NEAR(p.x, rows[3][3], 0.001);
+  EXPECT_NEAR(p.y, rows[3][4], 0.001);
+  // A point the engine cannot take answers 1.
+  p.x = -1, p.y = -1;
+  view->OnCommand(WM_ENGINE_APP_POINT);
+  EXPECT_EQ(view->LastMessageResult(), 1);
+}
+
+// The language refresh renames the page, its grids and its tab; the toggle
+// command also renames the title.
+TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  const QString englishTitle = frame->windowTitle();
+  kxtest::SaveScreenshot(frame.get(), "window_point_en");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+
+  EXPECT_FALSE(view->IsCommandChecked(ID_LANGUAGE_TOGGLE));
+  EXPECT_TRUE(view->OnCommand(ID_LANGUAGE_TOGGLE));
+  EXPECT_EQ(app.engbul, 0);
+  EXPECT_TRUE(view->IsCommandChecked(ID_LANGUAGE_TOGGLE));
+  EXPECT_NE(frame->windowTitle(), englishTitle);
+  EXPECT_EQ(view->Sheet()->tabText(0).toStdString(), B(u8"Трансформация"));
+  EXPECT_EQ(Page()->SettingsButton()->text().toStdString(), B(u8"Трансформационни настройки"));
+  EXPECT_EQ(Page()->TransformPointButton()->text().toStdString(), B(u8"Трансформирай една точка"));
+  EXPECT_EQ(Page()->FilesGroup()->title().toStdString(), B(u8"Трансформация на файлове"));
+  EXPECT_EQ(U(Page()->SettingsGrid()->GetItemText(0, 0)), B(u8"Координатна система"));
+  EXPECT_EQ(U(Page()->SettingsGrid()->GetItemText(3, 1)), B(u8"Автоматично"));
+  EXPECT_EQ(U(Page()->FileGrid()->GetList()->GetColumnText(0)), B(u8"Входни файлове "));
+  kxtest::SaveScreenshot(frame.get(), "window_point_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(frame->windowTitle(), englishTitle);
+  EXPECT_EQ(Page()->SettingsButton()->text(), "Transformation settings");
+}
+
+// The developer test writes its files into the work folder, never into the
+// current folder.
+TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  kxtest::TempDir elsewhere;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(elsewhere.path());
+  view->OnCommand(ID_VIEW_DEVELOPER_TEST);
+  fs::current_path(cwd);
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  bool prj = false;
+  std::string names;
+  for (const auto& e : fs::directory_iterator(work.path())) {
+    prj = prj || e.path().extension() == ".prj";
+    names += e.path().filename().string() + " ";
+  }
+  EXPECT_TRUE(prj) << names;
+  EXPECT_TRUE(fs::exists(work.path() / "testresult.txt"));
+}
+
+// The running program: the frame's dispatcher hands the view its commands,
+// and the menu's language choice renames the page; the whole window (menus
+// included) is saved in both languages.
+TEST(PointPageProgram, DispatcherReachesTheViewAndTheMenuLanguageThePage) {
+  kxtest::TempDir root;
+  kxtest::FakePlatform platform;
+  platform.documents = root / "Documents";
+  platform.temp = root / "tmp";
+  platform.program = KX_BIN_DIR;
+  fs::create_directories(platform.temp);
+  fs::create_directories(root / "Documents/Ostrel/Kartovex");
+  kxtest::WriteBytes(root / "Documents/Ostrel/Kartovex/sysvarfile.cfg", "engbul=1\n");
+  FakeDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  ScriptedPrompts prompts;
+  COrbiqApp app(platform);
+  app.SetPrompts(&prompts);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  COrbiqView* view = app.View();
+  ASSERT_TRUE(frame && view && app.MenuBar());
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+
+  // Commands without a menu item reach the view through the dispatcher.
+  EXPECT_TRUE(frame->OnCommand(ID_NOMENCLATURE));
+  EXPECT_EQ(dialogs.nomenclatureRuns, 1);
+  EXPECT_TRUE(frame->OnCommand(ID_VIEW_TRANSFORM));
+  EXPECT_EQ(prompts.messages.back(), "Specify transformation options");
+
+  kxtest::SaveScreenshot(frame, "window_program_en");
+  EXPECT_TRUE(kxtest::CutLabels(frame).isEmpty()) << kxtest::CutLabels(frame).join("\n").toStdString();
+
+  // The menu's Bulgarian: the menus, the title and the page follow.
+  const QString englishTitle = frame->windowTitle();
+  QAction* bulgarian = nullptr;
+  for (QAction* action : app.LanguageMenu()->actions())
+    if (action->data().toInt() == ID_LANGUAGE_BULGARIAN) bulgarian = action;
+  ASSERT_TRUE(bulgarian);
+  bulgarian->trigger();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(app.engbul, 0);
+  EXPECT_NE(frame->windowTitle(), englishTitle);
+  EXPECT_EQ(view->Page()->TransformButton()->text().toStdString(), B(u8"Трансформирай"));
+  EXPECT_EQ(view->Sheet()->tabText(0).toStdString(), B(u8"Трансформация"));
+  kxtest::SaveScreenshot(frame, "window_program_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame).isEmpty()) << kxtest::CutLabels(frame).join("\n").toStdString();
+
+  // The toggle command goes through the application: the menus follow it.
+  EXPECT_TRUE(frame->OnCommand(ID_LANGUAGE_TOGGLE));
+  EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(app.MenuBar()->actions().front()->text(), "File");
+  EXPECT_EQ(view->Page()->TransformButton()->text(), "Transform");
+  app.ExitInstance();
+}
+
+}  // namespace

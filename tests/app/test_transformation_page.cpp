@@ -1,0 +1,913 @@
+// The form view and its transformation page with fake choosers and prompts:
+// choosing files, naming outputs, removing rows, the options command, real
+// file runs through the engine, the refusals that keep inputs safe, and the
+// window that stays alive but closed to input while a run paints it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <shapefil.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DialogHooks.h"
+#include "app/FileChoosers.h"
+#include "app/MainFrame.h"
+#include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
+#include "common/RealEngine.h"
+#include "common/TestUtil.h"
+#include "common/WidgetShots.h"
+#include "controls/DialogResult.h"
+#include "controls/ExtendedColorListCtrl.h"
+#include "controls/InPlaceEditors.h"
+#include "controls/QtText.h"
+#include "engine/HeightGrid.h"
+#include "formats/FieldFormat.h"
+#include "engine/Types.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/Texts.h"
+#include "session/UserPrompts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string S(const CPlainString& s) { return std::string(s.View()); }
+std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString& q, const CPlainString&) override {
+    questions.push_back(U(q));
+    return false;
+  }
+  void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
+    messages.push_back(U(text));
+    captions.push_back(U(caption));
+  }
+  std::vector<std::string> questions, messages, captions;
+};
+
+// ETRS89 geographic degrees to ETRS89 UTM 35: the PROJ table's case 1.
+void ChooseUtm35(TransformSettings& s) {
+  s.SourceSystem = CS_ETRS89;
+  s.SourceCoordType = CT_BL;
+  s.SourceZoneWidth = ZW_6DEGREE;
+  s.SourceZone = NO_VALUE;
+  s.SourceHeightSystem = HS_WGS;
+  s.SourceAngleFormat = AF_DDD;
+  s.TargetSystem = CS_ETRS89;
+  s.TargetCoordType = CT_UTM;
+  s.TargetZoneWidth = ZW_6DEGREE;
+  s.TargetZone = 35;
+  s.TargetHeightSystem = HS_WGS;
+  s.TargetAngleFormat = AF_METRES;
+  s.Decimals = 4;
+}
+
+class PageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = GetPageHooks();
+    GetPageHooks() = PageHooks{};
+    app.Engine = kxtest::NewInitialisedEngine();
+    app.Engine->SetLogFile(CPlainString(kx::TextFromPath(work / "LogFile.txt")));
+    app.engbul = 1;
+    app.str_suffix = "_tr";
+    app.folder_suffix = 0;
+  }
+  void TearDown() override {
+    frame.reset();
+    GetPageHooks() = saved_;
+  }
+
+  // The frame and its view as start-up makes them.
+  void Open(int folderMode = 0) {
+    app.folder_suffix = folderMode;
+    frame = std::make_unique<CMainFrame>(&app);
+    view = new COrbiqView(&app, frame.get());
+    frame->setCentralWidget(view);
+    view->SetPrompts(&prompts);
+    view->OnInitialUpdate();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  }
+  CTransformationPage* Page() const { return view->Page(); }
+  CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
+  std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
+  void SelectRows(std::initializer_list<int> rows) const {
+    QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+      selection->select(Grid()->GetList()->model()->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  // "Browse..." answered with the paths and the filter position.
+  void Browse(const std::vector<fs::path>& paths, int filterIndex) {
+    GetPageHooks().chooseInputFiles = [=, this](QWidget*, InputFilesRequest& r) {
+      ++browseCalls;
+      r.filterIndex = filterIndex;
+      for (const fs::path& p : paths) r.paths << Q(p);
+      return true;
+    };
+    Page()->BrowseButton()->click();
+  }
+
+  // Accepts the options dialog with `change` applied to the block.
+  void AcceptSettings(const std::function<void(TransformSettings&)>& change) {
+    view->RunOptions = [change](TransformSettings& s) {
+      change(s);
+      return true;
+    };
+    Page()->SettingsButton()->click();
+  }
+
+  fs::path Fixture(const std::string& name, const std::string& bytes) {
+    kxtest::WriteBytes(dir / name, bytes);
+    return dir / name;
+  }
+
+  std::string PromptText() const { return U(frame->StatusBar()->GetPromptText()); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  COrbiqAppState app;
+  ScriptedPrompts prompts;
+  std::unique_ptr<CMainFrame> frame;
+  COrbiqView* view = nullptr;
+  int browseCalls = 0;
+
+ private:
+  PageHooks saved_;
+};
+
+// The point text of the PROJ case: "P<i> lat lon h".
+std::string PointText(const std::vector<std::vector<double>>& rows) {
+  std::string text;
+  char line[128];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::snprintf(line, sizeof line, "P%zu %.10f %.10f %.3f\r\n", i, rows[i][0], rows[i][1], rows[i][2]);
+    text += line;
+  }
+  return text;
+}
+
+// ---- choosing files ----
+
+TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
+  // What the user copied elsewhere stays on the clipboard.
+  QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+  Open();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied elsewhere"));
+  EXPECT_EQ(view->Sheet()->count(), 1);
+  EXPECT_EQ(view->Sheet()->tabText(0), "Transformation");
+  EXPECT_EQ(Page()->SettingsGrid()->GetItemCount(), 0);
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+  EXPECT_FALSE(Page()->TransformButton()->isEnabled());
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  EXPECT_FALSE(Page()->OutputFileButton()->isEnabled());
+  EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
+  EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
+  EXPECT_EQ(S(view->Core().TargetEllipsoid), "Krasovsky 1942");
+  EXPECT_EQ(view->Core().LogOn, 1);
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+}
+
+TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
+  Open();
+  const fs::path a = Fixture("a.txt", "P1 42 24 0\r\n"), b = Fixture("b.txt", "P2 42 24 0\r\n");
+  Browse({a, b}, 1);
+  ASSERT_EQ(Grid()->GetItemCount(), 2);
+  EXPECT_EQ(Cell(0, 0), a.string());
+  EXPECT_EQ(Cell(0, 1), (dir / "a_tr.txt").string());
+  EXPECT_EQ(Cell(1, 1), (dir / "b_tr.txt").string());
+  EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
+  EXPECT_EQ(view->Core().OutputFormat, FF_ASCII);
+  EXPECT_EQ(view->Core().Files.size(), 2u);
+  EXPECT_EQ(S(view->Core().OutputFolder), dir.path().string());
+  EXPECT_TRUE(Page()->FileFormatButton()->isEnabled());
+  EXPECT_TRUE(Page()->NomenclatureCheck()->isEnabled());
+  EXPECT_FALSE(Page()->TransformButton()->isEnabled());  // no settings yet
+
+  // A second choice replaces the first; the DXF entry is the fifth.
+  const fs::path d = Fixture("d.dxf", "");
+  Browse({d}, 5);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Page()->InputFormat(), FF_DXF);
+  EXPECT_EQ(view->Core().DxfTextFlag, 1);
+  EXPECT_EQ(view->Core().Files.size(), 1u);
+  EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
+  EXPECT_FALSE(Page()->NomenclatureCheck()->isEnabled());
+
+  // The next dialog starts on the DXF entry.
+  int offered = 0;
+  GetPageHooks().chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
+    offered = r.filterIndex;
+    return false;
+  };
+  Page()->BrowseButton()->click();
+  EXPECT_EQ(offered, 5);
+  EXPECT_EQ(Grid()->GetItemCount(), 1);  // cancel changes nothing
+}
+
+TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
+  Open(1);
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
+  fs::create_directories(dir / "out");
+
+  // The folder chooser cancelled: no outputs in a folder nobody chose.
+  GetPageHooks().chooseFolder = [](QWidget*, QString&, int) { return false; };
+  Browse({a}, 1);
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+  EXPECT_TRUE(view->Core().Files.empty());
+
+  // The inputs' own folder as the output folder: refused, nothing stays.
+  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+    folder = Q(dir.path());
+    return true;
+  };
+  Browse({a, b}, 1);
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+  EXPECT_TRUE(view->Core().Files.empty());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Please set different directory");
+  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+
+  // Another folder: only the new choice is listed, with the suffix.
+  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+    folder = Q(dir / "out");
+    return true;
+  };
+  Browse({b}, 1);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  ASSERT_EQ(view->Core().Files.size(), 1u);
+  EXPECT_EQ(Cell(0, 0), b.string());
+  EXPECT_EQ(Cell(0, 1), (dir / "out/b_tr.txt").string());
+}
+
+// ---- output names and removal ----
+
+TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
+  Open();
+  Page()->OnOutputFile();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Select file!");
+
+  const fs::path in = Fixture("pts.dxf", ""), taken = Fixture("taken.dxf", "keep");
+  Browse({in}, 5);
+  // Answers in turn: the input itself in other letters, an existing file
+  // (No), then a new name given with another extension.
+  std::deque<QString> answers = {Q(dir / "PTS.DXF"), Q(taken), Q(dir / "new.txt")};
+  std::vector<QString> offered;
+  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+    offered.push_back(r.path);
+    EXPECT_EQ(S(r.filter), "DXF Files (*.dxf)|*.dxf||");
+    if (answers.empty()) return false;
+    r.path = answers.front();
+    answers.pop_front();
+    return true;
+  };
+  std::vector<std::string> questions;
+  GetPageHooks().askYesNo = [&](QWidget*, const CPlainString& q, int) {
+    questions.push_back(U(q));
+    return false;
+  };
+  prompts.messages.clear();
+  prompts.captions.clear();
+  Page()->OnOutputFile();
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], Q(dir / "pts_tr.dxf"));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
+  EXPECT_EQ(prompts.captions[0], "Attention");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Do you want to replace existing file\ntaken.dxf?");
+  EXPECT_EQ(Cell(0, 1), (dir / "new.dxf").string());
+  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "new.dxf").string());
+  EXPECT_EQ(kxtest::ReadBytes(taken), "keep");
+}
+
+TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x"), c = Fixture("c.txt", "x");
+  Browse({a, b, c}, 1);
+  app.UseDefinedFormat = 1;
+  app.DefinedFieldFormat.defined = 1;
+  SelectRows({1});
+  Page()->UpdateRowButtons();
+  EXPECT_TRUE(Page()->RemoveButton()->isEnabled());
+  EXPECT_TRUE(Page()->OutputFileButton()->isEnabled());
+  Page()->RemoveButton()->click();
+  ASSERT_EQ(Grid()->GetItemCount(), 2);
+  EXPECT_EQ(Cell(1, 0), c.string());
+  ASSERT_EQ(view->Core().Files.size(), 2u);
+  EXPECT_EQ(S(view->Core().Files[1]), c.string());
+  EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
+  EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
+
+  SelectRows({0, 1});
+  Page()->OnRemove();
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+  EXPECT_TRUE(view->Core().Files.empty());
+  EXPECT_EQ(Page()->InputFormat(), -1);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
+  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+  EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
+}
+
+// ---- options ----
+
+TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
+  Open();
+  const fs::path gridFile = kxtest::DataPath("heightgrid/fmt1.grd");
+  ASSERT_TRUE(fs::exists(gridFile));
+
+  TransformSettings offered;
+  view->RunOptions = [&](TransformSettings& s) {
+    offered = s;
+    return false;
+  };
+  Page()->SettingsButton()->click();
+  EXPECT_EQ(offered.SourceSystem, CS_BGS2005);
+  EXPECT_EQ(offered.TargetEllipsoid, EL_KRASSOWSKY);
+  EXPECT_EQ(S(offered.Title), "Kartovex - Options");
+  EXPECT_EQ(app.SettingsChosen, 0);  // cancelled
+
+  AcceptSettings([&](TransformSettings& s) {
+    ChooseUtm35(s);
+    s.TargetSystem = 1002;
+    s.SourceOffsetX = 12.5;
+    s.UtmZones = {CPlainString("35")};
+    s.GeoidModelFile = CPlainString(gridFile.string());
+  });
+  COrbiqViewCore& core = view->Core();
+  EXPECT_EQ(app.SettingsChosen, 1);
+  EXPECT_EQ(core.SettingsSet, 1);
+  EXPECT_EQ(core.SourceType, CT_BL);
+  EXPECT_EQ(core.TargetSystem, 1002);
+  EXPECT_EQ(core.TargetAdditional, 1);
+  EXPECT_EQ(core.SourceAdditional, 0);
+  EXPECT_EQ(core.TargetZone, 35);
+  EXPECT_EQ(core.Decimals, 4);
+  EXPECT_EQ(app.DecimalPlaces, 4);
+  EXPECT_EQ(app.AngleFormats[0], AF_DDD);
+  EXPECT_DOUBLE_EQ(app.Offsets[0], 12.5);
+  EXPECT_DOUBLE_EQ(core.SourceOffsetX, 12.5);
+  EXPECT_EQ(app.ZoneLists.UtmZones.size(), 1u);
+  EXPECT_EQ(S(app.Engine->GetChosenGridFile()), gridFile.string());
+  ASSERT_NE(app.Engine->GetLocalGrid(), nullptr);
+  EXPECT_TRUE(app.Engine->GetLocalGrid()->IsOpen());
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+
+  // An empty model goes back to the engine's default grid.
+  AcceptSettings([](TransformSettings& s) { s.GeoidModelFile = CPlainString(""); });
+  EXPECT_TRUE(app.Engine->GetChosenGridFile().IsEmpty());
+  EXPECT_TRUE(core.GeoidModelFile.IsEmpty());
+}
+
+// ---- file runs ----
+
+std::vector<std::vector<double>> DxfPoints(const std::string& text) {
+  // (x, y) of every POINT entity: easting and northing.
+  std::vector<std::vector<double>> points;
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    lines.push_back(line);
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (lines[i] == "0" && lines[i + 1] == "POINT") points.push_back({});
+    if (!points.empty() && points.back().size() < 2 && (lines[i] == "10" || lines[i] == "20"))
+      points.back().push_back(kxtest::Number(lines[i + 1]));
+  }
+  return points;
+}
+
+std::string DxfWithPoints(const std::vector<std::vector<double>>& rows) {
+  std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+  char buf[256];
+  for (const auto& r : rows) {
+    std::snprintf(buf, sizeof buf, "  0\nPOINT\n  8\n0\n 10\n%.10f\n 20\n%.10f\n 30\n0.0\n", r[1], r[0]);
+    text += buf;
+  }
+  return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+void WritePointShape(const fs::path& path, const std::vector<std::vector<double>>& rows) {
+  SHPHandle shp = SHPCreate(path.c_str(), SHPT_POINT);
+  DBFHandle dbf = DBFCreate(fs::path(path).replace_extension("dbf").c_str());
+  ASSERT_TRUE(shp && dbf);
+  DBFAddField(dbf, "NAME", FTString, 10, 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    double x = rows[i][1], y = rows[i][0];
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    const int id = SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    DBFWriteStringAttribute(dbf, id, 0, ("P" + std::to_string(i)).c_str());
+  }
+  SHPClose(shp);
+  DBFClose(dbf);
+}
+
+std::vector<std::vector<double>> ShapePoints(const fs::path& path) {
+  std::vector<std::vector<double>> points;
+  SHPHandle shp = SHPOpen(path.c_str(), "rb");
+  if (!shp) return points;
+  int count = 0, type = 0;
+  SHPGetInfo(shp, &count, &type, nullptr, nullptr);
+  for (int i = 0; i < count; ++i) {
+    SHPObject* o = SHPReadObject(shp, i);
+    if (o && o->nVertices > 0) points.push_back({o->padfX[0], o->padfY[0]});
+    SHPDestroyObject(o);
+  }
+  SHPClose(shp);
+  return points;
+}
+
+TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);  // lat, lon, h -> northing, easting, h
+  ASSERT_FALSE(rows.empty());
+
+  // Point text: two files, tab-separated results.
+  const fs::path t1 = Fixture("points.txt", PointText(rows)), t2 = Fixture("more.txt", PointText(rows));
+  Browse({t1, t2}, 1);
+  EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+  Page()->TransformButton()->click();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  for (int r = 0; r < 2; ++r) {
+    const CColorListCtrlCellInfo* mark = Grid()->GetList()->GetRowInfo(r)->FindCell(2);
+    const CColorListCtrlCellInfo* log = Grid()->GetList()->GetRowInfo(r)->FindCell(3);
+    ASSERT_TRUE(mark && log);
+    EXPECT_TRUE(mark->flag);
+    EXPECT_EQ(log->kind, CLK_BUTTON);
+    EXPECT_TRUE(log->flag);
+    EXPECT_EQ(Cell(r, 3), "...");
+  }
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "points_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(out[i].size(), 3u);
+    EXPECT_NEAR(kxtest::Number(out[i][1]), rows[i][3], 0.001);
+    EXPECT_NEAR(kxtest::Number(out[i][2]), rows[i][4], 0.001);
+  }
+  EXPECT_TRUE(fs::exists(dir / "points_tr.log"));
+  EXPECT_TRUE(fs::exists(dir / "more_tr.txt"));
+  kxtest::SaveScreenshot(frame.get(), "page_after_run_en");
+  app.engbul = 0;
+  view->RefreshLanguage();
+  kxtest::SaveScreenshot(frame.get(), "page_after_run_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  // The file grid's titles fit their columns.
+  const QFontMetrics header(Grid()->GetList()->horizontalHeader()->font());
+  for (int english : {0, 1}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (int c = 0; c < 4; ++c) {
+      const QString title = QString::fromUtf8(U(Grid()->GetList()->GetColumnText(c)));
+      EXPECT_LT(header.horizontalAdvance(title), Grid()->GetList()->GetColumnWidth(c)) << title.toStdString();
+    }
+  }
+  app.engbul = 1;
+  view->RefreshLanguage();
+
+  // A drawing: X is the easting.
+  const fs::path dxf = Fixture("draw.dxf", DxfWithPoints(rows));
+  Browse({dxf}, 5);
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_EQ(Cell(0, 3), "...");
+  const auto dxfOut = DxfPoints(kxtest::ReadBytes(dir / "draw_tr.dxf"));
+  ASSERT_EQ(dxfOut.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(dxfOut[i][0], rows[i][4], 0.001);
+    EXPECT_NEAR(dxfOut[i][1], rows[i][3], 0.001);
+  }
+
+  // A shapefile set.
+  WritePointShape(dir / "shape.shp", rows);
+  Browse({dir / "shape.shp"}, 4);
+  EXPECT_EQ(Page()->InputFormat(), FF_SHP);
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  const auto shpOut = ShapePoints(dir / "shape_tr.shp");
+  ASSERT_EQ(shpOut.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NEAR(shpOut[i][0], rows[i][4], 0.001);
+    EXPECT_NEAR(shpOut[i][1], rows[i][3], 0.001);
+  }
+}
+
+TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  const std::string text = PointText(rows);
+  const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
+  Browse({a, b}, 1);
+  // The output typed into the grid names the input in other letters.
+  Grid()->SetItemText(0, 1, (dir / "A.TXT").c_str());
+  Page()->OnTransform();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
+  EXPECT_EQ(kxtest::ReadBytes(a), text);
+  EXPECT_NE(Cell(0, 3), "...");
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(3)->kind, CLK_TEXT);
+  EXPECT_EQ(Cell(1, 3), "...");
+  EXPECT_TRUE(fs::exists(dir / "b_tr.txt"));
+  EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+
+  // A shapefile's output under the input's stem is the input's set.
+  WritePointShape(dir / "s.shp", rows);
+  const std::string shx = kxtest::ReadBytes(dir / "s.shx");
+  Browse({dir / "s.shp"}, 4);
+  Grid()->SetItemText(0, 1, (dir / "S.SHX").c_str());
+  app.engbul = 0;
+  Page()->OnTransform();
+  EXPECT_EQ(prompts.messages.back(), "Изберете друго име за изходен файл!");
+  EXPECT_EQ(PromptText(), "Трансформацията завърши с грешки. Вижте протокола на всеки файл.");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "s.shx"), shx);
+}
+
+TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a, dir / "gone.txt"}, 1);
+  Page()->OnTransform();
+  EXPECT_EQ(Cell(0, 3), "...");
+  EXPECT_NE(Cell(1, 3), "...");
+  EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+}
+
+TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a}, 1);
+  QApplication::setActiveWindow(frame.get());
+  CColorListCtrl* list = Grid()->GetList();
+  const int h = list->RowHeight();
+  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+  ASSERT_NE(list->GetTextEditor(), nullptr);
+  const QString typed = Q(dir / "typed.txt");
+  list->GetTextEditor()->setText(typed);
+  Page()->OnTransform();
+  EXPECT_EQ(list->GetTextEditor(), nullptr);
+  EXPECT_TRUE(fs::exists(dir / "typed.txt"));
+  EXPECT_FALSE(fs::exists(dir / "a_tr.txt"));
+  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "typed.txt").string());
+}
+
+TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x");
+  Browse({a}, 1);
+  QApplication::setActiveWindow(frame.get());
+  CColorListCtrl* list = Grid()->GetList();
+  const int h = list->RowHeight();
+  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+  ASSERT_NE(list->GetTextEditor(), nullptr);
+  list->GetTextEditor()->setText(Q(dir / "x.txt"));
+  QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
+  EXPECT_EQ(list->GetTextEditor(), nullptr);
+  EXPECT_EQ(Cell(0, 1), (dir / "x.txt").string());
+  EXPECT_EQ(S(Page()->RowRecord(0)->OutputPath), (dir / "x.txt").string());
+  // On the page itself the keys are swallowed: the window stays.
+  QTest::keyClick(Page(), Qt::Key_Escape);
+  QTest::keyClick(Page(), Qt::Key_Return);
+  EXPECT_TRUE(frame->isVisible());
+}
+
+// ---- logs ----
+
+TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a}, 1);
+  std::vector<QString> opened;
+  GetPageHooks().openLog = [&](QWidget* window, const QString& path) {
+    opened.push_back(path);
+    EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
+  };
+  CColorListCtrl* list = Grid()->GetList();
+  const int h = list->RowHeight();
+  auto click = [&](int column) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, h / 2));
+  };
+  click(3);  // nothing to open before the run
+  EXPECT_TRUE(opened.empty());
+  Page()->OnTransform();
+  click(2);  // the check mark opens nothing
+  EXPECT_TRUE(opened.empty());
+  click(3);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], Q(work / "LogFile.txt"));
+  EXPECT_TRUE(frame->isEnabled());
+
+  // The opener itself: a program that fails or ends with an error, and one that succeeds.
+  EXPECT_FALSE(RunLogOpener(frame.get(), QStringLiteral("false"), QStringLiteral("x")));
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_TRUE(RunLogOpener(frame.get(), QStringLiteral("true"), QStringLiteral("x")));
+  EXPECT_TRUE(frame->isEnabled());
+}
+
+// ---- the window during a run ----
+
+// Counts the values the progress control of the status bar took.
+class ProgressWatch : public QObject {
+ public:
+  explicit ProgressWatch(CCustomStatusBar* bar) : bar_(bar) { bar->ProgressPane()->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    // A new control is polished as it shows, before its first range.
+    if (event->type() == QEvent::ChildPolished)
+      if (auto* p = qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child()); p && p != last_) {
+        last_ = p;
+        QObject::connect(p, &QProgressBar::valueChanged, this, [this, p](int v) {
+          values.push_back(v);
+          maximum = p->maximum();
+        });
+      }
+    return false;
+  }
+  std::vector<int> values;
+  int maximum = -1;
+
+ private:
+  CCustomStatusBar* bar_;
+  QProgressBar* last_ = nullptr;
+};
+
+TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  // 200,000 points inside the zone.
+  std::string text;
+  text.reserve(200000 * 40);
+  char line[96];
+  for (int i = 0; i < 200000; ++i) {
+    std::snprintf(line, sizeof line, "P%d %.6f %.6f 100.0\r\n", i, 41.5 + (i % 1000) * 0.002, 24.0 + (i / 1000) * 0.01);
+    text += line;
+  }
+  const fs::path big = Fixture("big.txt", text);
+  Browse({big}, 1);
+  browseCalls = 0;
+
+  ProgressWatch watch(frame->StatusBar());
+  int optionsRuns = 0;
+  bool optionsDuringRun = false;
+  view->RunOptions = [&](TransformSettings&) {
+    ++optionsRuns;
+    optionsDuringRun = optionsDuringRun || view->IsRunning();
+    return false;
+  };
+  bool timerRanDuringRun = false, closeAccepted = true, englishTabDuringRun = false;
+  QTimer::singleShot(0, frame.get(), [&] {
+    timerRanDuringRun = view->IsRunning();
+    closeAccepted = frame->close();
+    // A language switch waits for the run.
+    app.engbul = 0;
+    view->RefreshLanguage();
+    englishTabDuringRun = view->Sheet()->tabText(0) == "Transformation";
+    // So does a command posted by a menu.
+    frame->PostCommand(ID_OPTIONS);
+    // A click on Browse posted now must not reach the page.
+    QPushButton* browse = Page()->BrowseButton();
+    const QPoint c = browse->rect().center();
+    const QPoint g = browse->mapToGlobal(c);
+    QCoreApplication::postEvent(browse, new QMouseEvent(QEvent::MouseButtonPress, c, g, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(browse, new QMouseEvent(QEvent::MouseButtonRelease, c, g, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+  });
+  Page()->OnTransform();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(timerRanDuringRun);
+  EXPECT_FALSE(closeAccepted);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(englishTabDuringRun);
+  EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
+  EXPECT_EQ(browseCalls, 0);
+  EXPECT_EQ(optionsRuns, 1);
+  EXPECT_FALSE(optionsDuringRun);
+  EXPECT_GT(watch.values.size(), 1u);
+  ASSERT_FALSE(watch.values.empty());
+  EXPECT_EQ(watch.values.back(), watch.maximum);
+  EXPECT_EQ(Cell(0, 3), "...");
+  EXPECT_FALSE(view->IsRunning());
+  // After the run the window takes input and closes again.
+  Page()->BrowseButton()->click();
+  EXPECT_EQ(browseCalls, 1);
+  EXPECT_TRUE(frame->close());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own choosers answered through the dialog hooks.
+class AnsweringDialogs : public CDialogHooks {
+ public:
+  int RunFileDialog(CMyFileDialog& dlg) override {
+    seenFilterIndex.push_back(dlg.FilterIndex());
+    seenShowSwap.push_back(dlg.m_showSwap);
+    seenFilter.push_back(std::string(dlg.m_filter.View()));
+    if (answers.empty()) return IDCANCEL;
+    dlg.m_paths = {answers.front()};
+    answers.pop_front();
+    dlg.SetFilterIndex(filterIndex);
+    dlg.m_swap = 1;
+    return IDOK;
+  }
+  int RunNewFileDialog(CNewFileDialog& dlg) override {
+    dlg.m_chosenFolder = folder;
+    return folder.IsEmpty() ? IDCANCEL : IDOK;
+  }
+  std::deque<CPlainString> answers;
+  int filterIndex = 1;
+  CPlainString folder;
+  std::vector<int> seenFilterIndex, seenShowSwap;
+  std::vector<std::string> seenFilter;
+};
+
+TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
+  GetPageHooks() = DefaultPageHooks();
+  AnsweringDialogs dialogs;
+  CScopedDialogHooks scoped(&dialogs);
+  Open(2);
+  const fs::path in = Fixture("d.dxf", "");
+  fs::create_directories(dir / "out");
+  dialogs.answers = {CPlainString(in.string())};
+  dialogs.filterIndex = 5;
+  dialogs.folder = CPlainString((dir / "out").string());
+  Page()->BrowseButton()->click();
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(dialogs.seenFilterIndex.at(0), 1);
+  EXPECT_EQ(Page()->InputFormat(), FF_DXF);
+  EXPECT_EQ(Cell(0, 1), (dir / "out/d.dxf").string());  // mode 2: no suffix
+  EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
+  EXPECT_EQ(view->Core().InputSwap, 1);
+
+  // The save dialog: the DXF entry alone, the chosen name gets ".dxf".
+  dialogs.answers = {CPlainString((dir / "out/named.txt").string())};
+  Page()->OnOutputFile();
+  EXPECT_EQ(dialogs.seenFilter.back(), "DXF Files (*.dxf)|*.dxf||");
+  EXPECT_EQ(dialogs.seenShowSwap.back(), 0);
+  EXPECT_EQ(Cell(0, 1), (dir / "out/named.dxf").string());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGoes) {
+  const fs::path file = dir / "previous.txt";
+  const fs::path a = Fixture("a.txt", "x");
+  kxtest::WriteBytes(file, "6;1;1;-999;4;1;0;0;3\n6;3;1;35;4;1;0;0;7\n1;0;1;1;" + a.string() + ";" +
+                               (dir / "a_out.txt").string() + "\n");
+  app.PreviousSettingsPath = CPlainString(file.string());
+  app.Previous_trans = 1;
+  Open();
+  EXPECT_EQ(app.SettingsChosen, 1);
+  EXPECT_EQ(view->Core().SourceType, CT_BL);
+  EXPECT_EQ(view->Core().TargetZone, 35);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Cell(0, 1), (dir / "a_out.txt").string());
+  EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
+  EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+
+  view->Core().TargetZone = 34;
+  fs::remove(file);
+  frame.reset();  // the view goes with its frame
+  const std::string written = kxtest::ReadBytes(file);
+  // The first showing takes the angle formats and the ellipsoids from the
+  // application after the file was read.
+  EXPECT_EQ(written.substr(0, written.find('\n', written.find('\n') + 1) + 1),
+            "6;1;1;-999;4;1;0;0;7\n6;3;1;34;2;1;0;0;7\n");
+  EXPECT_NE(written.find(";" + (dir / "a_out.txt").string() + "\n"), std::string::npos);
+}
+
+TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestIntoTheWorkFolder) {
+  app.TempDir = CPlainString(kx::TextFromPath(work.path()));
+  Open();
+  // A target whose description other programs place right.
+  view->Core().TargetSystem = CS_BGS2005;
+  view->Core().TargetType = CT_UTM;
+  view->Core().TargetZoneWidth = ZW_6DEGREE;
+  view->Core().TargetZone = 35;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  QApplication::setActiveWindow(frame.get());
+  Page()->BrowseButton()->setFocus();
+  QTest::keyClick(Page()->BrowseButton(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+  fs::current_path(before);
+  // Nothing in the current folder; the files in the work folder.
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  bool prj = false, ttt = false;
+  for (const auto& e : fs::directory_iterator(work.path())) {
+    prj = prj || e.path().extension() == ".prj";
+    ttt = ttt || e.path().extension() == ".ttt";
+  }
+  EXPECT_TRUE(prj);
+  EXPECT_TRUE(ttt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
+  Browse({a, b}, 1);
+  SelectRows({1});
+  std::vector<std::string> files;
+  int kindSeen = -1, typeSeen = -1;
+  bool accept = true;
+  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+    files.push_back(S(file));
+    kindSeen = format.fileKind;
+    typeSeen = format.coordType;
+    FieldDef def;
+    def.name = "N";
+    AddFieldDef(format, def);
+    format.defined = 1;
+    *useDefined = accept ? 1 : 0;
+  };
+  ASSERT_TRUE(Page()->FileFormatButton()->isEnabled());
+  Page()->FileFormatButton()->click();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0], b.string());
+  EXPECT_EQ(kindSeen, FF_ASCII);
+  EXPECT_EQ(typeSeen, view->Core().SourceType);
+  EXPECT_EQ(app.UseDefinedFormat, 1);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 1u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 1);
+
+  // Not accepted: the defined format is reset.
+  accept = false;
+  Page()->OnFileFormat();
+  EXPECT_EQ(app.UseDefinedFormat, 0);
+  EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 0u);
+  EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTest, TheFrameHandsTheViewItsCommandsAndLanguageChanges) {
+  Open();
+  int runs = 0;
+  view->RunOptions = [&](TransformSettings&) {
+    ++runs;
+    return false;
+  };
+  EXPECT_TRUE(frame->OnCommand(ID_OPTIONS));
+  EXPECT_EQ(runs, 1);
+  app.engbul = 0;
+  frame->RefreshViewLanguage();
+  EXPECT_EQ(view->Sheet()->tabText(0), QString::fromUtf8("Трансформация"));
+  EXPECT_EQ(Page()->BrowseButton()->text(), QString::fromUtf8("Избери..."));
+  EXPECT_EQ(Grid()->GetList()->GetColumnText(3).View(), std::string(kx::Text(kx::TextId::PageAccuracyColumn, 0)));
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// The page's presentation tables and its single point without widgets: the
+// texts of the page in both languages, the settings summary, the point-field
+// names, the output height's decimals, the pasted point, the typed point
+// against PROJ, the keyboard point, and the batch transform's output paths
+// with its refusals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/RealEngine.h"
+#include "common/TestUtil.h"
+#include "engine/Types.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/Texts.h"
+#include "session/PagePresentation.h"
+#include "session/UserPrompts.h"
+#include "session/ViewCommands.h"
+#include "session/ViewCore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
+std::string U(const char* s) { return kx::Cp1251ToUtf8(s); }
+std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+class RecordingPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override { messages.push_back(U(text)); }
+  std::vector<std::string> messages;
+};
+
+// The texts the page shows, in both languages.
+TEST(PageTexts, EveryTextInBothLanguages) {
+  struct Case {
+    kx::TextId id;
+    const char* en;
+    const char8_t* bg;
+  };
+  const Case cases[] = {
+      {kx::TextId::PageParameterColumn, "Parameter", u8"Параметър"},
+      {kx::TextId::PageInputValuesColumn, "Values for input coordinates", u8"Стойности за входни координати"},
+      {kx::TextId::PageOutputValuesColumn, "Values for output coordinates", u8"Стойности за изходни координати"},
+      {kx::TextId::PageSettingsButton, "Transformation settings", u8"Трансформационни настройки"},
+      {kx::TextId::PageInputGroup, "Input coordinates", u8"Входни координати"},
+      {kx::TextId::PageOutputGroup, "Output coordinates", u8"Изходни координати"},
+      {kx::TextId::PageFilesGroup, "Files transformation", u8"Трансформация на файлове"},
+      {kx::TextId::PageBrowse, "Browse...", u8"Избери..."},
+      {kx::TextId::PageFileFormat, "File format...", u8"Формат на файла..."},
+      {kx::TextId::PageSaveNomenclature, "Save nomenclature", u8"Запиши номенклатурата"},
+      {kx::TextId::PageOutputFile, "Output file...", u8"Изходен файл..."},
+      {kx::TextId::PageRemove, "Remove...", u8"Извади..."},
+      {kx::TextId::PageTransform, "Transform", u8"Трансформирай"},
+      {kx::TextId::PageTransformPoint, "Transform single point", u8"Трансформирай една точка"},
+      {kx::TextId::PageNomenclature, "Nomenclature", u8"Номенклатура"},
+      {kx::TextId::PageInputFilesColumn, "Input files ", u8"Входни файлове "},
+      {kx::TextId::PageOutputFilesColumn, "Output files ", u8"Изходни файлове "},
+      {kx::TextId::PageTransformedColumn, "Transformed", u8"Трансформиран"},
+      {kx::TextId::PageAccuracyColumn, "Accuracy", u8"Точност"},
+      {kx::TextId::PageTab, "Transformation", u8"Трансформация"},
+      {kx::TextId::PageEnterInputCoordinates, "Enter input coordinates!", u8"Въведете входни координати!"},
+      {kx::TextId::PageClipboardComplete, "Transformation clipboard complete",
+       u8"Трансформацията на клипборда е завършена"},
+      {kx::TextId::PageClipboardError, "Error in clipboard transformation", u8"Грешка в трансформацията на клипборда"},
+      {kx::TextId::ViewInputValues, "Input values for coordinates", u8"Въведете стойности за координатите"},
+      {kx::TextId::ViewSpecifyOptions, "Specify transformation options", u8"Изберете параметри за трансформация"},
+      {kx::TextId::ViewChooseFiles, "Choose files to transform.", u8"Изберете файл за трансформиране."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kx::TextName(c.id));
+    EXPECT_EQ(U(kx::Text(c.id, 1)), c.en);
+    EXPECT_EQ(U(kx::Text(c.id, 0)), B(c.bg));
+  }
+  // The tips of the page's buttons; other controls have none.
+  const struct {
+    int id;
+    const char* en;
+    const char8_t* bg;
+  } tips[] = {{1410, "Transform single point", u8"Трансформира една точка"},
+              {1415, "Transform files", u8"Трансформира файлове"},
+              {1463, "Transform coordinates in clipboard", u8"Трансформира координатите в клипборда"},
+              {1464, "Paste input coordinates", u8"Попълва входните координати"},
+              {1466, "Copy output coordinates", u8"Копира изходните координати"},
+              {1412, "", u8""},
+              {123, "", u8""}};
+  for (const auto& t : tips) {
+    EXPECT_EQ(U(PageTipText(t.id, 1)), t.en) << t.id;
+    EXPECT_EQ(U(PageTipText(t.id, 0)), B(t.bg)) << t.id;
+  }
+}
+
+class ViewFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.Engine = kxtest::NewInitialisedEngine();
+    view = std::make_unique<COrbiqViewCore>(&app);
+    view->SetPrompts(&prompts);
+  }
+  COrbiqAppState app;
+  std::unique_ptr<COrbiqViewCore> view;
+  RecordingPrompts prompts;
+};
+
+TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
+  view->SourceSystem = CS_ETRS89;
+  view->SourceType = CT_BL;
+  view->SourceZoneWidth = ZW_6DEGREE;
+  view->SourceZone = NO_VALUE;
+  view->SourceHeightSystem = HS_WGS;
+  view->SourceAngleFormat = AF_DDD;
+  view->SourceEllipsoid = "GRS80";
+  view->TargetSystem = CS_1970;
+  view->TargetType = CT_XY;
+  view->TargetZoneWidth = ZW_3DEGREE;
+  view->TargetZone = 3;
+  view->TargetHeightSystem = HS_BALTIC;
+  view->TargetAngleFormat = AF_METRES;
+  view->TargetEllipsoid = "Krasovsky 1942";
+  view->InputFormat = FF_ASCII;
+
+  auto rows = SettingsGridRows(*view, 0, 1);
+  ASSERT_EQ(rows.size(), 8u);
+  const char* labels[8] = {"Coordinate System", "Ellipsoid", "Zone Width",         "Base Meridian/Zone",
+                           "Coordinates Type",  "Height System", "Format coordinates", "File format"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(U(rows[i].label), labels[i]);
+  EXPECT_EQ(U(rows[3].source), "Auto");
+  EXPECT_EQ(U(rows[3].target), "3");
+  EXPECT_EQ(U(rows[1].target), "Krasovsky 1942");
+  EXPECT_EQ(U(rows[7].source), "ASCII default");
+  EXPECT_EQ(rows[7].source, rows[7].target);
+  EXPECT_FALSE(rows[0].source.IsEmpty());
+
+  rows = SettingsGridRows(*view, 1, 0);
+  EXPECT_EQ(U(rows[0].label), B(u8"Координатна система"));
+  EXPECT_EQ(U(rows[7].label), B(u8"Формат на файловете"));
+  EXPECT_EQ(U(rows[3].source), B(u8"Автоматично"));
+  EXPECT_EQ(U(rows[1].target), B(u8"Красовски 1942"));
+  EXPECT_EQ(U(rows[7].target), B(u8"ASCII предефиниран"));
+  EXPECT_EQ(U(SettingsGridRows(*view, 1, 1)[7].source), "ASCII user defined");
+
+  // An additional system has no name in the summary.
+  view->SourceSystem = 1000;
+  EXPECT_TRUE(SettingsGridRows(*view, 0, 1)[0].source.IsEmpty());
+}
+
+TEST(PagePoint, FieldNamesByCoordinateType) {
+  const struct {
+    int type;
+    bool named;
+    const char* names[3];
+  } cases[] = {{CT_XY, true, {"x", "y", "h"}},
+               {CT_BL, true, {"B", "L", "H"}},
+               {CT_XYZ, true, {"X", "Y", "Z"}},
+               {CT_UTM, true, {"X (Northing)", "Y (Easting)", "H"}},
+               {CT_CAD, false, {"keep", "keep", "keep"}}};
+  for (const auto& c : cases) {
+    const char* names[3] = {"keep", "keep", "keep"};
+    EXPECT_EQ(PointFieldLabels(c.type, names), c.named) << c.type;
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(names[i], c.names[i]) << c.type;
+  }
+}
+
+TEST(PagePoint, OutputHeightDecimalsHeldBetweenThreeAndFiveExceptGeocentric) {
+  const struct {
+    int decimals, type, shown;
+  } cases[] = {{1, CT_XY, 3}, {8, CT_XY, 5}, {4, CT_UTM, 4}, {0, CT_BL, 3},
+               {1, CT_XYZ, 1}, {8, CT_XYZ, 8}};
+  for (const auto& c : cases) EXPECT_EQ(OutputHeightDecimals(c.decimals, c.type), c.shown) << c.decimals;
+}
+
+TEST(PagePoint, ReadsTypedCoordinates) {
+  double v = 0;
+  EXPECT_FALSE(ReadCoordinateText(CPlainString("  \t"), CT_XY, AF_METRES, &v));
+  ASSERT_TRUE(ReadCoordinateText(CPlainString(" 4567,25 "), CT_XY, AF_METRES, &v));
+  EXPECT_DOUBLE_EQ(v, 4567.25);
+  ASSERT_TRUE(ReadCoordinateText(CPlainString("42.5"), CT_BL, AF_DDD, &v));
+  EXPECT_NEAR(v, 42.5 * M_PI / 180, 1e-12);
+  ASSERT_TRUE(ReadCoordinateText(CPlainString("42,5"), CT_BL, AF_DDD, &v));
+  EXPECT_NEAR(v, 42.5 * M_PI / 180, 1e-12);
+  ASSERT_TRUE(ReadCoordinateText(CPlainString(u8"42°30'36\""_cp), CT_BL, AF_DMS_SYMBOLS, &v));
+  EXPECT_NEAR(v, (42 + 30 / 60.0 + 36 / 3600.0) * M_PI / 180, 1e-10);
+}
+
+TEST(PagePoint, PastedPointSplitsAtTabsLineEndsSemicolonsAndBlanks) {
+  const struct {
+    const char* text;
+    int type, format;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"4724463.651\t8500000.1\t12.5\r\n", CT_XY, AF_METRES, {"4724463.651", "8500000.1", "12.5"}},
+      {"4724463.651\n8500000.1\n", CT_XY, AF_METRES, {"4724463.651", "8500000.1"}},  // Linux line ends
+      {"1;2;3", CT_XY, AF_METRES, {"1", "2", "3"}},
+      {"1 2  3", CT_UTM, AF_METRES, {"1", "2", "3"}},
+      {"\t1,5\t2,5", CT_XY, AF_METRES, {"1,5", "2,5"}},
+      // Degree texts keep their blanks.
+      {"42 30 15\t24 10 5\t100", CT_BL, AF_DMS_SYMBOLS, {"42 30 15", "24 10 5", "100"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (const CPlainString& f : SplitPastedPoint(CPlainString(c.text), c.type, c.format)) got.push_back(U(f));
+    EXPECT_EQ(got, c.fields) << c.text;
+  }
+  EXPECT_EQ(U(JoinOutputPoint(CPlainString(" 1.5"), CPlainString("2.5 "), CPlainString("3"))), "1.5\t2.5\t3");
+}
+
+// ETRS89 geographic degrees into BGS2005 UTM 35: the PROJ table's case 6
+// (tests/data/route/end_to_end_proj.csv), to 1 mm.
+TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
+  view->SourceSystem = CS_ETRS89;
+  view->SourceType = CT_BL;
+  view->SourceZoneWidth = ZW_6DEGREE;
+  view->SourceZone = NO_VALUE;
+  view->SourceHeightSystem = HS_WGS;
+  view->SourceAngleFormat = AF_DDD;
+  view->TargetSystem = CS_BGS2005;
+  view->TargetType = CT_UTM;
+  view->TargetZoneWidth = ZW_6DEGREE;
+  view->TargetZone = 35;
+  view->TargetHeightSystem = HS_WGS;
+  view->TargetAngleFormat = AF_METRES;
+  view->Decimals = 4;
+  const auto rows = kxtest::ProjCase(6);
+  ASSERT_FALSE(rows.empty());
+  for (const auto& r : rows) {
+    char x[64], y[64], h[64];
+    std::snprintf(x, sizeof x, "%.10f", r[0]);
+    std::snprintf(y, sizeof y, "%.10f", r[1]);
+    std::snprintf(h, sizeof h, "%.3f", r[2]);
+    const SinglePointResult p = TransformSinglePoint(*view, CPlainString(x), CPlainString(y), CPlainString(h), 1);
+    ASSERT_EQ(p.code, 0) << x << " " << y;
+    EXPECT_NEAR(kxtest::Number(U(p.output[0])), r[3], 0.001);
+    EXPECT_NEAR(kxtest::Number(U(p.output[1])), r[4], 0.001);
+    EXPECT_NEAR(kxtest::Number(U(p.output[2])), r[5], 0.001);
+    EXPECT_EQ(U(p.output[0]).substr(U(p.output[0]).find('.') + 1).size(), 4u);
+    EXPECT_EQ(U(p.inputSheet), "-");  // ETRS89 has no sheets of its own
+    EXPECT_FALSE(p.outputSheet.IsEmpty());
+  }
+  // 42.7 N 23.3 E lies on the international sheet K-34-47 (1:100 000: row 3
+  // and column 10 of K-34's 12 x 12 sheets of 20' x 30'), and there on the
+  // 1:5000 sheet 234 (row 14 and column 9 of its 16 x 16 sheets of 1'15" x
+  // 1'52.5").
+  const SinglePointResult p =
+      TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
+  EXPECT_EQ(U(p.outputSheet), "K34047234");
+  view->SourceSystem = CS_BGS2005;
+  const SinglePointResult q =
+      TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
+  EXPECT_EQ(U(q.inputSheet), "K34047234");
+}
+
+TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
+  view->SourceSystem = CS_BGS2005;  // tested against the country's box
+  view->SourceType = CT_BL;
+  view->SourceAngleFormat = AF_DDD;
+  view->SourceHeightSystem = HS_WGS;
+  view->TargetSystem = CS_BGS2005;
+  view->TargetType = CT_UTM;
+  view->TargetZoneWidth = ZW_6DEGREE;
+  view->TargetZone = 35;
+  view->TargetHeightSystem = HS_WGS;
+  EXPECT_EQ(TransformSinglePoint(*view, CPlainString(" "), CPlainString("23"), CPlainString(""), 1).missing, 0);
+  EXPECT_EQ(TransformSinglePoint(*view, CPlainString("42"), CPlainString(""), CPlainString(""), 1).missing, 1);
+  // Outside the country: "Error" in both languages, no output sheet.
+  for (int english : {1, 0}) {
+    const SinglePointResult p =
+        TransformSinglePoint(*view, CPlainString("52.0"), CPlainString("13.4"), CPlainString("0"), english);
+    EXPECT_EQ(p.missing, -1);
+    EXPECT_NE(p.code, 0);
+    for (const CPlainString& out : p.output) EXPECT_EQ(U(out), english ? std::string("Error") : B(u8"Грешка"));
+    EXPECT_TRUE(p.outputSheet.IsEmpty());
+  }
+  // The keyboard point fails the same way, its sheet "-".
+  const KbdPointResult k = TransformKbdPoint(*view, CPlainString("52"), CPlainString("13.4"), CPlainString(""), 1);
+  EXPECT_NE(k.code, 0);
+  EXPECT_EQ(U(k.output[0]), "Error");
+  EXPECT_EQ(U(k.sheet), "-");
+  EXPECT_EQ(TransformKbdPoint(*view, CPlainString(""), CPlainString("1"), CPlainString(""), 1).missing, 0);
+}
+
+// The keyboard point reads degree texts for a geographic source and shows
+// the height with three decimals.
+TEST_F(ViewFixture, KeyboardPointReadsDegreeTexts) {
+  view->SourceSystem = CS_ETRS89;
+  view->SourceType = CT_BL;
+  view->SourceAngleFormat = AF_DDD;  // not used: degree texts
+  view->SourceHeightSystem = HS_WGS;
+  view->TargetSystem = CS_BGS2005;
+  view->TargetType = CT_UTM;
+  view->TargetZoneWidth = ZW_6DEGREE;
+  view->TargetZone = 35;
+  view->TargetHeightSystem = HS_WGS;
+  view->Decimals = 2;
+  const auto rows = kxtest::ProjCase(6);
+  // Row 4 of the case: 42.7 N, 23.3 E, 600 m; 42.7 degrees = 42 42 0.
+  const KbdPointResult k =
+      TransformKbdPoint(*view, CPlainString(u8"42°42'00\""_cp), CPlainString(u8"23°18'00\""_cp), CPlainString("600"), 1);
+  ASSERT_EQ(k.code, 0);
+  EXPECT_NEAR(kxtest::Number(U(k.output[0])), rows[3][3], 0.006);
+  EXPECT_NEAR(kxtest::Number(U(k.output[1])), rows[3][4], 0.006);
+  EXPECT_EQ(U(k.output[2]), "600.000");
+  EXPECT_NE(U(k.sheet), "-");
+}
+
+class BatchFixture : public ViewFixture {
+ protected:
+  fs::path File(const std::string& name) {
+    kxtest::WriteBytes(dir / name, "P1 42.7 23.3 600\r\n");
+    return dir / name;
+  }
+  void Choose(const std::vector<fs::path>& files) {
+    view->Files.clear();
+    for (const auto& f : files) view->Files.push_back(CPlainString(kx::TextFromPath(f)));
+    view->FileCount = static_cast<int>(files.size());
+    view->InputFormat = FF_ASCII;
+    view->OutputFormat = FF_ASCII;
+    view->SuffixText = "_tr";
+  }
+  kxtest::TempDir dir;
+};
+
+TEST_F(BatchFixture, OutputPathsByFolderMode) {
+  const std::string d = dir.path().string();
+  Choose({dir / "a.txt"});
+  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), d + "/a_tr.txt");
+  view->ExplicitOutputName = "/x/named.txt";
+  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), "/x/named.txt");
+  view->ExplicitOutputName = "";
+  view->OutputFormat = FF_DXF;
+  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), d + "/a_tr.dxf");
+
+  Choose({dir / "a.txt", dir / "b.dat"});
+  view->ChosenFolder = "/out/";
+  const struct {
+    int mode;
+    std::string a, b;
+  } cases[] = {{0, d + "/a_tr.txt", d + "/b_tr.txt"},
+               {1, "/out/a_tr.txt", "/out/b_tr.txt"},
+               {2, "/out/a.txt", "/out/b.txt"}};
+  for (const auto& c : cases) {
+    view->FolderMode = c.mode;
+    EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), c.a) << c.mode;
+    EXPECT_EQ(U(BuildOutputPath(*view, view->Files[1])), c.b) << c.mode;
+  }
+  // No folder chosen: no place for the outputs (never the root).
+  view->ChosenFolder = "";
+  view->FolderMode = 2;
+  EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).IsEmpty());
+}
+
+TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
+  const fs::path a = File("a.txt"), b = File("b.txt");
+  const std::string before = kxtest::ReadBytes(a);
+  // Mode 2 into the inputs' own folder: every output would be its input.
+  Choose({a, b});
+  view->FolderMode = 2;
+  view->ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  int failed = 0;
+  EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(kxtest::ReadBytes(a), before);
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
+
+  // An empty chosen folder is refused with a message, nothing written.
+  prompts.messages.clear();
+  view->ChosenFolder = "";
+  EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
+  EXPECT_EQ(failed, 2);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "Choose a folder for the transformed files.");
+  EXPECT_FALSE(fs::exists("/a.txt.log"));
+
+  // An explicit output equal to the single input is refused the same way.
+  prompts.messages.clear();
+  Choose({a});
+  view->ExplicitOutputName = CPlainString(kx::TextFromPath(a));
+  EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
+  EXPECT_EQ(kxtest::ReadBytes(a), before);
+  EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+TEST_F(BatchFixture, TransformsEveryChosenFileIntoItsOutput) {
+  view->SourceSystem = CS_ETRS89;
+  view->SourceType = CT_BL;
+  view->SourceAngleFormat = AF_DDD;
+  view->SourceHeightSystem = HS_WGS;
+  view->TargetSystem = CS_BGS2005;
+  view->TargetType = CT_UTM;
+  view->TargetZoneWidth = ZW_6DEGREE;
+  view->TargetZone = 35;
+  view->TargetHeightSystem = HS_WGS;
+  const fs::path a = File("a.txt"), b = File("b.txt");
+  kxtest::TempDir out;
+  Choose({a, b});
+  view->FolderMode = 1;
+  view->ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  int failed = -1;
+  EXPECT_EQ(TransformChosenFiles(*view, &failed), 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(fs::exists(out.path() / "a_tr.txt"));
+  EXPECT_TRUE(fs::exists(out.path() / "b_tr.txt"));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The transformation page's rules without widgets: enable rules, output
+// names of chosen files, the filter entries and the previous-settings file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "engine/Types.h"
+#include "platform/FilePath.h"
+#include "session/AppState.h"
+#include "session/FileChoosers.h"
+#include "session/PageRules.h"
+#include "session/PreviousSettings.h"
+#include "session/ViewCore.h"
+
+namespace {
+
+std::string S(const CPlainString& s) { return std::string(s.View()); }
+
+TEST(PageRules, EnableRules) {
+  struct Case {
+    int inputFormat, rows, selected, settingsChosen;
+    bool fileFormat, transform, rowButtons, nomenclature;
+  };
+  const Case cases[] = {
+      {-1, 0, 0, 0, false, false, false, false},
+      {FF_ASCII, 0, 0, 1, false, false, false, true},
+      {FF_ASCII, 2, 0, 0, true, false, false, true},
+      {FF_ASCII, 2, 1, 1, true, true, true, true},
+      {FF_SHP, 1, 2, 1, true, true, true, false},
+      {FF_DXF, 3, 0, 1, false, true, false, false},
+      {FF_CAD, 1, 1, 0, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inputFormat << " rows " << c.rows);
+    EXPECT_EQ(FileFormatButtonEnabled(c.inputFormat, c.rows), c.fileFormat);
+    EXPECT_EQ(TransformButtonEnabled(c.rows, c.settingsChosen), c.transform);
+    EXPECT_EQ(RowButtonsEnabled(c.selected), c.rowButtons);
+    EXPECT_EQ(NomenclatureEnabled(c.inputFormat), c.nomenclature);
+  }
+}
+
+TEST(PageRules, BuildRowOutputPath) {
+  struct Case {
+    const char* input;
+    const char* folder;
+    int mode;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"/data/a.txt", "/out", 0, "/data/a_tr.txt"},  // mode 0 ignores the folder
+      {"/data/a.txt", "/out/", 1, "/out/a_tr.txt"},  // one separator
+      {"/data/a.txt", "/out", 1, "/out/a_tr.txt"},
+      {"/data/a.txt", "/out", 2, "/out/a.txt"},
+      {"/data/a.txt", "/out", 7, "/out/a.txt"},
+      {"/data/a", "/out", 0, "/data/a_tr"},  // no extension: appended
+      {"/data/a", "/out", 1, "/out/a_tr"},
+      {"/data/v1.2/points", "/out", 0, "/data/v1.2/points_tr"},  // a dotted folder stays whole
+      {"/data/v1.2/points", "/o.d", 1, "/o.d/points_tr"},
+      {"/data/v1.2/p.x.dxf", "/out", 0, "/data/v1.2/p.x_tr.dxf"},
+      {"a.txt", "", 1, "/a_tr.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(S(BuildRowOutputPath(CPlainString(c.input), CPlainString(c.folder), c.mode, CPlainString("_tr"))),
+              c.output);
+  }
+}
+
+TEST(PageRules, TheChoosersFiltersAndTheFilterIndexRule) {
+  const CPlainString browse = BrowseFilter();
+  EXPECT_EQ(S(browse),
+            "ASCII (*.txt)|*.txt|CAD (*.cad)|*.cad|ZEM (*.zem)|*.zem|ESRI Shape (*.shp)|*.shp|"
+            "DXF Files (*.dxf)|*.dxf||");
+  struct Case {
+    int code, index;
+  };
+  for (Case c : {Case{FF_ASCII, 1}, Case{FF_CAD, 2}, Case{FF_ZEM, 3}, Case{FF_SHP, 4}, Case{FF_DXF, 5}}) {
+    EXPECT_EQ(FilterIndexOfCode(browse.View(), c.code), c.index) << c.code;
+    EXPECT_EQ(FilterCodeOfIndex(browse.View(), c.index), c.code) << c.index;
+  }
+  // A code without an entry: the last pair.
+  EXPECT_EQ(FilterIndexOfCode(browse.View(), FF_MIF), 5);
+  // The save dialog's one entry, for the codes 1 to 7 and 9 only.
+  EXPECT_EQ(S(OutputFilter(FF_DXF)), "DXF Files (*.dxf)|*.dxf||");
+  EXPECT_EQ(S(OutputFilter(FF_ASSET)), "Asset files (*.*)|*.*||");
+  EXPECT_EQ(S(OutputFilter(FF_DBF)), "");
+  EXPECT_EQ(S(OutputFilter(-1)), "");
+  EXPECT_EQ(FilterIndexOfCode(OutputFilter(FF_SHP).View(), FF_SHP), 1);
+}
+
+TEST(PageRules, OutputCodesAndExtensions) {
+  EXPECT_EQ(OutputFormatForInput(FF_ASCII, 5), FF_ASCII);
+  EXPECT_EQ(OutputFormatForInput(FF_ASHTECK, 5), FF_ASCII);
+  EXPECT_EQ(OutputFormatForInput(FF_DXF, 1), FF_DXF);
+  EXPECT_EQ(OutputFormatForInput(FF_SHP, 1), FF_SHP);
+  EXPECT_EQ(OutputFormatForInput(0, 6), 6);
+  struct Case {
+    const char* path;
+    int code;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"/o/x.txt", FF_DXF, "/o/x.dxf"},  // replaced
+      {"/o/x", FF_DXF, "/o/x.dxf"},      // appended
+      {"/o/x.DXF", FF_DXF, "/o/x.DXF"},  // letter case aside
+      {"/o.d/x", FF_SHP, "/o.d/x.shp"},  // a dotted folder is no extension
+      {"/o/x.abc", FF_ASSET, "/o/x.abc"},  // no extension of its own
+  };
+  for (const Case& c : cases) EXPECT_EQ(S(WithOutputExtension(CPlainString(c.path), c.code)), c.result) << c.path;
+}
+
+TEST(PreviousSettings, WrittenAndReadBack) {
+  kxtest::TempDir dir;
+  const CPlainString path(kx::TextFromPath(dir / "previous.txt"));
+  COrbiqAppState app;
+  app.engbul = 1;
+  COrbiqViewCore written(&app);
+  written.SourceSystem = CS_1950;
+  written.SourceType = CT_XY;
+  written.SourceZone = NO_VALUE;
+  written.SourceAdditional = 5;  // any non-zero flag is written as 1
+  written.TargetSystem = 1003;
+  written.TargetEllipsoid = "Krasovsky 1942";
+  written.TargetAngleFormat = 3;
+  written.Files = {CPlainString("/d/a.txt"), CPlainString("/d/b.txt"), CPlainString("/d/c.txt")};
+  FileRowRecord a{FF_ASCII, FF_ASCII, CPlainString("/d/a.txt"), CPlainString("/d/a_tr.txt"), 0, 1, 0};
+  FileRowRecord c{FF_ASCII, FF_ASCII, CPlainString("/d/c.txt"), CPlainString("/o/c.txt"), 0, 0, 1};
+  ASSERT_TRUE(WritePreviousSettings(path, written, {&a, nullptr, &c}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "previous.txt"),
+            "1;0;1;-999;4;1;0;1;7\n1003;0;-999;3;2;0;0;0;3\n"
+            "1;0;1;1;/d/a.txt;/d/a_tr.txt\n0;1;1;1;/d/c.txt;/o/c.txt\n");
+
+  COrbiqViewCore read(&app);
+  read.Files = {CPlainString("/old.txt")};
+  std::vector<FileRowRecord> rows;
+  ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
+  EXPECT_EQ(read.SourceSystem, CS_1950);
+  EXPECT_EQ(read.SourceZone, NO_VALUE);
+  EXPECT_EQ(read.SourceAdditional, 1);
+  EXPECT_EQ(read.TargetSystem, 1003);
+  EXPECT_EQ(read.TargetAdditional, 0);
+  EXPECT_EQ(S(read.TargetEllipsoid), "Krasovsky 1942");
+  EXPECT_EQ(read.TargetAngleFormat, 3);
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(read.Files.size(), 2u);
+  EXPECT_EQ(S(read.Files[1]), "/d/c.txt");
+  EXPECT_EQ(S(rows[0].OutputPath), "/d/a_tr.txt");
+  EXPECT_EQ(rows[0].InputSwap, 1);
+  EXPECT_EQ(rows[1].OutputSwap, 1);
+}
+
+TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
+  kxtest::TempDir dir;
+  COrbiqAppState app;
+  COrbiqViewCore view(&app);
+  std::vector<FileRowRecord> rows;
+  // No path: nothing is read or written.
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(""), view, rows));
+  EXPECT_FALSE(WritePreviousSettings(CPlainString(""), view, {}));
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "none.txt")), view, rows));
+  // A short target line: false, the source values stay read, the files untouched.
+  kxtest::WriteBytes(dir / "short.txt", "2;0;0;5;2;0;0;0;7\r\n6;3;1\n1;1;1;1;/a;/b\n");
+  view.Files = {CPlainString("/keep.txt")};
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "short.txt")), view, rows));
+  EXPECT_EQ(view.SourceSystem, 2);
+  EXPECT_EQ(view.SourceZone, 5);
+  EXPECT_EQ(view.Files.size(), 1u);
+  EXPECT_TRUE(rows.empty());
+  // Lines of other than six fields are skipped; blanks and tabs are trimmed.
+  kxtest::WriteBytes(dir / "skip.txt", "2;0;0;5;2;0;0;0;7\n 6;3;1;35;4;1;0;0;7\t\n1;1;1\n0;0;1;1;/a.txt;/b.txt\n");
+  EXPECT_TRUE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "skip.txt")), view, rows));
+  EXPECT_EQ(view.TargetZone, 35);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(S(rows[0].InputPath), "/a.txt");
+}
+
+}  // namespace
