@@ -174,22 +174,17 @@ void CTransformationPage::OnInitDialog() {
     g->setGeometry(r);
     return g;
   };
-  auto button = [&](const char* name, int id, QRect r) {
-    auto* b = new QPushButton(this);
+  auto place = [](QPushButton* b, const char* name, int id, QRect r) {
     b->setObjectName(QLatin1String(name));
     b->setProperty("controlId", id);
     b->setGeometry(r);
     b->setAutoDefault(false);
     return b;
   };
+  auto button = [&](const char* name, int id, QRect r) { return place(new QPushButton(this), name, id, r); };
   // The two "Transform" buttons draw themselves.
-  auto drawnButton = [&](const char* name, int id, QRect r) -> QPushButton* {
-    auto* b = new COwnerDrawnButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setProperty("controlId", id);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+  auto drawnButton = [&](const char* name, int id, QRect r) {
+    return place(new COwnerDrawnButton(this), name, id, r);
   };
   auto label = [&](const char* name, QRect r) {
     auto* l = new QLabel(this);
