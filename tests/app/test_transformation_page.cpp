@@ -75,6 +75,11 @@ class PageTest : public kxtest::PageFixture {
   }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
   std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // The middle of the first row's cell in `column`, in the grid's viewport.
+  QPoint FirstRowCell(int column) const {
+    const CColorListCtrl* list = Grid()->GetList();
+    return QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, list->RowHeight() / 2);
+  }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
     QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
@@ -517,8 +522,7 @@ TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
   Browse({a}, 1);
   QApplication::setActiveWindow(frame.get());
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
+  const QPoint cell = FirstRowCell(1);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
@@ -537,8 +541,7 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
   Browse({a}, 1);
   QApplication::setActiveWindow(frame.get());
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
+  const QPoint cell = FirstRowCell(1);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
@@ -566,11 +569,7 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
     EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
   };
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  auto click = [&](int column) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, h / 2));
-  };
+  auto click = [&](int column) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FirstRowCell(column)); };
   click(3);  // nothing to open before the run
   EXPECT_TRUE(opened.empty());
   Page()->OnTransform();
