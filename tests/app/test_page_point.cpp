@@ -515,10 +515,7 @@ TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
 TEST(PointPageProgram, DispatcherReachesTheViewAndTheMenuLanguageThePage) {
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
-  platform.documents = root / "Documents";
-  platform.temp = root / "tmp";
-  platform.program = KX_BIN_DIR;
-  fs::create_directories(platform.temp);
+  platform.PlaceFolders(root / "Documents", root / "tmp", KX_BIN_DIR);
   fs::create_directories(root / "Documents/Ostrel/Kartovex");
   kxtest::WriteBytes(root / "Documents/Ostrel/Kartovex/sysvarfile.cfg", "engbul=1\n");
   FakeDialogs dialogs;
