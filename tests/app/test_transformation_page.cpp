@@ -80,6 +80,13 @@ class PageTest : public kxtest::PageFixture {
     const CColorListCtrl* list = Grid()->GetList();
     return QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, list->RowHeight() / 2);
   }
+  // Opens the editor of the first row's output cell as a user does: a click, then a double click.
+  void OpenOutputEditor() const {
+    QApplication::setActiveWindow(frame.get());
+    QWidget* viewport = Grid()->GetList()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
+  }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
     QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
@@ -520,11 +527,8 @@ TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
   AcceptSettings(ChooseUtm35);
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
-  QApplication::setActiveWindow(frame.get());
+  OpenOutputEditor();
   CColorListCtrl* list = Grid()->GetList();
-  const QPoint cell = FirstRowCell(1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
   const QString typed = Q(dir / "typed.txt");
   list->GetTextEditor()->setText(typed);
@@ -539,11 +543,8 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
   Open();
   const fs::path a = Fixture("a.txt", "x");
   Browse({a}, 1);
-  QApplication::setActiveWindow(frame.get());
+  OpenOutputEditor();
   CColorListCtrl* list = Grid()->GetList();
-  const QPoint cell = FirstRowCell(1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
   list->GetTextEditor()->setText(Q(dir / "x.txt"));
   QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
