@@ -15,8 +15,7 @@ int RunAssetDriver(RunContext& run) {
   params.inputAngleFormat = params.outputAngleFormat = AF_UNDEFINED;
 
   CASSETFormat asset;
-  const StatusCallbacks& status = run.status;
-  asset.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  asset.SetStatusCallbacks(run.status);
   asset.SetPointCallback(TransformPointCallback, &params);
   asset.logging = run.logs.programOn;
   asset.logFile = run.logs.program;

@@ -16,8 +16,7 @@ int RunCadDriver(RunContext& run) {
   cad.decimals = run.options.decimals;
   cad.english = run.english;
   cad.SetLogFile(run.logs.programOn, run.logs.program);
-  const StatusCallbacks& status = run.status;
-  cad.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  cad.SetStatusCallbacks(run.status);
   cad.SetPointCallback(TransformPointCallback, &params);
 
   bool done = cad.TransformFile(run.input, run.output);

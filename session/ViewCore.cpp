@@ -357,8 +357,7 @@ int RunTextDriver(RunContext& run) {
   sheet.lettering = SL_CYRILLIC;
   sheet.point = &params;  // the sheet of the point as the engine left it, not of the written values
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
-  const StatusCallbacks& status = run.status;
-  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  SetStatusCallbacks(t, run.status);
   SetPointCallback(t, TransformPointCallback, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),
@@ -414,19 +413,20 @@ int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text)
     *x += sourceOffsetX;
     *y += sourceOffsetY;
   }
-  if (!IsInsideBulgaria(source.system, source.coordType, source.zoneWidth, source.zone, *x, *y, *h)) {
+  OwnGeographic own;
+  if (!IsInsideBulgaria(source.system, source.coordType, source.zoneWidth, source.zone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
-    return 14;
+    return PR_OUTSIDE;
   }
   foundZone = target.zone;
   const int result = EngineTransformPoint(engine, source.system, source.coordType, source.zoneWidth,
                                           source.heightSystem, target.system, target.coordType, target.zoneWidth,
                                           target.heightSystem, source.zone, &foundZone, x, y, h, text,
-                                          source.additional, target.additional, -1);
+                                          source.additional, target.additional, -1, &own);
   // After a route failure the point is -1 throughout. Without an undulation
-  // (10) the position did move: it leaves in the output form like any other,
-  // so writers never take radians for the output's angle format.
-  if (result != 0 && result != 10) return result;
+  // the position did move: it leaves in the output form like any other, so
+  // writers never take radians for the output's angle format.
+  if (result != PR_DONE && result != PR_NO_UNDULATION) return result;
   if (target.coordType == CT_BL) {
     *x = RadiansToAngle(*x, targetAngleFormat);
     *y = RadiansToAngle(*y, targetAngleFormat);

@@ -38,8 +38,7 @@ int RunDxfDriver(RunContext& run) {
   t.angleFormat = params.outputAngleFormat;
   t.targetCoordType = run.target.coordType;
   t.sourceCoordType = run.source.coordType;
-  const StatusCallbacks& status = run.status;
-  t.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  t.SetStatusCallbacks(run.status);
   PointCounter counter{TransformPointCallback, &params, &run.result};
   t.SetPointCallback(CountingPointCallback, &counter);
 

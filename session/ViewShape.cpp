@@ -17,8 +17,7 @@ int RunShapeDriver(RunContext& run) {
   shp.sourceType = run.source.coordType;
   shp.targetType = run.target.coordType;
   shp.inputAngleFormat = params.inputAngleFormat;
-  const StatusCallbacks& status = run.status;
-  shp.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  shp.SetStatusCallbacks(run.status);
   PointCounter counter{TransformPointCallback, &params, &run.result};
   shp.SetPointCallback(CountingPointCallback, &counter);
 
