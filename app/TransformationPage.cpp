@@ -349,6 +349,10 @@ void CTransformationPage::RefreshTexts() {
   transformPoint_->setText(t(kx::TextId::PageTransformPoint));
   sheetLabels_[0]->setText(t(kx::TextId::PageNomenclature));
   sheetLabels_[1]->setText(t(kx::TextId::PageNomenclature));
+  // A failed point's "Error" follows the language; real values stay as they are.
+  const QString otherError = kx::QStringFromCp1251(kx::Text(kx::TextId::Error, e ? 0 : 1));
+  for (int i = 3; i < 6; ++i)
+    if (coordEdits_[i]->text() == otherError) coordEdits_[i]->setText(t(kx::TextId::Error));
 }
 
 void CTransformationPage::RefreshFileGridTitles() {

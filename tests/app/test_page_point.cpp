@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +42,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "session/StatusDisplay.h"
 #include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +247,8 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   EXPECT_EQ(PromptText(), "Transformation failed");
   app.engbul = 0;
   view->RefreshLanguage();
+  // The failed point's outputs follow the switch.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна"));
@@ -540,10 +544,43 @@ TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
   kxtest::SaveScreenshot(frame.get(), "window_point_bg");
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 
+  const QString outputX = Page()->CoordEdit(3)->text();
   view->OnCommand(ID_LANGUAGE_TOGGLE);
   EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(Page()->CoordEdit(3)->text(), outputX);
   EXPECT_EQ(frame->windowTitle(), englishTitle);
   EXPECT_EQ(Page()->SettingsButton()->text(), "Transformation settings");
+}
+
+// The longest result message fits pane 0 of the page's frame in both
+// languages, and a longer prompt neither widens the fixed frame nor pushes
+// the status pane.
+TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
+  Open();
+  QApplication::processEvents();
+  const QSize size = frame->size();
+  CCustomStatusBar* bar = frame->StatusBar();
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    bar->SetPromptText(CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english)));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), size) << english;
+    const QLabel* pane = bar->PromptPane();
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text())) << english;
+    kxtest::SaveScreenshot(frame.get(), english ? "window_long_prompt_en" : "window_long_prompt_bg");
+  }
+  app.engbul = 1;
+  bar->SetPromptText(CPlainString(std::string(400, 'x')));
+  QApplication::processEvents();
+  EXPECT_EQ(frame->size(), size);
+  EXPECT_EQ(bar->StatusPane()->width(), 300);
+  // A run's progress pane takes its room back.
+  StatusProgressRange(0, 10);
+  QApplication::processEvents();
+  EXPECT_GE(bar->ProgressPane()->width(), 100);
+  EXPECT_EQ(frame->size(), size);
+  StatusClearText();
 }
 
 // The developer test writes its files into the work folder, never into the
