@@ -583,6 +583,36 @@ TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
   StatusClearText();
 }
 
+// Tab from a typed coordinate goes to the next input, not to a read-only
+// result, and on through the page from top to bottom.
+TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const auto next = [](QWidget* w) {
+    for (w = w->nextInFocusChain(); w; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return w;
+  };
+  CTransformationPage* page = Page();
+  EXPECT_EQ(next(page->CoordEdit(0)), page->CoordEdit(1));
+  EXPECT_EQ(next(page->CoordEdit(1)), page->CoordEdit(2));
+  EXPECT_EQ(next(page->CoordEdit(2)), page->SheetEdit(0));
+  EXPECT_EQ(next(page->SheetEdit(0)), page->CoordEdit(3));
+  EXPECT_EQ(next(page->CoordEdit(5)), page->SheetEdit(1));
+  EXPECT_EQ(next(page->SheetEdit(1)), page->BrowseButton());
+  EXPECT_EQ(next(page->SettingsButton()), page->SettingsGrid()->GetList());
+  EXPECT_EQ(next(page->SettingsGrid()->GetList()), page->TransformPointButton());
+  EXPECT_EQ(next(page->TransformPointButton()), page->CoordEdit(0));
+
+  // A real Tab from X: the focus lands on Y.
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  page->CoordEdit(0)->setFocus();
+  QTest::keyClicks(page->CoordEdit(0), "4665000");
+  QTest::keyClick(page->CoordEdit(0), Qt::Key_Tab);
+  EXPECT_TRUE(page->CoordEdit(1)->hasFocus());
+}
+
 // The developer test writes its files into the work folder, never into the
 // current folder.
 TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
