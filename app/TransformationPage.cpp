@@ -714,6 +714,8 @@ void CTransformationPage::OnTransform() {
     else allDone = false;
   }
   view_->EndRun();
+  // Some transformers leave their progress and "Transforming file ..." up.
+  ResetStatusBar();
   if (view_->Frame())
     view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(
         allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
