@@ -1,5 +1,5 @@
 # make run    install what is missing, build, start the program
-# make test   install what is missing, build, run every test (plain, sanitizers, fuzzers)
+# make test   install what is missing, build, run every test (plain, clang with FMA, sanitizers, fuzzers)
 # make bench  build and run the benchmarks
 # make install  build, install under PREFIX (default /usr/local; DESTDIR honoured)
 # make package  build, make the Debian package in the build folder
@@ -7,11 +7,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+FMA_BUILD  ?= build-fma
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test check test-plain test-asan test-fuzz bench install package clean
+.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench install package clean
 
 all: build
 
@@ -31,7 +32,7 @@ run: build
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test: deps test-plain test-asan test-fuzz
+test: deps test-plain test-fma test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -50,6 +51,16 @@ test-fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	bash tools/run-fuzzers.sh $(FUZZ_BUILD)/bin tests/fuzz/corpus $(FUZZ_SECONDS)
 
+# The engine and file tests built by clang for x86-64-v3 with fused
+# multiply-add contraction allowed: the results must hold within their
+# tolerances whatever the compiler makes of the arithmetic.
+test-fma: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FMA_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKX_FP_CONTRACT_OFF=OFF -DKX_WITH_QT=OFF -DKX_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=-march=x86-64-v3 -ffp-contract=fast" "-DCMAKE_C_FLAGS=-march=x86-64-v3 -ffp-contract=fast"
+	cmake --build $(FMA_BUILD) -j$(JOBS) --target kx_data kx_egm96 point-driver tests_engine tests_formats
+	cd $(FMA_BUILD)/bin && ./tests_engine && ./tests_formats
+
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
@@ -65,4 +76,4 @@ package: build
 	@cd $(BUILD) && echo "Install it with: sudo apt install $$(pwd)/$$(ls -t kartovex_*.deb | head -n1)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(FMA_BUILD)

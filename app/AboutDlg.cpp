@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DialogLayout.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/Logo.h"
@@ -36,7 +37,7 @@ CAboutZarinDlg::CAboutZarinDlg(QWidget* parent, int language) : QDialog(parent),
   ok_ = new QPushButton(this);
   ok_->setObjectName(QStringLiteral("ok"));
   ok_->setDefault(true);
-  ok_->setMinimumSize(du.X(50), du.Y(14));
+  SetButtonSize(ok_, du);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* texts = new QVBoxLayout;
@@ -57,10 +58,7 @@ CAboutZarinDlg::CAboutZarinDlg(QWidget* parent, int language) : QDialog(parent),
   buttons->addStretch(1);
   buttons->addWidget(ok_);
 
-  auto* layout = new QVBoxLayout(this);
-  // Never smaller than what the texts of the language need.
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  auto* layout = NewDialogColumn(this, du);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
   setMinimumSize(du.X(330), du.Y(160));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/DialogHooks.h"
+#include "app/DialogLayout.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
@@ -78,7 +79,7 @@ CFilenameOptions::CFilenameOptions(QWidget* parent) : QDialog(parent) {
   ok_->setDefault(true);
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("cancel"));
-  for (QPushButton* b : {ok_, cancel_}) b->setMinimumSize(du.X(50), du.Y(14));
+  for (QPushButton* b : {ok_, cancel_}) SetButtonSize(b, du);
   connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -86,10 +87,7 @@ CFilenameOptions::CFilenameOptions(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
 
-  auto* layout = new QVBoxLayout(this);
-  // Never smaller than what the texts of the language need.
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  auto* layout = NewDialogColumn(this, du);
   layout->setSpacing(du.Y(6));
   layout->addWidget(folderGroup_);
   layout->addWidget(suffixGroup_);

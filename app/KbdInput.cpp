@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DialogLayout.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "session/SmallDialogs.h"
@@ -59,7 +60,7 @@ CKbdInput::CKbdInput(CKbdInputView* view) : QDialog(nullptr), m_view(view) {
   cancel_ = new QPushButton(this);
   cancel_->setObjectName(QStringLiteral("cancel"));
   for (QPushButton* b : {transform_, ok_, cancel_}) {
-    b->setMinimumSize(du.X(50), du.Y(14));
+    SetButtonSize(b, du);
     b->setAutoDefault(false);
   }
   transform_->setDefault(true);
@@ -84,10 +85,7 @@ CKbdInput::CKbdInput(CKbdInputView* view) : QDialog(nullptr), m_view(view) {
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
 
-  auto* layout = new QVBoxLayout(this);
-  // Never smaller than what the texts of the language need.
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  auto* layout = NewDialogColumn(this, du);
   layout->setSpacing(du.Y(6));
   layout->addLayout(groups);
   layout->addLayout(sheetRow);

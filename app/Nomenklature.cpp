@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DialogLayout.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "controls/DialogResult.h"
@@ -62,17 +63,14 @@ CNomenklature::CNomenklature(QWidget* parent) : QDialog(parent) {
 
   ok_ = new QPushButton(this);
   ok_->setObjectName(QStringLiteral("ok"));
-  ok_->setMinimumSize(du.X(50), du.Y(14));
+  SetButtonSize(ok_, du);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(tile_, &QPushButton::clicked, this, &CNomenklature::OnTileNumber);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok_);
 
-  auto* layout = new QVBoxLayout(this);
-  // Never smaller than what the texts of the language need.
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  auto* layout = NewDialogColumn(this, du);
   layout->setSpacing(du.Y(6));
   layout->addWidget(group_);
   layout->addLayout(lists);

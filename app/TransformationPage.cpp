@@ -175,22 +175,17 @@ void CTransformationPage::OnInitDialog() {
     g->setGeometry(r);
     return g;
   };
-  auto button = [&](const char* name, int id, QRect r) {
-    auto* b = new QPushButton(this);
+  auto place = [](QPushButton* b, const char* name, int id, QRect r) {
     b->setObjectName(QLatin1String(name));
     b->setProperty("controlId", id);
     b->setGeometry(r);
     b->setAutoDefault(false);
     return b;
   };
+  auto button = [&](const char* name, int id, QRect r) { return place(new QPushButton(this), name, id, r); };
   // The two "Transform" buttons draw themselves.
-  auto drawnButton = [&](const char* name, int id, QRect r) -> QPushButton* {
-    auto* b = new COwnerDrawnButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setProperty("controlId", id);
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
+  auto drawnButton = [&](const char* name, int id, QRect r) {
+    return place(new COwnerDrawnButton(this), name, id, r);
   };
   auto label = [&](const char* name, QRect r) {
     auto* l = new QLabel(this);
@@ -401,6 +396,18 @@ void CTransformationPage::DeleteRow(int row) {
   fileGrid_->DeleteItem(row);
 }
 
+void CTransformationPage::RemoveRow(int row) {
+  COrbiqViewCore* core = Core();
+  if (FileRowRecord* record = RowRecord(row); record && core) {
+    for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
+      if (*it == record->InputPath) {
+        core->Files.erase(it);
+        break;
+      }
+  }
+  DeleteRow(row);
+}
+
 void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
   inputFormat_ = inputFormat;
   outputFormat_ = outputFormat;
@@ -441,17 +448,7 @@ void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwa
 void CTransformationPage::RemoveRowsFromView() {
   if (!fileGrid_) return;
   fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
-  COrbiqViewCore* core = Core();
-  for (int row = RowCount() - 1; row >= 0; --row) {
-    if (FileRowRecord* record = RowRecord(row); record && core) {
-      for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-        if (*it == record->InputPath) {
-          core->Files.erase(it);
-          break;
-        }
-    }
-    DeleteRow(row);
-  }
+  for (int row = RowCount() - 1; row >= 0; --row) RemoveRow(row);
 }
 
 void CTransformationPage::ResetDefinedFormat() {
@@ -583,14 +580,7 @@ void CTransformationPage::OnRemove() {
   while (fileGrid_->GetSelectedCount() > 0) {
     const int row = fileGrid_->GetSelectedItem(0);
     if (row < 0) break;
-    if (FileRowRecord* record = RowRecord(row); record && core) {
-      for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-        if (*it == record->InputPath) {
-          core->Files.erase(it);
-          break;
-        }
-    }
-    DeleteRow(row);
+    RemoveRow(row);
   }
   UpdateFileFormatButton();
   UpdateRowButtons();

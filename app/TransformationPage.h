@@ -199,6 +199,8 @@ class CTransformationPage : public QWidget {
   void MarkTransformed(int row);
   void AppendRow(FileRowRecord* record);
   void DeleteRow(int row);
+  // Takes the row's input off the view's file list, then deletes the row.
+  void RemoveRow(int row);
   // Widths of the settings grid's columns for its rows.
   void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
   // Wires the single point, the clipboard and the tips (initialisation).

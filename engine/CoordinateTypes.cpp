@@ -1,8 +1,6 @@
 #include "engine/CoordinateTypes.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <numbers>
 
 #include "engine/Angles.h"
@@ -21,9 +19,6 @@ constexpr double kZoneCentre = 500000.0;     // false easting within the zone, m
 constexpr int kMaxZoneNumber = 1000;         // beyond any meaningful zone; guards the integer casts
 constexpr int kResolveFromEasting = 0;
 constexpr int kResolveFromLongitude = 1;
-constexpr int kZoneMissing = 8;
-constexpr int kEastingTooSmall = 14;
-constexpr int kUnknownMode = 2;
 
 bool ProjectionOk(int code) { return (code & ~TransverseMercatorProjection::kLongitudeWarning) == 0; }
 
@@ -66,9 +61,12 @@ void RestrictZone(int system, int zoneWidth, int* number, double* meridian) {
   }
 }
 
-// Gauss-Krüger inverse and forward of a zone.
+// Gauss-Krüger inverse and forward of a zone, with the projection of the
+// ellipsoid and scale built once.
 int PlaneInverse(double a, double f, double scale, double meridian, double falseEasting, double northing,
                  double easting, double* lat, double* lon) {
+  if (const TransverseMercatorProjection* tm = TransverseMercatorProjection::Shared(a, f, scale))
+    return tm->InverseIn(meridian, falseEasting, 0.0, easting, northing, lat, lon);
   TransverseMercatorProjection tm;
   const int r = tm.SetParameters(a, f, 0.0, meridian, falseEasting, 0.0, scale);
   if (r != 0) return r;
@@ -77,6 +75,8 @@ int PlaneInverse(double a, double f, double scale, double meridian, double false
 
 int PlaneForward(double a, double f, double scale, double meridian, double falseEasting, double lat, double lon,
                  double* northing, double* easting) {
+  if (const TransverseMercatorProjection* tm = TransverseMercatorProjection::Shared(a, f, scale))
+    return tm->ForwardIn(meridian, falseEasting, 0.0, lat, lon, easting, northing);
   TransverseMercatorProjection tm;
   const int r = tm.SetParameters(a, f, 0.0, meridian, falseEasting, 0.0, scale);
   if (r != 0) return r;
@@ -138,18 +138,6 @@ int CadastralInverse(double northing, double easting, double* lat, double* lon) 
   return c.result != 0 ? c.result : c.projection.Inverse(easting, northing, lat, lon);
 }
 
-// The point's new form after a successful conversion.
-struct State {
-  int* type;
-  int* width;
-  int* zone;
-  void Set(int t, int w, int z) const {
-    *type = t;
-    *width = w;
-    *zone = z;
-  }
-};
-
 }  // namespace
 
 bool EllipsoidOfSystem(int system, double* a, double* f) {
@@ -197,14 +185,14 @@ double PlaneScaleFactor(int system, int currentType) {
 int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, double* meridian) {
   const double given = *meridian;
   if (given != NO_VALUE) {
-    if (!(std::fabs(given) <= kMaxZoneNumber * 6.0)) return kZoneMissing;
+    if (!(std::fabs(given) <= kMaxZoneNumber * 6.0)) return ZR_NO_ZONE_WIDTH;
     const int m = static_cast<int>(given);
     if (zoneWidth == ZW_3DEGREE) {
       *zoneNumber = m / 3;
     } else if (zoneWidth == ZW_6DEGREE) {
       *zoneNumber = (m + 3) / 6;
     } else {
-      return kZoneMissing;
+      return ZR_NO_ZONE_WIDTH;
     }
     *meridian = given * kDegree;
     return 0;
@@ -212,7 +200,7 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
 
   if (mode == kResolveFromEasting) {
     const double n = std::trunc(coordinate / kZoneStep);
-    if (!(n >= 1.0 && n <= kMaxZoneNumber)) return kEastingTooSmall;
+    if (!(n >= 1.0 && n <= kMaxZoneNumber)) return ZR_EASTING_TOO_SMALL;
     const int number = static_cast<int>(n);
     if (zoneWidth == ZW_3DEGREE || zoneWidth == ZW_6DEGREE) {
       *zoneNumber = number;
@@ -225,8 +213,8 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
 
   if (mode == kResolveFromLongitude) {
     const double L = coordinate / kDegree;
-    if (zoneWidth != ZW_3DEGREE && zoneWidth != ZW_6DEGREE) return kZoneMissing;
-    if (!(std::fabs(L) <= kMaxZoneNumber)) return kEastingTooSmall;
+    if (zoneWidth != ZW_3DEGREE && zoneWidth != ZW_6DEGREE) return ZR_NO_ZONE_WIDTH;
+    if (!(std::fabs(L) <= kMaxZoneNumber)) return ZR_EASTING_TOO_SMALL;
     double m;
     if (zoneWidth == ZW_3DEGREE) {
       m = std::trunc(L / 3.0) * 3.0;
@@ -242,7 +230,7 @@ int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, dou
     *meridian = m * kDegree;
     return 0;
   }
-  return kUnknownMode;
+  return ZR_UNKNOWN_MODE;
 }
 
 int SetupCadastralProjection(LambertConformalConic2SP* projection) {
@@ -306,284 +294,204 @@ double MeridianArcLength(double latitude, double f, double a, double scale) {
 
 namespace {
 
-int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-            int* currentZone, int targetZone, double* x, double* y, double* h);
-
-std::uint64_t Bits(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-// The last conversion and all it left, per thread: the country-bounds check
-// and the first step of a route often ask for the same one.
-struct LastConversion {
-  bool valid = false;
-  int system = 0, type = 0, width = 0, zone = 0, targetType = 0, targetWidth = 0, targetZone = 0;
-  std::uint64_t x = 0, y = 0, h = 0;
-  int outType = 0, outWidth = 0, outZone = 0, result = 0;
-  double outX = 0, outY = 0, outH = 0;
-};
+int Convert(Location* point, const Location& target, double* x, double* y, double* h);
 
 }  // namespace
 
+int ConvertCoordinateType(Location* point, const Location& target, double* x, double* y, double* h) {
+  return Convert(point, target, x, y, h);
+}
+
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
                           int* currentZone, int targetZone, double* x, double* y, double* h) {
-  thread_local LastConversion last;
-  const std::uint64_t bx = Bits(*x), by = Bits(*y), bh = Bits(*h);
-  if (last.valid && last.system == system && last.type == *currentType && last.width == *currentZoneWidth &&
-      last.zone == *currentZone && last.targetType == targetType && last.targetWidth == targetZoneWidth &&
-      last.targetZone == targetZone && last.x == bx && last.y == by && last.h == bh) {
-    *currentType = last.outType, *currentZoneWidth = last.outWidth, *currentZone = last.outZone;
-    *x = last.outX, *y = last.outY, *h = last.outH;
-    return last.result;
-  }
-  const int type = *currentType, width = *currentZoneWidth, zone = *currentZone;
-  const int result =
-      Convert(system, currentType, currentZoneWidth, targetType, targetZoneWidth, currentZone, targetZone, x, y, h);
-  // Written after the conversion, which may have used it for its own parts.
-  last.system = system, last.type = type, last.width = width, last.zone = zone;
-  last.targetType = targetType, last.targetWidth = targetZoneWidth, last.targetZone = targetZone;
-  last.x = bx, last.y = by, last.h = bh;
-  last.outType = *currentType, last.outWidth = *currentZoneWidth, last.outZone = *currentZone;
-  last.outX = *x, last.outY = *y, last.outH = *h;
-  last.result = result;
-  last.valid = true;
-  return result;
+  Location point{.system = system, .type = *currentType, .zoneWidth = *currentZoneWidth, .zone = *currentZone};
+  const int r = ConvertCoordinateType(&point, {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone},
+                                      x, y, h);
+  *currentType = point.type, *currentZoneWidth = point.zoneWidth, *currentZone = point.zone;
+  return r;
 }
 
 namespace {
 
-int Convert(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
-            int* currentZone, int targetZone, double* x, double* y, double* h) {
+// The hub of the conversions: geographic coordinates of the system's datum
+// with the height (ellipsoidal for a geocentric source, else as given).
+struct Geographic {
+  double lat = 0.0, lon = 0.0, height = 0.0;
+};
+
+struct Datum {
   double a = 0.0, f = 0.0;
-  if (!EllipsoidOfSystem(system, &a, &f)) return STEP_NO_ELLIPSOID;
-  const State out{currentType, currentZoneWidth, currentZone};
-  const int from = *currentType;
-  const double scale = PlaneScaleFactor(system, from);
-  double lat = 0.0, lon = 0.0, height = *h;
-  double X = 0.0, Y = 0.0, Z = 0.0;
-  // Set up only where a conversion needs it.
-  const auto geocentric = [a, f]() {
+  double planeScale = 1.0;  // of the system's Gauss-Krüger coordinates
+  GeocentricConversion Geocentric() const {
     GeocentricConversion g;
     g.SetParameters(a, f);
     return g;
-  };
-
-  // Plane to UTM, plane to cadastral and cadastral to plane go through
-  // geographic coordinates of the same datum.
-  if ((from == CT_XY && (targetType == CT_UTM || targetType == CT_CAD)) ||
-      (from == CT_CAD && targetType == CT_XY)) {
-    int t = *currentType, w = *currentZoneWidth, z = *currentZone;
-    double px = *x, py = *y, ph = *h;
-    int r = ConvertCoordinateType(system, &t, &w, CT_BL, NO_VALUE, &z, NO_VALUE, &px, &py, &ph);
-    if (r == 0) r = ConvertCoordinateType(system, &t, &w, targetType, targetZoneWidth, &z, targetZone, &px, &py, &ph);
-    if (r != 0) return r;
-    out.Set(t, w, z);
-    *x = px;
-    *y = py;
-    *h = ph;
-    return 0;
   }
+};
 
+// What differs by the source type on the way out of the hub: the codes of
+// the failures and the tolerance of UTM.
+struct ExitRules {
+  bool ownZoneResult;  // a plane target's zone failure gives ResolveZone's result, not STEP_NO_ZONE
+  int planeFailure;    // a failed Gauss-Krüger forward projection
+  int utmTolerated;    // UTM error bits that still leave a usable result
+  int utmFailure;
+};
+
+ExitRules ExitRulesOf(int from) {
   switch (from) {
-    case CT_XY: {
-      double meridian = 0.0, falseEasting = 0.0;
-      if (SourceZone(*currentZoneWidth, *currentZone, *y, &meridian, &falseEasting) != 0) return STEP_NO_ZONE;
-      const int inv = PlaneInverse(a, f, scale, meridian, falseEasting, *x, *y, &lat, &lon);
-      if (targetType == CT_XY) {
-        if (!ProjectionOk(inv)) return STEP_NO_INVERSE;
-        int number = 0;
-        double target = targetZone;
-        if (ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target) != 0) return STEP_NO_ZONE;
-        RestrictZone(system, targetZoneWidth, &number, &target);
-        double n = 0.0, e = 0.0;
-        if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-          return STEP_TM_FAILED;
-        *x = n;
-        *y = e;
-        out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-        return 0;
-      }
-      if (targetType == CT_BL) {
-        if (!ProjectionOk(inv)) return STEP_TM_FAILED;
-        *x = lat;
-        *y = lon;
-        out.Set(CT_BL, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      if (targetType == CT_XYZ) {
-        if (!ProjectionOk(inv)) return STEP_TM_FAILED;
-        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-        *x = X;
-        *y = Y;
-        *h = Z;
-        out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      return 0;
-    }
-
     case CT_BL:
-    case CT_XYZ: {
-      if (from == CT_XYZ) {
-        if (targetType == CT_XYZ) return 0;
-        geocentric().ToGeodetic(*x, *y, *h, &lat, &lon, &height);
-      } else {
-        if (targetType == CT_BL) return 0;
-        lat = *x;
-        lon = *y;
-      }
-      switch (targetType) {
-        case CT_XY: {
-          int number = 0;
-          double target = targetZone;
-          const int zr = ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target);
-          if (zr != 0) return from == CT_BL ? zr : STEP_NO_ZONE;
-          double n = 0.0, e = 0.0;
-          if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-            return STEP_TM_FAILED;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-          return 0;
-        }
-        case CT_BL:
-          *x = lat;
-          *y = lon;
-          *h = height;
-          out.Set(CT_BL, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_XYZ:
-          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-          *x = X;
-          *y = Y;
-          *h = Z;
-          out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_UTM: {
-          // From geocentric coordinates the northing may also lie outside the band.
-          const int tolerated = from == CT_BL ? UtmProjection::kEastingError
-                                              : UtmProjection::kEastingError | UtmProjection::kNorthingError;
-          int zone = 0;
-          double n = 0.0, e = 0.0;
-          const int r = GeographicToUtm(a, f, lat, lon, targetZone, tolerated, STEP_UTM_FAILED, &zone, &n, &e);
-          if (r != 0) return r;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_UTM, ZW_6DEGREE, zone);
-          return 0;
-        }
-        case CT_CAD: {
-          double n = 0.0, e = 0.0;
-          const int r = CadastralForward(lat, lon, &n, &e);
-          if (r != 0) return r;
-          *x = n;
-          *y = e;
-          *h = height;
-          out.Set(CT_CAD, NO_VALUE, NO_VALUE);
-          return 0;
-        }
-        default:
-          return 0;
-      }
-    }
-
-    case CT_UTM: {
-      if (targetType == CT_UTM) {
-        // An automatic target zone keeps the point in its zone.
-        if (targetZone == NO_VALUE || targetZone == *currentZone) return 0;
-        if (!ValidUtmZone(*currentZone) || !ValidUtmZone(targetZone)) return STEP_UTM_ZONE;
-      } else if (targetType != CT_XY && targetType != CT_BL && targetType != CT_XYZ && targetType != CT_CAD) {
-        return 0;
-      }
-      const int r = UtmToGeographic(a, f, *currentZone, *x, *y, &lat, &lon);
-      if (r != 0) return r;
-      switch (targetType) {
-        case CT_XY: {
-          int number = 0;
-          double target = targetZone;
-          if (ResolveZone(kResolveFromLongitude, targetZoneWidth, lon, &number, &target) != 0) return STEP_NO_ZONE;
-          double n = 0.0, e = 0.0;
-          if (!ProjectionOk(PlaneForward(a, f, scale, target, FalseEasting(number), lat, lon, &n, &e)))
-            return STEP_NO_INVERSE;
-          *x = n;
-          *y = e;
-          out.Set(CT_XY, targetZoneWidth, ZoneFromMeridian(target));
-          return 0;
-        }
-        case CT_BL:
-          *x = lat;
-          *y = lon;
-          out.Set(CT_BL, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_XYZ:
-          if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-          *x = X;
-          *y = Y;
-          *h = Z;
-          out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-          return 0;
-        case CT_UTM: {
-          // Through geographic coordinates, with the easting tolerance of
-          // geographic to UTM: a neighbouring zone lies beyond 900,000.
-          int zone = 0;
-          double n = 0.0, e = 0.0;
-          const int fr =
-              GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_NO_INVERSE, &zone, &n, &e);
-          if (fr != 0) return fr;
-          *x = n;
-          *y = e;
-          out.Set(CT_UTM, ZW_6DEGREE, zone);
-          return 0;
-        }
-        case CT_CAD: {
-          double n = 0.0, e = 0.0;
-          const int lr = CadastralForward(lat, lon, &n, &e);
-          if (lr != 0) return lr;
-          *x = n;
-          *y = e;
-          out.Set(CT_CAD, NO_VALUE, NO_VALUE);
-          return 0;
-        }
-      }
-      return 0;
-    }
-
-    case CT_CAD: {
-      if (targetType != CT_BL && targetType != CT_XYZ && targetType != CT_UTM) return 0;
-      const int lr = CadastralInverse(*x, *y, &lat, &lon);
-      if (lr != 0) return lr;
-      if (targetType == CT_BL) {
-        *x = lat;
-        *y = lon;
-        out.Set(CT_BL, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      if (targetType == CT_XYZ) {
-        if (geocentric().ToGeocentric(lat, lon, height, &X, &Y, &Z) != 0) return STEP_GEOCENTRIC_FAILED;
-        *x = X;
-        *y = Y;
-        *h = Z;
-        out.Set(CT_XYZ, NO_VALUE, NO_VALUE);
-        return 0;
-      }
-      int zone = 0;
-      double n = 0.0, e = 0.0;
-      const int r =
-          GeographicToUtm(a, f, lat, lon, targetZone, UtmProjection::kEastingError, STEP_UTM_FAILED, &zone, &n, &e);
-      if (r != 0) return r;
-      *x = n;
-      *y = e;
-      out.Set(CT_UTM, ZW_6DEGREE, zone);
-      return 0;
-    }
-
-    default:
-      return 0;
+    case CT_CAD:
+      return {true, STEP_TM_FAILED, UtmProjection::kEastingError, STEP_UTM_FAILED};
+    case CT_XYZ:
+      // From geocentric coordinates the northing may also lie outside the band.
+      return {false, STEP_TM_FAILED, UtmProjection::kEastingError | UtmProjection::kNorthingError, STEP_UTM_FAILED};
+    case CT_UTM:
+      // A neighbouring UTM zone lies beyond the easting of 900,000.
+      return {false, STEP_NO_INVERSE, UtmProjection::kEastingError, STEP_NO_INVERSE};
+    default:  // CT_XY
+      return {false, STEP_TM_FAILED, UtmProjection::kEastingError, STEP_UTM_FAILED};
   }
+}
+
+bool KnownType(int type) { return type >= CT_XY && type <= CT_CAD; }
+
+// ---- each type into the hub ----
+
+// A plane point's zone, then the inverse projection; failure gives the code.
+int PlaneToGeographic(const Datum& d, int zoneWidth, int zone, double x, double y, int failure, Geographic* g) {
+  double meridian = 0.0, falseEasting = 0.0;
+  if (SourceZone(zoneWidth, zone, y, &meridian, &falseEasting) != ZR_DONE) return STEP_NO_ZONE;
+  if (!ProjectionOk(PlaneInverse(d.a, d.f, d.planeScale, meridian, falseEasting, x, y, &g->lat, &g->lon)))
+    return failure;
+  return STEP_DONE;
+}
+
+// The point in the hub; failure is the code of a failed plane inverse.
+int ToGeographic(const Datum& d, int from, int zoneWidth, int zone, double x, double y, double h, int planeFailure,
+                 Geographic* g) {
+  g->height = h;
+  switch (from) {
+    case CT_XY:
+      return PlaneToGeographic(d, zoneWidth, zone, x, y, planeFailure, g);
+    case CT_BL:
+      g->lat = x;
+      g->lon = y;
+      return STEP_DONE;
+    case CT_XYZ:
+      d.Geocentric().ToGeodetic(x, y, h, &g->lat, &g->lon, &g->height);
+      return STEP_DONE;
+    case CT_UTM:
+      return UtmToGeographic(d.a, d.f, zone, x, y, &g->lat, &g->lon);
+    case CT_CAD:
+      return CadastralInverse(x, y, &g->lat, &g->lon);
+  }
+  return STEP_DONE;
+}
+
+// ---- the hub into each type ----
+
+struct Output {
+  double x = 0.0, y = 0.0, h = 0.0;
+  int type = 0, width = NO_VALUE, zone = NO_VALUE;
+};
+
+// Gauss-Krüger coordinates in the target zone (NO_VALUE derives it from the
+// longitude); a plane source keeps to the zone numbers its system uses.
+int GeographicToPlane(const Datum& d, int system, const Geographic& g, int zoneWidth, int zone, bool restrict,
+                      const ExitRules& rules, Output* out) {
+  int number = 0;
+  double meridian = zone;
+  const int zr = ResolveZone(kResolveFromLongitude, zoneWidth, g.lon, &number, &meridian);
+  if (zr != ZR_DONE) return rules.ownZoneResult ? zr : STEP_NO_ZONE;
+  if (restrict) RestrictZone(system, zoneWidth, &number, &meridian);
+  if (!ProjectionOk(
+          PlaneForward(d.a, d.f, d.planeScale, meridian, FalseEasting(number), g.lat, g.lon, &out->x, &out->y)))
+    return rules.planeFailure;
+  out->type = CT_XY, out->width = zoneWidth, out->zone = ZoneFromMeridian(meridian);
+  return STEP_DONE;
+}
+
+int GeographicToGeocentric(const Datum& d, const Geographic& g, Output* out) {
+  if (d.Geocentric().ToGeocentric(g.lat, g.lon, g.height, &out->x, &out->y, &out->h) != 0)
+    return STEP_GEOCENTRIC_FAILED;
+  out->type = CT_XYZ;
+  return STEP_DONE;
+}
+
+int GeographicToUtmOutput(const Datum& d, const Geographic& g, int zone, const ExitRules& rules, Output* out) {
+  const int r =
+      GeographicToUtm(d.a, d.f, g.lat, g.lon, zone, rules.utmTolerated, rules.utmFailure, &out->zone, &out->x, &out->y);
+  if (r != STEP_DONE) return r;
+  out->type = CT_UTM, out->width = ZW_6DEGREE;
+  return STEP_DONE;
+}
+
+int GeographicToCadastral(const Geographic& g, Output* out) {
+  const int r = CadastralForward(g.lat, g.lon, &out->x, &out->y);
+  if (r != 0) return r;
+  out->type = CT_CAD;
+  return STEP_DONE;
+}
+
+int FromGeographic(const Datum& d, int system, int from, const Geographic& g, int targetType, int targetZoneWidth,
+                   int targetZone, Output* out) {
+  const ExitRules rules = ExitRulesOf(from);
+  out->h = g.height;
+  switch (targetType) {
+    case CT_XY:
+      return GeographicToPlane(d, system, g, targetZoneWidth, targetZone, from == CT_XY, rules, out);
+    case CT_BL:
+      out->x = g.lat, out->y = g.lon, out->type = CT_BL;
+      return STEP_DONE;
+    case CT_XYZ:
+      return GeographicToGeocentric(d, g, out);
+    case CT_UTM:
+      return GeographicToUtmOutput(d, g, targetZone, rules, out);
+    case CT_CAD:
+      return GeographicToCadastral(g, out);
+  }
+  return STEP_DONE;
+}
+
+// Conversions that leave the point as it is: the same type (a plane point
+// still changes zone; a UTM point only when another zone is asked for), and
+// a target type that is none.
+bool NothingToDo(int from, int currentZone, int targetType, int targetZone) {
+  if (!KnownType(targetType) || !KnownType(from)) return true;
+  if (from != targetType) return false;
+  if (from == CT_UTM) return targetZone == NO_VALUE || targetZone == currentZone;
+  return from != CT_XY;
+}
+
+int Convert(Location* point, const Location& target, double* x, double* y, double* h) {
+  Datum d;
+  const int system = point->system;
+  if (!EllipsoidOfSystem(system, &d.a, &d.f)) return STEP_NO_ELLIPSOID;
+  const int from = point->type;
+  d.planeScale = PlaneScaleFactor(system, CT_XY);
+  if (NothingToDo(from, point->zone, target.type, target.zone)) {
+    // A plane point's zone is still checked.
+    double meridian = 0.0, falseEasting = 0.0;
+    if (from == CT_XY && SourceZone(point->zoneWidth, point->zone, *y, &meridian, &falseEasting) != ZR_DONE)
+      return STEP_NO_ZONE;
+    return STEP_DONE;
+  }
+  if (from == CT_UTM && target.type == CT_UTM && (!ValidUtmZone(point->zone) || !ValidUtmZone(target.zone)))
+    return STEP_UTM_ZONE;
+
+  // A plane point that fails its inverse projection: a change of zone cannot
+  // be undone, any other target fails in the projection.
+  const int planeFailure = target.type == CT_XY ? STEP_NO_INVERSE : STEP_TM_FAILED;
+  Geographic g;
+  int r = ToGeographic(d, from, point->zoneWidth, point->zone, *x, *y, *h, planeFailure, &g);
+  if (r != STEP_DONE) return r;
+  Output out;
+  r = FromGeographic(d, system, from, g, target.type, target.zoneWidth, target.zone, &out);
+  if (r != STEP_DONE) return r;
+  *x = out.x, *y = out.y, *h = out.h;
+  point->type = out.type, point->zoneWidth = out.width, point->zone = out.zone;
+  return STEP_DONE;
 }
 
 }  // namespace

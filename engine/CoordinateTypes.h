@@ -28,16 +28,28 @@ double PlaneScaleFactor(int system, int currentType);
 
 // Moves a point between coordinate types of one system. The current type,
 // zone width and zone describe the point and are updated on success; a target
-// zone of NO_VALUE asks for a derived zone. Returns 0 or a STEP_* code (or the
-// zone code 8 of ResolveZone for geographic to plane without a zone width).
+// zone of NO_VALUE asks for a derived zone. Returns STEP_DONE or a STEP_* code
+// (or ZR_NO_ZONE_WIDTH for geographic to plane without a zone width, or a
+// projection's error bits).
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
                           int* currentZone, int targetZone, double* x, double* y, double* h);
+// The same on a location: point's system, type, zone width and zone describe
+// the point; the target's type, zone width and zone are asked for (its system
+// and height system are not read).
+int ConvertCoordinateType(Location* point, const Location& target, double* x, double* y, double* h);
+
+// Results of ResolveZone.
+enum ZoneResult : int {
+  ZR_DONE = 0,
+  ZR_UNKNOWN_MODE = 2,
+  ZR_NO_ZONE_WIDTH = 8,        // zone width NO_VALUE with a given meridian or from a longitude
+  ZR_EASTING_TOO_SMALL = 14,   // easting below one million (or a longitude beyond any zone)
+};
 
 // Zone of plane coordinates. Mode 0 derives it from an easting, mode 1 from a
 // longitude in radians; a meridian given in degrees (not NO_VALUE) decides
 // instead. On return the meridian is in radians and zoneNumber is the number
-// used in the false easting. Results: 0; 14 easting below one million; 8 zone
-// width NO_VALUE with a given meridian or in mode 1; 2 any other mode.
+// used in the false easting. Returns a ZoneResult.
 int ResolveZone(int mode, int zoneWidth, double coordinate, int* zoneNumber, double* meridian);
 
 // Cadastral Lambert projection of BGS2005. Mode 1: geographic x (latitude),

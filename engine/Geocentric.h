@@ -4,10 +4,12 @@
 
 class GeocentricConversion {
  public:
-  static constexpr int kLatitudeError = 0x1;       // outside -90..90 degrees
-  static constexpr int kLongitudeError = 0x2;      // outside -180..360 degrees
-  static constexpr int kSemiMajorAxisError = 0x4;  // set-parameters: a not positive
-  static constexpr int kFlatteningError = 0x8;     // set-parameters: 1/f outside 250..350
+  enum Error : int {
+    kLatitudeError = 0x1,       // outside -90..90 degrees
+    kLongitudeError = 0x2,      // outside -180..360 degrees
+    kSemiMajorAxisError = 0x4,  // set-parameters: a not positive
+    kFlatteningError = 0x8,     // set-parameters: 1/f outside 250..350
+  };
 
   // GRS80-like defaults (a 6378137, f 1/298.257223563).
   GeocentricConversion();

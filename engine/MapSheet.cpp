@@ -305,32 +305,37 @@ CPlainString DashSheet1970(CPlainString name, int scale, int kind) {
 namespace {
 
 // The point's geographic coordinates in its own system; false when the
-// conversion fails or gives no finite position.
-bool OwnGeographic(int system, int coordType, int zoneWidth, int zone, double* x, double* y, double* h) {
-  int type = coordType, width = zoneWidth, z = zone;
-  if (ConvertCoordinateType(system, &type, &width, CT_BL, NO_VALUE, &z, NO_VALUE, x, y, h) != 0) return false;
-  return std::isfinite(*x) && std::isfinite(*y);
+// conversion fails or gives no finite position. With own given, they are
+// kept there for the route.
+bool ToOwnGeographic(int system, int coordType, int zoneWidth, int zone, double* x, double* y, double* h,
+                     OwnGeographic* own = nullptr) {
+  Location at{.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone};
+  const Location from = at;
+  const double x0 = *x, y0 = *y, h0 = *h;
+  if (ConvertCoordinateType(&at, {.type = CT_BL}, x, y, h) != STEP_DONE) return false;
+  if (!std::isfinite(*x) || !std::isfinite(*y)) return false;
+  if (own) *own = {.valid = true, .from = from, .x = x0, .y = y0, .h = h0, .lat = *x, .lon = *y, .height = *h};
+  return true;
 }
 
 }  // namespace
 
-bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h) {
+bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h,
+                      OwnGeographic* own) {
+  if (own) own->valid = false;
   const double givenX = x, givenY = y;
-  double northLimit = 443000, southLimit = 410000, eastLimit = 290000;
   switch (system) {
     case CS_1950:
-      southLimit = 400000;
-      eastLimit = 293000;
-      [[fallthrough]];
     case CS_1930:
     case CS_BGS2005:
     case CS_BGSLAMBERT:
       // The cadastral system's plane is its Lambert plane.
       if (system == CS_BGSLAMBERT && coordType == CT_XY) coordType = CT_CAD;
-      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own)) return false;
       break;
     case CS_1970:
-      if (!std::isfinite(x) || !std::isfinite(y) || Convert1970Zone(2, zone, &x, &y) != 0) return false;
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      if (Convert1970Zone(kZone1970Inverse, zone, &x, &y) != PR_DONE) return false;
       if (!std::isfinite(x) || !std::isfinite(y)) return false;
       break;
     case CS_SOFIA:
@@ -338,33 +343,42 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
       if (coordType != CT_XY) return false;
       x += 4680000;
       y += 8400000;
-      if (!OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
+      if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h)) return false;
       break;
     case CS_1942:
     case CS_1942_83:
     case CS_BESSEL:
     case CS_ETRS89:
       // No box for these systems: a convertible point with coordinates given.
-      return OwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h) && givenX != 0 && givenX != -9999 &&
+      return ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own) && givenX != 0 && givenX != -9999 &&
              givenY != 0 && givenY != -9999;
     default:
       return true;
   }
-  if (x > AngleToRadians(northLimit, AF_DMS_SYMBOLS)) return false;
-  if (x < AngleToRadians(southLimit, AF_DMS_SYMBOLS)) return false;
-  if (y < AngleToRadians(200000, AF_DMS_SYMBOLS)) return false;
-  if (y > AngleToRadians(eastLimit, AF_DMS_SYMBOLS)) return false;
+  // The limits in radians, converted once.
+  static const double kNorth = AngleToRadians(443000, AF_DMS_SYMBOLS);
+  static const double kSouth = AngleToRadians(410000, AF_DMS_SYMBOLS);
+  static const double kSouth1950 = AngleToRadians(400000, AF_DMS_SYMBOLS);
+  static const double kWest = AngleToRadians(200000, AF_DMS_SYMBOLS);
+  static const double kEast = AngleToRadians(290000, AF_DMS_SYMBOLS);
+  static const double kEast1950 = AngleToRadians(293000, AF_DMS_SYMBOLS);
+  const bool system1950 = system == CS_1950;
+  if (x > kNorth) return false;
+  if (x < (system1950 ? kSouth1950 : kSouth)) return false;
+  if (y < kWest) return false;
+  if (y > (system1950 ? kEast1950 : kEast)) return false;
   return true;
 }
 
 CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
                          int lettering) {
   const CPlainString none("-");
-  if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h)) return none;
+  OwnGeographic own;
+  if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h, &own)) return none;
   auto geographic = [&]() {
-    int targetZone = NO_VALUE;
-    return TransformPoint(system, coordType, zoneWidth, system, CT_BL, NO_VALUE, zone, &targetZone, 0, &x, &y, &h,
-                          false) == 0;
+    Location target{.system = system, .type = CT_BL};
+    return TransformPoint({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone}, &target, &x,
+                          &y, &h, false, &own) == PR_DONE;
   };
   switch (system) {
     case CS_1930:

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "engine/PlainString.h"
+#include "engine/Types.h"
 
 // Whether a point lies in the country's geographic box. The 1930, 1950,
 // 1970, Sofia, BGS2005 and cadastral systems are tested against their boxes;
 // 1942, 1942/83, Bessel and ETRS89 points only need to be convertible with
 // given coordinates; other systems are always inside. The point is not
-// changed.
-bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h);
+// changed. With own given, the point's geographic coordinates go there when
+// the check computed them from the point as given (else own->valid is false).
+bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h,
+                      OwnGeographic* own = nullptr);
 
 // Name of the sheet at the scale that holds the point, in the sheet system of
 // its coordinate system (1930; international for 1950, 1942, 1942/83 and

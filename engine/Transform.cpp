@@ -22,7 +22,14 @@ bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSyst
               int targetZoneWidth, int targetZone, double* x, double* y, double* h) {
   int zoneUsed = targetZone;
   return TransformPoint(system, coordType, zoneWidth, targetSystem, targetType, targetZoneWidth, zone, &zoneUsed, 0, x,
-                        y, h, false) == 0;
+                        y, h, false) == PR_DONE;
+}
+
+// A copy of the point at the location moved to ETRS89 geographic
+// coordinates, with the point's own geographic coordinates shared.
+bool ToEtrs89Geographic(const Location& at, double* x, double* y, double* h, OwnGeographic* own) {
+  Location etrs{.system = CS_ETRS89, .type = CT_BL};
+  return TransformPoint(at, &etrs, x, y, h, false, own) == PR_DONE;
 }
 
 // ConvertHeight with the point's ETRS89 geographic position (cx, cy, ch) at hand.
@@ -80,32 +87,44 @@ CPlainString Transform::GetMapSheet(int system, int coordType, int zoneWidth, in
 
 int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zone, int source, int target, double* x,
                                double* y, double* h, int model, int* modelUsed) {
+  return TransformHeight({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone,
+                          .heightSystem = source},
+                         target, x, y, h, model, modelUsed);
+}
+
+int Transform::TransformHeight(const Location& at, int target, double* x, double* y, double* h, int model,
+                               int* modelUsed) {
+  const int system = at.system, coordType = at.type, zoneWidth = at.zoneWidth, zone = at.zone;
+  const int source = at.heightSystem;
   int used = -1;
   if (modelUsed) *modelUsed = used;
-  if (!initialised_) return -999;
+  if (!initialised_) return HR_NOT_INITIALISED;
   auto noConversion = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
-  if (source == target || noConversion(source) || noConversion(target)) return 0;
-  if (*h == 0) return 0;  // no height
+  if (source == target || noConversion(source) || noConversion(target)) return HR_DONE;
+  if (*h == 0) return HR_DONE;  // no height
 
   const double x0 = *x, y0 = *y, h0 = *h;
+  // The routes below all start from this point.
+  OwnGeographic own;
   bool localRan = false;
   if (localGrid_) {
     localRan = true;
     int result;
     double gx = x0, gy = y0, gh = h0;
-    int gridZone = localGrid_->GetZone();
-    result = TransformPoint(system, coordType, zoneWidth, localGrid_->GetSystem(), localGrid_->GetCoordType(),
-                            localGrid_->GetZoneWidth(), zone, &gridZone, 0, &gx, &gy, &gh, false);
-    if (result == 0) {
+    Location grid{.system = localGrid_->GetSystem(), .type = localGrid_->GetCoordType(),
+                  .zoneWidth = localGrid_->GetZoneWidth(), .zone = localGrid_->GetZone()};
+    result = TransformPoint(at, &grid, &gx, &gy, &gh, false, &own);
+    if (result == PR_DONE) {
       const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)
                                                            : localGrid_->Interpolate(gy, gx);
-      result = 10;
-      if (n != localGrid_->GetNoDataValue() &&
-          ConvertHeight(this, system, coordType, zoneWidth, zone, source, target, n,
-                        localGrid_->GetGeoidHeightCode(), x, y, h) &&
+      result = HR_NO_UNDULATION;
+      double cx = x0, cy = y0, ch = h0;
+      if (n != localGrid_->GetNoDataValue() && ToEtrs89Geographic(at, &cx, &cy, &ch, &own) &&
+          ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, localGrid_->GetGeoidHeightCode(), cx,
+                          cy, ch, x, y, h) &&
           (model == HM_LOCAL_GRID || model == HM_AUTOMATIC)) {
         if (modelUsed) *modelUsed = HM_LOCAL_GRID;
-        return 0;
+        return HR_DONE;
       }
     }
     if (model == HM_LOCAL_GRID) return result;
@@ -113,20 +132,19 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
 
   // EGM96.
   if (localRan) *x = x0, *y = y0, *h = h0;
-  int result = 10;
+  int result = HR_NO_UNDULATION;
   double ex = *x, ey = *y, eh = *h;
   double n;
-  if (MoveCopy(system, coordType, zoneWidth, zone, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, &ex, &ey, &eh) &&
-      Egm96Undulation(egm96_, ex, ey, &n) == 0) {
+  if (ToEtrs89Geographic(at, &ex, &ey, &eh, &own) && Egm96Undulation(egm96_, ex, ey, &n) == 0) {
     // ConvertHeight would move the point the same way again.
     if (!ConvertHeightAt(system, coordType, zoneWidth, zone, source, target, n, 2, ex, ey, eh, x, y, h)) {
-      result = 0x6010;
+      result = HR_EGM96_FAILED;
     } else if (model == HM_EGM96 || model == HM_AUTOMATIC) {
       if (modelUsed) *modelUsed = HM_EGM96;
-      return 0;
+      return HR_DONE;
     }
   }
-  return model == HM_EGM96 ? result : 10;
+  return model == HM_EGM96 ? result : HR_NO_UNDULATION;
 }
 
 bool ConvertHeight(Transform*, int system, int coordType, int zoneWidth, int zone, int source, int target,

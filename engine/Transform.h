@@ -3,9 +3,18 @@
 #pragma once
 
 #include "engine/PlainString.h"
+#include "engine/Types.h"
 
 class CHeightGrid;
 struct Egm96Grid;
+
+// Results of Transform::TransformHeight.
+enum HeightResult : int {
+  HR_DONE = 0,                 // converted, or nothing to do
+  HR_NOT_INITIALISED = -999,
+  HR_NO_UNDULATION = PR_NO_UNDULATION,  // no undulation at the point, or no conversion
+  HR_EGM96_FAILED = 0x6010,    // the EGM96 conversion failed
+};
 
 // Geoid model for Transform::TransformHeight.
 enum HeightModel : int {
@@ -40,12 +49,14 @@ class Transform {
 
   // Converts the point's height between height systems through the local grid
   // (model 4), EGM96 (5) or the local grid with EGM96 as fallback (-1); the
-  // model used (4 or 5, else -1) goes to *modelUsed when given. 0 converted or
-  // nothing to do; -999 not initialised; 10 no undulation or no conversion;
-  // 0x6010 the EGM96 conversion failed; with models 4 and 5 the result of a
-  // failed move of the point into the model's system.
+  // model used (4 or 5, else -1) goes to *modelUsed when given. A
+  // HeightResult; with models 4 and 5 also the PointResult of a failed move
+  // of the point into the model's system.
   int TransformHeight(int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
                       int targetHeightSystem, double* x, double* y, double* h, int model, int* modelUsed = nullptr);
+  // The same for a point at the location, from its height system.
+  int TransformHeight(const Location& at, int targetHeightSystem, double* x, double* y, double* h, int model,
+                      int* modelUsed = nullptr);
 
   bool IsInitialized() const { return initialised_; }
   const CPlainString& GetParamFolder() const { return paramFolder_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -28,26 +29,6 @@ std::uint64_t Bits(double v) {
 }
 
 }  // namespace
-
-// The projections are built afresh for every conversion, mostly with the same
-// few parameter sets; their precomputed constants are kept per thread and
-// copied, which gives exactly what a recomputation would.
-struct TransverseMercatorProjection::Cache {
-  static constexpr int kSets = 8;
-  struct Set {
-    std::uint64_t key[5];
-    TransverseMercatorProjection value;
-  };
-  Set sets[kSets];
-  int setCount = 0;
-  int nextSet = 0;  // the slot to fill next
-  int lastSet = 0;  // the slot used last, looked at first
-};
-
-TransverseMercatorProjection::Cache& TransverseMercatorProjection::ThreadCache() {
-  thread_local Cache cache;
-  return cache;
-}
 
 // Objects are made for every conversion: they copy the defaults, computed once.
 TransverseMercatorProjection::TransverseMercatorProjection() {
@@ -121,20 +102,6 @@ double TransverseMercatorProjection::ArcLengthFrom(double lat, double s2, double
 
 int TransverseMercatorProjection::SetParameters(double a, double f, double originLatitude, double centralMeridian,
                                                 double falseEasting, double falseNorthing, double scale) {
-  // Sets in the cache passed the checks below.
-  Cache& cache = ThreadCache();
-  const std::uint64_t key[5] = {Bits(a), Bits(f), Bits(originLatitude), Bits(centralMeridian), Bits(scale)};
-  for (int n = 0, i = cache.lastSet; n < cache.setCount; ++n, i = (i + 1) % Cache::kSets) {
-    const std::uint64_t* k = cache.sets[i].key;
-    if (k[0] == key[0] && k[1] == key[1] && k[2] == key[2] && k[3] == key[3] && k[4] == key[4]) {
-      *this = cache.sets[i].value;
-      cache.lastSet = i;
-      falseEasting_ = falseEasting;
-      falseNorthing_ = falseNorthing;
-      return 0;
-    }
-  }
-
   int error = 0;
   const double invF = 1.0 / f;
   if (!(originLatitude >= -kHalfPi && originLatitude <= kHalfPi)) error |= kOriginLatitudeError;
@@ -148,39 +115,125 @@ int TransverseMercatorProjection::SetParameters(double a, double f, double origi
   f_ = f;
   originLatitude_ = originLatitude;
   centralMeridian_ = centralMeridian > kPi ? centralMeridian - 2.0 * kPi : centralMeridian;
-  falseEasting_ = 0.0;
-  falseNorthing_ = 0.0;
   scale_ = scale;
-  maxEastingOffset_ = kDefaultOffset;
-  maxNorthingOffset_ = kDefaultOffset;
+  wholeDegreeOffsets_ = nullptr;
   Precompute();
-
-  // The inverse accepts what the forward projection reaches 90 degrees from
-  // the meridian.
-  double dummy;
-  double northingOffset = kDefaultOffset, eastingOffset = kDefaultOffset;
-  Forward(kHalfPi, centralMeridian_ + kMaxDeltaLongitude, &dummy, &northingOffset);
-  Forward(0.0, centralMeridian_ + kMaxDeltaLongitude, &eastingOffset, &dummy);
-  maxNorthingOffset_ = northingOffset;
-  maxEastingOffset_ = eastingOffset;
-
-  Cache::Set& slot = cache.sets[cache.nextSet];
-  std::memcpy(slot.key, key, sizeof key);
-  slot.value = *this;
-  cache.lastSet = cache.nextSet;
-  cache.nextSet = (cache.nextSet + 1) % Cache::kSets;
-  if (cache.setCount < Cache::kSets) ++cache.setCount;
-
+  Offsets(centralMeridian_, &maxEastingOffset_, &maxNorthingOffset_);
   falseEasting_ = falseEasting;
   falseNorthing_ = falseNorthing;
   return 0;
 }
 
+// The inverse accepts what the forward projection reaches 90 degrees from
+// the meridian (the default where the forward projection refuses).
+void TransverseMercatorProjection::Offsets(double centralMeridian, double* eastingOffset,
+                                           double* northingOffset) const {
+  const Zone z{centralMeridian, 0.0, 0.0, kDefaultOffset, kDefaultOffset};
+  double dummy;
+  double northing = kDefaultOffset, easting = kDefaultOffset;
+  ForwardZone(z, kHalfPi, centralMeridian + kMaxDeltaLongitude, &dummy, &northing);
+  ForwardZone(z, 0.0, centralMeridian + kMaxDeltaLongitude, &easting, &dummy);
+  *eastingOffset = easting;
+  *northingOffset = northing;
+}
+
+namespace {
+
+constexpr double kDegree = kPi / 180.0;
+constexpr int kFirstWholeDegree = -180, kWholeDegrees = 541;  // -180..360
+
+}  // namespace
+
+bool TransverseMercatorProjection::ZoneOf(double centralMeridian, double falseEasting, double falseNorthing,
+                                          Zone* zone) const {
+  if (!(centralMeridian >= -kPi && centralMeridian <= 2.0 * kPi)) return false;
+  const double meridian = centralMeridian > kPi ? centralMeridian - 2.0 * kPi : centralMeridian;
+  *zone = {meridian, falseEasting, falseNorthing, 0.0, 0.0};
+  // The program's zones have meridians of whole degrees.
+  const double degree = std::round(centralMeridian / kDegree);
+  if (wholeDegreeOffsets_ && degree * kDegree == centralMeridian) {
+    const double* o = wholeDegreeOffsets_[static_cast<int>(degree) - kFirstWholeDegree];
+    zone->maxEastingOffset = o[0];
+    zone->maxNorthingOffset = o[1];
+  } else {
+    Offsets(meridian, &zone->maxEastingOffset, &zone->maxNorthingOffset);
+  }
+  return true;
+}
+
+// The program's ellipsoids and scales, each with the offsets of every
+// meridian of whole degrees.
+struct TransverseMercatorProjection::SharedSet {
+  TransverseMercatorProjection projection;
+  double offsets[kWholeDegrees][2];
+  bool valid = false;
+
+  void Build(double a, double f, double scale) {
+    if (projection.SetParameters(a, f, 0.0, 0.0, 0.0, 0.0, scale) != 0) return;
+    for (int i = 0; i < kWholeDegrees; ++i) {
+      const double meridian = (kFirstWholeDegree + i) * kDegree;
+      projection.Offsets(meridian > kPi ? meridian - 2.0 * kPi : meridian, &offsets[i][0], &offsets[i][1]);
+    }
+    projection.wholeDegreeOffsets_ = offsets;
+    valid = true;
+  }
+};
+
+const TransverseMercatorProjection* TransverseMercatorProjection::Shared(double a, double f, double scale) {
+  struct Ellipsoid {
+    double a, f;
+  };
+  static constexpr Ellipsoid kEllipsoids[] = {
+      {kHayfordA, kHayfordF}, {kKrassowskyA, kKrassowskyF}, {kBesselA, kBesselF}, {kGrs80A, kGrs80F}, {kGrs80A, kWgs84F}};
+  static constexpr double kScales[] = {1.0, 0.9999, 0.9996};
+  static constexpr int kEllipsoidCount = static_cast<int>(std::size(kEllipsoids));
+  static constexpr int kScaleCount = static_cast<int>(std::size(kScales));
+  static const auto* sets = [] {
+    auto* built = new SharedSet[kEllipsoidCount * kScaleCount];
+    for (int e = 0; e < kEllipsoidCount; ++e)
+      for (int k = 0; k < kScaleCount; ++k) built[e * kScaleCount + k].Build(kEllipsoids[e].a, kEllipsoids[e].f, kScales[k]);
+    return built;
+  }();
+  for (int e = 0; e < kEllipsoidCount; ++e) {
+    if (kEllipsoids[e].a != a || kEllipsoids[e].f != f) continue;
+    for (int k = 0; k < kScaleCount; ++k) {
+      const SharedSet& set = sets[e * kScaleCount + k];
+      if (kScales[k] == scale && set.valid) return &set.projection;
+    }
+  }
+  return nullptr;
+}
+
+int TransverseMercatorProjection::ForwardIn(double centralMeridian, double falseEasting, double falseNorthing,
+                                            double latitude, double longitude, double* easting,
+                                            double* northing) const {
+  Zone z;
+  if (!ZoneOf(centralMeridian, falseEasting, falseNorthing, &z)) return kCentralMeridianError;
+  return ForwardZone(z, latitude, longitude, easting, northing);
+}
+
+int TransverseMercatorProjection::InverseIn(double centralMeridian, double falseEasting, double falseNorthing,
+                                            double easting, double northing, double* latitude,
+                                            double* longitude) const {
+  Zone z;
+  if (!ZoneOf(centralMeridian, falseEasting, falseNorthing, &z)) return kCentralMeridianError;
+  return InverseZone(z, easting, northing, latitude, longitude);
+}
+
 int TransverseMercatorProjection::Forward(double lat, double lon, double* easting, double* northing) const {
+  return ForwardZone(OwnZone(), lat, lon, easting, northing);
+}
+
+int TransverseMercatorProjection::Inverse(double easting, double northing, double* lat, double* lon) const {
+  return InverseZone(OwnZone(), easting, northing, lat, lon);
+}
+
+int TransverseMercatorProjection::ForwardZone(const Zone& z, double lat, double lon, double* easting,
+                                              double* northing) const {
   int error = 0;
   if (!(lat >= -kHalfPi && lat <= kHalfPi)) error |= kLatitudeError;
   if (lon > kPi) lon -= 2.0 * kPi;
-  double dlam = lon - centralMeridian_;
+  double dlam = lon - z.centralMeridian;
   if (dlam > kPi) dlam -= 2.0 * kPi;
   if (dlam < -kPi) dlam += 2.0 * kPi;
   if (!(std::fabs(dlam) <= kMaxDeltaLongitude)) error |= kLongitudeError;
@@ -209,7 +262,7 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
                      680.0 * t2 * eta4 + 88.0 * eta8 - 600.0 * t2 * eta6 - 192.0 * t2 * eta8) /
                     720.0;
   const double n5 = nu * s * c7 * k * (1385.0 - 3111.0 * t2 + 543.0 * t4 - t6) / 40320.0;
-  *northing = falseNorthing_ + n1 + l2 * n2 + l4 * n3 + l6 * n4 + l8 * n5;
+  *northing = z.falseNorthing + n1 + l2 * n2 + l4 * n3 + l6 * n4 + l8 * n5;
 
   const double e1 = nu * c * k;
   const double e3 = nu * c3 * k * (1.0 - t2 + eta2) / 6.0;
@@ -218,7 +271,7 @@ int TransverseMercatorProjection::Forward(double lat, double lon, double* eastin
                      64.0 * t2 * eta4 - 24.0 * t2 * eta6) /
                     120.0;
   const double e7 = nu * c7 * k * (61.0 - 479.0 * t2 + 179.0 * t4 - t6) / 5040.0;
-  *easting = falseEasting_ + dlam * e1 + l3 * e3 + l5 * e5 + l7 * e7;
+  *easting = z.falseEasting + dlam * e1 + l3 * e3 + l5 * e5 + l7 * e7;
   return error;
 }
 
@@ -258,16 +311,17 @@ double TransverseMercatorProjection::FootpointLatitude(double arc) const {
   return phi;
 }
 
-int TransverseMercatorProjection::Inverse(double easting, double northing, double* lat, double* lon) const {
+int TransverseMercatorProjection::InverseZone(const Zone& z, double easting, double northing, double* lat,
+                                              double* lon) const {
   int error = 0;
-  if (!(easting >= falseEasting_ - maxEastingOffset_ && easting <= falseEasting_ + maxEastingOffset_))
+  if (!(easting >= z.falseEasting - z.maxEastingOffset && easting <= z.falseEasting + z.maxEastingOffset))
     error |= kEastingError;
-  if (!(northing >= falseNorthing_ - maxNorthingOffset_ && northing <= falseNorthing_ + maxNorthingOffset_))
+  if (!(northing >= z.falseNorthing - z.maxNorthingOffset && northing <= z.falseNorthing + z.maxNorthingOffset))
     error |= kNorthingError;
   if (error) return error;
 
   const double k = scale_;
-  const double phi = FootpointLatitude(arcOrigin_ + (northing - falseNorthing_) / k);
+  const double phi = FootpointLatitude(arcOrigin_ + (northing - z.falseNorthing) / k);
 
   const double s = std::sin(phi), c = std::cos(phi);
   const double w = 1.0 - e2_ * s * s;
@@ -277,7 +331,7 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
   const double eta2 = ep2_ * c * c, eta4 = eta2 * eta2, eta6 = eta4 * eta2, eta8 = eta6 * eta2;
 
-  double de = easting - falseEasting_;
+  double de = easting - z.falseEasting;
   if (std::fabs(de) < kZeroEastingOffset) de = 0.0;
   const double d2 = de * de, d3 = d2 * de, d4 = d3 * de, d5 = d4 * de, d6 = d5 * de, d7 = d6 * de,
                d8 = d7 * de;
@@ -327,7 +381,7 @@ int TransverseMercatorProjection::Inverse(double easting, double northing, doubl
     dlam = de * q1 - d3 * q3 + d5 * q5 - d7 * q7;
   }
   if (std::fabs(dlam) > kWarnDeltaLongitude) error |= kLongitudeWarning;
-  double longitude = centralMeridian_ + dlam;
+  double longitude = z.centralMeridian + dlam;
 
   // Over the pole: back into -90..90 latitude and -180..360 longitude.
   if (latitude > kHalfPi) {

@@ -132,6 +132,43 @@ enum TransitionStep : int {
 constexpr int kTransitionCount = 16;
 
 
+// Where a point is: its coordinate system, coordinate type, zone width, zone
+// (a central meridian in degrees for Gauss-Krüger zones, a number for the
+// 1970 and UTM zones; NO_VALUE for none or automatic) and height system.
+struct Location {
+  int system = NO_VALUE;
+  int type = CT_XY;
+  int zoneWidth = NO_VALUE;
+  int zone = NO_VALUE;
+  int heightSystem = HS_NO_CONVERSION;
+
+  bool operator==(const Location&) const = default;
+};
+
+// A point's geographic coordinates in its own system, computed once from the
+// point as given (from, x, y, h) by the country check or by a route: a later
+// route's first conversion of the same point takes them instead of computing
+// them again.
+struct OwnGeographic {
+  bool valid = false;
+  Location from;
+  double x = 0, y = 0, h = 0;
+  double lat = 0, lon = 0, height = 0;
+};
+
+// Results of a point's transformation (TransformPoint, the per-point
+// callback and the drivers' runs); 0 is done.
+enum PointResult : int {
+  PR_DONE = 0,
+  PR_STEP_FAILED = 1,          // a step or the final conversion failed
+  PR_NO_ROUTE = 2,             // no route, no ellipsoid, or no zone for plane coordinates
+  PR_1970_NO_ZONE = 4,         // a 1970 zone that does not exist
+  PR_1970_OUTSIDE_BOX = 5,     // a 1970 result outside the system's box
+  PR_NO_UNDULATION = 10,       // no geoid undulation at the point (the point itself moved)
+  PR_OUTSIDE = 14,             // outside the country or a 1970 box; x or y not positive, a value not finite
+  PR_NO_PARAMETER_BLOCK = 15,  // a polynomial set of the route has no block for the point's zone
+};
+
 // Result codes of the same-datum conversions and the transition steps (0 is
 // done); they never leave the engine.
 enum StepResult : int {

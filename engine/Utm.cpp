@@ -45,6 +45,22 @@ int ZoneOf(double latDegrees, double lonDegrees) {
   return zone;
 }
 
+// Runs the projection of the zone's meridian: the shared transverse
+// Mercator of the ellipsoid at UTM's scale, or one set up for an ellipsoid
+// of its own. -1 when the zone's projection cannot be set up.
+template <typename Run>
+int Projection(double a, double f, double meridian, bool south, Run run) {
+  const double falseNorthing = south ? kSouthFalseNorthing : 0.0;
+  if (const TransverseMercatorProjection* tm = TransverseMercatorProjection::Shared(a, f, kScale)) {
+    // The shared projection refuses the meridian itself as SetParameters would.
+    if (!(meridian >= -kPi && meridian <= 2.0 * kPi)) return -1;
+    return run(*tm, meridian, falseNorthing);
+  }
+  TransverseMercatorProjection tm;
+  if (tm.SetParameters(a, f, 0.0, meridian, kFalseEasting, falseNorthing, kScale) != 0) return -1;
+  return run(tm, meridian, falseNorthing);
+}
+
 }  // namespace
 
 UtmProjection::UtmProjection() : a_(kGrs80A), f_(kWgs84F), overrideZone_(0) {}
@@ -69,12 +85,12 @@ int UtmProjection::Forward(double lat, double lon, int* zone, char* hemisphere, 
   if (z <= 30) meridian += 360.0;
   const char hemi = lat < 0.0 ? 'S' : 'N';
 
-  TransverseMercatorProjection tm;
-  if (tm.SetParameters(a_, f_, 0.0, meridian * kDegree, kFalseEasting, hemi == 'S' ? kSouthFalseNorthing : 0.0,
-                       kScale) != 0)
-    return kLongitudeError;
   double e = 0.0, n = 0.0;
-  const int tmError = tm.Forward(lat, lon, &e, &n);
+  const int tmError = Projection(a_, f_, meridian * kDegree, hemi == 'S', [&](const TransverseMercatorProjection& tm,
+                                                                             double m, double fn) {
+    return tm.ForwardIn(m, kFalseEasting, fn, lat, lon, &e, &n);
+  });
+  if (tmError < 0) return kLongitudeError;
   if (tmError & ~TransverseMercatorProjection::kLongitudeWarning) return kLongitudeError;
 
   if (!(e >= kMinEasting && e <= kMaxEasting)) error |= kEastingError;
@@ -95,12 +111,12 @@ int UtmProjection::Inverse(int zone, char hemisphere, double easting, double nor
   if (error) return error;
 
   const double meridian = zone <= 30 ? 6.0 * zone + 177.0 : 6.0 * zone - 183.0;
-  TransverseMercatorProjection tm;
-  if (tm.SetParameters(a_, f_, 0.0, meridian * kDegree, kFalseEasting,
-                       hemisphere == 'S' ? kSouthFalseNorthing : 0.0, kScale) != 0)
-    return kNorthingError;
   double la = 0.0, lo = 0.0;
-  const int tmError = tm.Inverse(easting, northing, &la, &lo);
+  const int tmError = Projection(a_, f_, meridian * kDegree, hemisphere == 'S',
+                                 [&](const TransverseMercatorProjection& tm, double m, double fn) {
+                                   return tm.InverseIn(m, kFalseEasting, fn, easting, northing, &la, &lo);
+                                 });
+  if (tmError < 0) return kNorthingError;
   if (tmError & ~TransverseMercatorProjection::kLongitudeWarning) return kNorthingError;
   if (tmError & TransverseMercatorProjection::kLongitudeWarning) error |= kLongitudeWarning;
   if (!(la >= kMinLatitude && la <= kMaxLatitude)) error |= kNorthingError;

@@ -4,13 +4,15 @@
 
 class UtmProjection {
  public:
-  static constexpr int kLatitudeError = 0x1;    // forward: outside -80.5..84.5 degrees
-  static constexpr int kLongitudeError = 0x2;   // forward: outside -180..360 degrees
-  static constexpr int kEastingError = 0x4;     // forward: outside 100,000..900,000
-  static constexpr int kNorthingError = 0x8;    // outside 0..10,000,000; inverse also a failed projection
-  static constexpr int kZoneError = 0x10;       // inverse: zone outside 1..60
-  static constexpr int kHemisphereError = 0x20; // inverse: neither 'N' nor 'S'
-  static constexpr int kLongitudeWarning = 0x200;  // inverse: the transverse Mercator warning
+  enum Error : int {
+    kLatitudeError = 0x1,       // forward: outside -80.5..84.5 degrees
+    kLongitudeError = 0x2,      // forward: outside -180..360 degrees
+    kEastingError = 0x4,        // forward: outside 100,000..900,000
+    kNorthingError = 0x8,       // outside 0..10,000,000; inverse also a failed projection
+    kZoneError = 0x10,          // inverse: zone outside 1..60
+    kHemisphereError = 0x20,    // inverse: neither 'N' nor 'S'
+    kLongitudeWarning = 0x200,  // inverse: the transverse Mercator warning
+  };
 
   // GRS80-like defaults, no override zone.
   UtmProjection();

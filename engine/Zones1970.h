@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "engine/Types.h"
+
 // Zone numbers of the 1970 system (15 is a technical zone on GRS80).
 constexpr int kZone1970Numbers[] = {3, 5, 7, 9};
 constexpr std::size_t kZone1970Count = 4;
@@ -13,10 +15,10 @@ constexpr std::size_t kZone1970Count = 4;
 constexpr int kZone1970Forward = 1;
 constexpr int kZone1970Inverse = 2;
 
-// Results of Convert1970Zone and Check1970Box.
-constexpr int kZone1970Unknown = 4;    // no such zone
-constexpr int kZone1970OutsideBox = 5;  // the result lies outside the 1970 box
-constexpr int kZone1970OutsideCountry = 14;  // the input lies outside the 1970 box
+// Results of Convert1970Zone and Check1970Box, as a point's results.
+constexpr int kZone1970Unknown = PR_1970_NO_ZONE;         // no such zone
+constexpr int kZone1970OutsideBox = PR_1970_OUTSIDE_BOX;  // the result lies outside the 1970 box
+constexpr int kZone1970OutsideCountry = PR_OUTSIDE;       // the input lies outside the 1970 box
 
 // Mode 1: latitude x, longitude y (radians, Krassowsky) to the zone's
 // northing x and easting y. Other modes: back. On failure x and y are -1.

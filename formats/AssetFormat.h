@@ -47,6 +47,7 @@ class CASSETFormat {
   // Stored for the driver; a run does not report progress.
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
+  void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
   void SetPointCallback(TransformPointFunc func, void* data) {
     pointCallback_ = func;
     pointData_ = data;

@@ -37,6 +37,7 @@ class CCADFormat {
   // The shared setter order of the file transformers.
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
+  void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
   // Logging is on with enable set and a non-empty path; anything else
   // switches it off.
   void SetLogFile(bool enable, CPlainString path);

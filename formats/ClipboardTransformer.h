@@ -70,6 +70,7 @@ void ClipboardTransformerFree(ClipboardTransformer& t);
 
 void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step,
                         StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end);
+inline void SetStatusCallbacks(ClipboardTransformer& t, const StatusCallbacks& callbacks) { t.status = callbacks; }
 void SetClipboardPointCallback(ClipboardTransformer& t, TransformPointFunc callback, void* data);
 
 // Reads one row into the record: 1 when both coordinates were read, else 0.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/Angles.h"
+#include "engine/Types.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
@@ -1090,7 +1091,7 @@ void DxfTransformer::TransformArc() {
       CountPoint(kNotPositive, row, true);
     } else {
       const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
-      if (r == 0) {
+      if (r == PR_DONE) {
         transformed = true;
         ProbeAt(cx, cy, geo.x, geo.y, row);
       }
@@ -1154,7 +1155,7 @@ void DxfTransformer::TransformLwPolyline() {
         ParseNumber(kept_[vertexAt].value, &x) && ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
       double h = elevation;
       const int r = CallPoint(&x, &y, &h);
-      if (r == 0 && std::fabs(h - elevation) >= 0.001) {
+      if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
         elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
       }
       // A failure shows at its vertex below.
@@ -1185,7 +1186,7 @@ void DxfTransformer::TransformLwPolyline() {
     } else {
       const double ix = x, iy = y;
       const int r = CallPoint(&x, &y, &h);
-      if (r == 0) {
+      if (r == PR_DONE) {
         lx = CoordinateText(bx, sizeof bx, x);
         ly = CoordinateText(by, sizeof by, y);
         ProbeAt(ix, iy, x, y, row);

@@ -81,6 +81,7 @@ class DxfTransformer {
   }
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
+  void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
 
   // Copies the input to the output. 1 when the whole input was copied; 0
   // when the input cannot be read, is a binary DXF, or the output cannot be

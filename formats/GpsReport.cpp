@@ -4,6 +4,7 @@
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
+#include "formats/PointCallback.h"
 #include "formats/AshteckParser.h"
 #include "formats/MifLibrary.h"
 #include "platform/FilePath.h"
@@ -29,8 +30,8 @@ double GpsAngleRadians(int degrees, int minutes, double seconds) {
 void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int result, const GpsReportRun& run,
                       CPlainString columns[kGpsReportColumns]) {
   columns[0] = p.Name;
-  // 10: the height could not be converted; the position stands.
-  if (result != 0 && result != 10) {
+  // Without an undulation the height could not be converted; the position stands.
+  if (result != PR_DONE && result != PR_NO_UNDULATION) {
     columns[1] = columns[2] = columns[3] = CPlainString("-");
   } else {
     if (run.targetType == CT_BL) {
@@ -40,7 +41,7 @@ void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int 
       columns[1].Format("%.*f", run.decimals, x);
       columns[2].Format("%.*f", run.decimals, y);
     }
-    if (result == 10 || h == -9999) {
+    if (result == PR_NO_UNDULATION || h == kNoHeight) {
       columns[3] = CPlainString("-");
     } else {
       columns[3].Format("%.3f", h);

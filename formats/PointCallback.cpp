@@ -38,20 +38,21 @@ void TransformPointParams::ToOutput(double* x, double* y) const {
 int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
                          int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
                          int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel) {
-  if (sourceAdditional || targetAdditional) return 0;
+                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel,
+                         OwnGeographic* own) {
+  if (sourceAdditional || targetAdditional) return PR_DONE;
   const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
   auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
     return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,
                                             ph, heightModel)
-                  : -999;
+                  : static_cast<int>(HR_NOT_INITIALISED);
   };
 
   // A geocentric target carries its height in its position: convert the
   // height first, in the source system.
   if (sourceHeightSystem != targetHeightSystem && targetCoordType == CT_XYZ) {
     double cx = *x, cy = *y, ch = *h;
-    if (height(sourceSystem, sourceCoordType, sourceZoneWidth, sourceZone, &cx, &cy, &ch) == 0) {
+    if (height(sourceSystem, sourceCoordType, sourceZoneWidth, sourceZone, &cx, &cy, &ch) == HR_DONE) {
       *h = ch;
       sourceHeightSystem = targetHeightSystem;
     } else {
@@ -59,40 +60,44 @@ int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordTyp
     }
   }
 
-  const int moved = TransformPoint(sourceSystem, sourceCoordType, sourceZoneWidth, targetSystem, targetCoordType,
-                                   targetZoneWidth, sourceZone, targetZone, 0, x, y, h, autoZone);
-  if (moved != 0) {
+  Location target{.system = targetSystem, .type = targetCoordType, .zoneWidth = targetZoneWidth, .zone = *targetZone};
+  const int moved = TransformPoint(
+      {.system = sourceSystem, .type = sourceCoordType, .zoneWidth = sourceZoneWidth, .zone = sourceZone}, &target, x,
+      y, h, autoZone, own);
+  if (moved == PR_DONE) *targetZone = target.zone;
+  if (moved != PR_DONE) {
     *x = *y = *h = -1;
     return moved;
   }
 
   const int heightResult = height(targetSystem, targetCoordType, targetZoneWidth, *targetZone, x, y, h);
-  if (heightResult == 0 || heightResult == 10) return heightResult;
+  if (heightResult == HR_DONE || heightResult == HR_NO_UNDULATION) return heightResult;
   // The point moved; its height could not be had. A separate height is marked
   // as missing rather than left as if it had been converted.
   if (targetCoordType != CT_XYZ) *h = kNoHeight;
-  return 0;
+  return PR_DONE;
 }
 
 int TransformPointCallback(double* x, double* y, double* h, void* data) {
   auto* p = static_cast<TransformPointParams*>(data);
   p->ToInternal(x, y);
   int zone = p->targetZone;
-  int result = 0;
+  int result = PR_DONE;
+  OwnGeographic own;
   if ((p->sourceSystem != p->targetSystem || p->sourceCoordType != p->targetCoordType ||
        p->sourceZoneWidth != p->targetZoneWidth || p->sourceZone != p->targetZone) &&
-      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h)) {
+      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     p->pointX = *x, p->pointY = *y, p->pointH = *h;
     p->pointZone = NO_VALUE;
-    return 14;
+    return PR_OUTSIDE;
   }
   result = EngineTransformPoint(p->engine, p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth,
                                 p->sourceHeightSystem, p->targetSystem, p->targetCoordType, p->targetZoneWidth,
                                 p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
-                                p->sourceAdditional, p->targetAdditional, p->heightModel);
+                                p->sourceAdditional, p->targetAdditional, p->heightModel, &own);
   if (p->targetZone == NO_VALUE) p->foundZone = zone;
-  if (result == 0) p->zonesUsed.Note(zone);
+  if (result == PR_DONE) p->zonesUsed.Note(zone);
   p->pointX = *x, p->pointY = *y, p->pointH = *h;
   p->pointZone = zone;
   p->ToOutput(x, y);

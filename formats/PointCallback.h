@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/PlainString.h"
+#include "engine/Types.h"
 #include "formats/TransformCallbacks.h"
 
 class Transform;
@@ -82,21 +83,24 @@ struct TransformPointParams {
 
 void SwapAxes(double* x, double* y);
 
-// A TransformPointFunc; data is a TransformPointParams. 0 transformed (the
-// height may be kNoHeight when it could not be converted), 14 outside the
-// country's bounds or a 1970 zone box, 1, 2, 4, 5 route and zone failures,
-// 10 no geoid undulation at the point.
+// A TransformPointFunc; data is a TransformPointParams. A PointResult:
+// PR_DONE transformed (the height may be kNoHeight when it could not be
+// converted), PR_OUTSIDE outside the country's bounds or a 1970 zone box,
+// PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
+// failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
 
 // The engine call: the height first for a geocentric target, then the route,
 // then the height in the target system. On a route failure x, y, h are -1;
 // a height that cannot be converted (other than for want of an undulation,
-// 10) becomes kNoHeight and the point counts as transformed. With either
-// additional-system flag set nothing changes and the result is 0.
+// PR_NO_UNDULATION) becomes kNoHeight and the point counts as transformed. With either
+// additional-system flag set nothing changes and the result is 0. own: the
+// country check's geographic coordinates of the point, for the route.
 int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
                          int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
                          int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel);
+                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel,
+                         OwnGeographic* own = nullptr);
 
 // A MapSheetTextFunc: the sheet of the point in the record's system and
 // scale; empty without a record or an engine, or when the computation fails.

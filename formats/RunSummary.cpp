@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "engine/Types.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -74,10 +75,10 @@ int CountingPointCallback(double* x, double* y, double* h, void* data) {
   const double heightIn = *h;
   const int result = c->inner ? c->inner(x, y, h, c->data) : 0;
   if (RunSummary* s = c->summary) {
-    if (result == 10 && c->tenKeepsPosition) {
+    if (result == PR_NO_UNDULATION && c->tenKeepsPosition) {
       ++s->pointsTransformed;
       ++s->heightsNotConverted;
-    } else if (result != 0) {
+    } else if (result != PR_DONE) {
       ++s->pointsFailed;
     } else {
       ++s->pointsTransformed;

@@ -30,6 +30,7 @@ class CSHPFormat {
   void SetPointCallback(TransformPointFunc func, void* data);
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
+  void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
   // Trace lines of a run go to the program log: logging on with a non-empty
   // path, off otherwise.
   void SetLogFile(bool enable, const CPlainString& path);

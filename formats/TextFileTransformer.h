@@ -89,6 +89,7 @@ void TextFileTransformerFree(TextFileTransformer& t);
 
 void SetStatusCallbacks(TextFileTransformer& t, StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                         StatusSetTextFunc setText, StatusEndFunc end);
+inline void SetStatusCallbacks(TextFileTransformer& t, const StatusCallbacks& callbacks) { t.status = callbacks; }
 void SetPointCallback(TextFileTransformer& t, TransformPointFunc callback, void* data);
 void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapSheetParams* params);
 

@@ -16,7 +16,8 @@ using StatusGetTextFunc = CPlainString (*)();
 using StatusEndFunc = void (*)();
 
 // The five status callbacks a transformer holds; any of them may be null and
-// only those that are set are called.
+// only those that are set are called. Fill them by name:
+//     StatusCallbacks{.Begin = ..., .Step = ..., .SetText = ..., .GetText = ..., .End = ...}
 struct StatusCallbacks {
   StatusBeginFunc Begin = nullptr;
   StatusStepFunc Step = nullptr;
@@ -31,15 +32,11 @@ struct StatusCallbacks {
   void CallEnd() const { if (End) End(); }
 };
 
-// Stores the five callbacks; note the order of the arguments, GetText before
-// SetText. Every transformer sets its status callbacks with it.
+// Stores the five callbacks given in the transformers' order of arguments
+// (GetText before SetText).
 inline void SetStatusCallbacks(StatusCallbacks& callbacks, StatusBeginFunc begin, StatusStepFunc step,
                                StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end) {
-  callbacks.Begin = begin;
-  callbacks.Step = step;
-  callbacks.GetText = getText;
-  callbacks.SetText = setText;
-  callbacks.End = end;
+  callbacks = {.Begin = begin, .Step = step, .SetText = setText, .GetText = getText, .End = end};
 }
 
 class Transform;

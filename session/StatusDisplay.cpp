@@ -35,7 +35,9 @@ void StatusClearText() {
 }
 
 StatusCallbacks StatusBarCallbacks() {
-  StatusCallbacks callbacks;
-  SetStatusCallbacks(callbacks, StatusProgressRange, StatusProgressPos, StatusGetText, StatusSetText, StatusClearText);
-  return callbacks;
+  return {.Begin = StatusProgressRange,
+          .Step = StatusProgressPos,
+          .SetText = StatusSetText,
+          .GetText = StatusGetText,
+          .End = StatusClearText};
 }

@@ -15,8 +15,7 @@ int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainSt
   params.inputAngleFormat = params.outputAngleFormat = AF_UNDEFINED;
 
   CASSETFormat asset;
-  const StatusCallbacks status = StatusBarCallbacks();
-  asset.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  asset.SetStatusCallbacks(StatusBarCallbacks());
   asset.SetPointCallback(TransformPointCallback, &params);
   asset.logging = LogOn;
   asset.logFile = LogFile;

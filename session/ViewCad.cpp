@@ -16,8 +16,7 @@ int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainStri
   cad.decimals = Decimals;
   cad.english = App() && App()->engbul == 1 ? 1 : 0;
   cad.SetLogFile(LogOn != 0, LogFile);
-  const StatusCallbacks status = StatusBarCallbacks();
-  cad.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  cad.SetStatusCallbacks(StatusBarCallbacks());
   cad.SetPointCallback(TransformPointCallback, &params);
 
   bool done = cad.TransformFile(input, output, 0);

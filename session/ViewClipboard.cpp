@@ -39,8 +39,7 @@ int COrbiqViewCore::TransformClipboardText(CPlainString& text, int inputSwap, in
   ClipboardTransformer t;
   TransformPointParams params;
   Prepare(*this, t, params, inputSwap, outputSwap);
-  const StatusCallbacks status = StatusBarCallbacks();
-  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  SetStatusCallbacks(t, StatusBarCallbacks());
   const int done = TransformClipboardRows(t, text);
   ClipboardTransformerFree(t);
   params.Release();

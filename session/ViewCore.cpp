@@ -285,8 +285,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
   sheet.lettering = SL_CYRILLIC;
   sheet.point = &params;  // the sheet of the point as the engine left it, not of the written values
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
-  const StatusCallbacks status = StatusBarCallbacks();
-  SetStatusCallbacks(t, status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  SetStatusCallbacks(t, StatusBarCallbacks());
   SetPointCallback(t, TransformPointCallback, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),
@@ -339,19 +338,20 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
     *x += SourceOffsetX;
     *y += SourceOffsetY;
   }
-  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h)) {
+  OwnGeographic own;
+  if (!IsInsideBulgaria(SourceSystem, SourceType, SourceZoneWidth, SourceZone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
-    return 14;
+    return PR_OUTSIDE;
   }
   FoundZone = TargetZone;
   const int result = EngineTransformPoint(app_ ? app_->Engine.get() : nullptr, SourceSystem, SourceType,
                                           SourceZoneWidth, SourceHeightSystem, TargetSystem, TargetType,
                                           TargetZoneWidth, TargetHeightSystem, SourceZone, &FoundZone, x, y, h, text,
-                                          SourceAdditional, TargetAdditional, -1);
+                                          SourceAdditional, TargetAdditional, -1, &own);
   // After a route failure the point is -1 throughout. Without an undulation
-  // (10) the position did move: it leaves in the output form like any other,
-  // so writers never take radians for the output's angle format.
-  if (result != 0 && result != 10) return result;
+  // the position did move: it leaves in the output form like any other, so
+  // writers never take radians for the output's angle format.
+  if (result != PR_DONE && result != PR_NO_UNDULATION) return result;
   if (TargetType == CT_BL) {
     *x = RadiansToAngle(*x, TargetAngleFormat);
     *y = RadiansToAngle(*y, TargetAngleFormat);

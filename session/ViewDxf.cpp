@@ -37,8 +37,7 @@ int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainStri
   t.angleFormat = params.outputAngleFormat;
   t.targetCoordType = RunTarget.coordType;
   t.sourceCoordType = RunSource.coordType;
-  const StatusCallbacks status = StatusBarCallbacks();
-  t.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  t.SetStatusCallbacks(StatusBarCallbacks());
   PointCounter counter{TransformPointCallback, &params, &RunResult};
   t.SetPointCallback(CountingPointCallback, &counter);
 

@@ -3,6 +3,7 @@
 // settings, so that what a run changes (the output's angle format, the
 // report's geographic source) never reaches the view.
 #include "engine/Angles.h"
+#include "engine/Types.h"
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
@@ -47,7 +48,7 @@ struct MifPointContext {
 };
 
 // A MIF point through the view's routine. A point whose height alone could
-// not be converted (10) keeps its position: MIF files carry no heights.
+// not be converted (no undulation) keeps its position: MIF files carry no heights.
 int MifPoint(double* x, double* y, double* h, void* data) {
   auto* c = static_cast<MifPointContext*>(data);
   if (c->degreesIn) {
@@ -56,8 +57,9 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   }
   static const CPlainString kNoText;
   const int result = c->view->TransformPointWithSettings(x, y, h, kNoText);
-  if (c->summary) ++(result == 0 || result == 10 ? c->summary->pointsTransformed : c->summary->pointsFailed);
-  return result == 10 ? 0 : result;
+  if (c->summary)
+    ++(result == PR_DONE || result == PR_NO_UNDULATION ? c->summary->pointsTransformed : c->summary->pointsFailed);
+  return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
 // The run's messages go to the user and are kept for the row's own log.

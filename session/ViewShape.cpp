@@ -17,8 +17,7 @@ int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainSt
   shp.sourceType = RunSource.coordType;
   shp.targetType = RunTarget.coordType;
   shp.inputAngleFormat = params.inputAngleFormat;
-  const StatusCallbacks status = StatusBarCallbacks();
-  shp.SetStatusCallbacks(status.Begin, status.Step, status.GetText, status.SetText, status.End);
+  shp.SetStatusCallbacks(StatusBarCallbacks());
   PointCounter counter{TransformPointCallback, &params, &RunResult};
   shp.SetPointCallback(CountingPointCallback, &counter);
 

@@ -65,10 +65,7 @@ void RunPosted() {
 class MenusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.documents = root / "Documents";
-    platform.temp = root / "tmp";
-    platform.program = KX_BIN_DIR;
-    fs::create_directories(platform.temp);
+    platform.PlaceFolders(root / "Documents", root / "tmp", KX_BIN_DIR);
   }
 
   void Start(COrbiqApp& app, int english) {

@@ -69,10 +69,7 @@ const char* kExitEn = "Exit program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d
 class OrbiqAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.documents = root / "home/Documents";
-    platform.temp = root / "tmp";
-    platform.program = KX_BIN_DIR;
-    fs::create_directories(platform.temp);
+    platform.PlaceFolders(root / "home/Documents", root / "tmp", KX_BIN_DIR);
   }
 
   fs::path WorkFolder() const { return root / "home/Documents/Ostrel/Kartovex"; }

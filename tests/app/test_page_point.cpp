@@ -32,6 +32,7 @@
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
+#include "PageFixture.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -53,16 +54,7 @@ std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
 std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-class ScriptedPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString& q, const CPlainString&) override {
-    questions.push_back(U(q));
-    return yes;
-  }
-  void ShowMessage(const CPlainString& text, const CPlainString&) override { messages.push_back(U(text)); }
-  std::vector<std::string> questions, messages;
-  bool yes = false;
-};
+using kxtest::ScriptedPrompts;
 
 // Dialogs of the commands answered by the test.
 class FakeDialogs : public CDialogHooks {
@@ -87,21 +79,7 @@ class FakeDialogs : public CDialogHooks {
   std::function<void(CFilenameOptions&)> answer;
 };
 
-void EtrsToUtm35(TransformSettings& s) {
-  s.SourceSystem = CS_ETRS89;
-  s.SourceCoordType = CT_BL;
-  s.SourceZoneWidth = ZW_6DEGREE;
-  s.SourceZone = NO_VALUE;
-  s.SourceHeightSystem = HS_WGS;
-  s.SourceAngleFormat = AF_DDD;
-  s.TargetSystem = CS_BGS2005;
-  s.TargetCoordType = CT_UTM;
-  s.TargetZoneWidth = ZW_6DEGREE;
-  s.TargetZone = 35;
-  s.TargetHeightSystem = HS_WGS;
-  s.TargetAngleFormat = AF_METRES;
-  s.Decimals = 4;
-}
+void EtrsToUtm35(TransformSettings& s) { kxtest::EtrsDegreesToUtm35(s, CS_BGS2005); }
 
 void EtrsTo1970(TransformSettings& s) {
   EtrsToUtm35(s);
@@ -112,36 +90,11 @@ void EtrsTo1970(TransformSettings& s) {
   s.TargetHeightSystem = HS_WGS;
 }
 
-class PointPageTest : public ::testing::Test {
+class PointPageTest : public kxtest::PageFixture {
  protected:
   void SetUp() override {
-    saved_ = GetPageHooks();
-    GetPageHooks() = PageHooks{};
-    app.Engine = kxtest::NewInitialisedEngine();
+    PageFixture::SetUp();
     app.TempDir = CPlainString(kx::TextFromPath(work.path()));
-    app.engbul = 1;
-    app.str_suffix = "_tr";
-  }
-  void TearDown() override {
-    frame.reset();
-    GetPageHooks() = saved_;
-  }
-  void Open() {
-    frame = std::make_unique<CMainFrame>(&app);
-    view = new COrbiqView(&app, frame.get());
-    frame->setCentralWidget(view);
-    view->SetPrompts(&prompts);
-    view->OnInitialUpdate();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-  }
-  CTransformationPage* Page() const { return view->Page(); }
-  void AcceptSettings(const std::function<void(TransformSettings&)>& change) {
-    view->RunOptions = [change](TransformSettings& s) {
-      change(s);
-      return true;
-    };
-    Page()->SettingsButton()->click();
   }
   void Type(const char* x, const char* y, const char* h) {
     Page()->CoordEdit(0)->setText(QString::fromUtf8(x));
@@ -150,17 +103,6 @@ class PointPageTest : public ::testing::Test {
   }
   std::string Out(int i) const { return Page()->CoordEdit(3 + i)->text().toStdString(); }
   std::string Sheet(int i) const { return Page()->SheetEdit(i)->text().toStdString(); }
-  std::string PromptText() const { return U(frame->StatusBar()->GetPromptText()); }
-
-  kxtest::TempDir dir;
-  kxtest::TempDir work;
-  COrbiqAppState app;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CMainFrame> frame;
-  COrbiqView* view = nullptr;
-
- private:
-  PageHooks saved_;
 };
 
 // ETRS89 degrees into BGS2005 UTM 35: the PROJ table's case 6, to 1 mm.
@@ -640,10 +582,7 @@ TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
 TEST(PointPageProgram, DispatcherReachesTheViewAndTheMenuLanguageThePage) {
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
-  platform.documents = root / "Documents";
-  platform.temp = root / "tmp";
-  platform.program = KX_BIN_DIR;
-  fs::create_directories(platform.temp);
+  platform.PlaceFolders(root / "Documents", root / "tmp", KX_BIN_DIR);
   fs::create_directories(root / "Documents/Ostrel/Kartovex");
   kxtest::WriteBytes(root / "Documents/Ostrel/Kartovex/sysvarfile.cfg", "engbul=1\n");
   FakeDialogs dialogs;

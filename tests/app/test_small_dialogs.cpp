@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ TEST(AboutDlg, VersionDescriptionAndLogoInBothLanguages) {
 class NomenklatureTest : public testing::Test {
  protected:
   void SetUp() override { ResetRouteTables(); }
+  // Asks for the sheet at every scale and lettering of the lists; `check`
+  // gets their positions.
+  static void ForEachScaleAndLettering(CNomenklature& dlg, const std::function<void(int, int)>& check) {
+    for (int s = 0; s < dlg.ScaleList()->count(); ++s) {
+      for (int f = 0; f < dlg.FormatList()->count(); ++f) {
+        dlg.ScaleList()->setCurrentIndex(s);
+        dlg.FormatList()->setCurrentIndex(f);
+        QTest::mouseClick(dlg.TileButton(), Qt::LeftButton);
+        check(s, f);
+      }
+    }
+  }
 };
 
 TEST_F(NomenklatureTest, ListsPresetsAndTheSheetOfThePresetPoint) {
@@ -89,14 +102,7 @@ TEST_F(NomenklatureTest, ListsPresetsAndTheSheetOfThePresetPoint) {
 
   // The preset point (decimal degrees, west of Greenwich) cannot be
   // transformed, so every scale and lettering gives "-".
-  for (int s = 0; s < dlg.ScaleList()->count(); ++s) {
-    for (int f = 0; f < dlg.FormatList()->count(); ++f) {
-      dlg.ScaleList()->setCurrentIndex(s);
-      dlg.FormatList()->setCurrentIndex(f);
-      QTest::mouseClick(dlg.TileButton(), Qt::LeftButton);
-      EXPECT_EQ(Utf8(dlg.ResultEdit()->text()), "-") << s << " " << f;
-    }
-  }
+  ForEachScaleAndLettering(dlg, [&](int s, int f) { EXPECT_EQ(Utf8(dlg.ResultEdit()->text()), "-") << s << " " << f; });
   // A point inside the country: each list entry reaches the engine as its
   // scale code and lettering.
   dlg.m_system = CS_1950;
@@ -104,16 +110,11 @@ TEST_F(NomenklatureTest, ListsPresetsAndTheSheetOfThePresetPoint) {
   dlg.YEdit()->setText(QStringLiteral("23.35"));
   const double lat = AngleToRadians(42.55, AF_DDD), lon = AngleToRadians(23.35, AF_DDD);
   const int letterings[] = {NO_VALUE, 1, 2, 3};
-  for (int s = 0; s < dlg.ScaleList()->count(); ++s) {
-    for (int f = 0; f < dlg.FormatList()->count(); ++f) {
-      dlg.ScaleList()->setCurrentIndex(s);
-      dlg.FormatList()->setCurrentIndex(f);
-      QTest::mouseClick(dlg.TileButton(), Qt::LeftButton);
-      const CPlainString expected =
-          GetMapSheet(CS_1950, CT_BL, NO_VALUE, NO_VALUE, MS_500 + s, lat, lon, 0, letterings[f]);
-      EXPECT_EQ(kx::Cp1251FromQString(dlg.ResultEdit()->text()).View(), expected.View()) << s << " " << f;
-    }
-  }
+  ForEachScaleAndLettering(dlg, [&](int s, int f) {
+    const CPlainString expected =
+        GetMapSheet(CS_1950, CT_BL, NO_VALUE, NO_VALUE, MS_500 + s, lat, lon, 0, letterings[f]);
+    EXPECT_EQ(kx::Cp1251FromQString(dlg.ResultEdit()->text()).View(), expected.View()) << s << " " << f;
+  });
   dlg.ScaleList()->setCurrentIndex(MS_1000000 - MS_500);
   QTest::mouseClick(dlg.TileButton(), Qt::LeftButton);
   EXPECT_EQ(Utf8(dlg.ResultEdit()->text()), "K34");

@@ -37,6 +37,7 @@
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
+#include "PageFixture.h"
 #include "controls/DialogResult.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/InPlaceEditors.h"
@@ -57,66 +58,36 @@ std::string S(const CPlainString& s) { return std::string(s.View()); }
 std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-class ScriptedPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString& q, const CPlainString&) override {
-    questions.push_back(U(q));
-    return false;
-  }
-  void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
-    messages.push_back(U(text));
-    captions.push_back(U(caption));
-  }
-  std::vector<std::string> questions, messages, captions;
-};
-
 // ETRS89 geographic degrees to ETRS89 UTM 35: the PROJ table's case 1.
-void ChooseUtm35(TransformSettings& s) {
-  s.SourceSystem = CS_ETRS89;
-  s.SourceCoordType = CT_BL;
-  s.SourceZoneWidth = ZW_6DEGREE;
-  s.SourceZone = NO_VALUE;
-  s.SourceHeightSystem = HS_WGS;
-  s.SourceAngleFormat = AF_DDD;
-  s.TargetSystem = CS_ETRS89;
-  s.TargetCoordType = CT_UTM;
-  s.TargetZoneWidth = ZW_6DEGREE;
-  s.TargetZone = 35;
-  s.TargetHeightSystem = HS_WGS;
-  s.TargetAngleFormat = AF_METRES;
-  s.Decimals = 4;
-}
+void ChooseUtm35(TransformSettings& s) { kxtest::EtrsDegreesToUtm35(s, CS_ETRS89); }
 
-class PageTest : public ::testing::Test {
+class PageTest : public kxtest::PageFixture {
  protected:
   void SetUp() override {
-    saved_ = GetPageHooks();
-    GetPageHooks() = PageHooks{};
-    app.Engine = kxtest::NewInitialisedEngine();
+    PageFixture::SetUp();
     app.Engine->SetLogFile(CPlainString(kx::TextFromPath(work / "LogFile.txt")));
-    app.engbul = 1;
-    app.str_suffix = "_tr";
     app.folder_suffix = 0;
   }
-  void TearDown() override {
-    frame.reset();
-    GetPageHooks() = saved_;
-  }
 
-  // The frame and its view as start-up makes them.
+  // The frame and its view with the output folder mode start-up read.
   void Open(int folderMode = 0) {
     app.folder_suffix = folderMode;
-    frame = std::make_unique<CMainFrame>(&app);
-    view = new COrbiqView(&app, frame.get());
-    frame->setCentralWidget(view);
-    view->SetPrompts(&prompts);
-    view->OnInitialUpdate();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    PageFixture::Open();
   }
-  CTransformationPage* Page() const { return view->Page(); }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
   std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // The middle of the first row's cell in `column`, in the grid's viewport.
+  QPoint FirstRowCell(int column) const {
+    const CColorListCtrl* list = Grid()->GetList();
+    return QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, list->RowHeight() / 2);
+  }
+  // Opens the editor of the first row's output cell as a user does: a click, then a double click.
+  void OpenOutputEditor() const {
+    QApplication::setActiveWindow(frame.get());
+    QWidget* viewport = Grid()->GetList()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
+  }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
     QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
@@ -137,32 +108,12 @@ class PageTest : public ::testing::Test {
     Page()->BrowseButton()->click();
   }
 
-  // Accepts the options dialog with `change` applied to the block.
-  void AcceptSettings(const std::function<void(TransformSettings&)>& change) {
-    view->RunOptions = [change](TransformSettings& s) {
-      change(s);
-      return true;
-    };
-    Page()->SettingsButton()->click();
-  }
-
   fs::path Fixture(const std::string& name, const std::string& bytes) {
     kxtest::WriteBytes(dir / name, bytes);
     return dir / name;
   }
 
-  std::string PromptText() const { return U(frame->StatusBar()->GetPromptText()); }
-
-  kxtest::TempDir dir;
-  kxtest::TempDir work;
-  COrbiqAppState app;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CMainFrame> frame;
-  COrbiqView* view = nullptr;
   int browseCalls = 0;
-
- private:
-  PageHooks saved_;
 };
 
 // The point text of the PROJ case: "P<i> lat lon h".
@@ -602,12 +553,8 @@ TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
   AcceptSettings(ChooseUtm35);
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
-  QApplication::setActiveWindow(frame.get());
+  OpenOutputEditor();
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
   const QString typed = Q(dir / "typed.txt");
   list->GetTextEditor()->setText(typed);
@@ -622,12 +569,8 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
   Open();
   const fs::path a = Fixture("a.txt", "x");
   Browse({a}, 1);
-  QApplication::setActiveWindow(frame.get());
+  OpenOutputEditor();
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  const QPoint cell(list->ColumnLeft(1) + list->GetColumnWidth(1) / 2, h / 2);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
   ASSERT_NE(list->GetTextEditor(), nullptr);
   list->GetTextEditor()->setText(Q(dir / "x.txt"));
   QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
@@ -653,11 +596,7 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
     EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
   };
   CColorListCtrl* list = Grid()->GetList();
-  const int h = list->RowHeight();
-  auto click = [&](int column) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(list->ColumnLeft(column) + list->GetColumnWidth(column) / 2, h / 2));
-  };
+  auto click = [&](int column) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FirstRowCell(column)); };
   click(3);  // nothing to open before the run
   EXPECT_TRUE(opened.empty());
   Page()->OnTransform();

@@ -2,6 +2,7 @@
 // sets. Full paths and folder tests stay the real ones.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -20,6 +21,16 @@ class FakePlatform : public kx::Platform {
   kx::OsQuery system;
   unsigned userId = kx::Platform::UserId();
   std::string userName = "surveyor";
+
+  // The folders of a program started on this machine: `documents` (left to
+  // the program to make), `temp` (made here) and the program's own.
+  void PlaceFolders(const std::filesystem::path& documentsFolder, const std::filesystem::path& tempFolder,
+                    const std::filesystem::path& programFolder) {
+    documents = documentsFolder;
+    temp = tempFolder;
+    program = programFolder;
+    std::filesystem::create_directories(temp);
+  }
 
   std::filesystem::path KnownFolder(int kind) override {
     if (kind == kx::KF_DOCUMENTS) return documents;

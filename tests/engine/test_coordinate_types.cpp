@@ -128,35 +128,35 @@ TEST(ResolveZone, FromMeridianEastingAndLongitude) {
   };
   const double kL = kDeg;  // longitudes are given in radians
   const Case cases[] = {
-      {0, ZW_3DEGREE, 8543210.0, NO_VALUE, 0, 8, 24},
-      {0, ZW_6DEGREE, 4500000.0, NO_VALUE, 0, 4, 21},
-      {0, ZW_6DEGREE, 5499999.0, NO_VALUE, 0, 5, 27},
-      {0, ZW_3DEGREE, 500000.0, NO_VALUE, 14, -1, NO_VALUE},
-      {0, ZW_3DEGREE, -8500000.0, NO_VALUE, 14, -1, NO_VALUE},
-      {0, ZW_3DEGREE, std::numeric_limits<double>::quiet_NaN(), NO_VALUE, 14, -1, NO_VALUE},
-      {0, ZW_3DEGREE, 1e300, NO_VALUE, 14, -1, NO_VALUE},
-      {0, ZW_UNKNOWN, 8500000.0, NO_VALUE, 0, -1, -999},
-      {0, ZW_3DEGREE, 1.0, 24, 0, 8, 24},
-      {1, ZW_6DEGREE, 0.0, 27, 0, 5, 27},
-      {1, ZW_UNKNOWN, 0.0, 27, 8, -1, NO_VALUE},
-      {1, ZW_UNKNOWN, 25.0 * kL, NO_VALUE, 8, -1, NO_VALUE},
-      {1, ZW_3DEGREE, 25.5 * kL, NO_VALUE, 0, 8, 24},  // 1.5 from 24 stays with 24
-      {1, ZW_3DEGREE, 25.6 * kL, NO_VALUE, 0, 9, 27},
-      {1, ZW_3DEGREE, 22.4 * kL, NO_VALUE, 0, 7, 21},
-      {1, ZW_3DEGREE, 0.5 * kL, NO_VALUE, 0, 0, 0},
-      {1, ZW_6DEGREE, 25.0 * kL, NO_VALUE, 0, 5, 27},
-      {1, ZW_6DEGREE, 20.0 * kL, NO_VALUE, 0, 4, 21},
-      {1, ZW_6DEGREE, -5.0 * kL, NO_VALUE, 0, 30, -3},
-      {1, ZW_6DEGREE, 1e300, NO_VALUE, 14, -1, NO_VALUE},
-      {2, ZW_3DEGREE, 25.0 * kL, NO_VALUE, 2, -1, NO_VALUE},
-      {3, ZW_3DEGREE, 25.0 * kL, NO_VALUE, 2, -1, NO_VALUE},
+      {0, ZW_3DEGREE, 8543210.0, NO_VALUE, ZR_DONE, 8, 24},
+      {0, ZW_6DEGREE, 4500000.0, NO_VALUE, ZR_DONE, 4, 21},
+      {0, ZW_6DEGREE, 5499999.0, NO_VALUE, ZR_DONE, 5, 27},
+      {0, ZW_3DEGREE, 500000.0, NO_VALUE, ZR_EASTING_TOO_SMALL, -1, NO_VALUE},
+      {0, ZW_3DEGREE, -8500000.0, NO_VALUE, ZR_EASTING_TOO_SMALL, -1, NO_VALUE},
+      {0, ZW_3DEGREE, std::numeric_limits<double>::quiet_NaN(), NO_VALUE, ZR_EASTING_TOO_SMALL, -1, NO_VALUE},
+      {0, ZW_3DEGREE, 1e300, NO_VALUE, ZR_EASTING_TOO_SMALL, -1, NO_VALUE},
+      {0, ZW_UNKNOWN, 8500000.0, NO_VALUE, ZR_DONE, -1, -999},
+      {0, ZW_3DEGREE, 1.0, 24, ZR_DONE, 8, 24},
+      {1, ZW_6DEGREE, 0.0, 27, ZR_DONE, 5, 27},
+      {1, ZW_UNKNOWN, 0.0, 27, ZR_NO_ZONE_WIDTH, -1, NO_VALUE},
+      {1, ZW_UNKNOWN, 25.0 * kL, NO_VALUE, ZR_NO_ZONE_WIDTH, -1, NO_VALUE},
+      {1, ZW_3DEGREE, 25.5 * kL, NO_VALUE, ZR_DONE, 8, 24},  // 1.5 from 24 stays with 24
+      {1, ZW_3DEGREE, 25.6 * kL, NO_VALUE, ZR_DONE, 9, 27},
+      {1, ZW_3DEGREE, 22.4 * kL, NO_VALUE, ZR_DONE, 7, 21},
+      {1, ZW_3DEGREE, 0.5 * kL, NO_VALUE, ZR_DONE, 0, 0},
+      {1, ZW_6DEGREE, 25.0 * kL, NO_VALUE, ZR_DONE, 5, 27},
+      {1, ZW_6DEGREE, 20.0 * kL, NO_VALUE, ZR_DONE, 4, 21},
+      {1, ZW_6DEGREE, -5.0 * kL, NO_VALUE, ZR_DONE, 30, -3},
+      {1, ZW_6DEGREE, 1e300, NO_VALUE, ZR_EASTING_TOO_SMALL, -1, NO_VALUE},
+      {2, ZW_3DEGREE, 25.0 * kL, NO_VALUE, ZR_UNKNOWN_MODE, -1, NO_VALUE},
+      {3, ZW_3DEGREE, 25.0 * kL, NO_VALUE, ZR_UNKNOWN_MODE, -1, NO_VALUE},
   };
   for (const auto& c : cases) {
     int number = -1;
     double meridian = c.meridianIn;
     EXPECT_EQ(ResolveZone(c.mode, c.width, c.coordinate, &number, &meridian), c.result)
         << c.mode << " " << c.width << " " << c.coordinate;
-    if (c.result == 0) {
+    if (c.result == ZR_DONE) {
       EXPECT_EQ(number, c.number) << c.coordinate;
       EXPECT_NEAR(meridian, c.meridianDeg * kDeg, 1e-15) << c.coordinate;
     }

@@ -150,7 +150,7 @@ TEST_P(CountryGridTest, EveryRoutedPairSucceedsAndComesBack) {
           int zone = NO_VALUE;
           const int r = TransformPoint(from.system, from.type, from.width, to.system, to.type, to.width, start.zone,
                                        &zone, 0, &p.x, &p.y, &p.h, true);
-          if (r == kTransformNoParameterBlock && missingBlock && g.lon > 23.9) {
+          if (r == PR_NO_PARAMETER_BLOCK && missingBlock && g.lon > 23.9) {
             ++noBlock;
             continue;
           }
@@ -165,7 +165,7 @@ TEST_P(CountryGridTest, EveryRoutedPairSucceedsAndComesBack) {
           int again = start.zone;
           const int rb = TransformPoint(to.system, to.type, to.width, from.system, from.type, from.width, zone, &again,
                                         0, &p.x, &p.y, &p.h, true);
-          if (rb == kTransformNoParameterBlock && g.lon > 23.9) continue;
+          if (rb == PR_NO_PARAMETER_BLOCK && g.lon > 23.9) continue;
           if (rb != 0) {
             if (++failures <= 10)
               ADD_FAILURE() << target << "/" << to.type << " -> " << source << "/" << from.type << " at " << g.lat

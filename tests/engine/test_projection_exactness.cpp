@@ -1,7 +1,12 @@
-// The transverse Mercator's faster paths give exactly the plain computation:
-// the meridian arc from one sine and cosine against its four sines, and the
+// The transverse Mercator's faster paths give the plain computation: the
+// meridian arc from one sine and cosine against its four sines, and the
 // footpoint latitude (which stops early and mostly avoids pow) against 25
-// full Newton steps with sin and pow, bit for bit over many values.
+// full Newton steps with sin and pow, over many values. Where every operation
+// is rounded on its own (the default build) they agree bit for bit, which is
+// what the fast paths are made for; a build that fuses multiplies and adds
+// bends each side differently, and there they agree within 1 micrometre and
+// 1e-11 radians. The shared projections of an ellipsoid and scale give what a
+// projection set up for one zone gives.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +36,16 @@ std::uint64_t Bits(double v) {
   return b;
 }
 
+#ifdef KX_FP_CONTRACT_OFF
+bool Same(double a, double b, double) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+#else
+bool Same(double a, double b, double tolerance) {
+  return std::fabs(a - b) <= tolerance || a == b || (std::isnan(a) && std::isnan(b));
+}
+#endif
+constexpr double kMetreTolerance = 1e-6;
+constexpr double kAngleTolerance = 1e-11;
+
 // A low-discrepancy sequence in [0, 1).
 double Halton(int i, int base) {
   double f = 1, r = 0;
@@ -56,7 +71,7 @@ TEST(TransverseMercatorExactness, FastArcLengthIsTheArcLength) {
     auto check = [&](double lat) {
       double cos2 = 0;
       const double fast = tm.ArcLengthFast(lat, &cos2), plain = tm.ArcLength(lat);
-      if (Bits(fast) != Bits(plain) && !(std::isnan(fast) && std::isnan(plain)) && ++differences <= 5)
+      if (!Same(fast, plain, kMetreTolerance) && ++differences <= 5)
         ADD_FAILURE() << "latitude " << lat << ": " << fast << " against " << plain;
     };
     // Up to the paths' edge at 4 radians and beyond it.
@@ -90,7 +105,7 @@ TEST(TransverseMercatorExactness, FootpointIsThatOf25NewtonSteps) {
     int differences = 0;
     auto check = [&](double arc) {
       const double fast = tm.FootpointLatitude(arc), plain = FootpointBy25Steps(tm, e, arc);
-      if (Bits(fast) != Bits(plain) && !(std::isnan(fast) && std::isnan(plain)) && ++differences <= 5)
+      if (!Same(fast, plain, kAngleTolerance) && ++differences <= 5)
         ADD_FAILURE() << "arc " << arc << ": " << fast << " against " << plain;
     };
     // Pole to pole and a little beyond, the country's band, points a file
@@ -101,6 +116,45 @@ TEST(TransverseMercatorExactness, FootpointIsThatOf25NewtonSteps) {
     for (double arc : {0.0, -0.0, 1e-9, 1e7, -1e7, 3e7}) check(arc);
     EXPECT_EQ(differences, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shared projection of an ellipsoid and scale gives what a projection set
+// up for the zone gives, in every zone (whole-degree meridians use offsets
+// computed in advance, others compute them), also at the edges of the inverse.
+TEST(TransverseMercatorShared, EveryZoneAsItsOwnProjection) {
+  for (const Ellipsoid& e : kEllipsoids) {
+    for (double scale : {1.0, 0.9999, 0.9996}) {
+      SCOPED_TRACE(std::string(e.name) + " " + std::to_string(scale));
+      const TransverseMercatorProjection* shared = TransverseMercatorProjection::Shared(e.a, e.f, scale);
+      ASSERT_NE(shared, nullptr);
+      int differences = 0;
+      for (double degrees : {-180.0, -3.0, 0.0, 21.0, 24.0, 25.5, 27.0, 33.0, 180.0, 213.0, 359.0, 360.0, 361.0}) {
+        const double meridian = degrees * std::numbers::pi / 180.0;
+        TransverseMercatorProjection own;
+        const int set = own.SetParameters(e.a, e.f, 0.0, meridian, 8500000.0, 0.0, scale);
+        for (int i = 0; i < 400; ++i) {
+          const double lat = -1.6 + 3.2 * Halton(i + 1, 2), lon = meridian - 1.7 + 3.4 * Halton(i + 1, 3);
+          double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+          const int r1 = set != 0 ? set : own.Forward(lat, lon, &e1, &n1);
+          const int r2 = shared->ForwardIn(meridian, 8500000.0, 0.0, lat, lon, &e2, &n2);
+          if ((r1 != r2 || (r1 == 0 && (!Same(e1, e2, kMetreTolerance) || !Same(n1, n2, kMetreTolerance)))) && ++differences <= 5)
+            ADD_FAILURE() << "forward " << degrees << " " << lat << " " << lon;
+          const double easting = 8500000.0 + 4.1e7 * (Halton(i + 1, 5) - 0.5), northing = 4.1e7 * (Halton(i + 1, 7) - 0.5);
+          double la1 = 0, lo1 = 0, la2 = 0, lo2 = 0;
+          const int q1 = set != 0 ? set : own.Inverse(easting, northing, &la1, &lo1);
+          const int q2 = shared->InverseIn(meridian, 8500000.0, 0.0, easting, northing, &la2, &lo2);
+          if ((q1 != q2 || (q1 == 0 && (!Same(la1, la2, kAngleTolerance) || !Same(lo1, lo2, kAngleTolerance)))) && ++differences <= 5)
+            ADD_FAILURE() << "inverse " << degrees << " " << easting << " " << northing;
+        }
+      }
+      EXPECT_EQ(differences, 0);
+    }
+  }
+  EXPECT_EQ(TransverseMercatorProjection::Shared(6378000.0, 1 / 300.0, 1.0), nullptr);
 }
 
 }  // namespace

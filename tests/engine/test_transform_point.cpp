@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CsvRows.h"
@@ -182,9 +183,9 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
       {"no zone for the plane point", CS_1942, CT_XY, ZW_6DEGREE, NO_VALUE, CS_1942, CT_XY, ZW_3DEGREE, NO_VALUE, false,
        4700000, 500000, 5, 2},
       {"Bessel polynomials east of 24 degrees: no parameter block", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL,
-       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
       {"Bessel polynomials east of 24 degrees, reverse", CS_BESSEL, CT_XY, ZW_6DEGREE, 27, CS_1942, CT_XY,
-       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, kTransformNoParameterBlock},
+       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
       {"height -1 is no failure mark, but x = 0 is", CS_1950, CT_XY, ZW_3DEGREE, 24, CS_1942, CT_XY, ZW_3DEGREE, 24,
        false, 0, 8442643.3415, -1, 14},
       {"1970 has plane coordinates only (target)", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_BL, NO_VALUE,
@@ -434,7 +435,7 @@ TEST_F(TransformPointTest, MethodsWithoutAnInverseOrUnknownFail) {
       const int step = e.variants[v].steps[0];
       EXPECT_EQ(ApplyTransitionStep(step, &type, &width, &zone, CT_BL, NO_VALUE, 5, &x, &y, &h, &flag), STEP_NO_INVERSE)
           << "step " << step << " method " << c.method;
-      EXPECT_EQ(Move(c.from, p.zone, c.to, &p, 5), kTransformStepFailed) << "step " << step << " method " << c.method;
+      EXPECT_EQ(Move(c.from, p.zone, c.to, &p, 5), PR_STEP_FAILED) << "step " << step << " method " << c.method;
     }
   }
 }
@@ -696,6 +697,64 @@ TEST_F(TransformPointTest, WholeTransformationsAgreeWithProj) {
     ++seen[static_cast<int>(r[0])];
   }
   EXPECT_EQ(seen.size(), cases.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The country check's geographic coordinates of a point go to the route: with
+// them a route gives what it gives without, and a record of another point or
+// of another form of the point is never taken for the point.
+TEST_F(TransformPointTest, OwnGeographicCoordinatesAreTakenOnlyForTheSamePoint) {
+  struct Case {
+    Location from, to;
+    double x, y, h;
+  };
+  const Case cases[] = {
+      {{.system = CS_BGS2005, .type = CT_UTM, .zoneWidth = ZW_6DEGREE, .zone = 35}, {.system = CS_BGSLAMBERT, .type = CT_CAD},
+       4700000.0, 400000.0, 300.0},
+      {{.system = CS_1942_83, .type = CT_XY, .zoneWidth = ZW_6DEGREE, .zone = 27}, {.system = CS_BGS2005, .type = CT_UTM, .zone = 35},
+       4700000.0, 5450000.0, 300.0},
+      {{.system = CS_1950, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 24}, {.system = CS_1970, .type = CT_XY},
+       4700000.0, 8500000.0, 300.0},
+      {{.system = CS_ETRS89, .type = CT_XYZ}, {.system = CS_1942, .type = CT_XY, .zoneWidth = ZW_3DEGREE},
+       4250000.0, 1900000.0, 4400000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from.system) + " " + std::to_string(c.from.type));
+    double x0 = c.x, y0 = c.y, h0 = c.h;
+    Location plain = c.to;
+    const int r0 = TransformPoint(c.from, &plain, &x0, &y0, &h0, true);
+    ASSERT_EQ(r0, PR_DONE);
+
+    // Recorded by a first route, taken by a second one: the same bits.
+    OwnGeographic own;
+    for (int run = 0; run < 2; ++run) {
+      double x = c.x, y = c.y, h = c.h;
+      Location to = c.to;
+      EXPECT_EQ(TransformPoint(c.from, &to, &x, &y, &h, true, &own), PR_DONE);
+      EXPECT_EQ(std::make_tuple(x, y, h, to.zone), std::make_tuple(x0, y0, h0, plain.zone)) << "run " << run;
+    }
+    ASSERT_TRUE(own.valid);
+
+    // Records whose latitude is 6 m off: taken when they are of this point
+    // (the result moves), never when they are of a point 100 m away or of the
+    // point in another zone.
+    for (int change = 0; change < 3; ++change) {
+      OwnGeographic other = own;
+      other.lat += 1e-6;
+      if (change == 1) other.x += 100.0;
+      if (change == 2) other.from.zone = other.from.zone == NO_VALUE ? 21 : NO_VALUE;
+      double x = c.x, y = c.y, h = c.h;
+      Location to = c.to;
+      EXPECT_EQ(TransformPoint(c.from, &to, &x, &y, &h, true, &other), PR_DONE);
+      if (change == 0)
+        EXPECT_NE(std::make_tuple(x, y), std::make_tuple(x0, y0));
+      else
+        EXPECT_EQ(std::make_tuple(x, y, h), std::make_tuple(x0, y0, h0)) << "change " << change;
+    }
+  }
 }
 
 }  // namespace

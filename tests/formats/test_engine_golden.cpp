@@ -1,10 +1,13 @@
 // Regression guard for the per-point path: a few thousand points over many
 // routes go through TransformPointCallback (bounds check, route, heights) and
-// must give exactly the stored results, printed to 17 significant digits.
-// The stored file (tests/data/golden/engine-routes.txt) records what the
-// engine computed before its per-point path was made faster; the geodesy
-// itself is checked against PROJ elsewhere. To write it anew (only when a
-// result is meant to change):
+// must give the stored results: the same code and zone, coordinates and
+// heights within 1 micrometre, angles within 1e-11 radians (the stored file
+// holds degrees). The tolerances leave room for what a compiler may make of
+// the arithmetic (fused multiply-add on another machine), nothing more. The
+// stored file (tests/data/golden/engine-routes.txt) records what the engine
+// computed before its per-point path was made faster; the geodesy itself is
+// checked against PROJ elsewhere. To write it anew (only when a result is
+// meant to change):
 //   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats --gtest_filter='EngineGolden.*'
 #include <gtest/gtest.h>
 
@@ -29,12 +32,11 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int kPerRoute = 200;
+constexpr double kMetreTolerance = 1e-6;
+constexpr double kAngleTolerance = 1e-11 / kDegree;  // degrees
 
-struct Side {
-  int system, type, width, zone, heights;
-};
 struct Route {
-  Side from, to;
+  Location from, to;
 };
 
 // Plane zones are central meridians, 1970 zones their numbers, UTM zones 1 to 60.
@@ -66,23 +68,47 @@ Transform& Engine() {
 TransformPointParams Params(const Route& r) {
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.width;
-  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heights;
-  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.width;
-  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heights;
+  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.zoneWidth;
+  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heightSystem;
+  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.zoneWidth;
+  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heightSystem;
   p.inputAngleFormat = p.outputAngleFormat = AF_DDD;
   return p;
 }
 
 std::string G(double v) { return kx::StrFormat("%.17g", v); }
 
+struct Result {
+  int code, zone;
+  double x, y, h;
+};
+
+Result Transformed(int route, double x, double y, double h) {
+  TransformPointParams p = Params(kRoutes[route]);
+  const int code = TransformPointCallback(&x, &y, &h, &p);
+  return {code, p.pointZone, x, y, h};
+}
+
 // One stored line: route, input x y h, then the callback's code, x y h and zone.
 std::string ResultLine(int route, double x, double y, double h) {
-  TransformPointParams p = Params(kRoutes[route]);
-  std::string line = std::to_string(route) + "\t" + G(x) + "\t" + G(y) + "\t" + G(h);
-  const int code = TransformPointCallback(&x, &y, &h, &p);
-  return line + "\t" + std::to_string(code) + "\t" + G(x) + "\t" + G(y) + "\t" + G(h) + "\t" +
-         std::to_string(p.pointZone);
+  const Result r = Transformed(route, x, y, h);
+  return std::to_string(route) + "\t" + G(x) + "\t" + G(y) + "\t" + G(h) + "\t" + std::to_string(r.code) + "\t" +
+         G(r.x) + "\t" + G(r.y) + "\t" + G(r.h) + "\t" + std::to_string(r.zone);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t tab = line.find('\t', at);
+    fields.push_back(line.substr(at, tab - at));
+    if (tab == std::string::npos) return fields;
+    at = tab + 1;
+  }
+}
+
+// Within the tolerance, or the same mark (-1) or non-number.
+bool Near(double stored, double now, double tolerance) {
+  return std::fabs(stored - now) <= tolerance || (std::isnan(stored) && std::isnan(now));
 }
 
 double Halton(int i, int base) {
@@ -104,10 +130,8 @@ std::vector<std::array<double, 3>> Inputs(const Route& r) {
   for (int i = 1; static_cast<int>(points.size()) < kPerRoute && i < 20 * kPerRoute; ++i) {
     double x = (41.0 + 3.4 * Halton(i, 2)) * kDegree, y = (22.2 + 6.6 * Halton(i, 3)) * kDegree;
     double h = 20.0 + 2400.0 * Halton(i, 5);
-    int zone = r.from.zone;
-    if (TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, r.from.system, r.from.type, r.from.width, NO_VALUE, &zone, 0, &x,
-                       &y, &h, false) != 0)
-      continue;
+    Location at = r.from;
+    if (TransformPoint({.system = CS_BGS2005, .type = CT_BL}, &at, &x, &y, &h, false) != PR_DONE) continue;
     if (r.from.type == CT_BL)
       points.push_back({Rounded(x / kDegree, 9), Rounded(y / kDegree, 9), Rounded(h, 3)});
     else
@@ -150,18 +174,20 @@ TEST(EngineGolden, EveryRouteGivesTheStoredResults) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     ++lines;
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 9u) << line;
     std::vector<double> v;
-    std::size_t at = 0;
-    for (int k = 0; k < 4; ++k) {
-      const std::size_t tab = line.find('\t', at);
-      v.push_back(kx::TextToDouble(line.substr(at, tab - at)));
-      at = tab + 1;
-    }
+    for (const std::string& field : f) v.push_back(kx::TextToDouble(field));
     const int route = static_cast<int>(v[0]);
     ASSERT_TRUE(route >= 0 && route < kRouteCount) << line;
     ++perRoute[route];
-    const std::string now = ResultLine(route, v[1], v[2], v[3]);
-    if (now != line && ++differences <= 10) ADD_FAILURE() << "stored: " << line << "\nnow:    " << now;
+    const Result now = Transformed(route, v[1], v[2], v[3]);
+    const bool angles = kRoutes[route].to.type == CT_BL;
+    const double planar = angles ? kAngleTolerance : kMetreTolerance;
+    const bool same = now.code == static_cast<int>(v[4]) && now.zone == static_cast<int>(v[8]) &&
+                      Near(v[5], now.x, planar) && Near(v[6], now.y, planar) && Near(v[7], now.h, kMetreTolerance);
+    if (!same && ++differences <= 10)
+      ADD_FAILURE() << "stored: " << line << "\nnow:    " << ResultLine(route, v[1], v[2], v[3]);
   }
   EXPECT_EQ(differences, 0);
   EXPECT_GE(lines, kRouteCount * kPerRoute);

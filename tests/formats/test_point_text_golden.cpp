@@ -22,6 +22,13 @@
 
 namespace {
 
+// A product rounded on its own: the map below must give the same bits in a
+// build that would fuse it with the following addition.
+double Product(double a, double b) {
+  volatile double p = a * b;
+  return p;
+}
+
 // Points far from the origin move by a fixed affine map, so that every digit
 // of the written numbers carries information; small values are written as
 // read (exact halfway cases). x of 13 or -5 fails, a height of 999 is lost.
@@ -37,9 +44,9 @@ int GoldenCallback(double* x, double* y, double* h, void*) {
   }
   if (std::fabs(*x) >= 1000) {
     const double x0 = *x, y0 = *y;
-    *x = x0 * 1.0000012345678901 + y0 * 3.1415926e-6 + 0.123456789;
-    *y = y0 * 0.9999987654321 - x0 * 2.7182818e-6 - 0.987654321;
-    *h = *h * 1.0000101 + 0.0123456;
+    *x = Product(x0, 1.0000012345678901) + Product(y0, 3.1415926e-6) + 0.123456789;
+    *y = Product(y0, 0.9999987654321) - Product(x0, 2.7182818e-6) - 0.987654321;
+    *h = Product(*h, 1.0000101) + 0.0123456;
   }
   return 0;
 }

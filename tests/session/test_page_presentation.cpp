@@ -102,6 +102,18 @@ class ViewFixture : public ::testing::Test {
     view = std::make_unique<COrbiqViewCore>(&app);
     view->SetPrompts(&prompts);
   }
+  // Geographic degrees from `source` into BGS2005 UTM 35, heights on the ellipsoid.
+  void GeographicToUtm35(int source) {
+    view->SourceSystem = source;
+    view->SourceType = CT_BL;
+    view->SourceAngleFormat = AF_DDD;
+    view->SourceHeightSystem = HS_WGS;
+    view->TargetSystem = CS_BGS2005;
+    view->TargetType = CT_UTM;
+    view->TargetZoneWidth = ZW_6DEGREE;
+    view->TargetZone = 35;
+    view->TargetHeightSystem = HS_WGS;
+  }
   COrbiqAppState app;
   std::unique_ptr<COrbiqViewCore> view;
   RecordingPrompts prompts;
@@ -212,17 +224,9 @@ TEST(PagePoint, PastedPointSplitsAtTabsLineEndsSemicolonsAndBlanks) {
 // ETRS89 geographic degrees into BGS2005 UTM 35: the PROJ table's case 6
 // (tests/data/route/end_to_end_proj.csv), to 1 mm.
 TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
-  view->SourceSystem = CS_ETRS89;
-  view->SourceType = CT_BL;
+  GeographicToUtm35(CS_ETRS89);
   view->SourceZoneWidth = ZW_6DEGREE;
   view->SourceZone = NO_VALUE;
-  view->SourceHeightSystem = HS_WGS;
-  view->SourceAngleFormat = AF_DDD;
-  view->TargetSystem = CS_BGS2005;
-  view->TargetType = CT_UTM;
-  view->TargetZoneWidth = ZW_6DEGREE;
-  view->TargetZone = 35;
-  view->TargetHeightSystem = HS_WGS;
   view->TargetAngleFormat = AF_METRES;
   view->Decimals = 4;
   const auto rows = kxtest::ProjCase(6);
@@ -255,15 +259,7 @@ TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
 }
 
 TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
-  view->SourceSystem = CS_BGS2005;  // tested against the country's box
-  view->SourceType = CT_BL;
-  view->SourceAngleFormat = AF_DDD;
-  view->SourceHeightSystem = HS_WGS;
-  view->TargetSystem = CS_BGS2005;
-  view->TargetType = CT_UTM;
-  view->TargetZoneWidth = ZW_6DEGREE;
-  view->TargetZone = 35;
-  view->TargetHeightSystem = HS_WGS;
+  GeographicToUtm35(CS_BGS2005);  // tested against the country's box
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString(" "), CPlainString("23"), CPlainString(""), 1).missing, 0);
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString("42"), CPlainString(""), CPlainString(""), 1).missing, 1);
   // Outside the country: "Error" in both languages, no output sheet.
@@ -286,15 +282,7 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
 // The keyboard point reads degree texts for a geographic source and shows
 // the height with three decimals.
 TEST_F(ViewFixture, KeyboardPointReadsDegreeTexts) {
-  view->SourceSystem = CS_ETRS89;
-  view->SourceType = CT_BL;
-  view->SourceAngleFormat = AF_DDD;  // not used: degree texts
-  view->SourceHeightSystem = HS_WGS;
-  view->TargetSystem = CS_BGS2005;
-  view->TargetType = CT_UTM;
-  view->TargetZoneWidth = ZW_6DEGREE;
-  view->TargetZone = 35;
-  view->TargetHeightSystem = HS_WGS;
+  GeographicToUtm35(CS_ETRS89);  // its decimal-degree format not used: degree texts
   view->Decimals = 2;
   const auto rows = kxtest::ProjCase(6);
   // Row 4 of the case: 42.7 N, 23.3 E, 600 m; 42.7 degrees = 42 42 0.
@@ -386,15 +374,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
 }
 
 TEST_F(BatchFixture, TransformsEveryChosenFileIntoItsOutput) {
-  view->SourceSystem = CS_ETRS89;
-  view->SourceType = CT_BL;
-  view->SourceAngleFormat = AF_DDD;
-  view->SourceHeightSystem = HS_WGS;
-  view->TargetSystem = CS_BGS2005;
-  view->TargetType = CT_UTM;
-  view->TargetZoneWidth = ZW_6DEGREE;
-  view->TargetZone = 35;
-  view->TargetHeightSystem = HS_WGS;
+  GeographicToUtm35(CS_ETRS89);
   const fs::path a = File("a.txt"), b = File("b.txt");
   kxtest::TempDir out;
   Choose({a, b});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MifObjects.h"
 #include "common/TestUtil.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
@@ -35,15 +36,6 @@ COrbiqAppState& App() {
 // easting in UTM 35, h.
 std::vector<std::vector<double>> Case1() { return kxtest::ProjCase(1); }
 
-std::vector<mifx::MifObject> Objects(const fs::path& path, std::vector<std::string>* header) {
-  std::vector<mifx::MifObject> objects;
-  mifx::MifReader r;
-  if (!r.Open(std::fopen(path.c_str(), "rb"))) return objects;
-  *header = r.Header();
-  mifx::MifObject o;
-  while (r.Next(o) == 0) objects.push_back(o);
-  return objects;
-}
 
 class Prompts : public CUserPrompts {
  public:
@@ -114,7 +106,7 @@ TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
   ASSERT_EQ(view.TransformFileRow(&row), 1);
 
   std::vector<std::string> header;
-  const auto objects = Objects(dir / "p_tr.mif", &header);
+  const auto objects = kxtest::ReadMifObjects(dir / "p_tr.mif", &header);
   ASSERT_EQ(objects.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     // decimal degrees whatever the view's output angle format; 1e-8 degree
@@ -142,7 +134,7 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
   FileRowRecord row = Row(FF_MIF, "g.mif", "g_tr.mif");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   std::vector<std::string> header;
-  const auto objects = Objects(dir / "g_tr.mif", &header);
+  const auto objects = kxtest::ReadMifObjects(dir / "g_tr.mif", &header);
   ASSERT_EQ(objects.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_NEAR(objects[i].x1, rows[i][4], 1e-3);

@@ -34,9 +34,7 @@ Stat Lstat(const std::filesystem::path& p) {
 class WorkFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.documents = root / "home/Documents";
-    platform.temp = root / "tmp";
-    std::filesystem::create_directories(platform.temp);
+    platform.PlaceFolders(root / "home/Documents", root / "tmp", {});
   }
   kxtest::TempDir root;
   kxtest::FakePlatform platform;

@@ -31,6 +31,11 @@
 // decimals, metres with 3. Prints the points transformed, the points failed,
 // those whose height could not be converted and the elapsed time; the exit
 // code is 1 when a file cannot be read or written.
+//
+// usage: point-driver [--params DIR] --shapefile IN.shp OUT.shp  source(5) target(5)
+//
+// The same for a shapefile set through the shapefile transformer (plane
+// input; geographic values in decimal degrees); prints the elapsed time.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +51,7 @@
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
 #include "formats/PointCallback.h"
+#include "formats/SHPFormat.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/NumberText.h"
 
@@ -88,18 +94,16 @@ bool ParseNumber(std::string_view token, double* value) {
   return !token.empty() && kx::ParseDouble(token, value) == token.size();
 }
 
-struct Side {
-  int system, type, width, zone, heights;
-};
+using Side = Location;
 
 // Reads the five tokens of one side; an error text when they do not fit.
 const char* ParseSide(const std::vector<std::string_view>& t, std::size_t at, Side* side) {
   side->system = CoordSystemFromKeyword(CPlainString(t[at]));
   if (side->system < 0) return "unknown system";
   if (!Lookup(kTypes, t[at + 1], &side->type)) return "unknown coordinate type";
-  if (!Lookup(kWidths, t[at + 2], &side->width)) return "unknown zone width";
+  if (!Lookup(kWidths, t[at + 2], &side->zoneWidth)) return "unknown zone width";
   if (!ParseZone(t[at + 3], &side->zone)) return "bad zone";
-  if (!Lookup(kHeights, t[at + 4], &side->heights)) return "unknown height system";
+  if (!Lookup(kHeights, t[at + 4], &side->heightSystem)) return "unknown height system";
   return nullptr;
 }
 
@@ -127,26 +131,26 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
     x *= kDegree;
     y *= kDegree;
   }
-  int zone = to.zone;
-  const bool heights = from.heights != to.heights && from.heights != HS_NO_CONVERSION && to.heights != HS_NO_CONVERSION;
-  int heightResult = 0;
+  const bool heights = from.heightSystem != to.heightSystem && from.heightSystem != HS_NO_CONVERSION &&
+                       to.heightSystem != HS_NO_CONVERSION;
+  int heightResult = HR_DONE;
   if (heights && to.type == CT_XYZ) {
     // A geocentric target carries no height: convert it in the source system first.
     double cx = x, cy = y, ch = h;
-    heightResult = engine.TransformHeight(from.system, from.type, from.width, from.zone, from.heights, to.heights, &cx,
-                                          &cy, &ch, HM_AUTOMATIC);
-    if (heightResult == 0) h = ch;
+    heightResult = engine.TransformHeight(from, to.heightSystem, &cx, &cy, &ch, HM_AUTOMATIC);
+    if (heightResult == HR_DONE) h = ch;
   }
-  const int moved = TransformPoint(from.system, from.type, from.width, to.system, to.type, to.width, from.zone, &zone,
-                                   0, &x, &y, &h, true);
-  if (moved == 0 && heights && to.type != CT_XYZ)
-    heightResult = engine.TransformHeight(to.system, to.type, to.width, zone, from.heights, to.heights, &x, &y, &h,
-                                          HM_AUTOMATIC);
+  Location at = to;
+  const int moved = TransformPoint(from, &at, &x, &y, &h, true);
+  const int zone = at.zone;
+  at.heightSystem = from.heightSystem;
+  if (moved == PR_DONE && heights && to.type != CT_XYZ)
+    heightResult = engine.TransformHeight(at, to.heightSystem, &x, &y, &h, HM_AUTOMATIC);
   CPlainString sheetName;
-  if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.width, zone, MS_5000, x, y, h, SL_BY_ROWS);
-  const int r = moved != 0 ? moved : heightResult;
+  if (sheet) sheetName = engine.GetMapSheet(to.system, to.type, to.zoneWidth, zone, MS_5000, x, y, h, SL_BY_ROWS);
+  const int r = moved != PR_DONE ? moved : heightResult;
   // Every geographic result is printed in degrees.
-  const bool degrees = moved == 0 && to.type == CT_BL;
+  const bool degrees = moved == PR_DONE && to.type == CT_BL;
   if (degrees) {
     x /= kDegree;
     y /= kDegree;
@@ -156,6 +160,61 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
                                   kx::FixedText(h, 4).c_str(), zone == NO_VALUE ? "NO_VALUE" : std::to_string(zone).c_str());
   if (sheet) out += "\t" + kx::Cp1251ToUtf8(sheetName.View());
   return out;
+}
+
+// The two sides of a file run: false (with a message) when they cannot be read.
+bool ParseSides(const std::vector<std::string_view>& t, Side* from, Side* to) {
+  if (t.size() != 10) {
+    std::fprintf(stderr, "error: expected the ten source and target tokens\n");
+    return false;
+  }
+  if (const char* e = ParseSide(t, 0, from)) {
+    std::fprintf(stderr, "error: source %s\n", e);
+    return false;
+  }
+  if (const char* e = ParseSide(t, 5, to)) {
+    std::fprintf(stderr, "error: target %s\n", e);
+    return false;
+  }
+  return true;
+}
+
+TransformPointParams FileRunParams(::Transform& engine, const Side& from, const Side& to) {
+  TransformPointParams params;
+  params.engine = &engine;
+  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
+  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
+  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
+  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
+  params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
+  return params;
+}
+
+// The --shapefile mode.
+int RunShapefile(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
+  Side from{}, to{};
+  if (!ParseSides(t, &from, &to)) return 2;
+  TransformPointParams params = FileRunParams(engine, from, to);
+  // Drawings hold easting before northing.
+  params.swapInput = params.swapOutput = 1;
+  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
+  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  CSHPFormat shp;
+  shp.decimals = to.type == CT_BL ? 10 : 3;
+  shp.sourceType = from.type;
+  shp.targetType = to.type;
+  shp.inputAngleFormat = AF_DDD;
+  shp.SetPointCallback(TransformPointCallback, &params);
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = shp.TransformFile(CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)),
+                                    CPlainString(""));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!ok) {
+    std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.GetRunSummary().View()).c_str());
+    return 1;
+  }
+  std::printf("vertices failed: %d\nelapsed: %s s\n", shp.GetFailedVertexCount(), kx::FixedText(seconds, 3).c_str());
+  return 0;
 }
 
 // The --text-file mode; the tokens after IN and OUT are the two sides.
@@ -175,10 +234,10 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   }
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.width;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heights;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.width;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heights;
+  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
+  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
+  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
+  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
 
   TextFileTransformer transformer;
@@ -217,13 +276,16 @@ int main(int argc, char** argv) {
   bool sheet = false;
   const char* textIn = nullptr;
   const char* textOut = nullptr;
+  bool shapefile = false;
   std::vector<std::string_view> sides;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
       sheet = true;
-    } else if (std::strcmp(argv[i], "--text-file") == 0 && i + 2 < argc) {
+    } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0) &&
+               i + 2 < argc) {
+      shapefile = argv[i][2] == 's';
       textIn = argv[++i];
       textOut = argv[++i];
       while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) sides.push_back(argv[++i]);
@@ -231,8 +293,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr,
                    "usage: %s [--params DIR] [--sheet] < points.txt\n"
                    "       %s [--params DIR] --text-file IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
+                   "       %s [--params DIR] --shapefile IN.shp OUT.shp SYSTEM TYPE WIDTH ZONE HEIGHTS"
                    " SYSTEM TYPE WIDTH ZONE HEIGHTS\n",
-                   argv[0], argv[0]);
+                   argv[0], argv[0], argv[0]);
       return 2;
     }
   }
@@ -241,6 +305,7 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
+  if (textIn && shapefile) return RunShapefile(engine, textIn, textOut, sides);
   if (textIn) return RunTextFile(engine, textIn, textOut, sides);
 
   std::string line;

@@ -8,13 +8,13 @@
 // program's own projection of the points: the file must describe where the
 // program puts them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/RunCommand.h"
 #include "common/TestUtil.h"
 #include "engine/CoordinateTypes.h"
 #include "engine/Types.h"
@@ -29,17 +29,7 @@ constexpr double kMetreTol = 0.001;
 constexpr double kDegreeTol = 1e-8;  // about 1 mm
 constexpr double kPi = 3.14159265358979323846;
 
-// Runs a shell command; its exit status, with stdout and stderr in *out.
-int RunCommand(const std::string& command, std::string* out) {
-  out->clear();
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using kxtest::RunCommand;
 
 bool HaveTool(const char* tool) {
   std::string out;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MifObjects.h"
 #include "common/TestUtil.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
@@ -50,14 +51,6 @@ std::string Output(const std::string& command) {
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-std::vector<mifx::MifObject> Objects(const fs::path& path) {
-  std::vector<mifx::MifObject> objects;
-  mifx::MifReader r;
-  if (!r.Open(std::fopen(path.c_str(), "rb"))) return objects;
-  mifx::MifObject o;
-  while (r.Next(o) == 0) objects.push_back(o);
-  return objects;
-}
 
 class MifRealFiles : public ::testing::Test {
  protected:
@@ -101,8 +94,8 @@ TEST_F(MifRealFiles, RegionsAndPolylinesToBgs2005Utm35) {
   for (const char* stem : {"states_geo_cut", "roads_geo_cut"}) {
     SCOPED_TRACE(stem);
     const fs::path out = Run(stem);
-    const auto before = Objects(dir / (std::string(stem) + ".mif"));
-    const auto after = Objects(out);
+    const auto before = kxtest::ReadMifObjects(dir / (std::string(stem) + ".mif"));
+    const auto after = kxtest::ReadMifObjects(out);
     ASSERT_EQ(after.size(), before.size());
 
     // Every vertex against cct, to a millimetre.
@@ -166,7 +159,7 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   row.InputPath = CPlainString(kx::TextFromPath(dir / "t.mif"));
   row.OutputPath = CPlainString(kx::TextFromPath(dir / "out" / "t.mif"));
   ASSERT_EQ(view.TransformFileRow(&row), 1);
-  const auto objects = Objects(dir / "out" / "t.mif");
+  const auto objects = kxtest::ReadMifObjects(dir / "out" / "t.mif");
   ASSERT_EQ(objects.size(), 2u);
   ASSERT_EQ(objects[0].angles.size(), 1u);
   EXPECT_NEAR(objects[0].angles[0], 10 + convergence, 1e-5);

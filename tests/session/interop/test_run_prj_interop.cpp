@@ -4,13 +4,13 @@
 // where the program wrote them (within 1 mm, the output's 4 decimals). Every
 // WKT flavour.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "common/RealEngine.h"
+#include "common/RunCommand.h"
 #include "common/TestUtil.h"
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
@@ -23,16 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunCommand(const std::string& command, std::string* out) {
-  out->clear();
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using kxtest::RunCommand;
 
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();

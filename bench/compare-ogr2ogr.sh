@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Times the same reprojection, BGS2005 UTM zone 35 to the cadastral Lambert
+# system (both on GRS80: a projection change only), done by the program's
+# file transformers (point-driver) and by GDAL's ogr2ogr, side by side in one
+# run:
+#   - a shapefile of polylines (LINES lines of 50 vertices), through the
+#     shapefile transformer (point-driver --shapefile) and ogr2ogr to a
+#     shapefile;
+#   - a point text file of POINTS "name northing easting height" lines,
+#     through the point text transformer (point-driver --text-file) and
+#     ogr2ogr reading the same points as CSV and writing CSV.
+# Each command runs three times and its fastest wall-clock time counts; a
+# sample of the results is compared to show that both compute the same thing.
+#
+#   bash bench/compare-ogr2ogr.sh [BIN_DIR] [LINES] [POINTS]   (default build/bin 20000 1000000)
+set -euo pipefail
+bin_dir=${1:-build/bin}
+lines=${2:-20000}
+points=${3:-1000000}
+driver="$bin_dir/point-driver"
+[ -x "$driver" ] || { echo "no $driver: build first" >&2; exit 1; }
+command -v ogr2ogr >/dev/null || { echo "ogr2ogr not found (Debian gdal-bin)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+utm="+proj=utm +zone=35 +ellps=GRS80 +units=m +no_defs"
+# The cadastral Lambert projection: parallels 42 and 43 20', meridian 25 30',
+# origin and false northing as the program derives them.
+cadastral="+proj=lcc +lat_1=42 +lat_2=43.3333333333333 +lat_0=42.6678756833333 +lon_0=25.5 +x_0=500000 +y_0=4725824.3591 +ellps=GRS80 +units=m +no_defs"
+sides=(BGS2005 CT_UTM ZW_6DEGREE 35 NONE BGSLAMBERT CT_CAD ZW_UNKNOWN NO_VALUE NONE)
+
+# Polylines over the country (eastings 320 to 582 km, northings 4,600 to
+# 4,831 km), written as a shapefile by ogr2ogr from WKT (not timed).
+awk -v n="$lines" 'BEGIN {
+  print "id,WKT"
+  for (i = 0; i < n; i++) {
+    x0 = 320000 + (i * 7919 % 260000); y0 = 4600000 + (i * 104729 % 230000)
+    s = ""
+    for (k = 0; k < 50; k++) s = s sprintf("%s%.3f %.3f", k ? "," : "", x0 + k * 37.1, y0 + k * 23.9 + (k % 3) * 5.5)
+    printf "%d,\"LINESTRING (%s)\"\n", i, s
+  }
+}' >"$work/lines.csv"
+ogr2ogr -f "ESRI Shapefile" "$work/lines.shp" "$work/lines.csv" -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO \
+  -nlt LINESTRING -a_srs "$utm" 2>/dev/null
+
+# Points: the program reads northing before easting; the CSV has both named.
+awk -v n="$points" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    x = 4620000 + (i % 997) * 180.37; y = 320000 + (int(i / 997) % 991) * 190.19; h = 100 + (i % 1013) * 0.5
+    printf "P%d %.3f %.3f %.3f\n", i, x, y, h
+  }
+}' >"$work/points.txt"
+awk 'BEGIN { print "name,x,y,h" } { print $1 "," $3 "," $2 "," $4 }' "$work/points.txt" >"$work/points.csv"
+
+now() { date +%s.%N; }
+best() {  # best of three wall-clock times of the command
+  local b="" t0 t1 t
+  for _ in 1 2 3; do
+    t0=$(now)
+    "$@" >/dev/null
+    t1=$(now)
+    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
+    if [ -z "$b" ] || awk -v a="$t" -v b="$b" 'BEGIN { exit !(a < b) }'; then b=$t; fi
+  done
+  echo "$b"
+}
+ours_shp() { rm -f "$work"/ours.*; "$driver" --shapefile "$work/lines.shp" "$work/ours.shp" "${sides[@]}"; }
+gdal_shp() {
+  rm -f "$work"/gdal.*
+  ogr2ogr -f "ESRI Shapefile" "$work/gdal.shp" "$work/lines.shp" -s_srs "$utm" -t_srs "$cadastral"
+}
+ours_txt() { "$driver" --text-file "$work/points.txt" "$work/ours.txt" "${sides[@]}"; }
+gdal_txt() {
+  rm -f "$work/gdal.csv"
+  ogr2ogr -f CSV "$work/gdal.csv" "$work/points.csv" -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y \
+    -s_srs "$utm" -t_srs "$cadastral" -lco GEOMETRY=AS_XY
+}
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+t_ours_shp=$(best ours_shp)
+t_gdal_shp=$(best gdal_shp)
+t_ours_txt=$(best ours_txt)
+t_gdal_txt=$(best gdal_txt)
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The same results: the largest difference over a sample, in metres.
+shp_worst=$(paste <(ogrinfo -q -al "$work/ours.shp" | grep -o 'LINESTRING ([^)]*' | awk 'NR % 97 == 1' | head -200) \
+                  <(ogrinfo -q -al "$work/gdal.shp" | grep -o 'LINESTRING ([^)]*' | awk 'NR % 97 == 1' | head -200) |
+            awk -F'\t' '{
+              gsub(/LINESTRING \(/, "", $1); gsub(/LINESTRING \(/, "", $2)
+              na = split($1, a, ","); split($2, b, ",")
+              for (i = 1; i <= na; i++) { split(a[i], p, " "); split(b[i], q, " ")
+                d = (p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2; if (d > m) m = d }
+            } END { printf "%.4f", sqrt(m) }')
+txt_worst=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/ours.txt") \
+                  <(awk -F, 'NR > 1 && (NR - 1) % 1000 == 1 { print $2, $1 }' "$work/gdal.csv") |
+            awk '{ d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > m) m = d } END { printf "%.4f", sqrt(m) }')
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "shapefile:  $lines polylines of 50 vertices"
+echo "  point-driver --shapefile: $t_ours_shp s"
+echo "  ogr2ogr:                  $t_gdal_shp s"
+echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_shp" "$t_ours_shp")   largest difference $shp_worst m"
+echo "point text: $points points"
+echo "  point-driver --text-file: $t_ours_txt s"
+echo "  ogr2ogr (CSV):            $t_gdal_txt s"
+echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_txt" "$t_ours_txt")   largest difference $txt_worst m"
+echo "load average: $load_before before, $load_after after ($(nproc) processors)"
