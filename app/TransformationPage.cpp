@@ -299,10 +299,14 @@ void CTransformationPage::OnInitDialog() {
 
   // Tab walks the page top to bottom: the inputs one after another, then
   // the read-only results, then the file area.
-  QWidget* const tabOrder[] = {settings_,       settingsGrid_->GetList(), transformPoint_, coordEdits_[0],
-                               coordEdits_[1],  coordEdits_[2],           sheetEdits_[0],  coordEdits_[3],
-                               coordEdits_[4],  coordEdits_[5],           sheetEdits_[1],  browse_,
-                               remove_,         fileFormat_,              nomenclature_,   outputFile_,
+  QWidget* const tabOrder[] = {settings_,       settingsGrid_->GetList(),
+                               transformPoint_, coordEdits_[0],
+                               coordEdits_[1],  coordEdits_[2],
+                               sheetEdits_[0],  coordEdits_[3],
+                               coordEdits_[4],  coordEdits_[5],
+                               sheetEdits_[1],  browse_,
+                               remove_,         fileFormat_,
+                               nomenclature_,   outputFile_,
                                transform_,      fileGrid_->GetList()};
   for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 

@@ -491,8 +491,8 @@ TEST_F(PageTest, ARunLeavesNoProgressOrFileTextBehind) {
   WritePointShape(dir / "cut.shp", rows);
   fs::resize_file(dir / "cut.shp", fs::file_size(dir / "cut.shp") - 10);
   CCustomStatusBar* bar = frame->StatusBar();
-  for (const auto& set : {std::vector<fs::path>{dir / "good.shp"},
-                          std::vector<fs::path>{dir / "good.shp", dir / "cut.shp"}}) {
+  for (const auto& set :
+       {std::vector<fs::path>{dir / "good.shp"}, std::vector<fs::path>{dir / "good.shp", dir / "cut.shp"}}) {
     Browse(set, 4);
     Page()->OnTransform();
     EXPECT_EQ(PromptText(), set.size() == 1 ? "Transformation complete"
