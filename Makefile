@@ -11,8 +11,11 @@ FMA_BUILD  ?= build-fma
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
 PREFIX     ?= /usr/local
+# ON in CI: compiler warnings fail the build.
+WERROR     ?= OFF
 
-.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench install package clean
+.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench install package clean \
+        format format-check tidy-check
 
 all: build
 
@@ -20,7 +23,7 @@ deps:
 	@bash tools/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
@@ -38,7 +41,7 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON -DKX_BENCH=OFF -DKX_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
@@ -47,7 +50,7 @@ test-asan: deps
 	  ctest --output-on-failure -j$(JOBS)
 
 test-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON -DKX_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	bash tools/run-fuzzers.sh $(FUZZ_BUILD)/bin tests/fuzz/corpus $(FUZZ_SECONDS)
 
@@ -56,10 +59,21 @@ test-fuzz: deps
 # tolerances whatever the compiler makes of the arithmetic.
 test-fma: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FMA_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKX_FP_CONTRACT_OFF=OFF -DKX_WITH_QT=OFF -DKX_BENCH=OFF \
+	  -DKX_FP_CONTRACT_OFF=OFF -DKX_WITH_QT=OFF -DKX_BENCH=OFF -DKX_WERROR=$(WERROR) \
 	  "-DCMAKE_CXX_FLAGS=-march=x86-64-v3 -ffp-contract=fast" "-DCMAKE_C_FLAGS=-march=x86-64-v3 -ffp-contract=fast"
 	cmake --build $(FMA_BUILD) -j$(JOBS) --target kx_data kx_egm96 point-driver tests_engine tests_formats
 	cd $(FMA_BUILD)/bin && ./tests_engine && ./tests_formats
+
+# Formats every C++ file as .clang-format says; format-check only looks.
+format:
+	@bash tools/format-check.sh --fix
+
+format-check:
+	@bash tools/format-check.sh
+
+# clang-tidy over the libraries' sources: findings beyond tools/tidy-baseline.txt fail.
+tidy-check: build
+	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/tidy-check.sh
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true

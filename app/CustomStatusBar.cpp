@@ -29,6 +29,10 @@ CCustomStatusBar::CCustomStatusBar(QWidget* parent) : QStatusBar(parent) {
   addWidget(pane0_, 1);
   addWidget(pane1_, 1);
   addWidget(pane2_, 0);
+  // A long prompt is cut rather than widening the fixed-size frame; the
+  // empty progress pane gives its room to the prompt until a run shows it.
+  pane0_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  pane1_->hide();
 }
 
 void CCustomStatusBar::ShowProgress() {
@@ -37,14 +41,18 @@ void CCustomStatusBar::ShowProgress() {
   progress_->setObjectName(QStringLiteral("progress"));
   progress_->setProperty("controlId", kProgressId);
   progress_->setTextVisible(false);
+  // Within the pane's height: a run must not make the fixed frame taller.
+  progress_->setFixedHeight(pane2_->sizeHint().height());
   pane1_->layout()->addWidget(progress_);
   progress_->show();
+  pane1_->show();
 }
 
 void CCustomStatusBar::HideProgress() {
   if (!progress_) return;
   delete progress_;
   progress_ = nullptr;
+  pane1_->hide();
 }
 
 void CCustomStatusBar::SetProgressRange(int low, int high) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include <QApplication>
@@ -296,6 +297,19 @@ void CTransformationPage::OnInitDialog() {
   connect(fileGrid_, &CExtendedColorListCtrl::HeaderRClick, this,
           [this] { settingsGrid_->SetFirstColumnWidths(155, 235, 235); });
 
+  // Tab walks the page top to bottom: the inputs one after another, then
+  // the read-only results, then the file area.
+  QWidget* const tabOrder[] = {settings_,       settingsGrid_->GetList(),
+                               transformPoint_, coordEdits_[0],
+                               coordEdits_[1],  coordEdits_[2],
+                               sheetEdits_[0],  coordEdits_[3],
+                               coordEdits_[4],  coordEdits_[5],
+                               sheetEdits_[1],  browse_,
+                               remove_,         fileFormat_,
+                               nomenclature_,   outputFile_,
+                               transform_,      fileGrid_->GetList()};
+  for (size_t i = 0; i + 1 < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
   auto* developerTest = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q), this);
   developerTest->setContext(Qt::WidgetWithChildrenShortcut);
   connect(developerTest, &QShortcut::activated, this, [this] {
@@ -344,6 +358,10 @@ void CTransformationPage::RefreshTexts() {
   transformPoint_->setText(t(kx::TextId::PageTransformPoint));
   sheetLabels_[0]->setText(t(kx::TextId::PageNomenclature));
   sheetLabels_[1]->setText(t(kx::TextId::PageNomenclature));
+  // A failed point's "Error" follows the language; real values stay as they are.
+  const QString otherError = kx::QStringFromCp1251(kx::Text(kx::TextId::Error, e ? 0 : 1));
+  for (int i = 3; i < 6; ++i)
+    if (coordEdits_[i]->text() == otherError) coordEdits_[i]->setText(t(kx::TextId::Error));
 }
 
 void CTransformationPage::RefreshFileGridTitles() {
@@ -692,6 +710,8 @@ void CTransformationPage::OnTransform() {
     else allDone = false;
   }
   view_->EndRun();
+  // Some transformers leave their progress and "Transforming file ..." up.
+  ResetStatusBar();
   if (view_->Frame())
     view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(
         allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));

@@ -177,6 +177,8 @@ void CColorListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   inDoubleClick_ = false;
 }
 
+// Complexity: a table of the cell kinds, each opening its editor on the same
+// band, text and edit row; splitting would pass them all around.
 void CColorListCtrl::OpenEditor(int row, int column, int x1, int x2) {
   CColorListCtrlRowInfo* info = GetRowInfo(row);
   const CColorListCtrlCellInfo* cell = info ? info->FindCell(column) : nullptr;

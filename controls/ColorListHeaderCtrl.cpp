@@ -112,6 +112,8 @@ void CColorListHeaderCtrl::mousePressEvent(QMouseEvent* event) {
   QHeaderView::mousePressEvent(event);
 }
 
+// Complexity: one button release; the drag end, the group toggle and the
+// expand and collapse boxes share the hit positions worked out once.
 void CColorListHeaderCtrl::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::RightButton) {

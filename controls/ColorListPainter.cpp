@@ -60,6 +60,8 @@ QSize CColorListPainter::sizeHint(const QStyleOptionViewItem& option, const QMod
   return QSize(fm.horizontalAdvance(index.data().toString()) + 12, fm.height());
 }
 
+// Complexity: one cell painted; the geometry and colours worked out at the top
+// are used by every kind of cell, which would otherwise all be passed them.
 void CColorListPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   CColorListCtrlRowInfo* info = grid_->GetRowInfo(index.row());
   if (!info) return;

@@ -190,6 +190,8 @@ void CEditListCtrl::OnEndCellEdit(int reason) {
   }
 }
 
+// Complexity: the hit cell and its band are worked out once and every editor
+// kind opens on them; splitting would pass the whole cell around.
 void CEditListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   if (rowCount() == 0) return;
   const QPoint pos = event->position().toPoint();

@@ -222,6 +222,8 @@ double ValueOf(const CPlainString& s) {
 
 }  // namespace
 
+// Complexity: a table of the report layouts' keywords read in one pass over the
+// tokens; every keyword fills the same record under construction.
 void CAshteckParser::CollectPoints() {
   Points.clear();
   CutOff = false;

@@ -359,6 +359,8 @@ namespace {
 
 // The six parts of two degree-minute-second coordinates. False when the
 // tokens ran out or a part was not a number: the reading of coordinates ends.
+// Complexity: one pass over six tokens; the packed text and the dropped 'N'
+// carry from part to part, and it runs for every row read.
 bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch) {
   bool droppedN = false;
   std::string& packed = scratch->packed;

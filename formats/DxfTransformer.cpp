@@ -454,6 +454,8 @@ int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
   }
 }
 
+// Complexity: a table of the MLEADER group codes by nesting level, in the order
+// of the format's description; read for every group, so kept on one hot path.
 int DxfTransformer::ClassifyMLeaderGroup(const DxfGroup& g) {
   switch (g.code) {
     case 300: mleaderLevel_ = 1; return DGC_OTHER;  // CONTEXT_DATA{
@@ -597,6 +599,8 @@ void DxfTransformer::CountPoint(int result, int row, bool log) {
   else LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
 }
 
+// Complexity: one step of the streaming point state machine; the pending point,
+// the header extents and the counts are shared, and it is the measured hot path.
 void DxfTransformer::EndPendingPoint(EndKind kind) {
   const int row = reader_.LineCount();
   if (pending_.role != DVR_POSITION) {
@@ -1027,6 +1031,8 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
   return 0;
 }
 
+// Complexity: one pass over the arc's kept groups; the group indices, geometry and
+// written values are shared by every step, and it is the measured hot path.
 void DxfTransformer::TransformArc() {
   const int row = reader_.LineCount();
   int marker = -1;
@@ -1095,6 +1101,8 @@ void DxfTransformer::TransformArc() {
   objectKind_ = -1;
 }
 
+// Complexity: the elevation and the vertices are written in one pass over the
+// kept groups and share their positions; its per-vertex loop is the measured hot path.
 void DxfTransformer::TransformLwPolyline() {
   const int row = reader_.LineCount();
   int marker = -1;

@@ -210,6 +210,8 @@ CPlainString GetDelimiterSet(const FieldFormat& format) {
 // and a closing one. Pieces of FT_PART_OF_PREVIOUS fields are joined, with
 // one blank, to the value before the run. Text after the last field is
 // ignored.
+// Complexity: one pass over a line; the delimiter table, the qualifier and the
+// run of joined pieces are the pass's state, and it runs for every row.
 int SplitFieldLine(const FieldFormat& format, std::string_view line, FieldValueArray& values) {
   bool isDelim[256] = {};
   if (format.tab) isDelim[static_cast<unsigned char>('\t')] = true;

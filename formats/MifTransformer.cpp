@@ -79,6 +79,8 @@ CPlainString MifRunSummary(const MifRunCounts& c, int english) {
   return text;
 }
 
+// Complexity: one streaming pass over the objects; counts, failures, the object's
+// name and rotation are shared, and its per-pair loop is the measured hot path.
 int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
                         MifBounds* bounds, MifRunCounts* counts) {
   MifRunCounts local;

@@ -348,6 +348,8 @@ bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& ta
   return Run(source, target, target, heightField);
 }
 
+// Complexity: the whole run over the open shape and table handles with one
+// cleanup; splitting would pass the handles around, and its per-point loop is measured.
 bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
                      const CPlainString& heightField) {
   LibraryMessageScope messages(&libraryMessages_);

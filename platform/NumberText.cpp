@@ -23,6 +23,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+// Complexity: the number parser on every value read; its speed was measured,
+// and the sign, extent and conversion steps share one position.
 std::size_t ParseDouble(std::string_view text, double* value) {
   *value = 0.0;
   std::size_t i = 0;
@@ -270,6 +272,8 @@ void FormatWithLibc(std::string& out, const Spec& s, T value) {
 
 }  // namespace
 
+// Complexity: one pass over a printf format, each directive's flags, width,
+// precision and conversion in printf's order; its speed was measured.
 std::string StrFormatV(const char* format, va_list args) {
   std::string out;
   if (!format) return out;

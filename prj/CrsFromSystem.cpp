@@ -47,13 +47,19 @@ int GeographicCode(int system) {
   }
 }
 
-// Kind and code of a projected description; false when none is listed.
-bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, int zone, int* kind, int* code) {
-  auto pick = [&](int k, int c) {
+// Sets the kind and code of a projected description found in a table below.
+struct AuthorityPick {
+  int* kind;
+  int* code;
+  bool operator()(int k, int c) const {
     *kind = k;
     *code = c;
     return true;
-  };
+  }
+};
+
+// The 1930, 1950 and 1970 systems: the program's own codes.
+bool AuthorityOf1930To1970(int flavour, int system, int coordType, int zoneWidth, int zone, const AuthorityPick& pick) {
   switch (system) {
     case CS_1930:
       if (coordType == CT_XY && zone == 24) return pick(WKT_AUTH_OWN, 900901);
@@ -73,6 +79,15 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
       if (zone == 7) return pick(WKT_AUTH_OWN, 900905);
       if (zone == 9) return pick(WKT_AUTH_OWN, 900906);
       break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// The 1942 and 1942/83 Gauss-Krüger zones and the Bessel ones.
+bool AuthorityOf1942AndBessel(int flavour, int system, int zoneWidth, int zone, const AuthorityPick& pick) {
+  switch (system) {
     case CS_1942:
       if (zoneWidth == ZW_3DEGREE && zone == 24) return pick(WKT_AUTH_EPSG, 3332);
       if (zoneWidth == ZW_3DEGREE && zone == 27) return pick(WKT_AUTH_EPSG, 3839);
@@ -92,6 +107,15 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
       if (zoneWidth == ZW_3DEGREE && (zone == 21 || zone == 24)) return pick(WKT_AUTH_OWN, 900910);
       if (zoneWidth == ZW_6DEGREE && zone == 21) return pick(WKT_AUTH_OWN, 900912);
       break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// ETRS89, the Sofia system and BGS2005.
+bool AuthorityOfEtrsSofiaBgs(int system, int coordType, int zone, const AuthorityPick& pick) {
+  switch (system) {
     case CS_ETRS89:
       // ETRS89 / UTM zone 34N and 35N; without a code, GDAL takes zone 35
       // for the Finnish EPSG 3067 of the same parameters.
@@ -111,6 +135,27 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
       break;
   }
   return false;
+}
+
+// Kind and code of a projected description; false when none is listed.
+bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, int zone, int* kind, int* code) {
+  const AuthorityPick pick{kind, code};
+  switch (system) {
+    case CS_1930:
+    case CS_1950:
+    case CS_1970:
+      return AuthorityOf1930To1970(flavour, system, coordType, zoneWidth, zone, pick);
+    case CS_1942:
+    case CS_1942_83:
+    case CS_BESSEL:
+      return AuthorityOf1942AndBessel(flavour, system, zoneWidth, zone, pick);
+    case CS_ETRS89:
+    case CS_SOFIA:
+    case CS_BGS2005:
+      return AuthorityOfEtrsSofiaBgs(system, coordType, zone, pick);
+    default:
+      return false;
+  }
 }
 
 }  // namespace

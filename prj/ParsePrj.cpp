@@ -189,6 +189,8 @@ int CParsePrj::ParseText(std::string_view text) {
   return 1;
 }
 
+// Complexity: one pass of the tokenizer; every kind of token works on the same
+// position, open node and dropped levels, so the kinds stay together.
 void CParsePrj::ParseSegment(std::string_view s) {
   const std::size_t n = s.size();
   NextOf squareOpen(s, '['), braceOpen(s, '{'), commas(s, ','), squareClose(s, ']'), braceClose(s, '}');

@@ -170,7 +170,10 @@ int LookupHeightName(const CPlainString& name, int* heightSystem) {
   return 0;
 }
 
-CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWidth, int zone) {
+namespace {
+
+// The 1930, 1950 and 1970 systems.
+const char* WktNameOf1930To1970(int flavour, int coordType, int system, int zoneWidth, int zone) {
   const char* name = "";
   switch (system) {
     case CS_1930:
@@ -208,6 +211,16 @@ CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWid
         name = "Pulkovo_1970_Zone_9";
       }
       break;
+    default:
+      break;
+  }
+  return name;
+}
+
+// The 1942 and 1942/83 systems and the Bessel one.
+const char* WktNameOf1942AndBessel(int flavour, int coordType, int system, int zoneWidth, int zone) {
+  const char* name = "";
+  switch (system) {
     case CS_1942:
       if (coordType != CT_XY) {
         name = Pick(flavour, "GCS_Pulkovo_1942_Adj_1958", "Pulkovo 1942(58)");
@@ -245,6 +258,16 @@ CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWid
         name = "Bessel_1841_GK_3_Zone_4";
       }
       break;
+    default:
+      break;
+  }
+  return name;
+}
+
+// ETRS89, the Sofia system and BGS2005.
+const char* WktNameOfEtrsSofiaBgs(int flavour, int coordType, int system, int zone) {
+  const char* name = "";
+  switch (system) {
     case CS_ETRS89:
       if (coordType != CT_UTM) {
         name = Pick(flavour, "GCS_ETRS_1989", "GCS_ETRS89");
@@ -271,5 +294,26 @@ CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWid
     default:
       break;
   }
-  return CPlainString(name);
+  return name;
+}
+
+}  // namespace
+
+CPlainString SystemToWktName(int flavour, int coordType, int system, int zoneWidth, int zone) {
+  switch (system) {
+    case CS_1930:
+    case CS_1950:
+    case CS_1970:
+      return CPlainString(WktNameOf1930To1970(flavour, coordType, system, zoneWidth, zone));
+    case CS_1942:
+    case CS_1942_83:
+    case CS_BESSEL:
+      return CPlainString(WktNameOf1942AndBessel(flavour, coordType, system, zoneWidth, zone));
+    case CS_ETRS89:
+    case CS_SOFIA:
+    case CS_BGS2005:
+      return CPlainString(WktNameOfEtrsSofiaBgs(flavour, coordType, system, zone));
+    default:
+      return CPlainString("");
+  }
 }

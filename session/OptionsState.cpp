@@ -97,6 +97,37 @@ CPlainString FormatOffset(double value) {
 
 CPlainString Message(TextId id, int english) { return CPlainString(kx::Text(id, english)); }
 
+// The side's system list: the offered systems, then the side's additional
+// names; the loaded name is selected.
+void FillSystems(OptionsSideState& s, const std::vector<OfferedSystem>& offered, const CPointerArray* extra) {
+  s.System.Items.clear();
+  s.System.Data.clear();
+  int pos = -1;
+  for (int k = 0; k < static_cast<int>(offered.size()); ++k) {
+    s.System.Items.push_back(offered[k].Name);
+    s.System.Data.push_back(offered[k].Id);
+    if (pos < 0 && offered[k].Name == s.LoadedSystemName) pos = k;
+  }
+  if (pos < 0) pos = s.SystemId;
+  if (pos >= static_cast<int>(offered.size())) pos = 0;
+  for (const CPlainString& name : s.ExtraNames) {
+    int id = NO_VALUE;
+    if (extra) {
+      for (std::uint64_t k = 0; k < extra->GetCount(); ++k) {
+        const auto* rec = static_cast<const AdditionalSystemRecord*>(extra->GetAt(k));
+        if (rec && rec->Name == name) {
+          id = rec->Id;
+          break;
+        }
+      }
+    }
+    s.System.Items.push_back(name);
+    s.System.Data.push_back(id);
+    if (name == s.LoadedSystemName) pos = static_cast<int>(s.System.Items.size()) - 1;
+  }
+  Select(s.System, pos);
+}
+
 }  // namespace
 
 // ---- lists ----
@@ -240,33 +271,7 @@ void COptionsLogic::Open(OptionsDialogState& st) {
     }
     SetItems(s.Height, std::move(heights), std::move(heightCodes));
 
-    // Offered systems, then the side's additional names.
-    s.System.Items.clear();
-    s.System.Data.clear();
-    int pos = -1;
-    for (int k = 0; k < static_cast<int>(offered.size()); ++k) {
-      s.System.Items.push_back(offered[k].Name);
-      s.System.Data.push_back(offered[k].Id);
-      if (pos < 0 && offered[k].Name == s.LoadedSystemName) pos = k;
-    }
-    if (pos < 0) pos = s.SystemId;
-    if (pos >= static_cast<int>(offered.size())) pos = 0;
-    for (const CPlainString& name : s.ExtraNames) {
-      int id = NO_VALUE;
-      if (st.ExtraSystems) {
-        for (std::uint64_t k = 0; k < st.ExtraSystems->GetCount(); ++k) {
-          const auto* rec = static_cast<const AdditionalSystemRecord*>(st.ExtraSystems->GetAt(k));
-          if (rec && rec->Name == name) {
-            id = rec->Id;
-            break;
-          }
-        }
-      }
-      s.System.Items.push_back(name);
-      s.System.Data.push_back(id);
-      if (name == s.LoadedSystemName) pos = static_cast<int>(s.System.Items.size()) - 1;
-    }
-    Select(s.System, pos);
+    FillSystems(s, offered, st.ExtraSystems);
 
     // Angle formats; a geographic side has no "meters".
     std::vector<CPlainString> angles;

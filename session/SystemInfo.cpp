@@ -17,6 +17,48 @@ constexpr int kPlatformWin32s = 0;
 constexpr int kPlatformWin9x = 1;
 constexpr int kPlatformNt = 2;
 
+// The kind of an NT system by major and minor version; left as it is when
+// none fits.
+void NtKindByVersion(const kx::OsQuery& query, int& kind) {
+  const kx::OsVersionRecord& v = query.version;
+  const bool workstation = v.productType == kWorkstation;
+  if (v.major == 3) {
+    kind = OS_NT351;
+  } else if (v.major == 4) {
+    if (v.productType == kWorkstation) kind = OS_NT4_WORKSTATION;
+    else if (v.productType == 3) kind = OS_NT4_SERVER;
+  } else if (v.major == 5) {
+    if (v.minor == 0) {
+      kind = OS_WIN2000;
+    } else if (v.minor == 1) {
+      kind = OS_WINXP;
+    } else if (v.minor == 2) {
+      if (workstation && query.processorArchitecture == 9) kind = OS_WINXP_X64;
+      else if (v.suiteMask == kSuiteHomeServer) kind = OS_HOME_SERVER;
+      else kind = query.serverR2Metric != 0 ? OS_SERVER2003_R2 : OS_SERVER2003;
+    }
+  } else if (v.major == 6) {
+    if (v.minor == 0) kind = workstation ? OS_VISTA : OS_SERVER2008;
+    else if (v.minor == 1) kind = workstation ? OS_WIN7 : OS_SERVER2008_R2;
+  }
+}
+
+// The kind by platform, major and minor version; left as it is when none
+// fits.
+void KindByVersion(const kx::OsQuery& query, int& kind) {
+  const kx::OsVersionRecord& v = query.version;
+  const char sp0 = v.servicePack.empty() ? '\0' : v.servicePack[0];
+  if (v.platformId == kPlatformWin32s) {
+    kind = OS_WIN32S;
+  } else if (v.platformId == kPlatformWin9x && v.major == 4) {
+    if (v.minor == 0) kind = (sp0 == 'B' || sp0 == 'C') ? OS_WIN95_OSR2 : OS_WIN95;
+    else if (v.minor == 10) kind = sp0 == 'A' ? OS_WIN98_SE : OS_WIN98;
+    else if (v.minor == 90) kind = OS_WINME;
+  } else if (v.platformId == kPlatformNt) {
+    NtKindByVersion(query, kind);
+  }
+}
+
 }  // namespace
 
 SystemInfo::SystemInfo(const kx::OsQuery& query) : query_(query) { Classify(); }
@@ -40,36 +82,7 @@ void SystemInfo::Classify() {
   const kx::OsVersionRecord& v = query_.version;
 
   if (query_.extendedVersion || v.platformId != kPlatformNt) {
-    // By platform, major and minor version.
-    const bool workstation = v.productType == kWorkstation;
-    const char sp0 = v.servicePack.empty() ? '\0' : v.servicePack[0];
-    if (v.platformId == kPlatformWin32s) {
-      kind_ = OS_WIN32S;
-    } else if (v.platformId == kPlatformWin9x && v.major == 4) {
-      if (v.minor == 0) kind_ = (sp0 == 'B' || sp0 == 'C') ? OS_WIN95_OSR2 : OS_WIN95;
-      else if (v.minor == 10) kind_ = sp0 == 'A' ? OS_WIN98_SE : OS_WIN98;
-      else if (v.minor == 90) kind_ = OS_WINME;
-    } else if (v.platformId == kPlatformNt) {
-      if (v.major == 3) {
-        kind_ = OS_NT351;
-      } else if (v.major == 4) {
-        if (v.productType == kWorkstation) kind_ = OS_NT4_WORKSTATION;
-        else if (v.productType == 3) kind_ = OS_NT4_SERVER;
-      } else if (v.major == 5) {
-        if (v.minor == 0) {
-          kind_ = OS_WIN2000;
-        } else if (v.minor == 1) {
-          kind_ = OS_WINXP;
-        } else if (v.minor == 2) {
-          if (workstation && query_.processorArchitecture == 9) kind_ = OS_WINXP_X64;
-          else if (v.suiteMask == kSuiteHomeServer) kind_ = OS_HOME_SERVER;
-          else kind_ = query_.serverR2Metric != 0 ? OS_SERVER2003_R2 : OS_SERVER2003;
-        }
-      } else if (v.major == 6) {
-        if (v.minor == 0) kind_ = workstation ? OS_VISTA : OS_SERVER2008;
-        else if (v.minor == 1) kind_ = workstation ? OS_WIN7 : OS_SERVER2008_R2;
-      }
-    }
+    KindByVersion(query_, kind_);
     if (query_.extendedVersion) ClassifyEdition();
   } else {
     ClassifyFromRegistry();

@@ -201,6 +201,8 @@ bool MifReader::ReadQuoted() {
   return true;  // an unclosed text runs to the line end
 }
 
+// Complexity: a table of the object types in the order of the format's
+// description; the body reader is on the measured hot path.
 bool MifReader::ReadBody(int type, MifObject& o, bool inCollection) {
   long long n = 0, parts = 0;
   switch (type) {
@@ -260,6 +262,8 @@ bool MifReader::ReadBody(int type, MifObject& o, bool inCollection) {
   }
 }
 
+// Complexity: a table of the format's clause keywords over one line; all share
+// the position and the word and number readers, which would otherwise be passed around.
 bool MifReader::ParseClauses(MifObject& o, std::string_view line, std::size_t i, std::size_t base) {
   const std::size_t n = line.size();
   auto skipSpace = [&] {
@@ -485,6 +489,8 @@ void TurnArc(double& start, double& end, double rotation) {
   end = TurnAngle(end, rotation);
 }
 
+// Complexity: one pass rewriting an object's text; coordinates, angles and the
+// rounding are replaced in text order and share the positions in both texts.
 bool FormatTemplate(const MifObject& o, const double* pairs, double rotation, std::string& out) {
   const std::size_t values = o.coords.size();
   for (std::size_t i = 0; i < values; ++i)

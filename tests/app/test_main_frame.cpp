@@ -80,7 +80,10 @@ TEST(CustomStatusBar, PanesAndAFixedWindow) {
   frame.show();
   CCustomStatusBar* bar = frame.StatusBar();
   EXPECT_EQ(bar->StatusPane()->width(), 300);
+  StatusProgressRange(0, 10);
+  QApplication::processEvents();
   EXPECT_GE(bar->ProgressPane()->width(), 100);
+  StatusClearText();
   EXPECT_FALSE(bar->isSizeGripEnabled());
   EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(frame.windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +43,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "session/StatusDisplay.h"
 #include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
@@ -187,6 +189,8 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   EXPECT_EQ(PromptText(), "Transformation failed");
   app.engbul = 0;
   view->RefreshLanguage();
+  // The failed point's outputs follow the switch.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна"));
@@ -482,10 +486,73 @@ TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
   kxtest::SaveScreenshot(frame.get(), "window_point_bg");
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 
+  const QString outputX = Page()->CoordEdit(3)->text();
   view->OnCommand(ID_LANGUAGE_TOGGLE);
   EXPECT_EQ(app.engbul, 1);
+  EXPECT_EQ(Page()->CoordEdit(3)->text(), outputX);
   EXPECT_EQ(frame->windowTitle(), englishTitle);
   EXPECT_EQ(Page()->SettingsButton()->text(), "Transformation settings");
+}
+
+// The longest result message fits pane 0 of the page's frame in both
+// languages, and a longer prompt neither widens the fixed frame nor pushes
+// the status pane.
+TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
+  Open();
+  QApplication::processEvents();
+  const QSize size = frame->size();
+  CCustomStatusBar* bar = frame->StatusBar();
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    bar->SetPromptText(CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english)));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->size(), size) << english;
+    const QLabel* pane = bar->PromptPane();
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text())) << english;
+    kxtest::SaveScreenshot(frame.get(), english ? "window_long_prompt_en" : "window_long_prompt_bg");
+  }
+  app.engbul = 1;
+  bar->SetPromptText(CPlainString(std::string(400, 'x')));
+  QApplication::processEvents();
+  EXPECT_EQ(frame->size(), size);
+  EXPECT_EQ(bar->StatusPane()->width(), 300);
+  // A run's progress pane takes its room back.
+  StatusProgressRange(0, 10);
+  QApplication::processEvents();
+  EXPECT_GE(bar->ProgressPane()->width(), 100);
+  EXPECT_EQ(frame->size(), size);
+  StatusClearText();
+}
+
+// Tab from a typed coordinate goes to the next input, not to a read-only
+// result, and on through the page from top to bottom.
+TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const auto next = [](QWidget* w) {
+    for (w = w->nextInFocusChain(); w; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return w;
+  };
+  CTransformationPage* page = Page();
+  EXPECT_EQ(next(page->CoordEdit(0)), page->CoordEdit(1));
+  EXPECT_EQ(next(page->CoordEdit(1)), page->CoordEdit(2));
+  EXPECT_EQ(next(page->CoordEdit(2)), page->SheetEdit(0));
+  EXPECT_EQ(next(page->SheetEdit(0)), page->CoordEdit(3));
+  EXPECT_EQ(next(page->CoordEdit(5)), page->SheetEdit(1));
+  EXPECT_EQ(next(page->SheetEdit(1)), page->BrowseButton());
+  EXPECT_EQ(next(page->SettingsButton()), page->SettingsGrid()->GetList());
+  EXPECT_EQ(next(page->SettingsGrid()->GetList()), page->TransformPointButton());
+  EXPECT_EQ(next(page->TransformPointButton()), page->CoordEdit(0));
+
+  // A real Tab from X: the focus lands on Y.
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  page->CoordEdit(0)->setFocus();
+  QTest::keyClicks(page->CoordEdit(0), "4665000");
+  QTest::keyClick(page->CoordEdit(0), Qt::Key_Tab);
+  EXPECT_TRUE(page->CoordEdit(1)->hasFocus());
 }
 
 // The developer test writes its files into the work folder, never into the

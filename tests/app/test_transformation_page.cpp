@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -477,6 +478,31 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
     EXPECT_NEAR(shpOut[i][0], rows[i][4], 0.001);
     EXPECT_NEAR(shpOut[i][1], rows[i][3], 0.001);
   }
+}
+
+// After a run the status bar holds its result only: no progress control
+// and no "Transforming file ..." left over, also when a file breaks off
+// after its progress began.
+TEST_F(PageTest, ARunLeavesNoProgressOrFileTextBehind) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  WritePointShape(dir / "good.shp", rows);
+  WritePointShape(dir / "cut.shp", rows);
+  fs::resize_file(dir / "cut.shp", fs::file_size(dir / "cut.shp") - 10);
+  CCustomStatusBar* bar = frame->StatusBar();
+  for (const auto& set :
+       {std::vector<fs::path>{dir / "good.shp"}, std::vector<fs::path>{dir / "good.shp", dir / "cut.shp"}}) {
+    Browse(set, 4);
+    Page()->OnTransform();
+    EXPECT_EQ(PromptText(), set.size() == 1 ? "Transformation complete"
+                                            : "Transformation finished with errors. See the log of each file.");
+    EXPECT_EQ(bar->Progress(), nullptr) << set.size();
+    EXPECT_TRUE(bar->StatusPane()->text().isEmpty()) << bar->StatusPane()->text().toStdString();
+  }
+  QApplication::processEvents();
+  kxtest::SaveScreenshot(frame.get(), "page_after_failed_run_en");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 }
 
 TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {

@@ -221,6 +221,9 @@ def scenario_files(s):
           "gdalsrsinfo reads survey_tr.prj as " + srs_epsg(os.path.join(s.data, "survey_tr.prj")))
     open_log(s, 0)
     check("Transformation complete" in status_text(s), "status bar: " + status_text(s))
+    # The run's progress bar and its "Transforming file ..." are gone.
+    check(s.find(s.dump(), name="progress") is None, "a progress bar is left after the run")
+    check("survey" not in status_text(s), "status bar after the run: " + status_text(s))
 
     s.choose_menu("File", "Exit")
     check(s.wait_exit() == 0, "kartovex ended with %d" % s.app.returncode)
