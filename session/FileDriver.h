@@ -40,8 +40,8 @@ struct RunOptions {
 
 // The logs of a run.
 struct RunLogs {
-  bool programOn = false;  // the program log is kept
-  CPlainString program;    // its name
+  bool programOn = false;     // the program log is kept
+  CPlainString program;       // its name
   std::filesystem::path row;  // the row's own log beside the output
 };
 

@@ -68,9 +68,8 @@ class ShapefileDriver : public FileDriver {
 
 const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers() {
   static const std::vector<std::shared_ptr<const FileDriver>> drivers = {
-      std::make_shared<PointTextDriver>(), std::make_shared<AssetDriver>(),
-      std::make_shared<MifDriver>(),       std::make_shared<GpsReportDriver>(),
-      std::make_shared<DxfDriver>(),       std::make_shared<CadDriver>(FF_CAD),
+      std::make_shared<PointTextDriver>(), std::make_shared<AssetDriver>(),     std::make_shared<MifDriver>(),
+      std::make_shared<GpsReportDriver>(), std::make_shared<DxfDriver>(),       std::make_shared<CadDriver>(FF_CAD),
       std::make_shared<CadDriver>(FF_ZEM), std::make_shared<ShapefileDriver>(),
   };
   return drivers;
