@@ -142,10 +142,10 @@ TEST(MainFrame, TitleInBothLanguagesWithAndWithoutAVersion) {
     QString title;
   };
   const Case cases[] = {
-      {1, "2.7.1", QStringLiteral("Kartovex - Programm for coordinates and height transformations (version 2.7)")},
+      {1, "2.7.1", QStringLiteral("Kartovex - Program for coordinates and height transformations (version 2.7)")},
       {0, "2.7.1",
        QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 2.7)")},
-      {1, "", QStringLiteral("Kartovex - Programm for coordinates and height transformations (version Unknown version)")},
+      {1, "", QStringLiteral("Kartovex - Program for coordinates and height transformations (version Unknown version)")},
       {0, "",
        QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия Unknown version)")},
   };
@@ -186,7 +186,7 @@ TEST(MainFrame, PromptsAndTipsByLanguage) {
   EXPECT_EQ(Text(CommandPrompt(32772, 0)), Text(CPlainString(u8"Установява параметрите за трансформация"_cp)));
   EXPECT_EQ(Text(CommandPrompt(57664, 1)), "Information about Ploteria");
   EXPECT_EQ(Text(CommandPrompt(32808, 1)), "");
-  EXPECT_EQ(Text(ToolTipText(32794, 0)), Text(CPlainString(u8"Англиийски/Български"_cp)));
+  EXPECT_EQ(Text(ToolTipText(32794, 0)), Text(CPlainString(u8"Английски/Български"_cp)));
   EXPECT_EQ(Text(ToolTipText(57664, 1)), "About Quelmora");
   EXPECT_EQ(Text(ToolTipText(1415, 1)), "");
 

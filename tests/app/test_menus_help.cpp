@@ -165,7 +165,7 @@ TEST_F(MenusTest, ALanguageSwitchRebuildsMenusAndTitleAndTheNewMenusWork) {
   EXPECT_EQ(Titles(app.MenuBar()), QStringList({"File", QStringLiteral(u"Език / Language"), "Help"}));
   EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
   EXPECT_EQ(app.MainFrame()->windowTitle(),
-            "Kartovex - Programm for coordinates and height transformations (version 1.0)");
+            "Kartovex - Program for coordinates and height transformations (version 1.0)");
   EXPECT_EQ(viewRefreshes, 1);
   EXPECT_EQ(viewLanguage, 1);
 

@@ -154,7 +154,7 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
     EXPECT_TRUE(std::regex_match(Log(otherLog), std::regex(std::string(kStartEn) + "\r\n"))) << Log(otherLog);
     EXPECT_EQ(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"), "kept\r\n");
     EXPECT_EQ(app.MainFrame()->windowTitle(),
-              QStringLiteral("Kartovex - Programm for coordinates and height transformations (version 1.0)"));
+              QStringLiteral("Kartovex - Program for coordinates and height transformations (version 1.0)"));
     app.ExitInstance();
   }
   EXPECT_TRUE(std::regex_match(Log(otherLog), std::regex(std::string(kStartEn) + "\r\n" + kExitEn + "\r\n\r\n")))

@@ -178,7 +178,7 @@ def scenario_files(s):
     s.start_app()
     # A first start is in Bulgarian.
     s.choose_menu("Language / Език", "Английски")
-    s.wait_for(lambda d: "Programm" in s.main_window(d)["title"], "the English title")
+    s.wait_for(lambda d: "Program for" in s.main_window(d)["title"], "the English title")
     s.choose_menu("Език / Language", "English")  # choosing it again keeps English
     choose_options(s, "BGS2005", "35")
     accept_options(s, shot="options-en")
@@ -242,7 +242,7 @@ def scenario_point(s):
 
     seed_settings(s, "engbul=1\n")
     s.start_app()
-    s.wait_for(lambda d: "Programm" in s.main_window(d)["title"], "the English title")
+    s.wait_for(lambda d: "Program for" in s.main_window(d)["title"], "the English title")
     s.choose_menu("Език / Language", "Bulgarian")
     s.wait_for(lambda d: "Програма" in s.main_window(d)["title"], "the Bulgarian title")
     choose_options(s, "БГС2005", "35")
@@ -290,7 +290,7 @@ def scenario_restart(s):
                   "LogFileFileName=%s\n" % program_log)
 
     s.start_app()
-    s.wait_for(lambda d: "Programm" in s.main_window(d)["title"], "the English title")
+    s.wait_for(lambda d: "Program for" in s.main_window(d)["title"], "the English title")
     s.choose_menu("Език / Language", "Bulgarian")
     s.wait_for(lambda d: "Програма" in s.main_window(d)["title"], "the Bulgarian title")
     s.choose_menu("Файл", "Предишна трансформация")
