@@ -1,5 +1,5 @@
 # make run    install what is missing, build, start the program
-# make test   install what is missing, build, run every test (plain, clang with FMA, sanitizers, fuzzers)
+# make test   install what is missing, check the style, build, run every test (plain, clang with FMA, sanitizers, fuzzers)
 # make bench  build and run the benchmarks
 # make install  build, install under PREFIX (default /usr/local; DESTDIR honoured)
 # make package  build, make the Debian package in the build folder
@@ -35,7 +35,7 @@ run: build
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test: deps test-plain test-fma test-asan test-fuzz
+test: deps format-check test-plain tidy-check test-fma test-asan test-fuzz
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

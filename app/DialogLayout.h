@@ -17,6 +17,4 @@ inline QVBoxLayout* NewDialogColumn(QDialog* dialog, const CDialogUnits& du) {
 }
 
 // A push button at least 50 x 14 dialog units.
-inline void SetButtonSize(QPushButton* button, const CDialogUnits& du) {
-  button->setMinimumSize(du.X(50), du.Y(14));
-}
+inline void SetButtonSize(QPushButton* button, const CDialogUnits& du) { button->setMinimumSize(du.X(50), du.Y(14)); }

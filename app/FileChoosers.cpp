@@ -34,9 +34,9 @@ void SetDialogLabels(QFileDialog* dialog, int language) {
   dialog->setLabelText(QFileDialog::FileName,
                        DlgText(folders ? kx::TextId::DlgFolderName : kx::TextId::DlgFileName, language));
   dialog->setLabelText(QFileDialog::FileType, DlgText(kx::TextId::DlgFileType, language));
-  const kx::TextId accept = folders ? kx::TextId::DlgFolderChoose
+  const kx::TextId accept = folders                                           ? kx::TextId::DlgFolderChoose
                             : dialog->acceptMode() == QFileDialog::AcceptSave ? kx::TextId::DlgFileSave
-                                                                               : kx::TextId::DlgFileOpen;
+                                                                              : kx::TextId::DlgFileOpen;
   dialog->setLabelText(QFileDialog::Accept, DlgText(accept, language));
   dialog->setLabelText(QFileDialog::Reject, DlgText(kx::TextId::Cancel, language));
   // Folder choosers have no file types to offer.
@@ -231,12 +231,10 @@ std::unique_ptr<QFileDialog> CGetFolderDlg::CreateBrowser(QWidget* owner) const 
   if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
     grid->addWidget(status, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
   QFileDialog* d = dialog.get();
-  QObject::connect(d, &QFileDialog::currentChanged, status, [status](const QString& path) {
-    status->setText(QDir::toNativeSeparators(path));
-  });
-  QObject::connect(d, &QFileDialog::directoryEntered, status, [status](const QString& path) {
-    status->setText(QDir::toNativeSeparators(path));
-  });
+  QObject::connect(d, &QFileDialog::currentChanged, status,
+                   [status](const QString& path) { status->setText(QDir::toNativeSeparators(path)); });
+  QObject::connect(d, &QFileDialog::directoryEntered, status,
+                   [status](const QString& path) { status->setText(QDir::toNativeSeparators(path)); });
   return dialog;
 }
 

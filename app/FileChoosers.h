@@ -51,12 +51,12 @@ class CMyFileDialog : public QFileDialog {
   QLabel* DxfLabel() const { return dxfLabel_; }
   QLineEdit* DxfEdit() const { return dxfEdit_; }
 
-  int m_swap = 0;                 // in and out: 1 swap easting and northing
-  int m_showSwap = 0;             // in: the swap check is shown at opening
+  int m_swap = 0;                  // in and out: 1 swap easting and northing
+  int m_showSwap = 0;              // in: the swap check is shown at opening
   unsigned char m_dxfAllowed = 0;  // in: the DXF TEXT controls may appear
   unsigned char m_dxfActive = 0;   // in and out: they are shown (the DXF filter is selected)
-  double m_dxfValue = 0;          // in and out: the DXF TEXT value
-  CPlainString m_filter;          // the filter text the dialog was built with
+  double m_dxfValue = 0;           // in and out: the DXF TEXT value
+  CPlainString m_filter;           // the filter text the dialog was built with
   int m_language = 1;
   std::vector<CPlainString> m_paths;  // out: the chosen paths (code page 1251)
 

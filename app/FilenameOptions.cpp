@@ -145,7 +145,9 @@ void CFilenameOptions::OnCreateLogClicked() {
 
 void CFilenameOptions::OnSpecifyLogClicked() { UpdateLogControls(); }
 
-void CFilenameOptions::OnLogNameEdited(const QString& text) { m_editedName = TypedLogName(kx::Cp1251FromQString(text)); }
+void CFilenameOptions::OnLogNameEdited(const QString& text) {
+  m_editedName = TypedLogName(kx::Cp1251FromQString(text));
+}
 
 void CFilenameOptions::OnBrowseLogName() {
   CMyFileDialog dlg(false, CPlainString(), m_logName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -162,8 +164,7 @@ bool CFilenameOptions::OnOK() {
   if (!SuffixAccepted(suffixRadio_[1]->isChecked(), suffix)) {
     CMessageBoxPrompts boxes(this);
     CUserPrompts* prompts = m_prompts ? m_prompts : &boxes;
-    prompts->ShowMessage(CPlainString(kx::Text(kx::TextId::DlgFnEnterSuffix, m_language)),
-                         CPlainString("Kartovex"));
+    prompts->ShowMessage(CPlainString(kx::Text(kx::TextId::DlgFnEnterSuffix, m_language)), CPlainString("Kartovex"));
     return false;
   }
   m_logName = m_editedName;

@@ -43,14 +43,14 @@ class CFilenameOptions : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
-  int m_language = 1;      // 1 English
-  int m_folderMode = -1;   // radio 0 to 2
-  int m_suffixMode = 0;    // 0 the default suffix "_tr", 1 the user's
+  int m_language = 1;     // 1 English
+  int m_folderMode = -1;  // radio 0 to 2
+  int m_suffixMode = 0;   // 0 the default suffix "_tr", 1 the user's
   CPlainString m_userSuffix;
   int m_createLog = 0;
   int m_specifyName = 0;
-  CPlainString m_logName;     // in and out; empty means no log
-  CPlainString m_editedName;  // the name the log edit shows
+  CPlainString m_logName;             // in and out; empty means no log
+  CPlainString m_editedName;          // the name the log edit shows
   CUserPrompts* m_prompts = nullptr;  // the refusal's message; a message box without
 
  private:

@@ -234,8 +234,8 @@ void CFormatComposer::SetTexts() {
 }
 
 void CFormatComposer::SetCaption() {
-  setWindowTitle(T(model_.defined ? TextId::ComposerCaptionDefined : TextId::ComposerCaptionDefault,
-                   model_.format.english));
+  setWindowTitle(
+      T(model_.defined ? TextId::ComposerCaptionDefined : TextId::ComposerCaptionDefault, model_.format.english));
 }
 
 void CFormatComposer::OptionsFromControls() {
@@ -294,8 +294,7 @@ void CFormatComposer::FillList() {
     preview_->InsertEditColumn(static_cast<int>(c), def.name.c_str(), def.columnWidth, LVCFMT_LEFT, ELK_NONE);
   }
   const std::size_t first = model_.format.firstRowNames ? 1 : 0;
-  for (std::size_t r = first; r < model_.rows.size(); ++r)
-    preview_->InsertItem(static_cast<int>(r - first), "");
+  for (std::size_t r = first; r < model_.rows.size(); ++r) preview_->InsertItem(static_cast<int>(r - first), "");
   FillCells();
 }
 

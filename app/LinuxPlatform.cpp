@@ -22,9 +22,12 @@ QString FirstWord(const QString& exec) {
   for (; i < exec.size(); ++i) {
     const QChar c = exec[i];
     if (quoted) {
-      if (c == QLatin1Char('"')) quoted = false;
-      else if (c == QLatin1Char('\\') && i + 1 < exec.size()) word += exec[++i];
-      else word += c;
+      if (c == QLatin1Char('"'))
+        quoted = false;
+      else if (c == QLatin1Char('\\') && i + 1 < exec.size())
+        word += exec[++i];
+      else
+        word += c;
     } else if (c == QLatin1Char('"')) {
       quoted = true;
     } else if (c.isSpace()) {
@@ -70,8 +73,10 @@ int ProcessorArchitectureCode(const QString& arch) {
 
 std::filesystem::path CLinuxPlatform::KnownFolder(int kind) {
   QString folder;
-  if (kind == kx::KF_DOCUMENTS) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  else if (kind == kx::KF_USER_DATA) folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (kind == kx::KF_DOCUMENTS)
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  else if (kind == kx::KF_USER_DATA)
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   return folder.isEmpty() ? std::filesystem::path() : ToPath(folder);
 }
 

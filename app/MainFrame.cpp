@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "controls/QtText.h"
-#include "session/AppState.h"
 #include "platform/NumberText.h"
 #include "platform/Texts.h"
+#include "session/AppState.h"
 
 #ifndef KX_VERSION_TEXT
 #define KX_VERSION_TEXT ""
@@ -25,7 +25,8 @@ CPlainString FormatProgramVersion(std::string_view version, int mode) {
   std::size_t start = 0;
   for (int i = 0; i < 4 && start <= version.size(); ++i) {
     std::size_t dot = version.find('.', start);
-    std::string_view piece = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view piece =
+        version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     long long value = 0;
     if (piece.empty() || kx::ParseInteger(piece, &value) != piece.size() || value < 0 || value > 65535)
       return CPlainString("Unknown version");
@@ -34,8 +35,10 @@ CPlainString FormatProgramVersion(std::string_view version, int mode) {
     start = dot + 1;
   }
   CPlainString text;
-  if (mode == 0) text.Format("%d.%d", parts[0], parts[1]);
-  else text.Format("%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
+  if (mode == 0)
+    text.Format("%d.%d", parts[0], parts[1]);
+  else
+    text.Format("%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
   return text;
 }
 
@@ -49,16 +52,22 @@ struct CommandText {
 };
 
 constexpr CommandText kPrompts[] = {
-    {ID_TRANSFORM, kx::TextId::PromptTransform},         {ID_OPTIONS, kx::TextId::PromptOptions},
-    {ID_LANGUAGE, kx::TextId::PromptLanguage},           {ID_EDIT_DATABASE, kx::TextId::PromptEditDatabase},
-    {ID_QUERY_DATABASE, kx::TextId::PromptQueryDatabase}, {ID_DEVELOPER_TEST, kx::TextId::PromptDeveloperTest},
+    {ID_TRANSFORM, kx::TextId::PromptTransform},
+    {ID_OPTIONS, kx::TextId::PromptOptions},
+    {ID_LANGUAGE, kx::TextId::PromptLanguage},
+    {ID_EDIT_DATABASE, kx::TextId::PromptEditDatabase},
+    {ID_QUERY_DATABASE, kx::TextId::PromptQueryDatabase},
+    {ID_DEVELOPER_TEST, kx::TextId::PromptDeveloperTest},
     {ID_APP_ABOUT, kx::TextId::PromptAbout},
 };
 
 constexpr CommandText kTips[] = {
-    {ID_TRANSFORM, kx::TextId::TipTransform},         {ID_OPTIONS, kx::TextId::TipOptions},
-    {ID_LANGUAGE, kx::TextId::TipLanguage},           {ID_EDIT_DATABASE, kx::TextId::TipEditDatabase},
-    {ID_QUERY_DATABASE, kx::TextId::TipQueryDatabase}, {ID_DEVELOPER_TEST, kx::TextId::TipDeveloperTest},
+    {ID_TRANSFORM, kx::TextId::TipTransform},
+    {ID_OPTIONS, kx::TextId::TipOptions},
+    {ID_LANGUAGE, kx::TextId::TipLanguage},
+    {ID_EDIT_DATABASE, kx::TextId::TipEditDatabase},
+    {ID_QUERY_DATABASE, kx::TextId::TipQueryDatabase},
+    {ID_DEVELOPER_TEST, kx::TextId::TipDeveloperTest},
     {ID_APP_ABOUT, kx::TextId::TipAbout},
 };
 
@@ -78,9 +87,8 @@ CPlainString ToolTipText(int tool, int english) { return Lookup(kTips, tool, eng
 // ---- frame ----
 
 CMainFrame::CMainFrame(COrbiqAppState* app, QWidget* parent)
-    : QMainWindow(parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       app_(app),
       version_(KX_VERSION_TEXT) {
   statusBar_ = new CCustomStatusBar(this);

@@ -92,7 +92,8 @@ void CNomenklature::OnInitDialog() {
   for (int code = MS_500; code <= MS_1000000; ++code) scale_->addItem(kx::QStringFromCp1251(MapScaleName(code)));
   scale_->setCurrentIndex(MS_10000 - MS_500);
   format_->clear();
-  for (int style : {static_cast<int>(SL_UNKNOWN), 1, 2, 3}) format_->addItem(kx::QStringFromCp1251(SheetLetteringName(style)));
+  for (int style : {static_cast<int>(SL_UNKNOWN), 1, 2, 3})
+    format_->addItem(kx::QStringFromCp1251(SheetLetteringName(style)));
   format_->setCurrentIndex(3);
   x_->setText(QStringLiteral("37.0519957"));
   y_->setText(QStringLiteral("-7.9534977"));
@@ -106,10 +107,9 @@ void CNomenklature::OnTileNumber() {
   point.zoneWidth = m_zoneWidth;
   point.zone = m_zone;
   point.angleFormat = m_angleFormat;
-  const CPlainString sheet =
-      NomenclatureOfTypedPoint(point, kx::Cp1251FromQString(scale_->currentText()),
-                               kx::Cp1251FromQString(format_->currentText()), kx::Cp1251FromQString(x_->text()),
-                               kx::Cp1251FromQString(y_->text()));
+  const CPlainString sheet = NomenclatureOfTypedPoint(
+      point, kx::Cp1251FromQString(scale_->currentText()), kx::Cp1251FromQString(format_->currentText()),
+      kx::Cp1251FromQString(x_->text()), kx::Cp1251FromQString(y_->text()));
   result_->setText(kx::QStringFromCp1251(sheet));
 }
 

@@ -217,12 +217,10 @@ void COptions::BuildSide(int side, int left) {
     COptionsLogic::SelectHeight(state_, side, index);
     Mirror();
   });
-  connect(w.angle, &QComboBox::currentIndexChanged, this, [this, side](int index) {
-    COptionsLogic::SelectAngleFormat(state_, side, index);
-  });
-  connect(w.hemisphere, &QComboBox::currentIndexChanged, this, [this, side](int index) {
-    COptionsLogic::SelectHemisphere(state_, side, index);
-  });
+  connect(w.angle, &QComboBox::currentIndexChanged, this,
+          [this, side](int index) { COptionsLogic::SelectAngleFormat(state_, side, index); });
+  connect(w.hemisphere, &QComboBox::currentIndexChanged, this,
+          [this, side](int index) { COptionsLogic::SelectHemisphere(state_, side, index); });
   connect(w.zone, &QComboBox::activated, this, [this, side](int index) {
     COptionsLogic::SelectZone(state_, side, index);
     Mirror();
@@ -274,8 +272,8 @@ void COptions::ApplyCompactLayout() {
   const QRect angle = side_[OS_SOURCE].angle->geometry();
   const int u = COptionsLogic::CompactShrink(group.y() + group.height(), angle.y() + angle.height());
   for (SideWidgets& w : side_) w.group->resize(w.group->width(), w.group->height() - u);
-  for (QWidget* moved : std::initializer_list<QWidget*>{decimalsLabel_, decimals_, geoidGroup_, geoidPath_,
-                                                        geoidButton_, ok_, cancel_})
+  for (QWidget* moved :
+       std::initializer_list<QWidget*>{decimalsLabel_, decimals_, geoidGroup_, geoidPath_, geoidButton_, ok_, cancel_})
     moved->move(moved->x(), moved->y() - u);
   setFixedSize(width(), height() - u);
 }

@@ -26,8 +26,8 @@
 #include "controls/QtText.h"
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
-#include "platform/FilePath.h"
 #include "platform/FileOps.h"
+#include "platform/FilePath.h"
 #include "platform/LocalTime.h"
 #include "platform/Platform.h"
 #include "session/SettingsFile.h"
@@ -298,8 +298,10 @@ void COrbiqApp::OnAppExit() {
 }
 
 void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {
-  if (opener) desktopOpener_ = std::move(opener);
-  else desktopOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  if (opener)
+    desktopOpener_ = std::move(opener);
+  else
+    desktopOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 int COrbiqApp::WriteSettingsFile() { return ::WriteSettingsFile(*this); }
@@ -337,8 +339,7 @@ void COrbiqApp::WriteProgramLogLine(kx::TextId format) {
   if (!Engine || !Engine->IsLogging()) return;
   const kx::LocalDateTime now = kx::LocalNow();
   CPlainString line;
-  line.Format(kx::Text(format, engbul), kProductWord, now.day, now.month, now.year, now.hour, now.minute,
-              now.second);
+  line.Format(kx::Text(format, engbul), kProductWord, now.day, now.month, now.year, now.hour, now.minute, now.second);
   WriteTextToFile(Engine->GetLogFile(), line, true);
 }
 

@@ -237,8 +237,10 @@ void COrbiqView::EndRun() {
 
 void COrbiqView::WhenIdle(std::function<void()> action) {
   if (!action) return;
-  if (running_) deferred_.push_back(std::move(action));
-  else action();
+  if (running_)
+    deferred_.push_back(std::move(action));
+  else
+    action();
 }
 
 bool COrbiqView::eventFilter(QObject* watched, QEvent* event) {

@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "app/KbdInput.h"
-#include "session/ViewCore.h"
 #include "session/TransformSettings.h"
+#include "session/ViewCore.h"
 
 class CMainFrame;
 class CMainPropSheet;
@@ -40,10 +40,10 @@ enum ViewCommand : int {
   ID_FILE_PRINT = 57607,
   ID_FILE_PRINT_DIRECT = 57608,
   ID_FILE_PRINT_PREVIEW = 57609,
-  WM_VIEW_CLOSE = 0x0010,            // WM_CLOSE
-  WM_KBD_TRANSFORM = 0x0400 + 5,     // WM_USER+5
+  WM_VIEW_CLOSE = 0x0010,         // WM_CLOSE
+  WM_KBD_TRANSFORM = 0x0400 + 5,  // WM_USER+5
   WM_KBD_CLOSED = 0x0400 + 6,
-  WM_SET_INPUT_MODE = 0x0400 + 7,    // the mode in the argument
+  WM_SET_INPUT_MODE = 0x0400 + 7,  // the mode in the argument
   WM_TRANSFORM_APP_POINT = 0x0400 + 8,
   WM_ENGINE_APP_POINT = 0x0400 + 9,  // the result in the answer
   WM_DETECT_1970_ZONE = 0x0400 + 10,

@@ -10,6 +10,7 @@
 #include "app/Nomenklature.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
+#include "controls/DialogResult.h"
 #include "engine/Angles.h"
 #include "engine/Transform.h"
 #include "engine/TransformPoint.h"
@@ -17,9 +18,8 @@
 #include "engine/Zones1970.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
-#include "session/PagePresentation.h"
-#include "controls/DialogResult.h"
 #include "session/OutputFiles.h"
+#include "session/PagePresentation.h"
 #include "session/ShellHelpers.h"
 #include "session/UserPrompts.h"
 #include "session/ViewCommands.h"
@@ -35,8 +35,10 @@ bool COrbiqView::OnCommand(int id, long long argument) {
   // command) is dispatched again once the run has ended.
   if (running_) {
     WhenIdle([this, id, argument] {
-      if (frame_ && argument == 0) frame_->OnCommand(id);
-      else OnCommand(id, argument);
+      if (frame_ && argument == 0)
+        frame_->OnCommand(id);
+      else
+        OnCommand(id, argument);
     });
     return true;
   }
@@ -46,8 +48,10 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       OnTransformCommand();
       return true;
     case ID_VIEW_OPTIONS:
-      if (page_) page_->OnSettings();
-      else OnOptions();
+      if (page_)
+        page_->OnSettings();
+      else
+        OnOptions();
       return true;
     case ID_VIEW_DEVELOPER_TEST:
       OnDeveloperTest();
@@ -109,11 +113,11 @@ bool COrbiqView::OnCommand(int id, long long argument) {
                          &p.h, false) != 0)
         return true;
       if (!app->Engine) return true;
-      lastResult_ = app->Engine->TransformHeight(core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, zone,
-                                                 core_.SourceHeightSystem, core_.TargetHeightSystem, &p.x, &p.y,
-                                                 &p.h, -1) != 0
-                        ? 1
-                        : 0;
+      lastResult_ =
+          app->Engine->TransformHeight(core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, zone,
+                                       core_.SourceHeightSystem, core_.TargetHeightSystem, &p.x, &p.y, &p.h, -1) != 0
+              ? 1
+              : 0;
       return true;
     }
     case WM_DETECT_1970_ZONE:
@@ -173,8 +177,7 @@ void COrbiqView::OnTransformCommand() {
     return;
   }
   if (core_.FileCount <= 0 || core_.Files.empty()) {
-    if (prompts_)
-      prompts_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
+    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
   if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
@@ -247,8 +250,10 @@ void COrbiqView::OnFilenameOptions() {
   }
   if (!core_.Files.empty()) {
     const CPlainString first = FolderOfPath(core_.Files.front());
-    if (core_.FolderMode == 0) core_.ChosenFolder = first;
-    else if (IsSameFileName(first, core_.ChosenFolder)) core_.ChosenFolder = "";
+    if (core_.FolderMode == 0)
+      core_.ChosenFolder = first;
+    else if (IsSameFileName(first, core_.ChosenFolder))
+      core_.ChosenFolder = "";
   }
   core_.OutputFolder = core_.ChosenFolder;
 }

@@ -45,9 +45,7 @@ void PutRect(QJsonObject& o, const QRect& r) {
   o["h"] = r.height();
 }
 
-QRect GlobalRect(const QWidget* w, const QRect& local) {
-  return QRect(w->mapToGlobal(local.topLeft()), local.size());
-}
+QRect GlobalRect(const QWidget* w, const QRect& local) { return QRect(w->mapToGlobal(local.topLeft()), local.size()); }
 
 QJsonArray DescribeActions(const QWidget* owner, const QList<QAction*>& actions,
                            const std::function<QRect(QAction*)>& geometry) {

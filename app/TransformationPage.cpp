@@ -50,10 +50,10 @@ QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
 CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
 
 bool DefaultChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
-  CMyFileDialog dialog(true, CPlainString(""), CPlainString(""),
-                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
-                           OFN_FILEMUSTEXIST,
-                       r.filter, owner, r.english);
+  CMyFileDialog dialog(
+      true, CPlainString(""), CPlainString(""),
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, r.filter,
+      owner, r.english);
   dialog.m_swap = r.swap;
   dialog.m_showSwap = r.showSwap;
   dialog.m_dxfAllowed = 1;
@@ -103,9 +103,7 @@ PageHooks DefaultPageHooks() {
   hooks.chooseFolder = DefaultChooseFolder;
   hooks.chooseOutputFile = DefaultChooseOutputFile;
   hooks.askYesNo = DefaultAskYesNo;
-  hooks.openLog = [](QWidget* window, const QString& path) {
-    RunLogOpener(window, QStringLiteral("xdg-open"), path);
-  };
+  hooks.openLog = [](QWidget* window, const QString& path) { RunLogOpener(window, QStringLiteral("xdg-open"), path); };
   hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
     RunFormatComposer(format, {file}, *useDefined, owner);
   };
@@ -142,9 +140,7 @@ bool RunLogOpener(QWidget* window, const QString& program, const QString& path) 
 
 // ---- sheet ----
 
-CMainPropSheet::CMainPropSheet(QWidget* parent) : QTabWidget(parent) {
-  setObjectName(QStringLiteral("PropSheet"));
-}
+CMainPropSheet::CMainPropSheet(QWidget* parent) : QTabWidget(parent) { setObjectName(QStringLiteral("PropSheet")); }
 
 void CMainPropSheet::AddPage(CTransformationPage* page) {
   page_ = page;
@@ -184,9 +180,7 @@ void CTransformationPage::OnInitDialog() {
   };
   auto button = [&](const char* name, int id, QRect r) { return place(new QPushButton(this), name, id, r); };
   // The two "Transform" buttons draw themselves.
-  auto drawnButton = [&](const char* name, int id, QRect r) {
-    return place(new COwnerDrawnButton(this), name, id, r);
-  };
+  auto drawnButton = [&](const char* name, int id, QRect r) { return place(new COwnerDrawnButton(this), name, id, r); };
   auto label = [&](const char* name, QRect r) {
     auto* l = new QLabel(this);
     l->setObjectName(QLatin1String(name));
@@ -275,8 +269,9 @@ void CTransformationPage::OnInitDialog() {
   for (int c = 0; c < 4; ++c) {
     int width = fileColumns[c].width;
     for (int e : {0, 1})
-      width = std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
-                                  headerMetrics.averageCharWidth() * 3);
+      width =
+          std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
+                              headerMetrics.averageCharWidth() * 3);
     fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
   }
   fileGrid_->UpdateScrollRange(0);
@@ -428,8 +423,7 @@ void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
     record->OutputFormat = outputFormat;
     // The chosen names become the row's paths here.
     record->InputPath = kx::PathFromText(core->Files[i].View());
-    record->OutputPath =
-        kx::PathFromText(BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix).View());
+    record->OutputPath = kx::PathFromText(BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix).View());
     if (swap) record->InputSwap = record->OutputSwap = swap;
     AppendRow(record);
   }
@@ -620,8 +614,10 @@ void CTransformationPage::OnFileFormat() {
   FieldFormatInit(copy);
   CopyFieldFormat(copy, app->DefinedFieldFormat);
   hooks.runComposer(view_, copy, &app->UseDefinedFormat, CPlainString(kx::TextFromPath(record->InputPath)));
-  if (app->UseDefinedFormat) CopyFieldFormat(app->DefinedFieldFormat, copy);
-  else ResetDefinedFormat();
+  if (app->UseDefinedFormat)
+    CopyFieldFormat(app->DefinedFieldFormat, copy);
+  else
+    ResetDefinedFormat();
   FieldFormatFree(copy);
 }
 
@@ -689,7 +685,8 @@ void CTransformationPage::OnTransform() {
   fileGrid_->GetList()->EndOpenEdit(VK_RETURN);
   const int rows = RowCount();
   for (int row = 0; row < rows; ++row)
-    if (FileRowRecord* record = RowRecord(row)) record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
+    if (FileRowRecord* record = RowRecord(row))
+      record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
   bool allDone = rows > 0;
   view_->BeginRun();
@@ -706,15 +703,17 @@ void CTransformationPage::OnTransform() {
       allDone = false;
       continue;
     }
-    if (core.TransformFileRow(record)) MarkTransformed(row);
-    else allDone = false;
+    if (core.TransformFileRow(record))
+      MarkTransformed(row);
+    else
+      allDone = false;
   }
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
   if (view_->Frame())
-    view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(
-        allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
+    view_->Frame()->StatusBar()->SetPromptText(CPlainString(
+        kx::Text(allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
 }
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {

@@ -31,13 +31,13 @@ struct SettingsGridRow;
 // The multi-selection open dialog of "Browse...": filled by the page, answered
 // by the chooser.
 struct InputFilesRequest {
-  CPlainString filter;     // "description|pattern|...|"
-  int filterIndex = 1;     // 1-based, in and out
-  int swap = 0;            // swap check, in and out
+  CPlainString filter;  // "description|pattern|...|"
+  int filterIndex = 1;  // 1-based, in and out
+  int swap = 0;         // swap check, in and out
   int showSwap = 1;
-  int dxfTextFlag = 0;     // DXF text check, in and out
+  int dxfTextFlag = 0;      // DXF text check, in and out
   double dxfTextValue = 0;  // in and out
-  QStringList paths;       // out, in the dialog's order
+  QStringList paths;        // out, in the dialog's order
   int english = 1;
 };
 
@@ -46,8 +46,8 @@ struct OutputFileRequest {
   CPlainString filter;  // one entry and "|", or ""
   int filterIndex = 1;
   int showSwap = 0;
-  int swap = 0;         // in and out
-  QString path;         // in: the row's output; out: the chosen path
+  int swap = 0;  // in and out
+  QString path;  // in: the row's output; out: the chosen path
   int english = 1;
 };
 

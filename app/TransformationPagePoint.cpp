@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <QClipboard>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
@@ -151,10 +151,9 @@ void CTransformationPage::OnTransformPoint() {
   COrbiqViewCore* core = Core();
   if (!core) return;
   const int english = English();
-  const SinglePointResult r =
-      TransformSinglePoint(*core, kx::Cp1251FromQString(coordEdits_[0]->text()),
-                           kx::Cp1251FromQString(coordEdits_[1]->text()),
-                           kx::Cp1251FromQString(coordEdits_[2]->text()), english);
+  const SinglePointResult r = TransformSinglePoint(*core, kx::Cp1251FromQString(coordEdits_[0]->text()),
+                                                   kx::Cp1251FromQString(coordEdits_[1]->text()),
+                                                   kx::Cp1251FromQString(coordEdits_[2]->text()), english);
   if (r.missing >= 0) {
     ShowMessage(CPlainString(kx::Text(kx::TextId::PageEnterInputCoordinates, english)),
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));
@@ -167,8 +166,8 @@ void CTransformationPage::OnTransformPoint() {
   copy_->hide();
   for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
   // A failed point is reported as such, not as a completed transformation.
-  SetPrompt(CPlainString(kx::Text(
-      r.code == 0 ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationFailed, english)));
+  SetPrompt(CPlainString(
+      kx::Text(r.code == 0 ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationFailed, english)));
   for (bool& edited : inputEdited_) edited = false;
   pointEdited_ = false;
   transformPoint_->setEnabled(false);

@@ -73,7 +73,8 @@ void BM_ReadColumnRow(benchmark::State& state) {
   ColumnScratch scratch;
   ColumnRowOptions options;
   ColumnRow row;
-  for (auto _ : state) benchmark::DoNotOptimize(ReadColumnRow("P123 4650123,456 8450987.654 512.25", options, &row, &scratch));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadColumnRow("P123 4650123,456 8450987.654 512.25", options, &row, &scratch));
 }
 BENCHMARK(BM_ReadColumnRow);
 

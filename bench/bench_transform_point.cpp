@@ -43,8 +43,8 @@ void BM_1942_83PlaneToBgs2005Utm(benchmark::State& state) {
   for (auto _ : state) {
     double x = 4650000.0 + (i % 31) * 5413.7, y = 5380000.0 + (i / 31) * 6571.3, h = 500.0;
     int zone = 35;
-    benchmark::DoNotOptimize(TransformPoint(CS_1942_83, CT_XY, ZW_6DEGREE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 27, &zone, 0,
-                                            &x, &y, &h, false));
+    benchmark::DoNotOptimize(
+        TransformPoint(CS_1942_83, CT_XY, ZW_6DEGREE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 27, &zone, 0, &x, &y, &h, false));
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
     if (++i == kPoints) i = 0;
@@ -58,8 +58,8 @@ void BM_Bgs2005To1970AutomaticZone(benchmark::State& state) {
   for (auto _ : state) {
     double x = kGeographic.lat[i], y = kGeographic.lon[i], h = 500.0;
     int zone = NO_VALUE;
-    benchmark::DoNotOptimize(TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0,
-                                            &x, &y, &h, true));
+    benchmark::DoNotOptimize(
+        TransformPoint(CS_BGS2005, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, true));
     benchmark::DoNotOptimize(x);
     benchmark::DoNotOptimize(y);
     if (++i == kPoints) i = 0;

@@ -7,9 +7,9 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -410,8 +410,10 @@ int CColorListCtrl::DeleteItem(int row) {
   if (IsEditOpen() && editRow_ == row) EndOpenEdit(VK_ESCAPE);  // the edited row goes: cancel
   model_->RemoveRowAt(row);
   RowsMoved(row + 1, -1);
-  if (focusRow_ == row) focusRow_ = focusColumn_ = -1;
-  else if (focusRow_ > row) --focusRow_;
+  if (focusRow_ == row)
+    focusRow_ = focusColumn_ = -1;
+  else if (focusRow_ > row)
+    --focusRow_;
   return 1;
 }
 

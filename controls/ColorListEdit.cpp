@@ -13,17 +13,17 @@
 #include "platform/NumberText.h"
 
 ColorListHooks& GetColorListHooks() {
-  static ColorListHooks hooks{
-      [](QWidget* owner, COLORREF initial, COLORREF* chosen) {
-        const QColor c = QColorDialog::getColor(QColorFromColorRef(initial), owner);
-        if (!c.isValid()) return false;
-        *chosen = ColorRefFromQColor(c);
-        return true;
-      },
-      [](QWidget* owner, const CPlainString& start) {
-        const QString folder = QFileDialog::getExistingDirectory(owner, QString(), kx::QStringFromCp1251(start));
-        return folder.isEmpty() ? start : kx::Cp1251FromQString(folder);
-      }};
+  static ColorListHooks hooks{[](QWidget* owner, COLORREF initial, COLORREF* chosen) {
+                                const QColor c = QColorDialog::getColor(QColorFromColorRef(initial), owner);
+                                if (!c.isValid()) return false;
+                                *chosen = ColorRefFromQColor(c);
+                                return true;
+                              },
+                              [](QWidget* owner, const CPlainString& start) {
+                                const QString folder =
+                                    QFileDialog::getExistingDirectory(owner, QString(), kx::QStringFromCp1251(start));
+                                return folder.isEmpty() ? start : kx::Cp1251FromQString(folder);
+                              }};
   return hooks;
 }
 
@@ -37,9 +37,7 @@ CPlainString DateText(int day, int month, int year) {
 
 }  // namespace
 
-bool CColorListCtrl::IsEditOpen() const {
-  return edit_ || combo_ || spin_ || dateEdit_ || datePicker_ || listPicker_;
-}
+bool CColorListCtrl::IsEditOpen() const { return edit_ || combo_ || spin_ || dateEdit_ || datePicker_ || listPicker_; }
 
 void CColorListCtrl::SendChange(int kind, int row, int column) {
   change_.window = this;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "controls/ColorListCtrl.h"
 #include "platform/Cp1251.h"

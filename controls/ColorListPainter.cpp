@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyleOptionButton>
-#include <qdrawutil.h>
 
 #include "controls/ColorListCtrl.h"
 
@@ -22,8 +22,8 @@ void DrawCheckBox(QPainter* painter, QWidget* widget, const QRect& box, bool che
   opt.rect = box;
   opt.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
   opt.palette.setColor(QPalette::Base, Qt::white);
-  widget->style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt,
-                                 painter, widget);
+  widget->style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, painter,
+                                 widget);
 }
 
 // A flat button face in the box; pushed ones look pressed in.
@@ -118,12 +118,13 @@ void CColorListPainter::paint(QPainter* painter, const QStyleOptionViewItem& opt
     DrawCheckBox(painter, grid_, mark, info->mark != 0, !frozenPainter && grid_->IsSingleMark());
     contentLeft = cellLeft + side;
   }
-  QRect textRect = frozenPainter ? QRect(QPoint(contentLeft + p + 2, top + q), QPoint(cellRight + p - 8 - 1, bottom - 1))
-                                 : QRect(QPoint(contentLeft + 4, top), QPoint(cellRight - 2 - 1, bottom - 1));
+  QRect textRect = frozenPainter
+                       ? QRect(QPoint(contentLeft + p + 2, top + q), QPoint(cellRight + p - 8 - 1, bottom - 1))
+                       : QRect(QPoint(contentLeft + 4, top), QPoint(cellRight - 2 - 1, bottom - 1));
   const QRect fillRect = markBox ? QRect(QPoint(contentLeft, top), QPoint(cellRight - 1, bottom - 1)) : cellRect;
 
-  const bool skipInColumn0 = !frozenPainter && column == 0 &&
-                             (kind == CLK_CHECKBOX || kind == CLK_CHECKMARK || kind == CLK_BUTTON);
+  const bool skipInColumn0 =
+      !frozenPainter && column == 0 && (kind == CLK_CHECKBOX || kind == CLK_CHECKMARK || kind == CLK_BUTTON);
   if (!skipInColumn0) {
     if (kind == CLK_CHECKBOX || kind == CLK_CHECKMARK) {
       if (doFill) painter->fillRect(fillRect, fill);

@@ -63,7 +63,8 @@ void CExtendedColorListCtrl::LayoutChildren() {
     const int barHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar_);
     gridRect.setBottom(client.bottom() - barHeight);
     const int right = client.width() - barHeight - 4;
-    bar_->setGeometry(0, gridRect.bottom() + 2, std::max(right, 0), std::max(client.bottom() - gridRect.bottom() - 1, 0));
+    bar_->setGeometry(0, gridRect.bottom() + 2, std::max(right, 0),
+                      std::max(client.bottom() - gridRect.bottom() - 1, 0));
   }
   grid_->setGeometry(gridRect);
 }

@@ -177,7 +177,9 @@ QRect CDatePickerWnd::Place(const QSize& client, int x1, int x2, int top, int bo
   const int h = size.height();
   // Right and bottom edges excluded, as a point-in-rectangle test does.
   auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < client.width() && y < client.height(); };
-  auto fits = [&](int l, int t) { return inside(l, t) && inside(l + w, t) && inside(l, t + h) && inside(l + w, t + h); };
+  auto fits = [&](int l, int t) {
+    return inside(l, t) && inside(l + w, t) && inside(l, t + h) && inside(l + w, t + h);
+  };
   const QPoint candidates[] = {{x1, bottom}, {x2 - w, bottom}, {x1, top - h + 1}, {x2 - w, top - h + 1}};
   for (const QPoint& c : candidates)
     if (fits(c.x(), c.y())) return QRect(c, size);

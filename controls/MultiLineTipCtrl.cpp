@@ -22,8 +22,7 @@
 class CMultiLineTipWindow : public QWidget {
  public:
   CMultiLineTipWindow(CMultiLineTipCtrl* ctrl, QWidget* owner)
-      : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+      : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
         ctrl_(ctrl) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -300,8 +299,8 @@ void CMultiLineTipCtrl::OnPoll() {
   shownTime_ += pollInterval_;
   const QPoint cursor = CursorPos();
   const CMultiLineTipInfo* under = ToolUnder(cursor);
-  const bool keep = (!under || under == current_) &&
-                    ((IsOverTool(*current_, cursor) && shownTime_ < displayTime_) || MouseOverTip());
+  const bool keep =
+      (!under || under == current_) && ((IsOverTool(*current_, cursor) && shownTime_ < displayTime_) || MouseOverTip());
   if (!keep) {
     pollTimer_.stop();
     Hide();

@@ -64,10 +64,8 @@ class CMultiLineTipCtrl : public QObject {
   // 1 when the tool was added; 0 for a null window or before the tip window
   // exists. `rect` is in the window's coordinates; without one the tool
   // covers the whole window wherever it moves.
-  int RegisterTool(QWidget* window, const CPlainString& text, const QRect* rect = nullptr,
-                   std::int64_t userValue = 0);
-  int RegisterTool(QWidget* window, TipTextProvider provider, const QRect* rect = nullptr,
-                   std::int64_t userValue = 0);
+  int RegisterTool(QWidget* window, const CPlainString& text, const QRect* rect = nullptr, std::int64_t userValue = 0);
+  int RegisterTool(QWidget* window, TipTextProvider provider, const QRect* rect = nullptr, std::int64_t userValue = 0);
 
   // Takes a font for the tip; 0 for none. Leaves the follows-system-font flag.
   int ApplyFont(const QFont* font, bool repaint);
@@ -89,8 +87,7 @@ class CMultiLineTipCtrl : public QObject {
   static CPlainString TipTextForm(const CPlainString& text, bool longForm, bool* hasLongForm);
   // Moves the tip rectangle to the point and keeps it on the screen; a tip
   // that would pass the screen's bottom goes above the tool's window.
-  static QRect PlaceTipRect(const QPoint& point, const QRect& toolWindow, const QRect& tipRect,
-                            const QRect& screen);
+  static QRect PlaceTipRect(const QPoint& point, const QRect& toolWindow, const QRect& tipRect, const QRect& screen);
 
   // Test hooks and settings.
   void SetCursorPosHook(std::function<QPoint()> hook) { cursorPos_ = std::move(hook); }

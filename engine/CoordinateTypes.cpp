@@ -6,17 +6,17 @@
 #include "engine/Angles.h"
 #include "engine/Geocentric.h"
 #include "engine/LambertConic.h"
-#include "platform/PlainString.h"
 #include "engine/TransverseMercator.h"
 #include "engine/Utm.h"
+#include "platform/PlainString.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
-constexpr double kZoneStep = 1000000.0;      // false easting per zone number, metres
-constexpr double kZoneCentre = 500000.0;     // false easting within the zone, metres
-constexpr int kMaxZoneNumber = 1000;         // beyond any meaningful zone; guards the integer casts
+constexpr double kZoneStep = 1000000.0;   // false easting per zone number, metres
+constexpr double kZoneCentre = 500000.0;  // false easting within the zone, metres
+constexpr int kMaxZoneNumber = 1000;      // beyond any meaningful zone; guards the integer casts
 constexpr int kResolveFromEasting = 0;
 constexpr int kResolveFromLongitude = 1;
 
@@ -29,7 +29,9 @@ int ZoneFromMeridian(double meridianRadians) {
 }
 
 // Meridian in whole degrees of a zone number.
-double MeridianOfNumber(int zoneWidth, int number) { return zoneWidth == ZW_3DEGREE ? 3.0 * number : 6.0 * number - 3.0; }
+double MeridianOfNumber(int zoneWidth, int number) {
+  return zoneWidth == ZW_3DEGREE ? 3.0 * number : 6.0 * number - 3.0;
+}
 
 // Zone of a plane point (its given meridian or its easting): the meridian in
 // radians and the false easting.
@@ -94,8 +96,8 @@ bool ValidUtmZone(int zone) { return zone >= 1 && zone <= 60; }
 
 // Geographic to UTM in the given zone (NO_VALUE derives it from the
 // longitude); tolerated are the bits that still leave a usable result.
-int GeographicToUtm(double a, double f, double lat, double lon, int targetZone, int tolerated, int failure,
-                    int* zone, double* northing, double* easting) {
+int GeographicToUtm(double a, double f, double lat, double lon, int targetZone, int tolerated, int failure, int* zone,
+                    double* northing, double* easting) {
   const int z = targetZone == NO_VALUE ? UtmZoneOfLongitude(lon) : targetZone;
   if (!ValidUtmZone(z)) return STEP_UTM_ZONE;
   UtmProjection utm;
@@ -239,8 +241,7 @@ int SetupCadastralProjection(LambertConformalConic2SP* projection) {
   const double meridian = AngleToRadians(kCadastralMeridianDms, AF_DDDMMSS);
   const double origin = LambertOriginLatitude(sp1, sp2, kGrs80F);
   const double falseNorthing = MeridianArcLength(origin, kGrs80F, kGrs80A, 1.0);
-  return projection->SetParameters(kGrs80A, kGrs80F, origin, meridian, sp1, sp2, kCadastralFalseEasting,
-                                   falseNorthing);
+  return projection->SetParameters(kGrs80A, kGrs80F, origin, meridian, sp1, sp2, kCadastralFalseEasting, falseNorthing);
 }
 
 int ConvertCadastral(int mode, int* type, int* zoneWidth, double* x, double* y) {
@@ -278,10 +279,10 @@ double PrimeVerticalRadius(double latitude, double a, double f) {
 double MeridianArcLength(double latitude, double f, double a, double scale) {
   const double e2 = 2.0 * f - f * f;
   const double e4 = Square(e2), e6 = e4 * e2, e8 = e6 * e2, e10 = e8 * e2;
-  const double A = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8 +
-                   43659.0 / 65536.0 * e10;
-  const double B = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8 +
-                   72765.0 / 65536.0 * e10;
+  const double A =
+      1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8 + 43659.0 / 65536.0 * e10;
+  const double B =
+      3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8 + 72765.0 / 65536.0 * e10;
   const double C = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8 + 10395.0 / 16384.0 * e10;
   const double D = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8 + 31185.0 / 131072.0 * e10;
   const double E = 315.0 / 16384.0 * e8 + 3465.0 / 65536.0 * e10;
@@ -305,8 +306,8 @@ int ConvertCoordinateType(Location* point, const Location& target, double* x, do
 int ConvertCoordinateType(int system, int* currentType, int* currentZoneWidth, int targetType, int targetZoneWidth,
                           int* currentZone, int targetZone, double* x, double* y, double* h) {
   Location point{.system = system, .type = *currentType, .zoneWidth = *currentZoneWidth, .zone = *currentZone};
-  const int r = ConvertCoordinateType(&point, {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone},
-                                      x, y, h);
+  const int r =
+      ConvertCoordinateType(&point, {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone}, x, y, h);
   *currentType = point.type, *currentZoneWidth = point.zoneWidth, *currentZone = point.zone;
   return r;
 }

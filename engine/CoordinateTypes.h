@@ -42,8 +42,8 @@ int ConvertCoordinateType(Location* point, const Location& target, double* x, do
 enum ZoneResult : int {
   ZR_DONE = 0,
   ZR_UNKNOWN_MODE = 2,
-  ZR_NO_ZONE_WIDTH = 8,        // zone width NO_VALUE with a given meridian or from a longitude
-  ZR_EASTING_TOO_SMALL = 14,   // easting below one million (or a longitude beyond any zone)
+  ZR_NO_ZONE_WIDTH = 8,       // zone width NO_VALUE with a given meridian or from a longitude
+  ZR_EASTING_TOO_SMALL = 14,  // easting below one million (or a longitude beyond any zone)
 };
 
 // Zone of plane coordinates. Mode 0 derives it from an easting, mode 1 from a

@@ -16,16 +16,16 @@ constexpr int kMaxWindow = 20;
 constexpr std::int32_t kMaxFormat1CellSize = 100000;
 
 std::int32_t I32(const unsigned char* p) {
-  std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                    std::uint32_t(p[3]) << 24;
+  std::uint32_t v =
+      std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
   std::int32_t r;
   std::memcpy(&r, &v, 4);
   return r;
 }
 
 float F32(const unsigned char* p) {
-  std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                    std::uint32_t(p[3]) << 24;
+  std::uint32_t v =
+      std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
   float r;
   std::memcpy(&r, &v, 4);
   return r;
@@ -240,8 +240,7 @@ void CHeightGrid::InterpolateWindow(int n, double defaultValue, double y, double
   const double u = (x - west_) / columnSpacing_;
   const double v = (south_ + rows_ * rowSpacing_ - y) / rowSpacing_;
   if (!std::isfinite(u) || !std::isfinite(v)) return;
-  if (v < -edgeTolerance_ || v > rows_ - 1 + edgeTolerance_ || u < -edgeTolerance_ ||
-      u > columns_ - 1 + edgeTolerance_)
+  if (v < -edgeTolerance_ || v > rows_ - 1 + edgeTolerance_ || u < -edgeTolerance_ || u > columns_ - 1 + edgeTolerance_)
     return;
 
   // First row and column of the window.

@@ -5,18 +5,18 @@
 class LambertConformalConic2SP {
  public:
   enum Error : int {
-    kLatitudeError = 0x1,          // forward: outside -90..90, or the far pole
-    kLongitudeError = 0x2,         // forward: outside -180..360 degrees
-    kEastingError = 0x4,           // inverse: beyond false easting +- 40,000,000
-    kNorthingError = 0x8,          // inverse: beyond false northing +- 40,000,000
+    kLatitudeError = 0x1,   // forward: outside -90..90, or the far pole
+    kLongitudeError = 0x2,  // forward: outside -180..360 degrees
+    kEastingError = 0x4,    // inverse: beyond false easting +- 40,000,000
+    kNorthingError = 0x8,   // inverse: beyond false northing +- 40,000,000
     kFirstParallelError = 0x10,
     kSecondParallelError = 0x20,
     kOriginLatitudeError = 0x40,
     kCentralMeridianError = 0x80,
     kSemiMajorAxisError = 0x100,
-    kFlatteningError = 0x200,      // 1/f outside 250..350
-    kHemisphereError = 0x400,      // parallels symmetric about the equator
-    kParallelsZeroError = 0x800,   // both parallels 0
+    kFlatteningError = 0x200,     // 1/f outside 250..350
+    kHemisphereError = 0x400,     // parallels symmetric about the equator
+    kParallelsZeroError = 0x800,  // both parallels 0
   };
 
   // An origin latitude at or below this asks SetParameters to compute it

@@ -94,7 +94,7 @@ CPlainString MapSheet1930(double latitude, double longitude, int scale, int lett
   const double b = latitude * 180 / kPi;
   const double l = longitude * 180 / kPi;
   if (!Usable(b) || !Usable(l)) return CPlainString();
-  const double m = (l - 19) * -60;  // minutes west of 19E
+  const double m = (l - 19) * -60;    // minutes west of 19E
   const double f = (49.25 - b) * 60;  // minutes south of 49 15'N
   const double g = f / 30 + 0.5;
   const int h = T(g);
@@ -171,8 +171,7 @@ CPlainString MapSheetInternational(double latitude, double longitude, int scale,
     const double n5 = n1 - r5 * (1.0 / 48);
     const double w5 = w1 + q5 * 0.03125;
     if (scale == MS_2000) {
-      const CPlainString letter =
-          Letter(3 * T((n5 - b) / (1.0 / 144)) + T((l - w5) / (1.0 / 96)) + 4, dashed);
+      const CPlainString letter = Letter(3 * T((n5 - b) / (1.0 / 144)) + T((l - w5) / (1.0 / 96)) + 4, dashed);
       fine = !letter.IsEmpty();
       name.Append(letter);
       return finish(name);
@@ -377,8 +376,8 @@ CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int
   if (!IsInsideBulgaria(system, coordType, zoneWidth, zone, x, y, h, &own)) return none;
   auto geographic = [&]() {
     Location target{.system = system, .type = CT_BL};
-    return TransformPoint({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone}, &target, &x,
-                          &y, &h, false, &own) == PR_DONE;
+    return TransformPoint({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone}, &target, &x, &y,
+                          &h, false, &own) == PR_DONE;
   };
   switch (system) {
     case CS_1930:

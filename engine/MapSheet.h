@@ -4,8 +4,8 @@
 // SheetLettering values; geographic values are radians.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "platform/PlainString.h"
 
 // Whether a point lies in the country's geographic box. The 1930, 1950,
 // 1970, Sofia, BGS2005 and cadastral systems are tested against their boxes;

@@ -366,8 +366,8 @@ class SysParamReader {
         } else if (!logFile_.IsEmpty()) {
           const TransitionInfo* t = FindTransition(current_);
           CPlainString msg;
-          msg.Format("sysparamfile.cfg, line %d: %s has no method %d; method %d kept", lineNumber_, t->section,
-                     value, TransitionSettings[current_ - 1].method);
+          msg.Format("sysparamfile.cfg, line %d: %s has no method %d; method %d kept", lineNumber_, t->section, value,
+                     TransitionSettings[current_ - 1].method);
           WriteTextToFile(logFile_, msg, true);
         }
       }

@@ -10,18 +10,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "platform/PlainString.h"
 
 // ---- transitions ----
 
 struct TransitionInfo {
-  int id;                // TR_30_50 .. TR_AEC_1970
-  const char* name;      // "TR_50_42"
-  const char* section;   // section name in the parameter file, "[TR_50_42]"
-  int from;              // CoordSystem the transition starts in
-  int to;                // CoordSystem it ends in
-  int methodCount;       // methods 0 .. methodCount - 1 exist
+  int id;               // TR_30_50 .. TR_AEC_1970
+  const char* name;     // "TR_50_42"
+  const char* section;  // section name in the parameter file, "[TR_50_42]"
+  int from;             // CoordSystem the transition starts in
+  int to;               // CoordSystem it ends in
+  int methodCount;      // methods 0 .. methodCount - 1 exist
 };
 
 // The catalogue entry of a step id, by its absolute value; null for 0, 99

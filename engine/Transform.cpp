@@ -7,19 +7,19 @@
 #include "engine/HeightGrid.h"
 #include "engine/Heights.h"
 #include "engine/MapSheet.h"
+#include "engine/RouteTable.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "platform/FilePath.h"
 #include "platform/TextWriter.h"
-#include "engine/RouteTable.h"
-#include "engine/TransformPoint.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 
 // A copy of the point moved into another system; false when that fails.
-bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSystem, int targetType,
-              int targetZoneWidth, int targetZone, double* x, double* y, double* h) {
+bool MoveCopy(int system, int coordType, int zoneWidth, int zone, int targetSystem, int targetType, int targetZoneWidth,
+              int targetZone, double* x, double* y, double* h) {
   int zoneUsed = targetZone;
   return TransformPoint(system, coordType, zoneWidth, targetSystem, targetType, targetZoneWidth, zone, &zoneUsed, 0, x,
                         y, h, false) == PR_DONE;
@@ -87,9 +87,9 @@ CPlainString Transform::GetMapSheet(int system, int coordType, int zoneWidth, in
 
 int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zone, int source, int target, double* x,
                                double* y, double* h, int model, int* modelUsed) {
-  return TransformHeight({.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone,
-                          .heightSystem = source},
-                         target, x, y, h, model, modelUsed);
+  return TransformHeight(
+      {.system = system, .type = coordType, .zoneWidth = zoneWidth, .zone = zone, .heightSystem = source}, target, x, y,
+      h, model, modelUsed);
 }
 
 int Transform::TransformHeight(const Location& at, int target, double* x, double* y, double* h, int model,
@@ -111,8 +111,10 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
     localRan = true;
     int result;
     double gx = x0, gy = y0, gh = h0;
-    Location grid{.system = localGrid_->GetSystem(), .type = localGrid_->GetCoordType(),
-                  .zoneWidth = localGrid_->GetZoneWidth(), .zone = localGrid_->GetZone()};
+    Location grid{.system = localGrid_->GetSystem(),
+                  .type = localGrid_->GetCoordType(),
+                  .zoneWidth = localGrid_->GetZoneWidth(),
+                  .zone = localGrid_->GetZone()};
     result = TransformPoint(at, &grid, &gx, &gy, &gh, false, &own);
     if (result == PR_DONE) {
       const double n = localGrid_->GetCoordType() == CT_BL ? localGrid_->Interpolate(gy * 180 / kPi, gx * 180 / kPi)

@@ -2,18 +2,18 @@
 // transition settings, the local geoid grid and EGM96, and the engine's log.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "platform/PlainString.h"
 
 class CHeightGrid;
 struct Egm96Grid;
 
 // Results of Transform::TransformHeight.
 enum HeightResult : int {
-  HR_DONE = 0,                 // converted, or nothing to do
+  HR_DONE = 0,  // converted, or nothing to do
   HR_NOT_INITIALISED = -999,
   HR_NO_UNDULATION = PR_NO_UNDULATION,  // no undulation at the point, or no conversion
-  HR_EGM96_FAILED = 0x6010,    // the EGM96 conversion failed
+  HR_EGM96_FAILED = 0x6010,             // the EGM96 conversion failed
 };
 
 // Geoid model for Transform::TransformHeight.
@@ -44,8 +44,8 @@ class Transform {
   int Initialize();
 
   // The map sheet of a point (see GetMapSheet).
-  CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y,
-                           double h, int lettering);
+  CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
+                           int lettering);
 
   // Converts the point's height between height systems through the local grid
   // (model 4), EGM96 (5) or the local grid with EGM96 as fallback (-1); the

@@ -76,8 +76,10 @@ int ToForm(int system, Form form, State& s, const Point& p, int zone = NO_VALUE)
 int To1930ShiftZone(int system, State& s, const Point& p) {
   int r = ToForm(system, Form::P3, s, p);
   if (r != STEP_DONE) return r;
-  if (s.zone < 24) r = ToForm(system, Form::P3, s, p, 24);
-  else if (s.zone > 27) r = ToForm(system, Form::P3, s, p, 27);
+  if (s.zone < 24)
+    r = ToForm(system, Form::P3, s, p, 24);
+  else if (s.zone > 27)
+    r = ToForm(system, Form::P3, s, p, 27);
   return r;
 }
 
@@ -225,9 +227,7 @@ namespace {
 bool PlaneMarksValid(double x, double y) { return x != -1.0 && y != -1.0; }
 
 // Systems whose coordinates exist as plane coordinates only.
-bool PlaneOnly(int system) {
-  return system == CS_1970 || system == CS_SOFIA || system == CS_NHRAO || system == CS_AEC;
-}
+bool PlaneOnly(int system) { return system == CS_1970 || system == CS_SOFIA || system == CS_NHRAO || system == CS_AEC; }
 
 bool LocalSite(int system) { return system == CS_NHRAO || system == CS_AEC; }
 
@@ -320,11 +320,13 @@ int ApplyStep(int step, State& s, const Location& target, double* x, double* y, 
       break;
     case TR_4283_WGS84:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83, set0, s, p, ellipsoidalHeight);
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1942_83, set0, s, p,
+                    ellipsoidalHeight);
       break;
     case TR_Bessel_WGS84:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel, set0, s, p, ellipsoidalHeight);
+      r = DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPairBessel, set0, s, p,
+                    ellipsoidalHeight);
       break;
     case TR_4283_BGS2005:
       if (method != 0) return STEP_NO_INVERSE;
@@ -334,10 +336,12 @@ int ApplyStep(int step, State& s, const Location& target, double* x, double* y, 
     case TR_50_BGS2005:
       // Leaves the final-conversion flag as it is.
       if (method != 0) return STEP_NO_INVERSE;
-      return DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1950, set0, s, p, ellipsoidalHeight);
+      return DatumStep(system, forward ? kTransitionReverse : kTransitionForward, kPair1950, set0, s, p,
+                       ellipsoidalHeight);
     case TR_BULREF_BGS2005:
       if (method != 0) return STEP_NO_INVERSE;
-      r = DatumStep(system, forward ? kTransitionForward : kTransitionReverse, kPairBulref, set0, s, p, ellipsoidalHeight);
+      r = DatumStep(system, forward ? kTransitionForward : kTransitionReverse, kPairBulref, set0, s, p,
+                    ellipsoidalHeight);
       break;
     case TR_50_Sofijska:
       if (method != 0) return STEP_NO_INVERSE;
@@ -373,9 +377,9 @@ int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* 
                         int targetZoneWidth, int targetZone, double* x, double* y, double* h, bool* finalConversion,
                         bool ellipsoidalHeight) {
   Location current{.type = *currentType, .zoneWidth = *currentZoneWidth, .zone = *currentZone};
-  const int r = ApplyTransitionStep(step, &current,
-                                    {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone}, x, y, h,
-                                    finalConversion, ellipsoidalHeight);
+  const int r =
+      ApplyTransitionStep(step, &current, {.type = targetType, .zoneWidth = targetZoneWidth, .zone = targetZone}, x, y,
+                          h, finalConversion, ellipsoidalHeight);
   *currentType = current.type, *currentZoneWidth = current.zoneWidth, *currentZone = current.zone;
   return r;
 }
@@ -490,8 +494,9 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
                    int targetZoneWidth, int sourceZone, int* targetZone, int /*reserved*/, double* x, double* y,
                    double* h, bool autoZone) {
   Location target{.system = targetSystem, .type = targetType, .zoneWidth = targetZoneWidth, .zone = *targetZone};
-  const int r = TransformPoint({.system = sourceSystem, .type = sourceType, .zoneWidth = sourceZoneWidth, .zone = sourceZone},
-                               &target, x, y, h, autoZone);
+  const int r =
+      TransformPoint({.system = sourceSystem, .type = sourceType, .zoneWidth = sourceZoneWidth, .zone = sourceZone},
+                     &target, x, y, h, autoZone);
   *targetZone = target.zone;
   return r;
 }

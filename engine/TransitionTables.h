@@ -37,10 +37,10 @@ struct PolynomialZoneRow {
   double b[6];
 };
 
-extern const PolynomialXTermsRow kPolynomialZone21XTerms[];    // kPolynomialSetCount rows, set order
-extern const PolynomialYTermsRow kPolynomialZone21YTerms[];    // kPolynomialSetCount rows, set order
-extern const PolynomialCubicRow kPolynomialZone21Cubic[];      // kPolynomialCubicSetCount rows, sets 7..10
-extern const PolynomialZoneRow kPolynomialZone27[];            // kPolynomialZone27SetCount rows, sets 1..6
+extern const PolynomialXTermsRow kPolynomialZone21XTerms[];  // kPolynomialSetCount rows, set order
+extern const PolynomialYTermsRow kPolynomialZone21YTerms[];  // kPolynomialSetCount rows, set order
+extern const PolynomialCubicRow kPolynomialZone21Cubic[];    // kPolynomialCubicSetCount rows, sets 7..10
+extern const PolynomialZoneRow kPolynomialZone27[];          // kPolynomialZone27SetCount rows, sets 1..6
 
 // Seven-parameter similarity with a centroid: centroid X0, Y0, Z0 and
 // translations in metres, rotations in arc-seconds, scale 1 + s.

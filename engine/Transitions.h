@@ -14,8 +14,8 @@ constexpr int kTransitionForward = 1;
 constexpr int kTransitionReverse = 2;
 
 // Failure codes of the formulas.
-constexpr int kTransitionNoSuchSet = 4;      // set, pair or zone block not defined
-constexpr int kTransitionOutsideArea = 6;    // 1930 plane point that cannot be placed
+constexpr int kTransitionNoSuchSet = 4;    // set, pair or zone block not defined
+constexpr int kTransitionOutsideArea = 6;  // 1930 plane point that cannot be placed
 constexpr int kTransitionGeocentricFailed = 0x5080;
 
 // 1930 to 1950 (Hayford to Krassowsky). Direction 1 is forward, any other
@@ -67,8 +67,7 @@ int SevenParameterRecord(int set, int direction, SevenParameters* record);
 // direction 1 from the pair's input ellipsoid to its output ellipsoid,
 // direction 2 back with the negated record. The height is not returned; the
 // longitude comes back in 0 to 360 degrees. On failure the point is unchanged.
-int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude,
-                           double height);
+int ApplySevenParameterSet(int direction, int pair, int set, double* latitude, double* longitude, double height);
 
 // The same, for a point whose height is ellipsoidal (a geocentric position):
 // the height on the output ellipsoid is returned too.

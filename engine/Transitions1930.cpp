@@ -29,8 +29,8 @@ void PlaneCorrections(bool zone24, double falseEasting, double x, double y, doub
   } else {
     *dx = 363.372 + 9.9994 * v - 1.116 * u - 0.0206 * v * u + 0.00035 * v * u * u + 0.00014 * v * v * u -
           0.00005 * u * u * u;
-    *dy = -79.2 + 1.1158 * v + 10.001 * u + 0.0108 * v * v - 0.0098 * u * u + 0.0014 * v * u * u -
-          0.0017 * v * v * u + 0.0017 * u * u * u;
+    *dy = -79.2 + 1.1158 * v + 10.001 * u + 0.0108 * v * v - 0.0098 * u * u + 0.0014 * v * u * u - 0.0017 * v * v * u +
+          0.0017 * u * u * u;
   }
 }
 
@@ -107,10 +107,8 @@ int ShiftPlane1930To1950Quadratic(int zone, double* x, double* y) {
   const double x1 = *x, y1 = *y;
   if (zone == 24) {
     const double b = x1 - 4727894.737, c = y1 - 8502631.579;
-    *x = 4728260.842 + 1.0001 * b - 1.1857e-5 * c - 2.416596e-12 * b * c - 3.51652e-13 * b * b +
-         2.307465e-14 * c * c;
-    *y = 8502549.519 + 1.183e-5 * b + 1.0001 * c + 8.379404e-13 * b * c + 2.449005e-12 * b * b -
-         1.117856e-12 * c * c;
+    *x = 4728260.842 + 1.0001 * b - 1.1857e-5 * c - 2.416596e-12 * b * c - 3.51652e-13 * b * b + 2.307465e-14 * c * c;
+    *y = 8502549.519 + 1.183e-5 * b + 1.0001 * c + 8.379404e-13 * b * c + 2.449005e-12 * b * b - 1.117856e-12 * c * c;
   } else {
     // The scale terms take metres, every other term kilometres.
     const double b = x1 - 4713030.303, c = y1 - 9460606.061;

@@ -24,7 +24,7 @@ struct DatumPair {
   Ellipsoid to;    // output ellipsoid of direction 1
 };
 constexpr DatumPair kDatumPairs[] = {
-    {kPair1942_83, kGrs80, kKrassowsky}, {kPairBessel, kGrs80, kBessel},  {kPairBessel1942_83, kBessel, kKrassowsky},
+    {kPair1942_83, kGrs80, kKrassowsky}, {kPairBessel, kGrs80, kBessel}, {kPairBessel1942_83, kBessel, kKrassowsky},
     {kPair1950, kGrs80, kKrassowsky},    {kPairBulref, kGrs80, kGrs80},
 };
 

@@ -51,8 +51,8 @@ bool FindPolynomialBlock(int set, int zone, PolynomialBlock* block) {
 }
 
 double Polynomial(const double (&c)[10], double w, double e) {
-  return c[0] + c[1] * w + c[2] * e + c[3] * w * w + c[4] * w * e + c[5] * e * e + c[6] * w * w * w +
-         c[7] * w * w * e + c[8] * w * e * e + c[9] * e * e * e;
+  return c[0] + c[1] * w + c[2] * e + c[3] * w * w + c[4] * w * e + c[5] * e * e + c[6] * w * w * w + c[7] * w * w * e +
+         c[8] * w * e * e + c[9] * e * e * e;
 }
 
 // The Sofia system: 1950 plane coordinates of zone 24 less a fixed shift.

@@ -14,11 +14,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2.0;
-constexpr double kMaxDeltaLongitude = kPi / 2.0;       // 90 degrees
+constexpr double kMaxDeltaLongitude = kPi / 2.0;  // 90 degrees
 constexpr double kWarnDeltaLongitude = 9.0 * kPi / 180.0;
-constexpr double kDefaultOffset = 40000000.0;          // metres
+constexpr double kDefaultOffset = 40000000.0;  // metres
 constexpr int kFootpointSteps = 25;
-constexpr double kZeroEastingOffset = 1e-4;            // metres
+constexpr double kZeroEastingOffset = 1e-4;  // metres
 
 // Bit patterns of doubles, so that a cache hit means exactly the same inputs
 // (also -0.0 against 0.0).
@@ -183,15 +183,19 @@ const TransverseMercatorProjection* TransverseMercatorProjection::Shared(double 
   struct Ellipsoid {
     double a, f;
   };
-  static constexpr Ellipsoid kEllipsoids[] = {
-      {kHayfordA, kHayfordF}, {kKrassowskyA, kKrassowskyF}, {kBesselA, kBesselF}, {kGrs80A, kGrs80F}, {kGrs80A, kWgs84F}};
+  static constexpr Ellipsoid kEllipsoids[] = {{kHayfordA, kHayfordF},
+                                              {kKrassowskyA, kKrassowskyF},
+                                              {kBesselA, kBesselF},
+                                              {kGrs80A, kGrs80F},
+                                              {kGrs80A, kWgs84F}};
   static constexpr double kScales[] = {1.0, 0.9999, 0.9996};
   static constexpr int kEllipsoidCount = static_cast<int>(std::size(kEllipsoids));
   static constexpr int kScaleCount = static_cast<int>(std::size(kScales));
   static const auto* sets = [] {
     auto* built = new SharedSet[kEllipsoidCount * kScaleCount];
     for (int e = 0; e < kEllipsoidCount; ++e)
-      for (int k = 0; k < kScaleCount; ++k) built[e * kScaleCount + k].Build(kEllipsoids[e].a, kEllipsoids[e].f, kScales[k]);
+      for (int k = 0; k < kScaleCount; ++k)
+        built[e * kScaleCount + k].Build(kEllipsoids[e].a, kEllipsoids[e].f, kScales[k]);
     return built;
   }();
   for (int e = 0; e < kEllipsoidCount; ++e) {
@@ -249,8 +253,8 @@ int TransverseMercatorProjection::ForwardZone(const Zone& z, double lat, double 
   const double nu = a_ / std::sqrt(1.0 - e2_ * s * s);
   const double k = scale_;
 
-  const double l2 = dlam * dlam, l3 = l2 * dlam, l4 = l3 * dlam, l5 = l4 * dlam, l6 = l5 * dlam,
-               l7 = l6 * dlam, l8 = l7 * dlam;
+  const double l2 = dlam * dlam, l3 = l2 * dlam, l4 = l3 * dlam, l5 = l4 * dlam, l6 = l5 * dlam, l7 = l6 * dlam,
+               l8 = l7 * dlam;
 
   // sin and cos of 2 lat from those of lat, within four times the library's
   // error.
@@ -283,8 +287,8 @@ int TransverseMercatorProjection::ForwardZone(const Zone& z, double lat, double 
 // within one); when every step within 2^-47 of it, relatively, rounds
 // phi + step to the same double, that double is the exact step's result too.
 // Otherwise (mostly the large first step) the exact step decides.
-double TransverseMercatorProjection::FootpointStep(double phi, double miss, double meridianScale,
-                                                   double inverseScale, double cos2) const {
+double TransverseMercatorProjection::FootpointStep(double phi, double miss, double meridianScale, double inverseScale,
+                                                   double cos2) const {
   const double near = 1.0 - e2_ * ((1.0 - cos2) * 0.5);
   const double step = miss * (near * std::sqrt(near)) * inverseScale;
   const double margin = std::fabs(step) * 0x1p-47;
@@ -333,8 +337,7 @@ int TransverseMercatorProjection::InverseZone(const Zone& z, double easting, dou
 
   double de = easting - z.falseEasting;
   if (std::fabs(de) < kZeroEastingOffset) de = 0.0;
-  const double d2 = de * de, d3 = d2 * de, d4 = d3 * de, d5 = d4 * de, d6 = d5 * de, d7 = d6 * de,
-               d8 = d7 * de;
+  const double d2 = de * de, d3 = d2 * de, d4 = d3 * de, d5 = d4 * de, d6 = d5 * de, d7 = d6 * de, d8 = d7 * de;
   const double k2 = k * k, k3 = k2 * k, k4 = k3 * k, k5 = k4 * k, k6 = k5 * k, k7 = k6 * k, k8 = k7 * k;
   const double nu3 = nu * nu * nu, nu5 = nu3 * nu * nu, nu7 = nu5 * nu * nu;
 

@@ -6,16 +6,16 @@ class TransverseMercatorProjection {
  public:
   // Error bits; 0 is success.
   enum Error : int {
-    kLatitudeError = 0x1,          // forward: latitude outside -90..90
-    kLongitudeError = 0x2,         // forward: more than 90 degrees from the meridian
-    kEastingError = 0x4,           // inverse: beyond the largest easting offset
-    kNorthingError = 0x8,          // inverse: beyond the largest northing offset
+    kLatitudeError = 0x1,   // forward: latitude outside -90..90
+    kLongitudeError = 0x2,  // forward: more than 90 degrees from the meridian
+    kEastingError = 0x4,    // inverse: beyond the largest easting offset
+    kNorthingError = 0x8,   // inverse: beyond the largest northing offset
     kOriginLatitudeError = 0x10,
     kCentralMeridianError = 0x20,  // outside -180..360 degrees
     kSemiMajorAxisError = 0x40,
-    kFlatteningError = 0x80,       // 1/f outside 250..350
-    kScaleFactorError = 0x100,     // outside 0.3..3.0
-    kLongitudeWarning = 0x200,     // more than 9 degrees from the meridian; computed
+    kFlatteningError = 0x80,    // 1/f outside 250..350
+    kScaleFactorError = 0x100,  // outside 0.3..3.0
+    kLongitudeWarning = 0x200,  // more than 9 degrees from the meridian; computed
   };
 
   // GRS80-like defaults: a 6378137, f 1/298.257223563, origin and meridian 0,

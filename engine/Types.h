@@ -131,7 +131,6 @@ enum TransitionStep : int {
 };
 constexpr int kTransitionCount = 16;
 
-
 // Where a point is: its coordinate system, coordinate type, zone width, zone
 // (a central meridian in degrees for Gauss-Krüger zones, a number for the
 // 1970 and UTM zones; NO_VALUE for none or automatic) and height system.
@@ -173,14 +172,14 @@ enum PointResult : int {
 // done); they never leave the engine.
 enum StepResult : int {
   STEP_DONE = 0,
-  STEP_NO_ZONE = 0x5002,            // no zone could be derived for plane coordinates
-  STEP_NO_ELLIPSOID = 0x5004,       // OTHER, NHRAO, AEC
-  STEP_NO_INVERSE = 0x5008,         // method without an inverse, or a failed projection in a re-zoning
-  STEP_UTM_ZONE = 0x5010,           // UTM zone outside 1..60
-  STEP_TM_FAILED = 0x5040,          // transverse Mercator projection failed
+  STEP_NO_ZONE = 0x5002,       // no zone could be derived for plane coordinates
+  STEP_NO_ELLIPSOID = 0x5004,  // OTHER, NHRAO, AEC
+  STEP_NO_INVERSE = 0x5008,    // method without an inverse, or a failed projection in a re-zoning
+  STEP_UTM_ZONE = 0x5010,      // UTM zone outside 1..60
+  STEP_TM_FAILED = 0x5040,     // transverse Mercator projection failed
   STEP_GEOCENTRIC_FAILED = 0x5080,
   STEP_UTM_FAILED = 0x5100,
-  STEP_INVALID_POINT = 0x5200,      // the point is invalid after the step
+  STEP_INVALID_POINT = 0x5200,  // the point is invalid after the step
   STEP_1970_ZONE_FAILED = 0x5400,
   STEP_NO_PARAMETER_BLOCK = 0x5800,  // the polynomial set has no block for the point's zone
 };

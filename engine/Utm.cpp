@@ -86,10 +86,10 @@ int UtmProjection::Forward(double lat, double lon, int* zone, char* hemisphere, 
   const char hemi = lat < 0.0 ? 'S' : 'N';
 
   double e = 0.0, n = 0.0;
-  const int tmError = Projection(a_, f_, meridian * kDegree, hemi == 'S', [&](const TransverseMercatorProjection& tm,
-                                                                             double m, double fn) {
-    return tm.ForwardIn(m, kFalseEasting, fn, lat, lon, &e, &n);
-  });
+  const int tmError = Projection(a_, f_, meridian * kDegree, hemi == 'S',
+                                 [&](const TransverseMercatorProjection& tm, double m, double fn) {
+                                   return tm.ForwardIn(m, kFalseEasting, fn, lat, lon, &e, &n);
+                                 });
   if (tmError < 0) return kLongitudeError;
   if (tmError & ~TransverseMercatorProjection::kLongitudeWarning) return kLongitudeError;
 
@@ -102,8 +102,7 @@ int UtmProjection::Forward(double lat, double lon, int* zone, char* hemisphere, 
   return error;
 }
 
-int UtmProjection::Inverse(int zone, char hemisphere, double easting, double northing, double* lat,
-                           double* lon) const {
+int UtmProjection::Inverse(int zone, char hemisphere, double easting, double northing, double* lat, double* lon) const {
   int error = 0;
   if (zone < 1 || zone > 60) error |= kZoneError;
   if (hemisphere != 'N' && hemisphere != 'S') error |= kHemisphereError;

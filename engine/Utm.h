@@ -20,10 +20,8 @@ class UtmProjection {
   // Invalid a or f, or a zone outside 0..60, leave the object unchanged.
   // overrideZone 0 lets the forward projection choose the zone.
   void SetParameters(double a, double f, int overrideZone);
-  int Forward(double latitude, double longitude, int* zone, char* hemisphere, double* easting,
-              double* northing) const;
-  int Inverse(int zone, char hemisphere, double easting, double northing, double* latitude,
-              double* longitude) const;
+  int Forward(double latitude, double longitude, int* zone, char* hemisphere, double* easting, double* northing) const;
+  int Inverse(int zone, char hemisphere, double easting, double northing, double* latitude, double* longitude) const;
 
  private:
   double a_, f_;

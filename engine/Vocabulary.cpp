@@ -57,7 +57,8 @@ constexpr SystemNames kSystems[] = {
     {CS_SOFIA, "SOFIA", "Sofia system", u8"Софийска система"_cp},
     {CS_BGS2005, "BGS2005", "Coordinate system BGS2005", u8"Координатна система БГС2005"_cp},
     {CS_OTHER, "OTHER", "Other system...", u8"Друга система..."_cp},
-    {CS_BGSLAMBERT, "BGSLAMBERT", "Cadastral coordinate system BGS2005", u8"Кадастрална координатна система БГС2005"_cp},
+    {CS_BGSLAMBERT, "BGSLAMBERT", "Cadastral coordinate system BGS2005",
+     u8"Кадастрална координатна система БГС2005"_cp},
     {CS_NHRAO, "NHRAO", "Local coordinate system for NHRAO", u8"Локална координатна система на НХРАО"_cp},
     {CS_AEC, "AEC", "Local coordinate system for AEC Kozloduj", u8"Локална координатна система на АЕЦ Козлодуй"_cp},
     {CS_UNKNOWN, "UNKNOWN", "Coordinate system unknown", u8"Координатна система неопределена"_cp},
@@ -120,17 +121,15 @@ constexpr Named kZoneWidths[] = {
 
 // In the order the parser tries them.
 constexpr Named kHeightSystems[] = {
-    {HS_BALTIC, "normal - Baltic", u8"нормална - Балтийска"_cp},
-    {HS_WGS, "geodetic", u8"геодезични"_cp},
-    {HS_EVRF2000, "normal - EVRS2000", u8"нормална - EVRS2000"_cp},
-    {HS_UNKNOWN, "Unknown", u8"Неизвестна"_cp},
+    {HS_BALTIC, "normal - Baltic", u8"нормална - Балтийска"_cp},    {HS_WGS, "geodetic", u8"геодезични"_cp},
+    {HS_EVRF2000, "normal - EVRS2000", u8"нормална - EVRS2000"_cp}, {HS_UNKNOWN, "Unknown", u8"Неизвестна"_cp},
     {HS_EVRF2007, "normal - EVRS2007", u8"нормална - EVRS2007"_cp},
 };
 
-constexpr const char* kMapScales[] = {"500",    "1000",   "2000",   "2000_OLD", "5000",   "10000",  "25000",
-                                      "50000",  "100000", "200000", "250000",   "500000", "1000000"};
+constexpr const char* kMapScales[] = {"500",   "1000",   "2000",   "2000_OLD", "5000",   "10000",  "25000",
+                                      "50000", "100000", "200000", "250000",   "500000", "1000000"};
 
-constexpr const char* kFileFormats[] = {"UNKNOWN", "ASCII", "DXF", "MIF", "ASHTECK",
+constexpr const char* kFileFormats[] = {"UNKNOWN", "ASCII", "DXF",   "MIF", "ASHTECK",
                                         "CAD",     "ZEM",   "ASSET", "DBF", "SHP"};
 
 constexpr Named kSheetLetterings[] = {
@@ -234,8 +233,10 @@ void InitAngleFormatNames() {
   for (int lang = 0; lang < 2; ++lang) {
     for (int code = 0; code < kAngleFormatCount; ++code) {
       CPlainString& name = g_angleFormatNames[lang][code];
-      if (code == AF_DMS_SYMBOLS) name.Format(kAngleFormatTexts[lang][code], kDegreeSign);
-      else name = kAngleFormatTexts[lang][code];
+      if (code == AF_DMS_SYMBOLS)
+        name.Format(kAngleFormatTexts[lang][code], kDegreeSign);
+      else
+        name = kAngleFormatTexts[lang][code];
     }
   }
   g_angleFormatNamesReady = true;

@@ -6,8 +6,8 @@
 // is code page 1251. Parse functions compare the whole text exactly.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "platform/PlainString.h"
 
 constexpr int LANG_ENGLISH = 1;
 constexpr int LANG_BULGARIAN = 0;

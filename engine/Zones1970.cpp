@@ -86,9 +86,9 @@ void Forward(const ZoneParameters& p, const ZoneSeries& s, double* x, double* y)
        (N * c2 / 2.0) * (T2 * eta2 - T2 - T2 * eta4) * P * Q2 - 0.75 * N * c2 * t * T2 * eta2 * P2 * Q2 -
        (N * c2 * T2 / 12.0) * P3 * Q2 - (N * c4 * t * T2 / 24.0) * Q4 + (N * c4 * T4 / 24.0) * P * Q4;
   *y = p.falseEasting + N * c * Q + N * c * t * (eta2 - 1.0 - eta4) * P * Q +
-       1.5 * N * c * (2.0 * T2 * eta4 - T2 * eta2) * P2 * Q + (N * c * t / 6.0) * (-1.0 - eta2 + 3.0 * T2 * eta2) * P3 * Q -
-       (N * c * T2 / 24.0) * P4 * Q - (N * c3 * T2 / 6.0) * Q3 + (N * c3 * t / 6.0) * (T2 - T2 * eta2) * P * Q3 +
-       (N * c5 * T4 / 120.0) * Q5;
+       1.5 * N * c * (2.0 * T2 * eta4 - T2 * eta2) * P2 * Q +
+       (N * c * t / 6.0) * (-1.0 - eta2 + 3.0 * T2 * eta2) * P3 * Q - (N * c * T2 / 24.0) * P4 * Q -
+       (N * c3 * T2 / 6.0) * Q3 + (N * c3 * t / 6.0) * (T2 - T2 * eta2) * P * Q3 + (N * c5 * T4 / 120.0) * Q5;
 }
 
 void Inverse(const ZoneParameters& p, const ZoneSeries& s, double* x, double* y) {
@@ -163,8 +163,8 @@ constexpr int kNoZone = -1;
 int TestZone(int zone, double x, double y) {
   int target = zone;
   double h = 0.0;
-  const int r = TransformPoint(CS_1950, CT_XY, ZW_3DEGREE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &target, 0, &x, &y,
-                               &h, true);
+  const int r =
+      TransformPoint(CS_1950, CT_XY, ZW_3DEGREE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &target, 0, &x, &y, &h, true);
   if (r != 0) return r;
   return InZone(zone, x, y) ? zone : kNoZone;
 }
@@ -174,9 +174,9 @@ int TestZone(int zone, double x, double y) {
 int Check1970Box(double* x, double* y) {
   bool inside;
   if (*x < kGeographicBelow)
-    inside = *x > kBoxLatMin && *x < kBoxLatMax && *y > kBoxLonMin && *y < kBoxLonMax;
+    inside = *x > kBoxLatMin && *x<kBoxLatMax&& * y> kBoxLonMin && *y < kBoxLonMax;
   else
-    inside = *x > kBoxNorthMin && *x < kBoxNorthMax && *y > kBoxEastMin && *y < kBoxEastMax;
+    inside = *x > kBoxNorthMin && *x<kBoxNorthMax&& * y> kBoxEastMin && *y < kBoxEastMax;
   if (inside) return 0;
   *x = -1.0;
   *y = -1.0;

@@ -22,9 +22,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool IsStopWord(std::string_view w) {
-  return w == "Files" || w == "Observations" || w == "Stops" || w == "Processes";
-}
+bool IsStopWord(std::string_view w) { return w == "Files" || w == "Observations" || w == "Stops" || w == "Processes"; }
 
 }  // namespace
 

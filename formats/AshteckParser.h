@@ -92,8 +92,8 @@ class AshteckTokenReader {
 
   std::string lineText_;  // the report line so far, blanks included
   std::string word_;
-  int column_ = 0;      // 1-based column where word_ starts
-  int wordIndex_ = 0;   // words of the line so far
+  int column_ = 0;     // 1-based column where word_ starts
+  int wordIndex_ = 0;  // words of the line so far
   long long lineCount_ = 0;
 
   bool collecting_ = false;

@@ -145,6 +145,7 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
   }
   in.Close();
   log_.Close();
-  if (hasExtent) out.WriteRaw(AssetExtentLine(CPlainString(kx::TextFromPath(outputPath)), minFirst, maxFirst, minSecond, maxSecond));
+  if (hasExtent)
+    out.WriteRaw(AssetExtentLine(CPlainString(kx::TextFromPath(outputPath)), minFirst, maxFirst, minSecond, maxSecond));
   return out.Commit();
 }

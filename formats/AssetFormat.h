@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 #include "platform/TextWriter.h"
 
 // Reads one line of an ASSET file: true, with the two values, when the line

@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "formats/RunSummary.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 namespace kx {
 class AtomicFileWriter;
@@ -110,7 +110,7 @@ class CCADFormat {
   int lastKind_ = RK_NONE;
   bool haveReference_ = false;
   bool warnedNoReference_ = false;
-  double reference_[2] = {0, 0};  // as read
+  double reference_[2] = {0, 0};     // as read
   double cutReference_[2] = {0, 0};  // transformed, cut to whole numbers
   int lineCounter_ = 0;
   int day_ = 0, month_ = 0, year_ = 0;

@@ -5,8 +5,8 @@
 #include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
-#include "platform/UserLocale.h"
 #include "platform/Texts.h"
+#include "platform/UserLocale.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ void AppendLocal(std::string& s, std::string_view number, const char* separator)
 
 // A written coordinate into buf: through the angle format for a geographic
 // target, fixed decimals otherwise; "-" for a rejected point.
-std::string_view CoordinateText(char* buf, std::size_t size, const ClipboardTransformer& t, double value,
-                                bool failed) {
+std::string_view CoordinateText(char* buf, std::size_t size, const ClipboardTransformer& t, double value, bool failed) {
   if (failed) return "-";
   if (t.targetCoordType == CT_BL)
     return std::string_view(buf, FormatAngleTo(buf, size, value, t.outputAngleFormat, Decimals(t)));
@@ -77,8 +76,8 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
     if (token.size() > (count == 1 ? 1u : 0u) && token.back() == '"') break;
   }
   const std::size_t second = row.find('"', 1);
-  const std::string_view name =
-      second == std::string_view::npos ? row.substr(0, row.size() - tokens.Remainder().size()) : row.substr(0, second + 1);
+  const std::string_view name = second == std::string_view::npos ? row.substr(0, row.size() - tokens.Remainder().size())
+                                                                 : row.substr(0, second + 1);
   options.hasName = false;
   options.dmsReading = dms && count < 7;
   const bool both = ReadColumnRow(tokens.Remainder(), options, out, &t.scratch);
@@ -102,8 +101,7 @@ void LogRowError(ClipboardTransformer& t) {
   LogText(t, l);
 }
 
-void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xText, std::string_view yText,
-            double h) {
+void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xText, std::string_view yText, double h) {
   if (!t.logFlag) return;
   std::string& l = t.logLine;
   l.assign(Text(t, kx::TextId::FmtEndPoint));
@@ -193,8 +191,8 @@ void ClipboardTransformerFree(ClipboardTransformer& t) {
   t.logLine = std::string();
 }
 
-void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step,
-                        StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end) {
+void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                        StatusSetTextFunc setText, StatusEndFunc end) {
   SetStatusCallbacks(t.status, begin, step, getText, setText, end);
 }
 

@@ -17,10 +17,10 @@
 
 #include <string>
 
-#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/RunLog.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 // One parsed row.
 struct ClipboardRow {
@@ -41,21 +41,21 @@ struct ClipboardTransformer {
 
   // ---- set by the view ----
   StatusCallbacks status;
-  int rowsHaveNames = 0;      // the first token of a row is a point name
-  int sourceCoordType = 0;    // CT_BL with input angle format 5: degree tokens
-  int targetCoordType = 0;    // how results are written
+  int rowsHaveNames = 0;    // the first token of a row is a point name
+  int sourceCoordType = 0;  // CT_BL with input angle format 5: degree tokens
+  int targetCoordType = 0;  // how results are written
   int inputAngleFormat = 0;
   int outputAngleFormat = 0;  // geographic results
   int decimals = 3;
-  int logFlag = 0;            // the program log is written only when set
+  int logFlag = 0;  // the program log is written only when set
   CPlainString logPath;
   int english = 1;
   TransformPointFunc pointCallback = nullptr;
   void* pointData = nullptr;
 
   // ---- the last run ----
-  int rowNumber = 0;    // rows taken so far (1 for the first)
-  int failedRows = 0;   // rows the callback rejected (code 9 not counted)
+  int rowNumber = 0;   // rows taken so far (1 for the first)
+  int failedRows = 0;  // rows the callback rejected (code 9 not counted)
 
   // ---- working state ----
   kx::RunLog runLog;  // the program log, open while a run lasts
@@ -68,8 +68,8 @@ struct ClipboardTransformer {
 void ClipboardTransformerInit(ClipboardTransformer& t);
 void ClipboardTransformerFree(ClipboardTransformer& t);
 
-void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step,
-                        StatusGetTextFunc getText, StatusSetTextFunc setText, StatusEndFunc end);
+void SetStatusCallbacks(ClipboardTransformer& t, StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
+                        StatusSetTextFunc setText, StatusEndFunc end);
 inline void SetStatusCallbacks(ClipboardTransformer& t, const StatusCallbacks& callbacks) { t.status = callbacks; }
 void SetClipboardPointCallback(ClipboardTransformer& t, TransformPointFunc callback, void* data);
 

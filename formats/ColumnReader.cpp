@@ -12,9 +12,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsNumberChar(char c) {
-  return IsDigit(c) || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E';
-}
+bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E'; }
 
 bool IsLetter(std::string_view token, char upper) {
   return token.size() == 1 && (token[0] == upper || token[0] == upper + ('a' - 'A'));
@@ -110,7 +108,8 @@ std::string_view SeparatorSet::TrimRight(std::string_view text, bool utf8) const
     } else {
       for (int i = 0; i < sequenceCount_ && !n; ++i) {
         const Sequence& q = sequences_[i];
-        if (text.size() >= q.length && text.compare(text.size() - q.length, q.length, std::string_view(q.bytes, q.length)) == 0)
+        if (text.size() >= q.length &&
+            text.compare(text.size() - q.length, q.length, std::string_view(q.bytes, q.length)) == 0)
           n = q.length;
       }
     }
@@ -263,9 +262,9 @@ namespace {
 
 // The value of the first `count` (1 to 8) digit bytes of w.
 std::uint64_t DigitsValue(std::uint64_t w, int count) {
-  w = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - count));  // leading zeros below
-  w = (w * 2561) >> 8;                                    // 10 * 2^8 + 1: pairs
-  w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;      // 100 * 2^16 + 1: fours
+  w = (w & 0x0F0F0F0F0F0F0F0FULL) << (8 * (8 - count));            // leading zeros below
+  w = (w * 2561) >> 8;                                             // 10 * 2^8 + 1: pairs
+  w = ((w & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;               // 100 * 2^16 + 1: fours
   return ((w & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;  // 10^4 * 2^32 + 1
 }
 
@@ -306,7 +305,8 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
 // whole number and one division by an exact power of ten, which rounds
 // correctly, so the value equals the general reading's.
 [[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, const char* readable, double* value) {
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* end = text.data() + text.size();
   const char* p = text.data();
   const bool negative = *p == '-';

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "platform/Cp1251.h"
+#include "platform/PlainString.h"
 
 // A set of separator characters given in code page 1251. Text is read either
 // as code page 1251 bytes or as UTF-8, in which a separator above ASCII (the

@@ -41,8 +41,8 @@ enum AngleRule : unsigned char {
 };
 struct PointCodes {
   const char* name;
-  unsigned char pos;   // positions, X and Y
-  unsigned char posZ;  // positions, Z
+  unsigned char pos;      // positions, X and Y
+  unsigned char posZ;     // positions, Z
   unsigned char dir = 0;  // direction vectors (X and Y; Z is copied)
   unsigned char len = 0;  // vectors that are lengths
   AngleRule angle = AR_NONE;
@@ -101,9 +101,9 @@ constexpr int kLwPolylineKind = 1;
 
 enum TableKind : int { TK_UCS = 0, TK_VIEW, TK_VPORT };
 constexpr PointCodes kTables[] = {
-    {"UCS", B(10), B(30), B(11) | B(12)},            // origin; axes
-    {"VIEW", B(10) | B(12), B(30) | B(32), B(11)},   // centre, target; direction
-    {"VPORT", B(12) | B(17), B(37), B(16)},          // centre, target; direction
+    {"UCS", B(10), B(30), B(11) | B(12)},           // origin; axes
+    {"VIEW", B(10) | B(12), B(30) | B(32), B(11)},  // centre, target; direction
+    {"VPORT", B(12) | B(17), B(37), B(16)},         // centre, target; direction
 };
 
 constexpr PointCodes kObjects[] = {
@@ -129,10 +129,14 @@ int FindName(const PointCodes (&table)[N], std::string_view name) {
 // The class of a code by its tens: 1x X, 2x Y, 3x Z (in any hundred).
 int SlotClass(int code) {
   switch ((code % 100) / 10) {
-    case 1: return DGC_X;
-    case 2: return DGC_Y;
-    case 3: return DGC_Z;
-    default: return DGC_OTHER;
+    case 1:
+      return DGC_X;
+    case 2:
+      return DGC_Y;
+    case 3:
+      return DGC_Z;
+    default:
+      return DGC_OTHER;
   }
 }
 
@@ -246,16 +250,20 @@ void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {
 // ---- writing ----
 
 void DxfTransformer::Emit(std::string_view bytes) {
-  if (buffering_) entityBuf_.append(bytes);
-  else out_.WriteRaw(bytes);
+  if (buffering_)
+    entityBuf_.append(bytes);
+  else
+    out_.WriteRaw(bytes);
 }
 
 void DxfTransformer::WriteGroup(int code, std::string_view value) {
   char buf[16];
   const auto res = std::to_chars(buf, buf + sizeof buf, code);
   const std::size_t len = static_cast<std::size_t>(res.ptr - buf);
-  if (code < 10) Emit("  ");
-  else if (code < 100) Emit(" ");
+  if (code < 10)
+    Emit("  ");
+  else if (code < 100)
+    Emit(" ");
   Emit(std::string_view(buf, len));
   Emit("\r\n");
   Emit(value);
@@ -316,13 +324,20 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
 
 int DxfTransformer::ClassifyGroup(const DxfGroup& g) {
   switch (section_) {
-    case DS_HEADER: return ClassifyHeaderGroup(g);
-    case DS_CLASSES: return ClassifyClassesGroup(g);
-    case DS_TABLES: return ClassifyTablesGroup(g);
-    case DS_BLOCKS: return ClassifyBlocksGroup(g);
-    case DS_ENTITIES: return ClassifyEntitiesGroup(g);
-    case DS_OBJECTS: return ClassifyObjectsGroup(g);
-    default: return ClassifyOtherGroup(g);
+    case DS_HEADER:
+      return ClassifyHeaderGroup(g);
+    case DS_CLASSES:
+      return ClassifyClassesGroup(g);
+    case DS_TABLES:
+      return ClassifyTablesGroup(g);
+    case DS_BLOCKS:
+      return ClassifyBlocksGroup(g);
+    case DS_ENTITIES:
+      return ClassifyEntitiesGroup(g);
+    case DS_OBJECTS:
+      return ClassifyObjectsGroup(g);
+    default:
+      return ClassifyOtherGroup(g);
   }
 }
 
@@ -398,8 +413,10 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
   // Paper space is copied; a viewport's view of model space is not paper.
   if (paper_ && rule.special != SP_VIEWPORT) return DGC_OTHER;
   switch (rule.special) {
-    case SP_HATCH: return ClassifyHatchGroup(g);
-    case SP_MLEADER: return ClassifyMLeaderGroup(g);
+    case SP_HATCH:
+      return ClassifyHatchGroup(g);
+    case SP_MLEADER:
+      return ClassifyMLeaderGroup(g);
     case SP_MTEXT:
     case SP_ATTRIB:
       if (g.code == 101) {
@@ -418,7 +435,8 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
       if (g.code >= 211 && g.code <= 233 && g.code % 10 >= 1 && g.code % 10 <= 3)
         return VectorClass(g.code, g.code % 10 == 1 ? DVR_DIRECTION : DVR_LENGTH, &role_);
       break;
-    default: break;
+    default:
+      break;
   }
   const int cls = ClassByCodes(rule, g.code, &role_);
   if (cls == DGC_ANGLE) angleSeen_ = true;
@@ -450,7 +468,8 @@ int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
     case 50:
     case 51:  // angles of a circular edge (elliptic edges hold parameters)
       return hatchEdge_ == 2 ? DGC_HATCH_ARC_ANGLE : DGC_OTHER;
-    default: return ClassByCodes(kEntities[objectKind_], g.code, &role_);
+    default:
+      return ClassByCodes(kEntities[objectKind_], g.code, &role_);
   }
 }
 
@@ -458,15 +477,26 @@ int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
 // of the format's description; read for every group, so kept on one hot path.
 int DxfTransformer::ClassifyMLeaderGroup(const DxfGroup& g) {
   switch (g.code) {
-    case 300: mleaderLevel_ = 1; return DGC_OTHER;  // CONTEXT_DATA{
-    case 301: mleaderLevel_ = 0; return DGC_OTHER;
-    case 302: mleaderLevel_ = 2; return DGC_OTHER;  // LEADER{
-    case 303: mleaderLevel_ = 1; return DGC_OTHER;
+    case 300:
+      mleaderLevel_ = 1;
+      return DGC_OTHER;  // CONTEXT_DATA{
+    case 301:
+      mleaderLevel_ = 0;
+      return DGC_OTHER;
+    case 302:
+      mleaderLevel_ = 2;
+      return DGC_OTHER;  // LEADER{
+    case 303:
+      mleaderLevel_ = 1;
+      return DGC_OTHER;
     case 304:
       if (g.ValueIs("LEADER_LINE{")) mleaderLevel_ = 3;
       return DGC_OTHER;
-    case 305: mleaderLevel_ = 2; return DGC_OTHER;
-    default: break;
+    case 305:
+      mleaderLevel_ = 2;
+      return DGC_OTHER;
+    default:
+      break;
   }
   const int tens = (g.code % 100) / 10;
   const int n = g.code % 10;
@@ -488,7 +518,8 @@ int DxfTransformer::ClassifyMLeaderGroup(const DxfGroup& g) {
       case 3:  // vertices and break points
         role = n <= 2 ? DVR_POSITION : -1;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (role < 0) return DGC_OTHER;
@@ -591,12 +622,17 @@ void DxfTransformer::TurnPendingVector() {
 }
 
 void DxfTransformer::CountPoint(int result, int row, bool log) {
-  if (result == 0) ++pointsMoved;
-  else if (result == kNotPositive) ++pointsLeft;
-  else ++pointsFailed;
+  if (result == 0)
+    ++pointsMoved;
+  else if (result == kNotPositive)
+    ++pointsLeft;
+  else
+    ++pointsFailed;
   if (!log || !logging || result == 0) return;
-  if (result == kNotPositive) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
-  else LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
+  if (result == kNotPositive)
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+  else
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
 }
 
 // Complexity: one step of the streaming point state machine; the pending point,
@@ -626,14 +662,20 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
     // Unset extents are copied as they stand, without a word.
     const int r = unset ? 0 : TransformPendingPoint();
     if (!unset) {
-      if (r == 0) ++pointsMoved;
-      else if (r == kNotPositive) ++pointsLeft;
-      else ++pointsFailed;
+      if (r == 0)
+        ++pointsMoved;
+      else if (r == kNotPositive)
+        ++pointsLeft;
+      else
+        ++pointsFailed;
     }
     if (logging && r != 0) {
-      if (r == kNotPositive) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
-      else if (kind == END_NEW_POINT) LogRow(kx::TextId::FmtErrorInRow, "", row);
-      else LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotCorrect, english), row);
+      if (r == kNotPositive)
+        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+      else if (kind == END_NEW_POINT)
+        LogRow(kx::TextId::FmtErrorInRow, "", row);
+      else
+        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotCorrect, english), row);
     }
   }
   for (const CoordGroup& c : pending_.xyz) {
@@ -655,8 +697,10 @@ void DxfTransformer::ComputeRotation() {
   PlaneDirectionDistance(extents[5], extents[4], extents[7], extents[6], &after, &d2);
   if (!(d1 > 0) || !(d2 > 0)) return;
   double r = Degrees(before) - Degrees(after);
-  if (r > 180.0) r -= 360.0;
-  else if (r <= -180.0) r += 360.0;
+  if (r > 180.0)
+    r -= 360.0;
+  else if (r <= -180.0)
+    r += 360.0;
   const double s = d2 / d1;
   if (!std::isfinite(r) || !std::isfinite(s) || !(s > 0)) return;
   probeDone_ = true;
@@ -831,9 +875,12 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   std::string_view value = g.valueLine;
-  if (cls == DGC_ANGLE) value = TurnedAngle(g.Value(), rotation, value);
-  else if (cls == DGC_ANGLE_RADIANS) value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
-  else if (cls == DGC_HATCH_ARC_ANGLE) value = TurnedAngle(g.Value(), rotation, value);
+  if (cls == DGC_ANGLE)
+    value = TurnedAngle(g.Value(), rotation, value);
+  else if (cls == DGC_ANGLE_RADIANS)
+    value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
+  else if (cls == DGC_HATCH_ARC_ANGLE)
+    value = TurnedAngle(g.Value(), rotation, value);
   if (g.code == kDxfBadCode) {
     Emit(g.codeLine);
     Emit("\r\n");
@@ -843,8 +890,10 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     WriteGroup(g.code, value);
   }
   if (section_ == DS_ENTITIES && g.code == 0) {
-    if (objectKind_ == kArcKind) TransformArc();
-    else if (objectKind_ == kLwPolylineKind) TransformLwPolyline();
+    if (objectKind_ == kArcKind)
+      TransformArc();
+    else if (objectKind_ == kLwPolylineKind)
+      TransformLwPolyline();
   }
 }
 
@@ -926,11 +975,14 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
     out_.WriteRaw("\r\n");
     if (!TrimDxfText(reader_.DanglingLine()).empty()) truncated_ = true;
   }
-  if (truncated_ && logging) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, english), reader_.LineCount());
+  if (truncated_ && logging)
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, english), reader_.LineCount());
   reader_.Close();
   const bool written = out_.Commit();
-  if (logging) DeleteEmptyLog(logFile);
-  else log_.Close();
+  if (logging)
+    DeleteEmptyLog(logFile);
+  else
+    log_.Close();
   return written ? 1 : 0;
 }
 
@@ -967,8 +1019,8 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
   out->start = start;
   out->end = end;
   out->centreOnly = true;
-  const bool degenerate = !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) ||
-                          !std::isfinite(end) || start == end;
+  const bool degenerate =
+      !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
   double cx = x, cy = y, ch = h;
   if (degenerate) {
     const int r = CallPoint(&cx, &cy, &ch);
@@ -1086,15 +1138,23 @@ void DxfTransformer::TransformArc() {
     std::size_t n = 0;
     const long li = static_cast<long>(i);
     if (transformed) {
-      if (li == idx[I10]) n = CoordinateText(buf, sizeof buf, geo.x);
-      else if (li == idx[I20]) n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[I30] && std::fabs(geo.h - cz) >= 0.001) n = kx::FormatFixed(buf, sizeof buf, geo.h, decimals);
-      else if (!geo.centreOnly && li == idx[I40]) n = kx::FormatFixed(buf, sizeof buf, geo.radius, decimals);
-      else if (!geo.centreOnly && li == idx[I50]) n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
-      else if (!geo.centreOnly && li == idx[I51]) n = kx::FormatFixed(buf, sizeof buf, geo.end, 16);
+      if (li == idx[I10])
+        n = CoordinateText(buf, sizeof buf, geo.x);
+      else if (li == idx[I20])
+        n = CoordinateText(buf, sizeof buf, geo.y);
+      else if (li == idx[I30] && std::fabs(geo.h - cz) >= 0.001)
+        n = kx::FormatFixed(buf, sizeof buf, geo.h, decimals);
+      else if (!geo.centreOnly && li == idx[I40])
+        n = kx::FormatFixed(buf, sizeof buf, geo.radius, decimals);
+      else if (!geo.centreOnly && li == idx[I50])
+        n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
+      else if (!geo.centreOnly && li == idx[I51])
+        n = kx::FormatFixed(buf, sizeof buf, geo.end, 16);
     }
-    if (n) WriteKept(k, std::string_view(buf, n));
-    else WriteKept(k);
+    if (n)
+      WriteKept(k, std::string_view(buf, n));
+    else
+      WriteKept(k);
   }
   // The group that ended the arc goes through the main loop; after an
   // application's 1001 group the arc's own groups are over.
@@ -1134,8 +1194,8 @@ void DxfTransformer::TransformLwPolyline() {
       if (isVertex(i)) vertexAt = static_cast<long>(i);
     }
     double elevation = 0, x = 0, y = 0;
-    if (vertexAt >= 0 && ParseNumber(kept_[elevationAt].value, &elevation) &&
-        ParseNumber(kept_[vertexAt].value, &x) && ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
+    if (vertexAt >= 0 && ParseNumber(kept_[elevationAt].value, &elevation) && ParseNumber(kept_[vertexAt].value, &x) &&
+        ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
       double h = elevation;
       const int r = CallPoint(&x, &y, &h);
       if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {

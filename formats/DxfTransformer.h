@@ -26,16 +26,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 #include "platform/TextWriter.h"
 #include "platform/Texts.h"
 
 // What a group holds, as the section rules see it.
 enum DxfGroupClass : int {
-  DGC_OTHER = 0,   // copied unchanged
+  DGC_OTHER = 0,  // copied unchanged
   DGC_X = 1,
   DGC_Y = 2,
   DGC_Z = 3,
@@ -100,8 +100,7 @@ class DxfTransformer {
   // whose angles coincide, or whose points do not span a circle, keeps its
   // radius and angles and only its centre moves. 0 or the callback's first
   // failure (the centre's first, then the end, middle and start points').
-  int TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
-                           DxfArcGeometry* out);
+  int TransformArcGeometry(double x, double y, double h, double radius, double start, double end, DxfArcGeometry* out);
 
   // Appends the text and a line end to the log file (kept open for the run).
   void AppendLog(const CPlainString& path, std::string_view text);
@@ -110,9 +109,9 @@ class DxfTransformer {
 
   // Set by the driver before the run.
   int decimals = 3;
-  int angleFormat = 0;           // AngleFormat of geographic output
-  int targetCoordType = CT_XY;   // the run's target type: CT_BL writes angle texts
-  int sourceCoordType = CT_XY;   // the run's source type: the step of the rotation's probe
+  int angleFormat = 0;          // AngleFormat of geographic output
+  int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
+  int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
   int logging = 0;
   CPlainString logFile;
   int english = 1;
@@ -233,8 +232,8 @@ class DxfTransformer {
   bool sectionStart_ = false;
   bool sectionNamed_ = false;  // the group just read named a section
   bool headerEnds_ = false;
-  int objectKind_ = -1;      // entity or object, index into its table; -1 none
-  int tableKind_ = -1;       // "UCS", "VIEW", "VPORT"; -1 other
+  int objectKind_ = -1;  // entity or object, index into its table; -1 none
+  int tableKind_ = -1;   // "UCS", "VIEW", "VPORT"; -1 other
   bool tableNameNext_ = false;
   HeaderVar headerVar_ = HV_OTHER;
   bool headerVarListed_ = false;
@@ -250,8 +249,8 @@ class DxfTransformer {
   bool embedded_ = false;    // after 101 "Embedded Object"
   bool angleSeen_ = false;   // its angle (or MTEXT direction) group was read
   bool hatchPolyline_ = false;
-  int hatchEdge_ = 0;        // edge type of a hatch edge path
-  int mleaderLevel_ = 0;     // 0 entity, 1 context, 2 leader, 3 leader line
+  int hatchEdge_ = 0;     // edge type of a hatch edge path
+  int mleaderLevel_ = 0;  // 0 entity, 1 context, 2 leader, 3 leader line
   int geoVersion_ = 2;
   // An entity whose default angle may have to be added is held until its
   // end; the angle goes after its first position.

@@ -81,7 +81,8 @@ void FieldFormatFree(FieldFormat& format) {
 }
 
 void ClearFieldDefs(FieldFormat& format) {
-  for (std::uint64_t i = format.fields.GetCount(); i > 0; --i) delete static_cast<FieldDef*>(format.fields.GetAt(i - 1));
+  for (std::uint64_t i = format.fields.GetCount(); i > 0; --i)
+    delete static_cast<FieldDef*>(format.fields.GetAt(i - 1));
   format.fields.RemoveAll();
   format.defined = 0;
 }
@@ -157,14 +158,22 @@ int CopyFieldFormat(FieldFormat& target, const FieldFormat& source) {
 CPlainString GetFieldTypeName(int type, const CPlainString& xName, const CPlainString& yName,
                               const CPlainString& hName) {
   switch (type) {
-    case FT_X: return xName;
-    case FT_Y: return yName;
-    case FT_H: return hName;
-    case FT_DATE: return "Date";
-    case FT_TIME: return "Time";
-    case FT_DATE_TIME: return "DateTime";
-    case FT_POINT_NUMBER: return "PointNumber";
-    default: return "";
+    case FT_X:
+      return xName;
+    case FT_Y:
+      return yName;
+    case FT_H:
+      return hName;
+    case FT_DATE:
+      return "Date";
+    case FT_TIME:
+      return "Time";
+    case FT_DATE_TIME:
+      return "DateTime";
+    case FT_POINT_NUMBER:
+      return "PointNumber";
+    default:
+      return "";
   }
 }
 
@@ -258,9 +267,12 @@ int SplitFieldLine(const FieldFormat& format, std::string_view line, FieldValueA
       const std::size_t d = firstDelim(rem, from);
       const long long k = d == std::string_view::npos ? -1 : static_cast<long long>(d - from);
       long long e;
-      if (k >= 1) e = c + k;
-      else if (k == 0) e = c;
-      else e = static_cast<long long>(rem.size()) - 1;  // no delimiter: the rest of the line
+      if (k >= 1)
+        e = c + k;
+      else if (k == 0)
+        e = c;
+      else
+        e = static_cast<long long>(rem.size()) - 1;  // no delimiter: the rest of the line
       if (e >= 1) {
         text = rem.substr(1, static_cast<std::size_t>(e));
         if (!text.empty() && text.back() == q) text.remove_suffix(1);

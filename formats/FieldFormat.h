@@ -20,9 +20,9 @@ enum FieldType : int {
   FT_UNKNOWN = 0,  // a quoted piece of this type is split as text
   FT_NUMBER = 1,
   FT_TEXT = 2,
-  FT_X = 3,  // first coordinate: northing, latitude or X
-  FT_Y = 4,  // second coordinate: easting, longitude or Y
-  FT_H = 5,  // height, or third coordinate
+  FT_X = 3,                 // first coordinate: northing, latitude or X
+  FT_Y = 4,                 // second coordinate: easting, longitude or Y
+  FT_H = 5,                 // height, or third coordinate
   FT_PART_OF_PREVIOUS = 6,  // the piece belongs to the field before it (a name with a blank)
   FT_NOT_USED = 7,
   FT_DATE = 8,
@@ -71,11 +71,11 @@ struct FieldFormat {
 // One piece of a split line.
 struct FieldValue {
   FieldType type = FT_UNKNOWN;
-  long long start = 0;  // first character in the line (a quoted piece: its opening qualifier)
-  long long end = 0;    // last character; grows when later pieces join this value
-  std::string text;     // without qualifiers; the transformers replace it
-  std::string ownText;  // the text as the split made it
-  long long ownEnd = 0; // the end of the value's own piece
+  long long start = 0;   // first character in the line (a quoted piece: its opening qualifier)
+  long long end = 0;     // last character; grows when later pieces join this value
+  std::string text;      // without qualifiers; the transformers replace it
+  std::string ownText;   // the text as the split made it
+  long long ownEnd = 0;  // the end of the value's own piece
 };
 
 // The values of a split line. The array owns its records. Emptying it

@@ -4,11 +4,11 @@
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
-#include "formats/PointCallback.h"
 #include "formats/AshteckParser.h"
 #include "formats/MifLibrary.h"
-#include "platform/FilePath.h"
+#include "formats/PointCallback.h"
 #include "formats/TextFileTransformer.h"
+#include "platform/FilePath.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -91,8 +91,8 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
       log.Write("----------------------\n");
     }
     GpsReportColumns(p, x, y, h, result, run, c);
-    WriteReportLine(writer, {c[0].View(), c[1].View(), c[2].View(), c[3].View(), c[4].View(), c[5].View(),
-                             c[6].View(), c[7].View()});
+    WriteReportLine(writer, {c[0].View(), c[1].View(), c[2].View(), c[3].View(), c[4].View(), c[5].View(), c[6].View(),
+                             c[7].View()});
   }
   bool written = CloseReportFile(writer);
   TextFileTransformerFree(writer);

@@ -6,9 +6,9 @@
 // a stand-in.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "formats/MifTransformer.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 struct CAshteckPoint;
 

@@ -166,8 +166,8 @@ bool MifLibrary::CopyMid(const CPlainString& input, const CPlainString& output) 
   return kx::CopyFile(source, target);
 }
 
-bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone, double minX, double minY,
-                       double maxX, double maxY, int decimals) {
+bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone, double minX, double minY, double maxX,
+                       double maxY, int decimals) {
   if (InputOpen) {
     if (MIFClose) MIFClose(InputHandle);
     InputOpen = 0;
@@ -208,8 +208,9 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
       }
       if (targetType == CT_BL) return CPlainString("CoordSys Earth Projection 1, 115");
       if (targetType == CT_CAD && targetSystem == CS_BGS2005)
-        return CPlainString("CoordSys Earth Projection 3, 115, \"m\", 25.5, 42.66787568333333, 42, "
-                            "43.333333333333336, 500000, 4725824.3591");
+        return CPlainString(
+            "CoordSys Earth Projection 3, 115, \"m\", 25.5, 42.66787568333333, 42, "
+            "43.333333333333336, 500000, 4725824.3591");
       break;
     default:
       break;
@@ -248,7 +249,8 @@ bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
         placed = afterClause = true;
         continue;
       }
-      if (!placed && (kx::EqualsNoCaseAscii(word, "transform") || kx::EqualsNoCaseAscii(word, "columns") || kx::EqualsNoCaseAscii(word, "data"))) {
+      if (!placed && (kx::EqualsNoCaseAscii(word, "transform") || kx::EqualsNoCaseAscii(word, "columns") ||
+                      kx::EqualsNoCaseAscii(word, "data"))) {
         out.Write(clause);
         out.Write("\n");
         placed = true;

@@ -27,10 +27,8 @@ inline constexpr const char* kMifLibraryFileName = "libmifextract.so";
 // point, then of the second.
 using MIFOpenFunc = int (*)(const char* path);
 using MIFCreateFunc = int (*)(const char* path);
-using MIFExtractLineFunc = int (*)(int handle, int* type, char* name, double* x1, double* y1, double* x2,
-                                   double* y2);
-using MIFExportLineFunc = int (*)(int handle, int type, const char* name, double x1, double y1, double x2,
-                                  double y2);
+using MIFExtractLineFunc = int (*)(int handle, int* type, char* name, double* x1, double* y1, double* x2, double* y2);
+using MIFExportLineFunc = int (*)(int handle, int type, const char* name, double x1, double y1, double x2, double y2);
 using MIFCloseFunc = int (*)(int handle);
 
 // Size of the name buffer the library fills.

@@ -81,8 +81,8 @@ CPlainString MifRunSummary(const MifRunCounts& c, int english) {
 
 // Complexity: one streaming pass over the objects; counts, failures, the object's
 // name and rotation are shared, and its per-pair loop is the measured hot path.
-int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
-                        MifBounds* bounds, MifRunCounts* counts) {
+int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log, MifBounds* bounds,
+                        MifRunCounts* counts) {
   MifRunCounts local;
   MifRunCounts& n = counts ? *counts : local;
   int result = 1;
@@ -217,8 +217,8 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
     }
   }
   const int zone = run.targetZone ? *run.targetZone : 0;
-  if (!mif.Close(run.targetSystem, run.targetType, run.targetZoneWidth, zone, bounds.minX, bounds.minY,
-                 bounds.maxX, bounds.maxY, run.decimals))
+  if (!mif.Close(run.targetSystem, run.targetType, run.targetZoneWidth, zone, bounds.minX, bounds.minY, bounds.maxX,
+                 bounds.maxY, run.decimals))
     result = 0;
   log.Close();
   mif.Free();

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 class MifErrorLog;
 
@@ -22,15 +22,15 @@ struct MifFileRun {
   CPlainString libraryPath;            // full path of the MIF library
   TransformPointFunc point = nullptr;  // x northing, y easting, h; 0 transformed
   void* pointData = nullptr;
-  int logging = 0;         // the program log's logging flag
-  CPlainString logFile;    // the program log's name (the error log's rule)
-  int targetSystem = -1;   // -1: the header is not rewritten
+  int logging = 0;        // the program log's logging flag
+  CPlainString logFile;   // the program log's name (the error log's rule)
+  int targetSystem = -1;  // -1: the header is not rewritten
   int targetType = 0;
   int targetZoneWidth = 0;
   const int* targetZone = nullptr;  // read after the points: the zone they went to
   int decimals = 3;                 // of the bounds
   int english = 1;
-  RunMessageFunc message;  // null: messages are dropped
+  RunMessageFunc message;           // null: messages are dropped
   CPlainString* summary = nullptr;  // when given: what the run approximated, for the run's log
 };
 
@@ -44,11 +44,11 @@ struct MifBounds {
 // What a run could not carry by transformed points alone, counted per file.
 struct MifRunCounts {
   long long objects = 0;
-  long long turned = 0;      // arcs and texts whose angles were turned by the grid convergence
+  long long turned = 0;             // arcs and texts whose angles were turned by the grid convergence
   double minTurn = 0, maxTurn = 0;  // the least and the greatest turn, degrees
-  long long anglesKept = 0;  // arcs and texts whose convergence could not be found
-  long long rectangles = 0;  // rectangles and rounded rectangles kept axis-aligned
-  long long radii = 0;       // ellipses, arcs and rounded rectangles sized by their corners
+  long long anglesKept = 0;         // arcs and texts whose convergence could not be found
+  long long rectangles = 0;         // rectangles and rounded rectangles kept axis-aligned
+  long long radii = 0;              // ellipses, arcs and rounded rectangles sized by their corners
 };
 
 // The objects of an open input through the point routine into the open

@@ -11,9 +11,9 @@
 // angle format; inside, angles are radians.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 class Transform;
 
@@ -50,10 +50,10 @@ struct TransformPointParams {
   int targetZoneWidth = 1;
   int sourceHeightSystem = 0;
   int targetHeightSystem = 1;
-  int sourceZone = 3;   // zone or base meridian of the input
-  int targetZone = 35;  // NO_VALUE asks the engine to choose
-  int foundZone = 35;   // the zone the last point used (the engine's choice when automatic)
-  UsedZones zonesUsed;  // the zones of the points that transformed (result 0), for the projection file
+  int sourceZone = 3;        // zone or base meridian of the input
+  int targetZone = 35;       // NO_VALUE asks the engine to choose
+  int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
+  UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
   CPlainString logText;      // carried for the drivers; not read here
@@ -61,9 +61,9 @@ struct TransformPointParams {
   int swapOutput = 0;        // exchange x and y after everything else
   int inputAngleFormat = 0;
   int outputAngleFormat = 0;
-  double inputOffsetX = 0, inputOffsetY = 0;    // added to plane input
-  double outputOffsetX = 0, outputOffsetY = 0;  // subtracted from plane output
-  int heightModel = -1;  // HeightModel for Transform::TransformHeight
+  double inputOffsetX = 0, inputOffsetY = 0;                          // added to plane input
+  double outputOffsetX = 0, outputOffsetY = 0;                        // subtracted from plane output
+  int heightModel = -1;                                               // HeightModel for Transform::TransformHeight
   double outputScaleX = 1.0, outputScaleY = 1.0, outputScaleH = 1.0;  // the third is not applied
   double inputScaleX = 1.0, inputScaleY = 1.0, inputScaleH = 1.0;     // the third is not applied
 

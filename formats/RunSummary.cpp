@@ -11,22 +11,37 @@ constexpr double kNoHeight = -9999.0;
 
 kx::TextId ReasonText(RunReason reason) {
   switch (reason) {
-    case RunReason::CannotOpenInput: return kx::TextId::ReasonCannotOpenInput;
-    case RunReason::CannotCreateOutput: return kx::TextId::ReasonCannotCreateOutput;
-    case RunReason::BinaryInput: return kx::TextId::ReasonBinaryInput;
-    case RunReason::Truncated: return kx::TextId::ReasonTruncated;
-    case RunReason::DiskFull: return kx::TextId::ReasonDiskFull;
-    case RunReason::WriteFailed: return kx::TextId::ReasonWriteFailed;
-    case RunReason::NoCoordinates: return kx::TextId::ReasonNoCoordinates;
-    case RunReason::NoCoordinatesFormat: return kx::TextId::ReasonNoCoordinatesFormat;
-    case RunReason::OutsideArea: return kx::TextId::ReasonOutsideArea;
-    case RunReason::NoPointTransformed: return kx::TextId::ReasonNoPointTransformed;
-    case RunReason::NoPoints: return kx::TextId::ReasonNoPoints;
-    case RunReason::ReferenceFailed: return kx::TextId::ReasonReferenceFailed;
-    case RunReason::NoTransformer: return kx::TextId::ReasonNoTransformer;
-    case RunReason::SomePointsFailed: return kx::TextId::ReasonSomePointsFailed;
+    case RunReason::CannotOpenInput:
+      return kx::TextId::ReasonCannotOpenInput;
+    case RunReason::CannotCreateOutput:
+      return kx::TextId::ReasonCannotCreateOutput;
+    case RunReason::BinaryInput:
+      return kx::TextId::ReasonBinaryInput;
+    case RunReason::Truncated:
+      return kx::TextId::ReasonTruncated;
+    case RunReason::DiskFull:
+      return kx::TextId::ReasonDiskFull;
+    case RunReason::WriteFailed:
+      return kx::TextId::ReasonWriteFailed;
+    case RunReason::NoCoordinates:
+      return kx::TextId::ReasonNoCoordinates;
+    case RunReason::NoCoordinatesFormat:
+      return kx::TextId::ReasonNoCoordinatesFormat;
+    case RunReason::OutsideArea:
+      return kx::TextId::ReasonOutsideArea;
+    case RunReason::NoPointTransformed:
+      return kx::TextId::ReasonNoPointTransformed;
+    case RunReason::NoPoints:
+      return kx::TextId::ReasonNoPoints;
+    case RunReason::ReferenceFailed:
+      return kx::TextId::ReasonReferenceFailed;
+    case RunReason::NoTransformer:
+      return kx::TextId::ReasonNoTransformer;
+    case RunReason::SomePointsFailed:
+      return kx::TextId::ReasonSomePointsFailed;
     case RunReason::None:
-    case RunReason::Reported: break;
+    case RunReason::Reported:
+      break;
   }
   return kx::TextId::ReasonNoPointTransformed;
 }

@@ -6,15 +6,15 @@
 
 #include <system_error>
 
-#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 enum class RunReason : int {
   None = 0,
   CannotOpenInput,
   CannotCreateOutput,
   BinaryInput,
-  Truncated,            // the input ends inside a record
+  Truncated,  // the input ends inside a record
   DiskFull,
   WriteFailed,
   NoCoordinates,        // text lines without a point: no field format chosen

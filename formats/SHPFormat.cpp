@@ -232,8 +232,7 @@ bool CSHPFormat::OpenSourceTable(const std::string& source, DBFHandle* table) {
     if (f) {
       hooks_.FClose(f);
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english),
-                     (stem + ext).c_str());
+      message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english), (stem + ext).c_str());
       return Fail(message);
     }
   }
@@ -266,8 +265,8 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   if (!ok) {
     ++failedHeights_;
     kx::LineBuffer line;
-    line << kx::Text(kx::TextId::ShpErrorInShape, english) << record
-         << kx::Text(kx::TextId::ShpHeightPart, english) << text;
+    line << kx::Text(kx::TextId::ShpErrorInShape, english) << record << kx::Text(kx::TextId::ShpHeightPart, english)
+         << text;
     log_.Line(line.View());
   }
   if (length > 0) PutPadded(raw, field.width, field.type, value, length);
@@ -299,8 +298,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
   kx::AtomicFile placeholder;  // reserves a unique temporary stem beside the target
   if (!placeholder.Create(members[3])) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
-                   target.c_str());
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), target.c_str());
     return Fail(message);
   }
   fs::path tempStem = placeholder.TempPath();
@@ -329,8 +327,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
     if (!ok) {
       for (int i = 0; i < done; ++i) kx::RemoveFile(members[i]);
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpOutputCannotWrite, english),
-                     target.c_str());
+      message.Format(kx::Text(kx::TextId::ShpOutputCannotWrite, english), target.c_str());
       Fail(message);
     }
   }
@@ -339,8 +336,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
   return ok;
 }
 
-bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target,
-                              const CPlainString& heightField) {
+bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
   failedVertices_ = 0;
   failedHeights_ = 0;
   heightFieldUsed_ = false;
@@ -359,8 +355,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   SHPHandle in = SHPOpenLL(src.c_str(), "rb", &hooks_);
   if (!in) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpCannotOpen, english),
-                   source.c_str());
+    message.Format(kx::Text(kx::TextId::ShpCannotOpen, english), source.c_str());
     return Fail(message);
   }
   int count = 0, fileType = 0;
@@ -394,8 +389,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     const int records = DBFGetRecordCount(inTable);
     if (records != count) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpTableRecords, english),
-                     source.c_str(), records, count);
+      message.Format(kx::Text(kx::TextId::ShpTableRecords, english), source.c_str(), records, count);
       return failWith(message);
     }
     CPlainString heightName = heightField;
@@ -422,8 +416,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (offset > inTable->nRecordLength || offset > 65535) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english),
-                       source.c_str());
+        message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english), source.c_str());
         return failWith(message);
       }
       record_.assign(static_cast<std::size_t>(offset), ' ');
@@ -441,8 +434,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (!created) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
-                       shownTarget.c_str());
+        message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), shownTarget.c_str());
         return failWith(message);
       }
       if (heightIndex >= 0 && heightIndex < fieldCount) {
@@ -455,8 +447,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   out = SHPCreateLL(dst.c_str(), fileType, &hooks_);
   if (!out) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english),
-                   shownTarget.c_str());
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), shownTarget.c_str());
     return failWith(message);
   }
 
@@ -465,8 +456,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   CPlainString text;
   text.Format(kx::Text(kx::TextId::FmtTransformFile, english), source.c_str());
   status_.CallSetText(text);
-  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), source.c_str(),
-              shownTarget.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), source.c_str(), shownTarget.c_str());
   Trace(text);
 
   for (int i = 0; i < count; ++i) {
@@ -479,8 +469,8 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     }
     if (shape->nSHPType != SHPT_NULL && shape->nSHPType != fileType) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpShapeType, english),
-                     i, SHPTypeName(shape->nSHPType), SHPTypeName(fileType));
+      message.Format(kx::Text(kx::TextId::ShpShapeType, english), i, SHPTypeName(shape->nSHPType),
+                     SHPTypeName(fileType));
       SHPDestroyObject(shape);
       return failWith(message);
     }
@@ -498,8 +488,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       shape->padfY[j] = j > 0 ? shape->padfY[j - 1] : -1;
       *z = j > 0 ? (shape->padfZ ? shape->padfZ[j - 1] : 0) : -1;
       kx::LineBuffer line;
-      line << kx::Text(kx::TextId::ShpErrorInShape, english) << i << kx::Text(kx::TextId::ShpVertexPart, english)
-           << j;
+      line << kx::Text(kx::TextId::ShpErrorInShape, english) << i << kx::Text(kx::TextId::ShpVertexPart, english) << j;
       log_.Line(line.View());
     }
     SHPComputeExtents(shape);
@@ -516,17 +505,14 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       const char* tuple = DBFReadTuple(inTable, i);
       if (!tuple) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpRecordCannotRead, english),
-                       i);
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotRead, english), i);
         return failWith(message);
       }
       std::memcpy(record_.data(), tuple, record_.size());
-      if (heightFieldUsed_ && hasVertex)
-        TransformHeight(inTable, i, heightIndex, firstX, firstY);
+      if (heightFieldUsed_ && hasVertex) TransformHeight(inTable, i, heightIndex, firstX, firstY);
       if (!DBFWriteTuple(outTable, i, record_.data())) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpRecordCannotWrite, english),
-                       i);
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotWrite, english), i);
         return failWith(message);
       }
     }

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlainString.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 class CSHPFormat {
  public:

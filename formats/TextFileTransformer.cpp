@@ -33,7 +33,9 @@ class RowBuilder {
   explicit RowBuilder(std::string& storage, std::size_t length = 0) : s_(storage), length_(length) {}
   std::size_t length() const { return length_; }
   std::string_view View() const { return std::string_view(s_.data(), length_); }
-  std::string_view View(std::size_t from, std::size_t to) const { return std::string_view(s_.data() + from, to - from); }
+  std::string_view View(std::size_t from, std::size_t to) const {
+    return std::string_view(s_.data() + from, to - from);
+  }
 
   void Append(std::string_view text) {
     char* at = Room(text.size());
@@ -261,8 +263,8 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
   if (t.logFlag) {
     LogText(t, kHyphenLine);
     CPlainString text;
-    text.Format(Text(t, kx::TextId::FmtTransformTextFileInFile),
-                inputPath.c_str(), in.GetEncodingName(), outputPath.c_str());
+    text.Format(Text(t, kx::TextId::FmtTransformTextFileInFile), inputPath.c_str(), in.GetEncodingName(),
+                outputPath.c_str());
     LogText(t, text.View());
   }
 
@@ -289,8 +291,7 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
       LogText(t, text.View());
     }
     if (t.heightsMissing > 0) {
-      text.Format(Text(t, kx::TextId::TextHeightsMissing),
-                  t.heightsMissing);
+      text.Format(Text(t, kx::TextId::TextHeightsMissing), t.heightsMissing);
       LogText(t, text.View());
     }
     LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));

@@ -25,13 +25,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
 #include "formats/RunLog.h"
 #include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/FileOps.h"
+#include "platform/PlainString.h"
 #include "platform/StdioFileEx.h"
 
 struct TextFileTransformer {
@@ -42,17 +42,17 @@ struct TextFileTransformer {
 
   // ---- set by the driver before a run ----
   StatusCallbacks status;
-  int sourceCoordType = 0;    // CT_BL with input angle format 5: degree tokens
-  int targetCoordType = 0;    // how coordinates and heights are written
+  int sourceCoordType = 0;  // CT_BL with input angle format 5: degree tokens
+  int targetCoordType = 0;  // how coordinates and heights are written
   int inputAngleFormat = 0;
-  int outputAngleFormat = 0;  // geographic output
-  int targetZone = 0;         // fallback zone of the map-sheet parameters
-  int decimals = 3;           // decimals of written coordinates
-  bool logFlag = false;       // the program log is written only when set
-  CPlainString logPath;       // the program log
-  bool english = true;        // log and status texts in English, else Bulgarian
+  int outputAngleFormat = 0;    // geographic output
+  int targetZone = 0;           // fallback zone of the map-sheet parameters
+  int decimals = 3;             // decimals of written coordinates
+  bool logFlag = false;         // the program log is written only when set
+  CPlainString logPath;         // the program log
+  bool english = true;          // log and status texts in English, else Bulgarian
   bool mapSheetColumn = false;  // append each point's map-sheet name
-  FieldFormat fieldFormat;    // used by TransformFormattedFile
+  FieldFormat fieldFormat;      // used by TransformFormattedFile
   TransformPointFunc pointCallback = nullptr;
   void* pointData = nullptr;
   MapSheetTextFunc mapSheetCallback = nullptr;
@@ -61,10 +61,10 @@ struct TextFileTransformer {
   std::chrono::milliseconds progressInterval{200};
 
   // ---- the last run ----
-  long long rowCount = 0;          // lines read (1 for the first)
-  long long pointsTransformed = 0; // callback result 0
-  long long pointsFailed = 0;      // any other result
-  long long heightsMissing = 0;    // transformed points whose height could not be converted
+  long long rowCount = 0;               // lines read (1 for the first)
+  long long pointsTransformed = 0;      // callback result 0
+  long long pointsFailed = 0;           // any other result
+  long long heightsMissing = 0;         // transformed points whose height could not be converted
   RunReason failure = RunReason::None;  // why a run returned false
 
   // ---- report writer ----
@@ -73,11 +73,11 @@ struct TextFileTransformer {
   kx::AtomicFile reportTarget;
 
   // ---- working state of a run ----
-  kx::RunLog runLog;          // the program log, open while a run lasts
-  bool utf8Input = false;     // the input is UTF-8 (its mark, or its first bytes)
+  kx::RunLog runLog;       // the program log, open while a run lasts
+  bool utf8Input = false;  // the input is UTF-8 (its mark, or its first bytes)
   ColumnScratch scratch;
   FieldValueArray values;
-  std::string_view line;      // the line read, in the input's buffer
+  std::string_view line;  // the line read, in the input's buffer
   std::string outLine;
   std::string logLine;
   std::string xText, yText, hText;

@@ -25,11 +25,19 @@ struct StatusCallbacks {
   StatusGetTextFunc GetText = nullptr;
   StatusEndFunc End = nullptr;
 
-  void CallBegin(int low, int high) const { if (Begin) Begin(low, high); }
-  void CallStep(int position) const { if (Step) Step(position); }
-  void CallSetText(const CPlainString& text) const { if (SetText) SetText(text); }
+  void CallBegin(int low, int high) const {
+    if (Begin) Begin(low, high);
+  }
+  void CallStep(int position) const {
+    if (Step) Step(position);
+  }
+  void CallSetText(const CPlainString& text) const {
+    if (SetText) SetText(text);
+  }
   CPlainString CallGetText() const { return GetText ? GetText() : CPlainString(); }
-  void CallEnd() const { if (End) End(); }
+  void CallEnd() const {
+    if (End) End();
+  }
 };
 
 // Stores the five callbacks given in the transformers' order of arguments
@@ -49,7 +57,7 @@ struct MapSheetParams {
   int system = -999;
   int coordType = -999;
   int zoneWidth = -999;
-  int zone = 0;  // NO_VALUE selects the fallback zone
+  int zone = 0;        // NO_VALUE selects the fallback zone
   int sheetScale = 9;  // MapScale code
   int fallbackZone = 0;
   int lettering = 2;  // SheetLettering

@@ -83,8 +83,10 @@ std::string Utf8ToCp1251(std::string_view text, char replacement) {
     bool ok = i + len <= n;
     for (std::size_t k = 1; ok && k < len; ++k) {
       unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+      if ((cc & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
       out.push_back(replacement);
@@ -102,22 +104,38 @@ unsigned char Cp1251ToLower(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 32);
   switch (c) {
-    case 0x80: return 0x90;
-    case 0x81: return 0x83;
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8D: return 0x9D;
-    case 0x8E: return 0x9E;
-    case 0x8F: return 0x9F;
-    case 0xA1: return 0xA2;
-    case 0xA3: return 0xBC;
-    case 0xA5: return 0xB4;
-    case 0xA8: return 0xB8;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xB2: return 0xB3;
-    case 0xBD: return 0xBE;
-    default: return c;
+    case 0x80:
+      return 0x90;
+    case 0x81:
+      return 0x83;
+    case 0x8A:
+      return 0x9A;
+    case 0x8C:
+      return 0x9C;
+    case 0x8D:
+      return 0x9D;
+    case 0x8E:
+      return 0x9E;
+    case 0x8F:
+      return 0x9F;
+    case 0xA1:
+      return 0xA2;
+    case 0xA3:
+      return 0xBC;
+    case 0xA5:
+      return 0xB4;
+    case 0xA8:
+      return 0xB8;
+    case 0xAA:
+      return 0xBA;
+    case 0xAF:
+      return 0xBF;
+    case 0xB2:
+      return 0xB3;
+    case 0xBD:
+      return 0xBE;
+    default:
+      return c;
   }
 }
 
@@ -125,22 +143,38 @@ unsigned char Cp1251ToUpper(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0) return static_cast<unsigned char>(c - 32);
   switch (c) {
-    case 0x90: return 0x80;
-    case 0x83: return 0x81;
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9D: return 0x8D;
-    case 0x9E: return 0x8E;
-    case 0x9F: return 0x8F;
-    case 0xA2: return 0xA1;
-    case 0xBC: return 0xA3;
-    case 0xB4: return 0xA5;
-    case 0xB8: return 0xA8;
-    case 0xBA: return 0xAA;
-    case 0xBF: return 0xAF;
-    case 0xB3: return 0xB2;
-    case 0xBE: return 0xBD;
-    default: return c;
+    case 0x90:
+      return 0x80;
+    case 0x83:
+      return 0x81;
+    case 0x9A:
+      return 0x8A;
+    case 0x9C:
+      return 0x8C;
+    case 0x9D:
+      return 0x8D;
+    case 0x9E:
+      return 0x8E;
+    case 0x9F:
+      return 0x8F;
+    case 0xA2:
+      return 0xA1;
+    case 0xBC:
+      return 0xA3;
+    case 0xB4:
+      return 0xA5;
+    case 0xB8:
+      return 0xA8;
+    case 0xBA:
+      return 0xAA;
+    case 0xBF:
+      return 0xAF;
+    case 0xB3:
+      return 0xB2;
+    case 0xBE:
+      return 0xBD;
+    default:
+      return c;
   }
 }
 

@@ -114,7 +114,8 @@ fs::path FindCompanion(const fs::path& dataFile, std::string_view extension) {
   for (const fs::directory_entry& entry : it) {
     std::error_code ec2;
     if (!entry.is_regular_file(ec2)) continue;
-    if (FoldCase(entry.path().filename().string()) == wanted) matches.push_back(inFolder(entry.path().filename().string()));
+    if (FoldCase(entry.path().filename().string()) == wanted)
+      matches.push_back(inFolder(entry.path().filename().string()));
   }
   if (matches.empty()) return {};
   std::sort(matches.begin(), matches.end());

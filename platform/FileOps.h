@@ -19,8 +19,7 @@ bool RemoveFile(const std::filesystem::path& path, std::error_code* error = null
 
 // Copies a file, replacing the target as a whole: the bytes go to a temporary
 // file beside the target first, so a failed copy leaves the target untouched.
-bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::error_code* error = nullptr);
+bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* error = nullptr);
 
 // The files in the folder whose name up to its last '.' equals the stem
 // (exactly; a name without '.' is its own stem), sorted by name.

@@ -15,9 +15,7 @@ namespace kx {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -66,7 +64,10 @@ std::size_t ParseDouble(std::string_view text, double* value) {
     bool negExp = first + e + 1 < last && *(first + e + 1) == '-';
     bool allZeroMantissa = true;
     for (std::size_t k = 0; k < e; ++k) {
-      if (IsDigit(first[k]) && first[k] != '0') { allZeroMantissa = false; break; }
+      if (IsDigit(first[k]) && first[k] != '0') {
+        allZeroMantissa = false;
+        break;
+      }
     }
     if (!negExp && !allZeroMantissa) return 0;
     v = 0.0;
@@ -294,12 +295,18 @@ std::string StrFormatV(const char* format, va_list args) {
     }
     Spec s;
     for (;; ++p) {
-      if (*p == '-') s.left = true;
-      else if (*p == '+') s.plus = true;
-      else if (*p == ' ') s.space = true;
-      else if (*p == '#') s.alt = true;
-      else if (*p == '0') s.zero = true;
-      else break;
+      if (*p == '-')
+        s.left = true;
+      else if (*p == '+')
+        s.plus = true;
+      else if (*p == ' ')
+        s.space = true;
+      else if (*p == '#')
+        s.alt = true;
+      else if (*p == '0')
+        s.zero = true;
+      else
+        break;
     }
     if (*p == '*') {
       int w = va_arg(args, int);
@@ -335,23 +342,35 @@ std::string StrFormatV(const char* format, va_list args) {
     switch (s.conv) {
       case 'd':
       case 'i':
-        if (len == "l") FormatWithLibc(out, s, va_arg(args, long));
-        else if (len == "ll" || len == "q") FormatWithLibc(out, s, va_arg(args, long long));
-        else if (len == "j") FormatWithLibc(out, s, va_arg(args, intmax_t));
-        else if (len == "z") FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
-        else if (len == "t") FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
-        else FormatWithLibc(out, s, va_arg(args, int));
+        if (len == "l")
+          FormatWithLibc(out, s, va_arg(args, long));
+        else if (len == "ll" || len == "q")
+          FormatWithLibc(out, s, va_arg(args, long long));
+        else if (len == "j")
+          FormatWithLibc(out, s, va_arg(args, intmax_t));
+        else if (len == "z")
+          FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
+        else if (len == "t")
+          FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
+        else
+          FormatWithLibc(out, s, va_arg(args, int));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        if (len == "l") FormatWithLibc(out, s, va_arg(args, unsigned long));
-        else if (len == "ll" || len == "q") FormatWithLibc(out, s, va_arg(args, unsigned long long));
-        else if (len == "j") FormatWithLibc(out, s, va_arg(args, uintmax_t));
-        else if (len == "z") FormatWithLibc(out, s, va_arg(args, size_t));
-        else if (len == "t") FormatWithLibc(out, s, va_arg(args, size_t));
-        else FormatWithLibc(out, s, va_arg(args, unsigned int));
+        if (len == "l")
+          FormatWithLibc(out, s, va_arg(args, unsigned long));
+        else if (len == "ll" || len == "q")
+          FormatWithLibc(out, s, va_arg(args, unsigned long long));
+        else if (len == "j")
+          FormatWithLibc(out, s, va_arg(args, uintmax_t));
+        else if (len == "z")
+          FormatWithLibc(out, s, va_arg(args, size_t));
+        else if (len == "t")
+          FormatWithLibc(out, s, va_arg(args, size_t));
+        else
+          FormatWithLibc(out, s, va_arg(args, unsigned int));
         break;
       case 'c': {
         Spec c = s;
@@ -377,8 +396,10 @@ std::string StrFormatV(const char* format, va_list args) {
       case 'G':
       case 'a':
       case 'A':
-        if (len == "L") FormatFloat(out, static_cast<double>(va_arg(args, long double)), s);
-        else FormatFloat(out, va_arg(args, double), s);
+        if (len == "L")
+          FormatFloat(out, static_cast<double>(va_arg(args, long double)), s);
+        else
+          FormatFloat(out, va_arg(args, double), s);
         break;
       case 'n':
         (void)va_arg(args, void*);  // never written

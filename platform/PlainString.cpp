@@ -67,8 +67,10 @@ void CPlainString::Assign(const char* text, std::size_t n) {
 
 CPlainString& CPlainString::operator=(const CPlainString& other) {
   if (this == &other) return *this;
-  if (other.buffer_) Assign(other.buffer_, other.length_);
-  else Free();
+  if (other.buffer_)
+    Assign(other.buffer_, other.length_);
+  else
+    Free();
   return *this;
 }
 
@@ -83,8 +85,10 @@ CPlainString& CPlainString::operator=(CPlainString&& other) noexcept {
 }
 
 CPlainString& CPlainString::operator=(const char* text) {
-  if (text) Assign(text, std::strlen(text));  // safe when text points into our buffer
-  else Free();
+  if (text)
+    Assign(text, std::strlen(text));  // safe when text points into our buffer
+  else
+    Free();
   return *this;
 }
 
@@ -286,8 +290,10 @@ void CPlainString::Replace(const char* oldText, const char* newText) {
     std::size_t p = s.find(oldText, from, oldLen);
     if (p == std::string::npos) break;
     s.replace(p, oldLen, newText, newLen);
-    if (resumeAfter) from = p + newLen;
-    else from = p + 1 > oldLen ? p + 1 - oldLen : 0;
+    if (resumeAfter)
+      from = p + newLen;
+    else
+      from = p + 1 > oldLen ? p + 1 - oldLen : 0;
   }
   Assign(s.data(), s.size());
 }

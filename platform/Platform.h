@@ -40,10 +40,10 @@ struct OsQuery {
   bool plainVersion = false;     // the plain version query succeeded
   OsVersionRecord version;
   int processorArchitecture = -1;  // 0 x86, 5 ARM, 6 IA-64, 9 x64, 12 ARM64; -1 unknown
-  std::string productTypeValue;   // the registry's "ProductType" ("WINNT", "LANMANNT", "SERVERNT")
-  int productInfoType = 0;        // the product type of version 6 systems; 0 none
-  int serverR2Metric = 0;         // the second-release system metric
-  bool hotfixQ246009 = false;     // the NT 4.0 "Service Pack 6a" hot-fix key
+  std::string productTypeValue;    // the registry's "ProductType" ("WINNT", "LANMANNT", "SERVERNT")
+  int productInfoType = 0;         // the product type of version 6 systems; 0 none
+  int serverR2Metric = 0;          // the second-release system metric
+  bool hotfixQ246009 = false;      // the NT 4.0 "Service Pack 6a" hot-fix key
 };
 
 class Platform {

@@ -14,7 +14,7 @@ namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 constexpr char kReplacement = '#';
-constexpr std::size_t kReadChunk = 256 * 1024;   // grows for longer lines
+constexpr std::size_t kReadChunk = 256 * 1024;  // grows for longer lines
 constexpr std::size_t kWriteChunk = 256 * 1024;
 constexpr std::size_t kNoNul = std::string_view::npos;
 
@@ -28,7 +28,7 @@ CStdioFileEx::TextEncoding SniffEncoding(const std::filesystem::path& path) {
   if (fd < 0) return CStdioFileEx::TE_NONE;
   unsigned char head[3] = {0, 0, 0};
   ssize_t n = 0;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, head, sizeof head);
   ::close(fd);
   if (n >= 2 && head[0] == 0xFF && head[1] == 0xFE) return CStdioFileEx::TE_UTF16;
@@ -67,7 +67,8 @@ bool LooksUtf8(const unsigned char* p, std::size_t n) {
     }
     std::size_t more = 0;
     unsigned low = 0x80, high = 0xBF;  // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    if (c >= 0xC2 && c <= 0xDF)
+      more = 1;
     else if (c >= 0xE0 && c <= 0xEF) {
       more = 2;
       if (c == 0xE0) low = 0xA0;
@@ -147,11 +148,16 @@ CStdioFileEx::~CStdioFileEx() {
 
 const char* CStdioFileEx::EncodingName(int encoding) {
   switch (encoding) {
-    case TE_NONE: return "No unicode";
-    case TE_UTF8: return "UTF8";
-    case TE_UTF16: return "UTF16";
-    case TE_UTF32: return "UTF32";
-    default: return "Undefined";
+    case TE_NONE:
+      return "No unicode";
+    case TE_UTF8:
+      return "UTF8";
+    case TE_UTF16:
+      return "UTF16";
+    case TE_UTF32:
+      return "UTF32";
+    default:
+      return "Undefined";
   }
 }
 
@@ -191,7 +197,7 @@ bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::
     SetError(error, errno);
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     SetError(error, EISDIR);
@@ -289,8 +295,10 @@ bool CStdioFileEx::ReadLine(std::string_view* line) {
   }
   reading_ = true;
   if (markPending_ && readBegin_ == readEnd_ && ftello(file_) == 0) {
-    if (wideMark_) fseeko(file_, 2, SEEK_SET);
-    else if (utf8Mark_) fseeko(file_, 3, SEEK_SET);
+    if (wideMark_)
+      fseeko(file_, 2, SEEK_SET);
+    else if (utf8Mark_)
+      fseeko(file_, 3, SEEK_SET);
   }
   if (unicode_) {
     if (!ReadWideLine(wideLine_)) return false;
@@ -345,8 +353,10 @@ bool CStdioFileEx::ReadNarrowLine(std::string_view* line) {
   for (;;) {
     if (readLf_ == kNoNul && readScan_ < readEnd_) {
       const void* lf = std::memchr(readBuffer_ + readScan_, '\n', readEnd_ - readScan_);
-      if (lf) readLf_ = static_cast<std::size_t>(static_cast<const char*>(lf) - readBuffer_);
-      else readScan_ = readEnd_;
+      if (lf)
+        readLf_ = static_cast<std::size_t>(static_cast<const char*>(lf) - readBuffer_);
+      else
+        readScan_ = readEnd_;
     }
     // A CR before the next LF ends the line, alone or with the LF after it.
     const std::size_t limit = readLf_ != kNoNul ? readLf_ : readEnd_;

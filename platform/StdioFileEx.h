@@ -30,7 +30,7 @@ class CStdioFileEx {
     shareExclusive = 0x0010,  // accepted; files are not locked here
     modeCreate = 0x1000,
     modeNoTruncate = 0x2000,
-    typeText = 0x4000,    // accepted; the file is always handled as bytes
+    typeText = 0x4000,  // accepted; the file is always handled as bytes
     typeBinary = 0x8000,
     modeWriteUnicode = 0x200000,   // WriteString writes UTF-16LE, FF FE first
     modeWriteUtf8Mark = 0x400000,  // WriteString writes EF BB BF first, text unchanged
@@ -112,10 +112,10 @@ class CStdioFileEx {
   bool wideMark_ = false;  // a UTF-16 file starts with its mark (else known by its zero bytes)
   bool utf8Text_ = false;
   bool binary_ = false;
-  int pendingUnit_ = -1;   // a UTF-16 unit read after a CR and not yet handed out
+  int pendingUnit_ = -1;  // a UTF-16 unit read after a CR and not yet handed out
   std::error_code writeError_;
   unsigned openFlags_ = 0;
-  bool markPending_ = true;     // the next read at position 0 skips the mark
+  bool markPending_ = true;       // the next read at position 0 skips the mark
   bool markCheckPending_ = true;  // the next write checks for position 0
   bool writeFailed_ = false;
 
@@ -134,9 +134,9 @@ class CStdioFileEx {
   std::size_t writeSize_ = 0;
   std::size_t writePending_ = 0;
   bool reading_ = false, writing_ = false;  // the last transfer's direction
-  std::string raw_;         // bytes of a UTF-16 line
-  std::string converted_;   // text converted for writing
-  std::string wideLine_;    // a UTF-16 line converted for reading
+  std::string raw_;                         // bytes of a UTF-16 line
+  std::string converted_;                   // text converted for writing
+  std::string wideLine_;                    // a UTF-16 line converted for reading
   iconv_t toNarrow_ = reinterpret_cast<iconv_t>(-1);
   iconv_t toWide_ = reinterpret_cast<iconv_t>(-1);
 };

@@ -36,8 +36,7 @@ bool TextModeWriter::Write(std::string_view text) {
       start = i;
     }
   }
-  if (text.size() > start &&
-      std::fwrite(text.data() + start, 1, text.size() - start, file_) != text.size() - start)
+  if (text.size() > start && std::fwrite(text.data() + start, 1, text.size() - start, file_) != text.size() - start)
     failed_ = true;
   if (!text.empty()) lastWasCr_ = text.back() == '\r';
   return !failed_;

@@ -25,7 +25,7 @@ struct WktAuthority {
   CPlainString authorityName;
   CPlainString codeText;
   bool isSet = false;
-  int flavour = -1;  // WKT flavour, -1 none
+  int flavour = -1;            // WKT flavour, -1 none
   CPlainString version;        // written bare
   CPlainString quotedVersion;  // written in quotes
   CPlainString citation;
@@ -294,7 +294,7 @@ class CrsDescription {
   std::unique_ptr<WktGeocCs> geocCs;
   std::unique_ptr<WktVertCs> vertCs;
   std::unique_ptr<WktCompdCs> compdCs;
-  int kind = WKT_CS_NONE;  // WktCsKind
+  int kind = WKT_CS_NONE;                   // WktCsKind
   std::unique_ptr<WktAuthority> authority;  // top-level authority
   bool built = false;
 };

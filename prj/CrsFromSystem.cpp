@@ -514,8 +514,7 @@ void WktProjCs::BuildFromSystem(int flavour, int systemId, int type, int width, 
   isSet = IsNational(systemId);
 }
 
-int CrsDescription::BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone,
-                                    int angleFormat) {
+int CrsDescription::BuildFromSystem(int flavour, int system, int coordType, int zoneWidth, int zone, int angleFormat) {
   Clear();
   authority = std::make_unique<WktAuthority>(flavour);
   authority->Set(WKT_AUTH_OWN, kOwnAuthorityCode);  // kind 3 is never written

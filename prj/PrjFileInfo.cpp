@@ -87,12 +87,12 @@ void PrjFileInfoReset(PrjFileInfo* info) {
   info->projectionPath = "";
 }
 
-bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree,
-                      const CPlainString& workFolder) {
+bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree, const CPlainString& workFolder) {
   if (!info) return false;
   // The stem is cut at the last '.' of the file name only, never of a folder.
   info->projectionPath = ExtractPathPart(dataPath, PP_PATH_WITHOUT_EXTENSION) + ".prj";
-  const fs::path companion = dataPath.IsEmpty() ? fs::path() : kx::FindCompanion(kx::PathFromText(dataPath.View()), "prj");
+  const fs::path companion =
+      dataPath.IsEmpty() ? fs::path() : kx::FindCompanion(kx::PathFromText(dataPath.View()), "prj");
   if (companion.empty()) {
     info->found = false;
     info->read = false;

@@ -11,8 +11,8 @@
 //     int written = WriteCompanionPrj(&info, outputPath);  // "<output stem>.prj"
 #pragma once
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "platform/PlainString.h"
 #include "prj/ParsePrj.h"
 
 struct PrjFileInfo {

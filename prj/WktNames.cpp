@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kCsKeywords[] = {"GEOGCS", "PROJCS", "GEOCCS", "VERT_CS",
+constexpr std::string_view kCsKeywords[] = {"GEOGCS",   "PROJCS",    "GEOCCS",  "VERT_CS",
                                             "COMPD_CS", "FITTED_CS", "LOCAL_CS"};
 constexpr std::string_view kAxisKeywords[] = {"NORTH", "SOUTH", "EAST", "WEST", "UP", "DOWN", "OTHER"};
 
@@ -100,8 +100,8 @@ struct HeightNameEntry {
 };
 
 constexpr HeightNameEntry kHeightNames[] = {
-    {"Baltic_1982", HS_BALTIC},   {"Baltic 1982 height", HS_BALTIC}, {"EVRS_2000", HS_EVRF2000},
-    {"EVRF2000 height", HS_EVRF2000}, {"EVRF_2007", HS_EVRF2007},  {"EVRF2007 height", HS_EVRF2007},
+    {"Baltic_1982", HS_BALTIC},       {"Baltic 1982 height", HS_BALTIC}, {"EVRS_2000", HS_EVRF2000},
+    {"EVRF2000 height", HS_EVRF2000}, {"EVRF_2007", HS_EVRF2007},        {"EVRF2007 height", HS_EVRF2007},
 };
 
 // The short form BG_<system>_<zone>_<width>: exactly four pieces, or nothing.

@@ -116,12 +116,11 @@ CPlainString WriteGeogCs(const WktGeogCs* record) {
 
 CPlainString WriteProjCs(const WktProjCs* record) {
   if (!record || !record->isSet) return CPlainString("");
-  return Text(kx::StrFormat("PROJCS[\"%s\",%s,%s%s%s%s%s]", Str(record->name), Str(WriteGeogCs(record->geogCs.get())),
-                            Str(WriteProjection(record->projection.get())),
-                            Optional(WriteParameter(record->parameters.get())).c_str(),
-                            Optional(WriteUnit(record->unit.get())).c_str(),
-                            Optional(WriteAxisPair(record->axes.get())).c_str(),
-                            Optional(WriteAuthority(record->authority.get())).c_str()));
+  return Text(kx::StrFormat(
+      "PROJCS[\"%s\",%s,%s%s%s%s%s]", Str(record->name), Str(WriteGeogCs(record->geogCs.get())),
+      Str(WriteProjection(record->projection.get())), Optional(WriteParameter(record->parameters.get())).c_str(),
+      Optional(WriteUnit(record->unit.get())).c_str(), Optional(WriteAxisPair(record->axes.get())).c_str(),
+      Optional(WriteAuthority(record->authority.get())).c_str()));
 }
 
 CPlainString WriteGeocCs(const WktGeocCs* record) {

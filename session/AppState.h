@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PlainString.h"
 #include "engine/Transform.h"
 #include "formats/FieldFormat.h"
+#include "platform/PlainString.h"
 
 class COrbiqAppState {
  public:
@@ -45,16 +45,16 @@ class COrbiqAppState {
   int engbul = 1;           // 1 English, 0 Bulgarian
   int WriteTile = 0;        // write-map-sheet flag of the file row being transformed
   StoredPointRecord StoredPoint;
-  int AngleFormats[2] = {7, 7};  // input, output AngleFormat
+  int AngleFormats[2] = {7, 7};      // input, output AngleFormat
   double Offsets[4] = {0, 0, 0, 0};  // source x, y; target x, y
   int DecimalPlaces = 3;
-  int SettingsChosen = 0;  // the options were accepted once: enables the transform buttons
-  CPlainString Database;   // kept and written back only
+  int SettingsChosen = 0;   // the options were accepted once: enables the transform buttons
+  CPlainString Database;    // kept and written back only
   CPlainString ProgramDir;  // folder of the program, with a trailing separator
   int DeriveHeightSystem = 1;
   int UseDefinedFormat = 0;  // DefinedFieldFormat holds a user-defined layout
   FieldFormat DefinedFieldFormat;
-  int WKTFormat = 1;  // flavour of written .prj files; -1 none
+  int WKTFormat = 1;                  // flavour of written .prj files; -1 none
   CPlainString PreviousSettingsPath;  // nothing assigns it
   unsigned char Previous_trans = 0;   // "Previous transformation" is checked
 };

@@ -20,14 +20,12 @@ constexpr char kAngleMarkers[] = "\xB0'`\x91\x92\x93\x94\"";
 constexpr std::string_view kMarkers(kAngleMarkers, sizeof kAngleMarkers - 1);
 
 bool AllDateChars(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return IsDigit(c) || c == '.' || c == '/' || c == ':' || c == '\\';
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsDigit(c) || c == '.' || c == '/' || c == ':' || c == '\\'; });
 }
 
 bool AllTimeChars(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return IsDigit(c) || c == '/' || c == ':' || c == '\\'; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '/' || c == ':' || c == '\\'; });
 }
 
 CPlainString FieldName(int number) {
@@ -202,12 +200,17 @@ void AdjustRow(PreviewRow& row, int column) {
 CoordNames ShortCoordNames(int coordType) {
   switch (coordType) {
     case 0:
-    case 4: return {"x", "y", "h"};
-    case 1: return {"B", "L", "H"};
+    case 4:
+      return {"x", "y", "h"};
+    case 1:
+      return {"B", "L", "H"};
     case 2:
-    case -999: return {"X", "Y", "Z"};
-    case 3: return {"North", "East", "H"};
-    default: return {"", "", ""};
+    case -999:
+      return {"X", "Y", "Z"};
+    case 3:
+      return {"North", "East", "H"};
+    default:
+      return {"", "", ""};
   }
 }
 
@@ -217,10 +220,17 @@ CoordNames LongCoordNames(int coordType, int engbul) {
   const char* h = "Z";
   switch (coordType) {
     case 0:
-    case 4: x = "x", y = "y", h = "h"; break;
-    case 1: x = "B", y = "L", h = "H"; break;
-    case 3: x = "N(North)", y = "Y(East)", h = "H"; break;
-    default: break;
+    case 4:
+      x = "x", y = "y", h = "h";
+      break;
+    case 1:
+      x = "B", y = "L", h = "H";
+      break;
+    case 3:
+      x = "N(North)", y = "Y(East)", h = "H";
+      break;
+    default:
+      break;
   }
   const char* format = Text(TextId::ComposerCoordinate, engbul);
   CoordNames names;

@@ -58,8 +58,7 @@ CoordNames LongCoordNames(int coordType, int engbul);
 // go to the pattern that reached its count first). Names from the first
 // row with `firstRowNames`, else the kind's default name, else "Field%d".
 // No rows, or no pieces in the winning pattern: no fields.
-std::vector<FieldDef> GuessLayout(const std::vector<PreviewRow>& rows, bool firstRowNames,
-                                  const CoordNames& names);
+std::vector<FieldDef> GuessLayout(const std::vector<PreviewRow>& rows, bool firstRowNames, const CoordNames& names);
 
 // A part of a previous field with no field before it to belong to becomes a
 // text field of its own.

@@ -95,9 +95,7 @@ int FilterIndexOfNameFilter(std::string_view filter, std::string_view nameFilter
   return 0;
 }
 
-const char* FilterEntryOfCode(int code) {
-  return code >= 1 && code < kCodeCount ? kCodeEntries[code] : "";
-}
+const char* FilterEntryOfCode(int code) { return code >= 1 && code < kCodeCount ? kCodeEntries[code] : ""; }
 
 int FilterIndexOfCode(std::string_view filter, int code) {
   const std::vector<FilterPair> pairs = SplitFilterPairs(filter);

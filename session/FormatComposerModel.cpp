@@ -37,8 +37,7 @@ FieldValue TablePiece(std::string text, FieldType kind) {
 
 }  // namespace
 
-void CFormatComposerModel::Start(const FieldFormat& source, const std::vector<CPlainString>& paths,
-                                 int definedFlag) {
+void CFormatComposerModel::Start(const FieldFormat& source, const std::vector<CPlainString>& paths, int definedFlag) {
   CopyFieldFormat(format, source);
   files = paths;
   defined = definedFlag;

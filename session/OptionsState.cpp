@@ -18,8 +18,8 @@ struct SystemOffer {
 };
 
 constexpr SystemOffer kOffers[] = {
-    {CS_1930, 0x392},   {CS_1950, 0x39F},  {CS_1970, 0x7FF},    {CS_1942, 0x318},
-    {CS_1942_83, 0x310}, {CS_BESSEL, 0x300}, {CS_ETRS89, 0x3FF},  {CS_SOFIA, 0x396},
+    {CS_1930, 0x392},    {CS_1950, 0x39F},   {CS_1970, 0x7FF},   {CS_1942, 0x318},
+    {CS_1942_83, 0x310}, {CS_BESSEL, 0x300}, {CS_ETRS89, 0x3FF}, {CS_SOFIA, 0x396},
     {CS_BGS2005, 0x79F}, {CS_NHRAO, 0x500},  {CS_AEC, 0x500},
 };
 
@@ -159,22 +159,32 @@ std::vector<OfferedSystem> COptionsLogic::OfferedSystems(std::uint32_t mask, int
 
 int COptionsLogic::CoordTypeOfPosition(int position, int systemId) {
   switch (position) {
-    case OTP_XY: return systemId == CS_ETRS89 || systemId == CS_BGS2005 ? CT_UTM : CT_XY;
-    case OTP_BL: return CT_BL;
-    case OTP_XYZ: return CT_XYZ;
-    case OTP_CADASTRAL: return CT_CAD;
-    default: return -1;
+    case OTP_XY:
+      return systemId == CS_ETRS89 || systemId == CS_BGS2005 ? CT_UTM : CT_XY;
+    case OTP_BL:
+      return CT_BL;
+    case OTP_XYZ:
+      return CT_XYZ;
+    case OTP_CADASTRAL:
+      return CT_CAD;
+    default:
+      return -1;
   }
 }
 
 int COptionsLogic::PositionOfCoordType(int coordType) {
   switch (coordType) {
     case CT_XY:
-    case CT_UTM: return OTP_XY;
-    case CT_BL: return OTP_BL;
-    case CT_XYZ: return OTP_XYZ;
-    case CT_CAD: return OTP_CADASTRAL;
-    default: return -1;
+    case CT_UTM:
+      return OTP_XY;
+    case CT_BL:
+      return OTP_BL;
+    case CT_XYZ:
+      return OTP_XYZ;
+    case CT_CAD:
+      return OTP_CADASTRAL;
+    default:
+      return -1;
   }
 }
 
@@ -476,8 +486,10 @@ void COptionsLogic::FillZoneList(OptionsDialogState& st, int side) {
   } else {
     z.Enabled = false;
   }
-  if (z.Items.empty()) sel = -1;
-  else if (sel >= static_cast<int>(z.Items.size())) sel = 0;
+  if (z.Items.empty())
+    sel = -1;
+  else if (sel >= static_cast<int>(z.Items.size()))
+    sel = 0;
   z.Sel = sel;
   z.Text = z.SelectedText();
 }

@@ -146,8 +146,7 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
     return r;
   }
   ReadCoordinateText(hText, -1, 0, &h);
-  r.inputSheet =
-      GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
+  r.inputSheet = GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   if (r.code != 0) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
@@ -162,8 +161,7 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
     sy = AngleToRadians(y, v.TargetAngleFormat);
   }
   // The zone the point went to (the chosen one unless it was automatic).
-  r.outputSheet =
-      GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 3);
+  r.outputSheet = GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 3);
   return r;
 }
 

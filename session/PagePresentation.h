@@ -49,8 +49,8 @@ CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const
 
 // The single point of the page.
 struct SinglePointResult {
-  int missing = -1;  // 0 X or 1 Y is empty: nothing was transformed
-  int code = 0;      // the point routine's result; non-zero failed
+  int missing = -1;        // 0 X or 1 Y is empty: nothing was transformed
+  int code = 0;            // the point routine's result; non-zero failed
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure
   CPlainString inputSheet;
   CPlainString outputSheet;  // empty on failure

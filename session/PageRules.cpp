@@ -39,7 +39,6 @@ CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& o
   return folderMode == 1 ? WithSuffix(candidate, suffix) : candidate;
 }
 
-
 CPlainString BrowseFilter() {
   CPlainString filter;
   for (int code : {FF_ASCII, FF_CAD, FF_ZEM, FF_SHP, FF_DXF}) {
@@ -76,13 +75,20 @@ int OutputFormatForInput(int inputFormat, int current) {
 
 const char* OutputExtensionOfCode(int code) {
   switch (code) {
-    case FF_ASCII: return "txt";
-    case FF_DXF: return "dxf";
-    case FF_MIF: return "mif";
-    case FF_CAD: return "cad";
-    case FF_ZEM: return "zem";
-    case FF_SHP: return "shp";
-    default: return "";
+    case FF_ASCII:
+      return "txt";
+    case FF_DXF:
+      return "dxf";
+    case FF_MIF:
+      return "mif";
+    case FF_CAD:
+      return "cad";
+    case FF_ZEM:
+      return "zem";
+    case FF_SHP:
+      return "shp";
+    default:
+      return "";
   }
 }
 

@@ -24,12 +24,12 @@ struct SideFields {
 };
 
 SideFields Source(COrbiqViewCore& v) {
-  return {&v.SourceSystem, &v.SourceType, &v.SourceZoneWidth, &v.SourceZone, &v.SourceEllipsoid,
+  return {&v.SourceSystem,       &v.SourceType,       &v.SourceZoneWidth,  &v.SourceZone,       &v.SourceEllipsoid,
           &v.SourceHeightSystem, &v.SourceHemisphere, &v.SourceAdditional, &v.SourceAngleFormat};
 }
 
 SideFields Target(COrbiqViewCore& v) {
-  return {&v.TargetSystem, &v.TargetType, &v.TargetZoneWidth, &v.TargetZone, &v.TargetEllipsoid,
+  return {&v.TargetSystem,       &v.TargetType,       &v.TargetZoneWidth,  &v.TargetZone,       &v.TargetEllipsoid,
           &v.TargetHeightSystem, &v.TargetHemisphere, &v.TargetAdditional, &v.TargetAngleFormat};
 }
 

@@ -21,10 +21,12 @@ constexpr Keyword kCoordTypes[] = {
     {"CT_XY", CT_XY}, {"CT_BL", CT_BL}, {"CT_XYZ", CT_XYZ}, {"CT_UTM", CT_UTM}, {"CT_CAD", CT_CAD},
 };
 constexpr Keyword kZoneWidths[] = {
-    {"ZW_UNKNOWN", ZW_UNKNOWN}, {"ZW_3DEGREE", ZW_3DEGREE}, {"ZW_6DEGREE", ZW_6DEGREE},
+    {"ZW_UNKNOWN", ZW_UNKNOWN},
+    {"ZW_3DEGREE", ZW_3DEGREE},
+    {"ZW_6DEGREE", ZW_6DEGREE},
 };
 constexpr Keyword kHeightSystems[] = {
-    {"HS_UNKNOWN", HS_UNKNOWN}, {"HS_BALTIC", HS_BALTIC},       {"HS_WGS", HS_WGS},
+    {"HS_UNKNOWN", HS_UNKNOWN},   {"HS_BALTIC", HS_BALTIC},     {"HS_WGS", HS_WGS},
     {"HS_EVRF2000", HS_EVRF2000}, {"HS_EVRF2007", HS_EVRF2007},
 };
 
@@ -43,7 +45,8 @@ int LineKind(std::string_view label) {
   if (label.empty()) return 0;
   const char c = label[0];
   if (c == 'S' || c == 's') return kTestLineSource;
-  if (c == 'T' || c == 't') return label.size() > 1 && (label[1] == 'S' || label[1] == 's') ? kTestLineTargetS : kTestLineTarget;
+  if (c == 'T' || c == 't')
+    return label.size() > 1 && (label[1] == 'S' || label[1] == 's') ? kTestLineTargetS : kTestLineTarget;
   return 0;
 }
 

@@ -13,10 +13,10 @@ class Platform;
 
 // Results of CreateFolderLevels.
 enum FolderLevelsResult : int {
-  FL_EXISTS = 0,          // the folder is there at the end
-  FL_NETWORK_PATH = 1,    // a level's network path was not found
-  FL_BARE_DRIVE = 2,      // the path is only the root ("/")
-  FL_CANNOT_CREATE = 5,   // a level could not be made (or is not a folder)
+  FL_EXISTS = 0,         // the folder is there at the end
+  FL_NETWORK_PATH = 1,   // a level's network path was not found
+  FL_BARE_DRIVE = 2,     // the path is only the root ("/")
+  FL_CANNOT_CREATE = 5,  // a level could not be made (or is not a folder)
 };
 
 // Makes every missing level of the folder. The root is never made; an empty

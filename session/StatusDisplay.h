@@ -4,8 +4,8 @@
 // display; without one they do nothing.
 #pragma once
 
-#include "platform/PlainString.h"
 #include "formats/TransformCallbacks.h"
+#include "platform/PlainString.h"
 
 class CStatusDisplay {
  public:

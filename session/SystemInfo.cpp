@@ -25,21 +25,28 @@ void NtKindByVersion(const kx::OsQuery& query, int& kind) {
   if (v.major == 3) {
     kind = OS_NT351;
   } else if (v.major == 4) {
-    if (v.productType == kWorkstation) kind = OS_NT4_WORKSTATION;
-    else if (v.productType == 3) kind = OS_NT4_SERVER;
+    if (v.productType == kWorkstation)
+      kind = OS_NT4_WORKSTATION;
+    else if (v.productType == 3)
+      kind = OS_NT4_SERVER;
   } else if (v.major == 5) {
     if (v.minor == 0) {
       kind = OS_WIN2000;
     } else if (v.minor == 1) {
       kind = OS_WINXP;
     } else if (v.minor == 2) {
-      if (workstation && query.processorArchitecture == 9) kind = OS_WINXP_X64;
-      else if (v.suiteMask == kSuiteHomeServer) kind = OS_HOME_SERVER;
-      else kind = query.serverR2Metric != 0 ? OS_SERVER2003_R2 : OS_SERVER2003;
+      if (workstation && query.processorArchitecture == 9)
+        kind = OS_WINXP_X64;
+      else if (v.suiteMask == kSuiteHomeServer)
+        kind = OS_HOME_SERVER;
+      else
+        kind = query.serverR2Metric != 0 ? OS_SERVER2003_R2 : OS_SERVER2003;
     }
   } else if (v.major == 6) {
-    if (v.minor == 0) kind = workstation ? OS_VISTA : OS_SERVER2008;
-    else if (v.minor == 1) kind = workstation ? OS_WIN7 : OS_SERVER2008_R2;
+    if (v.minor == 0)
+      kind = workstation ? OS_VISTA : OS_SERVER2008;
+    else if (v.minor == 1)
+      kind = workstation ? OS_WIN7 : OS_SERVER2008_R2;
   }
 }
 
@@ -51,9 +58,12 @@ void KindByVersion(const kx::OsQuery& query, int& kind) {
   if (v.platformId == kPlatformWin32s) {
     kind = OS_WIN32S;
   } else if (v.platformId == kPlatformWin9x && v.major == 4) {
-    if (v.minor == 0) kind = (sp0 == 'B' || sp0 == 'C') ? OS_WIN95_OSR2 : OS_WIN95;
-    else if (v.minor == 10) kind = sp0 == 'A' ? OS_WIN98_SE : OS_WIN98;
-    else if (v.minor == 90) kind = OS_WINME;
+    if (v.minor == 0)
+      kind = (sp0 == 'B' || sp0 == 'C') ? OS_WIN95_OSR2 : OS_WIN95;
+    else if (v.minor == 10)
+      kind = sp0 == 'A' ? OS_WIN98_SE : OS_WIN98;
+    else if (v.minor == 90)
+      kind = OS_WINME;
   } else if (v.platformId == kPlatformNt) {
     NtKindByVersion(query, kind);
   }
@@ -95,8 +105,10 @@ void SystemInfo::Classify() {
     const std::string_view sp = v.servicePack;
     sp6a = kx::EqualsNoCaseAscii(sp, "Service Pack 6");
   }
-  if (sp6a) std::snprintf(text, sizeof text, "Service Pack 6a (Build %d)\n", v.build);
-  else std::snprintf(text, sizeof text, "%.127s (Build %d)\n", v.servicePack.c_str(), v.build);
+  if (sp6a)
+    std::snprintf(text, sizeof text, "Service Pack 6a (Build %d)\n", v.build);
+  else
+    std::snprintf(text, sizeof text, "%.127s (Build %d)\n", v.servicePack.c_str(), v.build);
   servicePack_ = text;
 }
 
@@ -139,27 +151,40 @@ void SystemInfo::ClassifyEdition() {
   const bool workstation = v.productType == kWorkstation;
   const unsigned suite = v.suiteMask;
   if (v.major == 4) {
-    if (workstation) edition_ = 1;
-    else edition_ = (suite & kSuiteEnterprise) ? 14 : 11;
+    if (workstation)
+      edition_ = 1;
+    else
+      edition_ = (suite & kSuiteEnterprise) ? 14 : 11;
   } else if (v.major == 5) {
     if (workstation) {
       edition_ = (suite & kSuitePersonal) ? 4 : 52;
     } else if (v.minor == 0) {
-      if (suite & kSuiteDatacenter) edition_ = 12;
-      else if (suite & kSuiteEnterprise) edition_ = 3;
-      else edition_ = 2;
+      if (suite & kSuiteDatacenter)
+        edition_ = 12;
+      else if (suite & kSuiteEnterprise)
+        edition_ = 3;
+      else
+        edition_ = 2;
     } else {
-      if (suite & kSuiteDatacenter) edition_ = 12;
-      else if (suite & kSuiteEnterprise) edition_ = 14;
-      else if (suite & kSuiteBlade) edition_ = 21;
-      else edition_ = 11;
+      if (suite & kSuiteDatacenter)
+        edition_ = 12;
+      else if (suite & kSuiteEnterprise)
+        edition_ = 14;
+      else if (suite & kSuiteBlade)
+        edition_ = 21;
+      else
+        edition_ = 11;
     }
   } else if (v.major == 6) {
     const int t = query_.productInfoType;
-    if (t == 0) edition_ = 0;
-    else if ((t >= 1 && t <= 57) || (t >= 59 && t <= 62)) edition_ = t + 4;
-    else if (t == 63) edition_ = 62;
-    else if (t >= 64 && t <= 71) edition_ = t + 3;
+    if (t == 0)
+      edition_ = 0;
+    else if ((t >= 1 && t <= 57) || (t >= 59 && t <= 62))
+      edition_ = t + 4;
+    else if (t == 63)
+      edition_ = 62;
+    else if (t >= 64 && t <= 71)
+      edition_ = t + 3;
     // 58 and the types after 71 leave the edition as it is.
   }
 }

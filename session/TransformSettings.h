@@ -22,17 +22,17 @@ struct TransformSettings {
   std::vector<CPlainString> UtmZones{CPlainString("34"), CPlainString("35")};
   std::vector<CPlainString> Meridians3{CPlainString("24"), CPlainString("27")};
   std::vector<CPlainString> Meridians6{CPlainString("21"), CPlainString("27")};
-  std::int32_t SourceSystem = 6, TargetSystem = 2;        // ETRS89, 1970
-  std::int32_t SourceEllipsoid = 4, TargetEllipsoid = 2;  // GRS80, Krasovsky 1942
-  std::int32_t SourceCoordType = 3, TargetCoordType = 0;  // UTM, plane
-  std::int32_t SourceZoneWidth = 1, TargetZoneWidth = 0;  // 6 and 3 degrees; -999 for none
+  std::int32_t SourceSystem = 6, TargetSystem = 2;              // ETRS89, 1970
+  std::int32_t SourceEllipsoid = 4, TargetEllipsoid = 2;        // GRS80, Krasovsky 1942
+  std::int32_t SourceCoordType = 3, TargetCoordType = 0;        // UTM, plane
+  std::int32_t SourceZoneWidth = 1, TargetZoneWidth = 0;        // 6 and 3 degrees; -999 for none
   std::int32_t SourceHeightSystem = 1, TargetHeightSystem = 0;  // geodetic, Baltic
   std::int32_t SourceHemisphere = 0, TargetHemisphere = 0;      // 0 northern, 1 southern
-  std::int32_t SourceZone = 34, TargetZone = 3;  // zone or base meridian; -999 automatic
+  std::int32_t SourceZone = 34, TargetZone = 3;                 // zone or base meridian; -999 automatic
   double SourceOffsetX = 0.0, SourceOffsetY = 0.0, TargetOffsetX = 0.0, TargetOffsetY = 0.0;
   std::int32_t SourceAngleFormat = 0, TargetAngleFormat = 0;  // AngleFormat 1..7, 0 undefined
-  CPlainString GeoidModelFile;  // empty: the default grid
-  std::int32_t Decimals = 3;    // 0..100
+  CPlainString GeoidModelFile;                                // empty: the default grid
+  std::int32_t Decimals = 3;                                  // 0..100
   CPlainString Title = "Options";
   std::int32_t DeriveHeightSystem = 1;  // height systems follow the coordinate systems
   // Records of the additional systems, items AdditionalSystemRecord*; not owned.

@@ -24,9 +24,7 @@ int RunAssetDriver(RunContext& run) {
   run.result.pointsTransformed = asset.pointCount - asset.failedCount;
   run.result.pointsFailed = asset.failedCount;
   run.result.linesRead = asset.lineCount;
-  if (!done)
-    run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed
-                                                                   : RunReason::CannotOpenInput);
+  if (!done) run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   done = done && RunTransformedPoints(run.result);
   params.Release();
   return done ? 1 : 0;

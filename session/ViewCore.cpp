@@ -13,14 +13,14 @@
 #include "engine/Transform.h"
 #include "engine/TransformPoint.h"
 #include "engine/Vocabulary.h"
-#include "session/OutputFiles.h"
-#include "session/StatusDisplay.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
 #include "platform/Texts.h"
+#include "session/OutputFiles.h"
+#include "session/StatusDisplay.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ RunOptions COrbiqViewCore::Options() const {
 
 RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
                                           int outputSwap) {
-  RunContext run = MakeRunContext(kx::PathFromText(input.View()), kx::PathFromText(output.View()), inputSwap,
-                                  outputSwap);
+  RunContext run =
+      MakeRunContext(kx::PathFromText(input.View()), kx::PathFromText(output.View()), inputSwap, outputSwap);
   run.inputText = input;  // as given
   run.outputText = output;
   return run;
@@ -375,7 +375,8 @@ int RunTextDriver(RunContext& run) {
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
-  bool done = formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
+  bool done =
+      formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
   RunSummary& result = run.result;
   result.pointsTransformed = t.pointsTransformed;
   result.pointsFailed = t.pointsFailed;
@@ -419,10 +420,10 @@ int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text)
     return PR_OUTSIDE;
   }
   foundZone = target.zone;
-  const int result = EngineTransformPoint(engine, source.system, source.coordType, source.zoneWidth,
-                                          source.heightSystem, target.system, target.coordType, target.zoneWidth,
-                                          target.heightSystem, source.zone, &foundZone, x, y, h, text,
-                                          source.additional, target.additional, -1, &own);
+  const int result =
+      EngineTransformPoint(engine, source.system, source.coordType, source.zoneWidth, source.heightSystem,
+                           target.system, target.coordType, target.zoneWidth, target.heightSystem, source.zone,
+                           &foundZone, x, y, h, text, source.additional, target.additional, -1, &own);
   // After a route failure the point is -1 throughout. Without an undulation
   // the position did move: it leaves in the output form like any other, so
   // writers never take radians for the output's angle format.
@@ -545,8 +546,8 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
     zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
   }
   prj.wktFlavour = flavour;
-  PrjFileInfoSetSystem(&prj, run.target.system, run.target.coordType, run.target.zoneWidth, run.target.heightSystem, zone,
-                       params.outputAngleFormat);
+  PrjFileInfoSetSystem(&prj, run.target.system, run.target.coordType, run.target.zoneWidth, run.target.heightSystem,
+                       zone, params.outputAngleFormat);
   const int written = WriteCompanionPrj(&prj, output);
   if (written == PRJ_WRITTEN) return;
   note(written == PRJ_CANNOT_CREATE    ? kx::TextId::PrjCannotWrite
@@ -579,20 +580,22 @@ struct SideLabels {
 };
 
 constexpr SideLabels kLabels[2] = {
-    {kx::TextId::LogSourceSystem, kx::TextId::LogSourceType, kx::TextId::LogSourceZoneWidth,
-     kx::TextId::LogSourceZone, kx::TextId::LogSourceMeridian, kx::TextId::LogSourceHeight},
-    {kx::TextId::LogTargetSystem, kx::TextId::LogTargetType, kx::TextId::LogTargetZoneWidth,
-     kx::TextId::LogTargetZone, kx::TextId::LogTargetMeridian, kx::TextId::LogTargetHeight},
+    {kx::TextId::LogSourceSystem, kx::TextId::LogSourceType, kx::TextId::LogSourceZoneWidth, kx::TextId::LogSourceZone,
+     kx::TextId::LogSourceMeridian, kx::TextId::LogSourceHeight},
+    {kx::TextId::LogTargetSystem, kx::TextId::LogTargetType, kx::TextId::LogTargetZoneWidth, kx::TextId::LogTargetZone,
+     kx::TextId::LogTargetMeridian, kx::TextId::LogTargetHeight},
 };
 
-void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& side, const SideLabels& labels, int language) {
+void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& side, const SideLabels& labels,
+                    int language) {
   CPlainString line;
   line.Format(kx::Text(labels.system, language), CoordSystemLongName(side.system, language).c_str());
   WriteTextToFile(logPath, line, true);
   line.Format(kx::Text(labels.type, language), CoordTypeName(side.coordType, language).c_str());
   WriteTextToFile(logPath, line, true);
   if (side.zoneWidth != ZW_UNKNOWN)
-    WriteTextToFile(logPath, CPlainString(kx::Text(labels.zoneWidth, language)) + ZoneWidthName(side.zoneWidth, language), true);
+    WriteTextToFile(logPath,
+                    CPlainString(kx::Text(labels.zoneWidth, language)) + ZoneWidthName(side.zoneWidth, language), true);
   // The 1970, ETRS89 and BGS2005 systems number their zones; the others name
   // a base meridian.
   const bool numbered = side.system == CS_1970 || side.system == CS_ETRS89 || side.system == CS_BGS2005;

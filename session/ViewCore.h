@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
+#include "formats/PointCallback.h"
+#include "formats/RunSummary.h"
+#include "platform/PlainString.h"
+#include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
 #include "session/FileDriver.h"
 #include "session/FileRowRecord.h"
-#include "formats/PointCallback.h"
-#include "formats/RunSummary.h"
 #include "session/UserPrompts.h"
-#include "prj/PrjFileInfo.h"
 
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
@@ -76,8 +76,8 @@ class COrbiqViewCore {
   // A run of the files on the view's run sides, summary and projection
   // record, with its options, prompts, logs and the status display; the
   // names become paths here.
-  RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
-                            int inputSwap = 0, int outputSwap = 0);
+  RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output, int inputSwap = 0,
+                            int outputSwap = 0);
   RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
   // The view's options as a run takes them.
@@ -116,8 +116,7 @@ class COrbiqViewCore {
   // only the output's own "<stem>.prj" is removed; an output of the input's
   // stem leaves the input's projection file alone. The run's log says why;
   // the run stands.
-  void WriteOutputProjection(const CPlainString& input, const CPlainString& output,
-                             const TransformPointParams& params);
+  void WriteOutputProjection(const CPlainString& input, const CPlainString& output, const TransformPointParams& params);
 
   // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
   // (code 4), each point through the point routine with a copy of the
@@ -169,15 +168,15 @@ class COrbiqViewCore {
 
   // ---- working state ----
 
-  CPlainString OutputFolder;  // folder of outputs in folder modes 1 and 2
-  PrjFileInfo Prj;            // the companion projection record
-  int InputSwap = 0;          // the file dialog's swap check
-  int OutputSwap = 0;         // the save dialog's swap check
-  int ShowSwapCheck = 1;      // the file dialog shows its swap check
-  int LogOn = 1;              // copy of the engine's logging flag
-  CPlainString LogFile;       // copy of the engine's log file name: the program log
-  int Decimals = 3;           // decimals of output coordinates
-  int OutputFormat = 0;       // FileFormatCode of the outputs
+  CPlainString OutputFolder;                   // folder of outputs in folder modes 1 and 2
+  PrjFileInfo Prj;                             // the companion projection record
+  int InputSwap = 0;                           // the file dialog's swap check
+  int OutputSwap = 0;                          // the save dialog's swap check
+  int ShowSwapCheck = 1;                       // the file dialog shows its swap check
+  int LogOn = 1;                               // copy of the engine's logging flag
+  CPlainString LogFile;                        // copy of the engine's log file name: the program log
+  int Decimals = 3;                            // decimals of output coordinates
+  int OutputFormat = 0;                        // FileFormatCode of the outputs
   std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
   std::vector<CPlainString> TargetExtraNames;
   CPlainString ExplicitOutputName;  // output file name for a single input
@@ -214,8 +213,8 @@ class COrbiqViewCore {
   int TargetType = CT_XY;
   int SourceType = CT_UTM;
   double DxfTextValue = 0;
-  int DxfTextFlag = 0;  // the input filter is the DXF one
-  int FoundZone = NO_VALUE;  // target zone the last point transform used
+  int DxfTextFlag = 0;          // the input filter is the DXF one
+  int FoundZone = NO_VALUE;     // target zone the last point transform used
   CPlainString GeoidModelFile;  // empty: the engine's default grid
   CPlainString LogText;         // handed to the runs' point records
 

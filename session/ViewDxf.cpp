@@ -1,15 +1,15 @@
 // The view's DXF driver.
-#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"
-#include "session/OutputFiles.h"
-#include "session/StatusDisplay.h"
-#include "session/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
+#include "platform/PlainString.h"
 #include "platform/Texts.h"
+#include "session/OutputFiles.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ int RunDxfDriver(RunContext& run) {
     line.Format(kx::Text(kx::TextId::DxfBinary, run.english), input.c_str());
     WriteTextToFile(run.logs.row, line, true);
   } else {
-    run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed
-                                                                    : RunReason::CannotOpenInput);
+    run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   }
   params.Release();
   return done ? 1 : 0;

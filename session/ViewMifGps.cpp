@@ -7,16 +7,16 @@
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
-#include "session/OutputFiles.h"
-#include "session/ViewCore.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
+#include "session/OutputFiles.h"
+#include "session/ViewCore.h"
 
 namespace {
 
 struct MifPointContext {
   PointRoutine* routine = nullptr;
-  bool degreesIn = false;  // geographic input: decimal degrees in the file
+  bool degreesIn = false;         // geographic input: decimal degrees in the file
   RunSummary* summary = nullptr;  // counts the points
 };
 

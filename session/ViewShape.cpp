@@ -1,8 +1,8 @@
 // The view's shapefile driver.
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
-#include "session/OutputFiles.h"
 #include "formats/SHPFormat.h"
+#include "session/OutputFiles.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
@@ -24,7 +24,8 @@ int RunShapeDriver(RunContext& run) {
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
   CPlainString heightField("");
-  if (run.app && run.app->DefinedFieldFormat.defined) heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
+  if (run.app && run.app->DefinedFieldFormat.defined)
+    heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
 
   bool done = shp.TransformFile(run.inputText, run.outputText, heightField);
   // Why a run failed and what it rejected go to the row's log, before its

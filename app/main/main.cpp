@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
   // For the end-to-end tests: a description of the windows on SIGUSR1.
-  if (qEnvironmentVariableIsSet("KARTOVEX_TEST_DUMP"))
-    InstallTestDump(qEnvironmentVariable("KARTOVEX_TEST_DUMP"));
+  if (qEnvironmentVariableIsSet("KARTOVEX_TEST_DUMP")) InstallTestDump(qEnvironmentVariable("KARTOVEX_TEST_DUMP"));
 
   CLinuxPlatform platform;
   COrbiqApp app(platform);

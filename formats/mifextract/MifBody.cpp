@@ -49,13 +49,21 @@ struct Keyword {
   int type;
 };
 constexpr Keyword kObjects[] = {
-    {"none", MOT_NONE},         {"point", MOT_POINT},     {"line", MOT_LINE},
-    {"rect", MOT_RECT},         {"pline", MOT_PLINE},     {"region", MOT_REGION},
-    {"text", MOT_TEXT},         {"arc", MOT_ARC},         {"ellipse", MOT_ELLIPSE},
-    {"roundrect", MOT_ROUNDRECT}, {"multipoint", MOT_MULTIPOINT}, {"collection", MOT_COLLECTION},
+    {"none", MOT_NONE},
+    {"point", MOT_POINT},
+    {"line", MOT_LINE},
+    {"rect", MOT_RECT},
+    {"pline", MOT_PLINE},
+    {"region", MOT_REGION},
+    {"text", MOT_TEXT},
+    {"arc", MOT_ARC},
+    {"ellipse", MOT_ELLIPSE},
+    {"roundrect", MOT_ROUNDRECT},
+    {"multipoint", MOT_MULTIPOINT},
+    {"collection", MOT_COLLECTION},
 };
-constexpr const char* kClauses[] = {"pen",   "brush",   "symbol", "center", "smooth",
-                                    "font",  "spacing", "justify", "angle", "label"};
+constexpr const char* kClauses[] = {"pen",  "brush",   "symbol",  "center", "smooth",
+                                    "font", "spacing", "justify", "angle",  "label"};
 
 // Counts larger than this cannot be genuine; they end the body.
 constexpr long long kMaxCount = 1LL << 40;
@@ -237,8 +245,7 @@ bool MifReader::ReadBody(int type, MifObject& o, bool inCollection) {
     case MOT_TEXT:
       return !inCollection && ReadQuoted() && ReadPairs(o, 2);
     case MOT_ARC:
-      return !inCollection && ReadPairs(o, 2) && NextSlot(o.angles, o.angleSpans) &&
-             NextSlot(o.angles, o.angleSpans);
+      return !inCollection && ReadPairs(o, 2) && NextSlot(o.angles, o.angleSpans) && NextSlot(o.angles, o.angleSpans);
     case MOT_ELLIPSE:
       return !inCollection && ReadPairs(o, 2);
     case MOT_ROUNDRECT:
@@ -300,8 +307,10 @@ bool MifReader::ParseClauses(MifObject& o, std::string_view line, std::size_t i,
       bool quoted = false;
       for (; i < n; ++i) {
         if (quoted) {
-          if (line[i] == '\\') ++i;
-          else if (line[i] == '"') quoted = false;
+          if (line[i] == '\\')
+            ++i;
+          else if (line[i] == '"')
+            quoted = false;
         } else if (line[i] == '"') {
           quoted = true;
         } else if (line[i] == '(') {
@@ -424,11 +433,23 @@ bool FormatObject(int type, std::string_view name, double x1, double y1, double 
   int numbers = 0;
   const char* keyword = nullptr;
   switch (type) {
-    case MOT_NONE: keyword = "None"; break;
-    case MOT_POINT: keyword = "Point"; numbers = 2; break;
-    case MOT_LINE: keyword = "Line"; numbers = 4; break;
-    case MOT_RECT: keyword = "Rect"; numbers = 4; break;
-    default: return false;
+    case MOT_NONE:
+      keyword = "None";
+      break;
+    case MOT_POINT:
+      keyword = "Point";
+      numbers = 2;
+      break;
+    case MOT_LINE:
+      keyword = "Line";
+      numbers = 4;
+      break;
+    case MOT_RECT:
+      keyword = "Rect";
+      numbers = 4;
+      break;
+    default:
+      return false;
   }
   const double v[4] = {x1, y1, x2, y2};
   for (int i = 0; i < numbers; ++i)

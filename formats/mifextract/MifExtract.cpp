@@ -126,8 +126,9 @@ int MIFCreate(const char* path) {
   }
   std::string text;
   if (g_lastHeader.empty()) {
-    text = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nCoordSys NonEarth Units \"m\" "
-           "Bounds (0, 0) (1, 1)\r\nColumns 0\r\nData\r\n";
+    text =
+        "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\nCoordSys NonEarth Units \"m\" "
+        "Bounds (0, 0) (1, 1)\r\nColumns 0\r\nData\r\n";
   } else {
     for (const std::string& line : g_lastHeader) {
       text += line;

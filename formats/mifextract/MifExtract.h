@@ -53,14 +53,12 @@ MIFEXTRACT_API int MIFCreate(const char* path);
 // MIFEXTRACT_NAME_SIZE bytes, zero-terminated) and the coordinates of its
 // first and second point. 0 when an object was read, 1 at the end of the
 // objects, -1 for a body that cannot be read (or a bad handle or argument).
-MIFEXTRACT_API int MIFExtractLine(int handle, int* type, char* name, double* x1, double* y1, double* x2,
-                                  double* y2);
+MIFEXTRACT_API int MIFExtractLine(int handle, int* type, char* name, double* x1, double* y1, double* x2, double* y2);
 
 // Exports a record (see above). 0 when taken, -1 for a record that does not
 // match the object read, a type the file cannot write, a coordinate that is
 // not finite, a bad handle or a write error.
-MIFEXTRACT_API int MIFExportLine(int handle, int type, const char* name, double x1, double y1, double x2,
-                                 double y2);
+MIFEXTRACT_API int MIFExportLine(int handle, int type, const char* name, double x1, double y1, double x2, double y2);
 
 // Closes a handle. 0, or -1 for a bad handle or when the written file could
 // not be completed.

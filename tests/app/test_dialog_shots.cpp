@@ -38,8 +38,8 @@ TEST(DialogShots, EveryDialogInBothLanguagesWithoutCutLabels) {
   for (int language : {1, 0}) {
     const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
     {
-      CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter),
-                        nullptr, language);
+      CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter), nullptr,
+                        language);
       dlg.m_showSwap = 1;
       dlg.m_dxfAllowed = 1;
       dlg.m_dxfActive = 1;

@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <string>
@@ -105,10 +105,10 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
     double value;
   };
   const Case cases[] = {
-      {5, "2,5", 2.5},   // decimal comma
+      {5, "2,5", 2.5},  // decimal comma
       {5, "-1.25", -1.25},
-      {5, "abc", 0.5},   // not a number: the value stays
-      {1, "2,5", 0.0},   // another filter: 0
+      {5, "abc", 0.5},  // not a number: the value stays
+      {1, "2,5", 0.0},  // another filter: 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

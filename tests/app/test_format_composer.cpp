@@ -217,8 +217,8 @@ TEST_F(ComposerTest, FailedSaveAndDeleteAreShownAndTheDialogStays) {
   const auto titles = Titles(composer.Preview());
   composer.SaveButton()->click();
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0], "Файлът с формата на полетата " + kx::TextFromPath(dir / "pts.fmt") +
-                                     " не може да бъде записан.");
+  EXPECT_EQ(prompts.messages[0],
+            "Файлът с формата на полетата " + kx::TextFromPath(dir / "pts.fmt") + " не може да бъде записан.");
   EXPECT_TRUE(composer.isVisible());
   EXPECT_EQ(Titles(composer.Preview()), titles);
   EXPECT_EQ(Utf8(composer.windowTitle()), "Формат на файла - По подразбиране");

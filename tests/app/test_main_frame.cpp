@@ -143,9 +143,9 @@ TEST(MainFrame, TitleInBothLanguagesWithAndWithoutAVersion) {
   };
   const Case cases[] = {
       {1, "2.7.1", QStringLiteral("Kartovex - Program for coordinates and height transformations (version 2.7)")},
-      {0, "2.7.1",
-       QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 2.7)")},
-      {1, "", QStringLiteral("Kartovex - Program for coordinates and height transformations (version Unknown version)")},
+      {0, "2.7.1", QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 2.7)")},
+      {1, "",
+       QStringLiteral("Kartovex - Program for coordinates and height transformations (version Unknown version)")},
       {0, "",
        QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия Unknown version)")},
   };
@@ -171,9 +171,8 @@ TEST(MainFrame, VersionForms) {
     const char* expected;
   };
   const Case cases[] = {
-      {"1.0.0", 0, "1.0"},     {"1.0.0", 1, "1.0.0.0"},          {"3.12.5.9", 1, "3.12.5.9"},
-      {"4", 0, "4.0"},         {"", 0, "Unknown version"},        {"1.x", 0, "Unknown version"},
-      {"1..2", 0, "Unknown version"},
+      {"1.0.0", 0, "1.0"},        {"1.0.0", 1, "1.0.0.0"},       {"3.12.5.9", 1, "3.12.5.9"},    {"4", 0, "4.0"},
+      {"", 0, "Unknown version"}, {"1.x", 0, "Unknown version"}, {"1..2", 0, "Unknown version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -234,7 +233,8 @@ TEST(MessageBoxPrompts, AskAndTell) {
   EXPECT_EQ(caption, QStringLiteral("Ploteria"));
   EXPECT_EQ(text, QStringLiteral(u"Искате ли да използвате дефинираната проекция на файла"));
   AnswerNextBox(QMessageBox::No, &caption, &text);
-  EXPECT_FALSE(prompts.AskYesNo(CPlainString("Do you want to use file projection parameters"), CPlainString("Ploteria")));
+  EXPECT_FALSE(
+      prompts.AskYesNo(CPlainString("Do you want to use file projection parameters"), CPlainString("Ploteria")));
   AnswerNextBox(QMessageBox::Ok, &caption, &text);
   prompts.ShowMessage(CPlainString("Select file!"), CPlainString("Kartovex"));
   EXPECT_EQ(text, QStringLiteral("Select file!"));

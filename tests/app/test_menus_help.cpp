@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -64,9 +64,7 @@ void RunPosted() {
 
 class MenusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform.PlaceFolders(root / "Documents", root / "tmp", KX_BIN_DIR);
-  }
+  void SetUp() override { platform.PlaceFolders(root / "Documents", root / "tmp", KX_BIN_DIR); }
 
   void Start(COrbiqApp& app, int english) {
     fs::create_directories(WorkFolder());
@@ -108,9 +106,12 @@ TEST_F(MenusTest, MenusOfBothLanguages) {
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({"Help...", "About"}));
       EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Ploteria");
     } else {
-      EXPECT_EQ(Titles(bar), QStringList({QStringLiteral(u"Файл"), QStringLiteral(u"Language / Език"), QStringLiteral(u"Помощ")}));
-      EXPECT_EQ(Items(app.FileMenu()), QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
-      EXPECT_EQ(Items(app.LanguageMenu()), QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
+      EXPECT_EQ(Titles(bar),
+                QStringList({QStringLiteral(u"Файл"), QStringLiteral(u"Language / Език"), QStringLiteral(u"Помощ")}));
+      EXPECT_EQ(Items(app.FileMenu()),
+                QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
+      EXPECT_EQ(Items(app.LanguageMenu()),
+                QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({QStringLiteral(u"Помощ..."), QStringLiteral(u"За програмата")}));
       EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Ploteria"));
     }
@@ -185,7 +186,8 @@ TEST_F(MenusTest, ALanguageSwitchRebuildsMenusAndTitleAndTheNewMenusWork) {
   Choose(app, ID_LANGUAGE_BULGARIAN);
   EXPECT_EQ(app.engbul, 0);
   EXPECT_EQ(app.DefinedFieldFormat.english, 0);
-  EXPECT_EQ(Items(app.FileMenu()), QStringList({QStringLiteral(u"[x] Предишна трансформация"), QStringLiteral(u"Изход")}));
+  EXPECT_EQ(Items(app.FileMenu()),
+            QStringList({QStringLiteral(u"[x] Предишна трансформация"), QStringLiteral(u"Изход")}));
   EXPECT_EQ(Items(app.LanguageMenu()), QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
   EXPECT_EQ(app.MainFrame()->windowTitle(),
             QStringLiteral(u"Картовекс - Програма за трансформация на координати и височини (версия 1.0)"));
@@ -226,8 +228,8 @@ TEST_F(MenusTest, TheDispatcherAsksTheViewThenTheFrameThenTheApplication) {
   // Ctrl+A and unknown commands: nobody.
   EXPECT_FALSE(frame->OnCommand(ID_SELECT_ALL));
   EXPECT_FALSE(frame->OnCommand(4242));
-  EXPECT_EQ(seenByView, (std::vector<int>{ID_LANGUAGE_ENGLISH, ID_PREVIOUS_TRANSFORMATION, ID_CONTEXT_HELP, ID_NEXT_PANE,
-                                          ID_PREV_PANE, ID_SELECT_ALL, 4242}));
+  EXPECT_EQ(seenByView, (std::vector<int>{ID_LANGUAGE_ENGLISH, ID_PREVIOUS_TRANSFORMATION, ID_CONTEXT_HELP,
+                                          ID_NEXT_PANE, ID_PREV_PANE, ID_SELECT_ALL, 4242}));
 
   // Without a view the application takes the language.
   frame->SetViewCommands(nullptr);
@@ -360,8 +362,8 @@ TEST_F(HelpTest, WithoutAChmHandlerTheHtmlPageOpens) {
   platform.associations[".chm"] = "/usr/bin/xchm";
   chmFails = true;
   app->OnHelp();
-  EXPECT_EQ(opened, (std::vector<std::string>{At("help/bg/index.html"), At("Kartovex_bg.chm"),
-                                              At("help/bg/index.html")}));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{At("help/bg/index.html"), At("Kartovex_bg.chm"), At("help/bg/index.html")}));
   EXPECT_FALSE(app->HelpFailed());
 }
 
@@ -391,7 +393,6 @@ TEST_F(HelpTest, AfterHelpFailedOnceLaterRequestsDoNothing) {
   platform.associations[".chm"] = "/usr/bin/xchm";
   app->OnHelp();
   EXPECT_TRUE(opened.empty());
-
 }
 
 TEST_F(HelpTest, WhenNothingOpensTheManualLaterRequestsDoNothing) {

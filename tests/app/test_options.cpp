@@ -59,7 +59,8 @@ QStringList CutComboTexts(QWidget* root, bool allItems) {
     option.initFrom(box);
     option.editable = box->isEditable();
     option.frame = true;
-    const int have = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    const int have =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
     const QFontMetrics fm(box->font());
     QStringList texts;
     if (allItems)
@@ -68,8 +69,10 @@ QStringList CutComboTexts(QWidget* root, bool allItems) {
       texts << box->currentText();
     for (const QString& text : texts)
       if (fm.horizontalAdvance(text) > have)
-        cut << QStringLiteral("%1: \"%2\" (needs %3 px, has %4 px)").arg(box->objectName(), text)
-                   .arg(fm.horizontalAdvance(text)).arg(have);
+        cut << QStringLiteral("%1: \"%2\" (needs %3 px, has %4 px)")
+                   .arg(box->objectName(), text)
+                   .arg(fm.horizontalAdvance(text))
+                   .arg(have);
   }
   return cut;
 }
@@ -144,7 +147,8 @@ TEST(OptionsDialog, EnterDoesNothingEscapeAndCancelLeaveTheBlock) {
 
   // Cancel after changes: false and nothing written.
   const bool accepted = RunOptionsDialog(block, [](COptions& d) {
-    d.Side(OS_TARGET).system->setCurrentIndex(d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
+    d.Side(OS_TARGET).system->setCurrentIndex(
+        d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
     d.Side(OS_TARGET).type[1]->click();
     d.DecimalsEdit()->setValue(9);
     d.CancelButton()->click();
@@ -157,7 +161,8 @@ TEST(OptionsDialog, EnterDoesNothingEscapeAndCancelLeaveTheBlock) {
 
   // OK after the same changes writes them.
   EXPECT_TRUE(RunOptionsDialog(block, [](COptions& d) {
-    d.Side(OS_TARGET).system->setCurrentIndex(d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
+    d.Side(OS_TARGET).system->setCurrentIndex(
+        d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
     d.Side(OS_TARGET).type[1]->click();
     d.DecimalsEdit()->setValue(9);
     d.OkButton()->click();
@@ -247,8 +252,9 @@ TEST(OptionsDialog, RefusedChoicesGoThroughThePromptsAndKeepTheDialogOpen) {
     QTest::keyClicks(zone->lineEdit(), QStringLiteral("61"));
     dialog.OkButton()->click();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0], english ? std::string("Invalid zone number for input.\nValid zone numbers are from 1 to 60.")
-                                           : S(u8"Невалиден номер на зона за входните.\nВалидните номера са от 1 до 60."_cp));
+    EXPECT_EQ(prompts.messages[0],
+              english ? std::string("Invalid zone number for input.\nValid zone numbers are from 1 to 60.")
+                      : S(u8"Невалиден номер на зона за входните.\nВалидните номера са от 1 до 60."_cp));
     EXPECT_EQ(prompts.captions[0], "Options");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
@@ -261,7 +267,8 @@ TEST(OptionsDialog, RefusedChoicesGoThroughThePromptsAndKeepTheDialogOpen) {
     QTest::keyClicks(dialog.Side(OS_SOURCE).offset[0], QStringLiteral("abc"));
     dialog.OkButton()->click();
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1], english ? std::string("The offset must be a number.") : S(u8"Отместването трябва да е число."_cp));
+    EXPECT_EQ(prompts.messages[1],
+              english ? std::string("The offset must be a number.") : S(u8"Отместването трябва да е число."_cp));
     EXPECT_TRUE(dialog.isVisible());
 
     dialog.Side(OS_SOURCE).offset[0]->clear();
@@ -363,8 +370,9 @@ TEST(OptionsDialog, LabelsFitInBothLanguagesAndScreenshotsAreSaved) {
       dialog.Side(OS_TARGET).type[1]->click();
       ASSERT_TRUE(dialog.Side(OS_TARGET).angle->isEnabled());
       EXPECT_TRUE(kxtest::CutLabels(&dialog).isEmpty());
-      const QString name = QStringLiteral("options-%1-%2").arg(mask ? QStringLiteral("compact") : QStringLiteral("full"),
-                                                              english ? QStringLiteral("en") : QStringLiteral("bg"));
+      const QString name = QStringLiteral("options-%1-%2")
+                               .arg(mask ? QStringLiteral("compact") : QStringLiteral("full"),
+                                    english ? QStringLiteral("en") : QStringLiteral("bg"));
       EXPECT_FALSE(kxtest::SaveScreenshot(&dialog, name).isEmpty());
     }
   }

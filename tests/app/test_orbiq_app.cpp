@@ -68,9 +68,7 @@ const char* kExitEn = "Exit program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d
 
 class OrbiqAppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform.PlaceFolders(root / "home/Documents", root / "tmp", KX_BIN_DIR);
-  }
+  void SetUp() override { platform.PlaceFolders(root / "home/Documents", root / "tmp", KX_BIN_DIR); }
 
   fs::path WorkFolder() const { return root / "home/Documents/Ostrel/Kartovex"; }
   std::string Log(const fs::path& p) const { return Utf8(kxtest::ReadBytes(p)); }
@@ -137,7 +135,8 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
   kxtest::WriteBytes(WorkFolder() / "LogFile.txt", "kept\r\n");
   kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg",
                      "// written by hand\r\nengbul = 1\r\nfolder_suffix=3\r\nstr_suffix=_new\r\nsuffix=1\r\n"
-                     "TempDir=" + moved.string() + "\r\nLogFileFileName=" + otherLog.string() +
+                     "TempDir=" +
+                         moved.string() + "\r\nLogFileFileName=" + otherLog.string() +
                          "\r\nWKTFormat=esri\r\nPrevious_trans=1\r\nDatabase=db\r\n");
   {
     COrbiqApp app(platform);
@@ -302,8 +301,7 @@ TEST_F(OrbiqAppTest, AFileOnTheCommandLineThatCannotBeOpenedEndsStartUp) {
 
 TEST_F(OrbiqAppTest, MainWindowInBothLanguages) {
   for (int english : {0, 1}) {
-    kxtest::WriteBytes(root / "home/Documents/Ostrel/Kartovex/sysvarfile.cfg",
-                       english ? "engbul=1\n" : "engbul=0\n");
+    kxtest::WriteBytes(root / "home/Documents/Ostrel/Kartovex/sysvarfile.cfg", english ? "engbul=1\n" : "engbul=0\n");
     COrbiqApp app(platform);
     app.SetPrompts(&prompts);
     ASSERT_TRUE(app.InitInstance());

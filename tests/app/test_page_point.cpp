@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
-#include <QMenuBar>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PageFixture.h"
 #include "app/DialogHooks.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
@@ -32,7 +33,6 @@
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
-#include "PageFixture.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -201,7 +201,7 @@ TEST_F(PointPageTest, EditingAFieldEnablesTheButtonOnlyWithSettings) {
   Open();
   Page()->CoordEdit(0)->setFocus();
   QTest::keyClicks(Page()->CoordEdit(0), "42");
-  Page()->CoordEdit(1)->setFocus();  // X loses the focus
+  Page()->CoordEdit(1)->setFocus();                           // X loses the focus
   EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());  // no settings yet
   AcceptSettings(EtrsToUtm35);
   Type("42.7", "23.3", "");

@@ -140,7 +140,7 @@ TEST_F(NomenklatureTest, TypedGeographicPointInTheViewsAngleFormat) {
   dlg.m_angleFormat = AF_DDDMMSS;
   dlg.OnInitDialog();
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Номенклатура");
-  dlg.XEdit()->setText(QStringLiteral("423300"));  // 42 33 00 = 42.55
+  dlg.XEdit()->setText(QStringLiteral("423300"));    // 42 33 00 = 42.55
   dlg.YEdit()->setText(QStringLiteral("232100,0"));  // 23 21 00 = 23.35
   dlg.ScaleList()->setCurrentText(QStringLiteral("25000"));
   dlg.FormatList()->setCurrentIndex(2);  // Cyrillic
@@ -152,8 +152,8 @@ TEST_F(NomenklatureTest, TypedGeographicPointInTheViewsAngleFormat) {
 class FakeView : public CKbdInputView {
  public:
   void OnKbdTransform(CKbdInput& dlg) override {
-    messages.push_back("transform " + std::string(dlg.m_inputX.View()) + " " + std::string(dlg.m_inputY.View()) +
-                       " " + std::string(dlg.m_inputH.View()));
+    messages.push_back("transform " + std::string(dlg.m_inputX.View()) + " " + std::string(dlg.m_inputY.View()) + " " +
+                       std::string(dlg.m_inputH.View()));
     dlg.m_outputX = "4651234.000";
     dlg.m_outputY = "8533456.000";
     dlg.m_outputH = "512.300";
@@ -246,10 +246,10 @@ TEST(FilenameOptions, LogNameFollowsTheChecks) {
     const char* logName;
   };
   const Case cases[] = {
-      {0, false, nullptr, ""},                                 // no log: empty name
-      {1, true, nullptr, "/work/LogFile.txt"},                 // not specified: the given name
-      {1, false, "/work/run.log  ", "/work/run.log"},          // specified and typed
-      {1, false, "", ""},                                      // emptied by the user: no log
+      {0, false, nullptr, ""},                         // no log: empty name
+      {1, true, nullptr, "/work/LogFile.txt"},         // not specified: the given name
+      {1, false, "/work/run.log  ", "/work/run.log"},  // specified and typed
+      {1, false, "", ""},                              // emptied by the user: no log
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.createLog << c.clickSpecify << (c.typed ? c.typed : "-"));

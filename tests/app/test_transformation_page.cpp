@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "PageFixture.h"
 #include "app/DialogHooks.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
@@ -37,14 +38,13 @@
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
-#include "PageFixture.h"
 #include "controls/DialogResult.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
 #include "engine/HeightGrid.h"
-#include "formats/FieldFormat.h"
 #include "engine/Types.h"
+#include "formats/FieldFormat.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
@@ -678,10 +678,10 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
     QPushButton* browse = Page()->BrowseButton();
     const QPoint c = browse->rect().center();
     const QPoint g = browse->mapToGlobal(c);
-    QCoreApplication::postEvent(browse, new QMouseEvent(QEvent::MouseButtonPress, c, g, Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(browse, new QMouseEvent(QEvent::MouseButtonRelease, c, g, Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        browse, new QMouseEvent(QEvent::MouseButtonPress, c, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        browse, new QMouseEvent(QEvent::MouseButtonRelease, c, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   });
   Page()->OnTransform();
   QCoreApplication::processEvents();

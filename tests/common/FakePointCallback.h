@@ -8,9 +8,9 @@
 namespace kxtest {
 
 struct FakePointParams {
-  double dx = 100.5;   // added to x (the DXF X, east)
-  double dy = 200.25;  // added to y
-  double dh = 0.0;     // added to h
+  double dx = 100.5;             // added to x (the DXF X, east)
+  double dy = 200.25;            // added to y
+  double dh = 0.0;               // added to h
   double rotationDegrees = 0.0;  // counter-clockwise about (0, 0), before the shift
   double scale = 1.0;            // about (0, 0), before the shift
   // x or y outside [low, high): 14, as for a point outside the country.
@@ -25,8 +25,10 @@ inline int FakePointCallback(double* x, double* y, double* h, void* data) {
   auto* p = static_cast<FakePointParams*>(data);
   ++p->calls;
   int result = 0;
-  if (*x < p->low || *x >= p->high || *y < p->low || *y >= p->high) result = 14;
-  else if (std::floor(*x) == p->failX) result = 1;
+  if (*x < p->low || *x >= p->high || *y < p->low || *y >= p->high)
+    result = 14;
+  else if (std::floor(*x) == p->failX)
+    result = 1;
   if (result != 0) {
     *x = -1;
     *y = -1;

@@ -11,8 +11,8 @@
 
 #include "engine/CsvRows.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
 
 namespace kxtest {
 

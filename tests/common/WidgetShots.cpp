@@ -53,7 +53,8 @@ QStringList CutLabels(QWidget* root) {
       if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull()) continue;
       const QRect r = label->contentsRect();
       if (label->wordWrap()) {
-        QRect need = fm.boundingRect(r.adjusted(0, 0, 0, 10000), Qt::TextWordWrap | int(label->alignment()), label->text());
+        QRect need =
+            fm.boundingRect(r.adjusted(0, 0, 0, 10000), Qt::TextWordWrap | int(label->alignment()), label->text());
         if (need.height() > r.height() + 1) cut << Describe(w, label->text(), need.height(), r.height());
         continue;
       }
@@ -67,8 +68,10 @@ QStringList CutLabels(QWidget* root) {
         QStyleOptionButton option;
         option.initFrom(button);
         const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
-        const int indicator = button->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &option, button);
-        const int spacing = button->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &option, button);
+        const int indicator = button->style()->pixelMetric(
+            check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, &option, button);
+        const int spacing = button->style()->pixelMetric(
+            check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, &option, button);
         need += indicator + spacing;
       } else {
         // Push buttons keep a few pixels of frame on each side.

@@ -162,7 +162,8 @@ TEST(ColorListEdit, ScrollingCommitsAndCloses) {
   };
   const Case cases[] = {
       {"vertical bar", [](EditGrid& g) { g.list()->verticalScrollBar()->setValue(3); }},
-      {"container bar", [](EditGrid& g) { g.grid.GetScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+      {"container bar",
+       [](EditGrid& g) { g.grid.GetScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
       {"wheel",
        [](EditGrid& g) {
          QWheelEvent wheel(QPointF(50, 50), g.vp()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
@@ -451,10 +452,14 @@ TEST(ColorListClick, CellKindsReportTheirClicks) {
     bool flagAfter;
   };
   const Case cases[] = {
-      {CLK_CHECKBOX, false, CLC_CHECKBOX, 1, true}, {CLK_CHECKBOX, true, CLC_CHECKBOX, 0, false},
-      {CLK_CHECKMARK, false, CLC_CHECKMARK, 0, false}, {CLK_CHECKMARK, true, CLC_CHECKMARK, 1, true},
-      {CLK_BUTTON, true, CLC_BUTTON, 1, true},      {CLK_BUTTON, false, 0, 0, false},
-      {CLK_TEXT, true, 0, 0, true},                 {CLK_EDIT, false, 0, 0, false},
+      {CLK_CHECKBOX, false, CLC_CHECKBOX, 1, true},
+      {CLK_CHECKBOX, true, CLC_CHECKBOX, 0, false},
+      {CLK_CHECKMARK, false, CLC_CHECKMARK, 0, false},
+      {CLK_CHECKMARK, true, CLC_CHECKMARK, 1, true},
+      {CLK_BUTTON, true, CLC_BUTTON, 1, true},
+      {CLK_BUTTON, false, 0, 0, false},
+      {CLK_TEXT, true, 0, 0, true},
+      {CLK_EDIT, false, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + (c.flag ? " set" : " clear"));

@@ -19,8 +19,7 @@ struct Grid {
   void Select(std::initializer_list<int> rows) {
     grid.clearSelection();
     for (int r : rows)
-      grid.selectionModel()->select(grid.model()->index(r, 0),
-                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      grid.selectionModel()->select(grid.model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 };
 

@@ -30,8 +30,8 @@ TEST(ColorListPaintRules, TextFittingWithAnEllipsis) {
     const char* fitted;
   };
   const Case cases[] = {
-      {"", 0, ""},           {"abc", 30, "abc"},      {"abcdef", 59, "ab..."}, {"abcdef", 40, "a..."},
-      {"abcdef", 30, "..."}, {"abcdef", 20, "..."},   {"abcdef", 10, "..."},   {"a", 9, ""},
+      {"", 0, ""},           {"abc", 30, "abc"},           {"abcdef", 59, "ab..."}, {"abcdef", 40, "a..."},
+      {"abcdef", 30, "..."}, {"abcdef", 20, "..."},        {"abcdef", 10, "..."},   {"a", 9, ""},
       {"ab", 9, ""},         {"abcdefgh", 80, "abcdefgh"},
   };
   for (const Case& c : cases) {
@@ -42,8 +42,8 @@ TEST(ColorListPaintRules, TextFittingWithAnEllipsis) {
 
 TEST(ColorListPaintRules, AlignmentByColumnFormat) {
   const std::pair<int, Qt::Alignment> cases[] = {
-      {0, Qt::AlignLeft},        {1, Qt::AlignRight},      {0x4001, Qt::AlignRight}, {2, Qt::AlignHCenter},
-      {0x400002, Qt::AlignLeft}, {0x4002, Qt::AlignLeft},  {3, Qt::AlignLeft},       {0x400001, Qt::AlignLeft},
+      {0, Qt::AlignLeft},        {1, Qt::AlignRight},     {0x4001, Qt::AlignRight}, {2, Qt::AlignHCenter},
+      {0x400002, Qt::AlignLeft}, {0x4002, Qt::AlignLeft}, {3, Qt::AlignLeft},       {0x400001, Qt::AlignLeft},
   };
   for (const auto& [format, alignment] : cases) {
     SCOPED_TRACE(format);
@@ -52,7 +52,7 @@ TEST(ColorListPaintRules, AlignmentByColumnFormat) {
 }
 
 TEST(ColorListPaintRules, RowHeightIsTheTextHeightPlusOnePointTwoMillimetres) {
-  EXPECT_EQ(CColorListCtrl::RowHeightFor(16, 96), 20);   // 16 + 4.535
+  EXPECT_EQ(CColorListCtrl::RowHeightFor(16, 96), 20);  // 16 + 4.535
   EXPECT_EQ(CColorListCtrl::RowHeightFor(13, 96), 17);
   EXPECT_EQ(CColorListCtrl::RowHeightFor(16, 144), 22);  // 16 + 6.803
 }
@@ -70,8 +70,8 @@ TEST(ColorListPaintRules, HeaderHitTests) {
   };
   const Case cases[] = {
       {20, 12, 1, 0},  // coinciding edges: the rightmost, so column 1 can be widened again
-      {18, 12, 1, 0}, {22, 12, 1, 2}, {23, 12, -1, 2}, {49, 12, 2, 2},  {51, 12, 2, 4},
-      {20, 5, 1, 0},  // in the top third: no divider
+      {18, 12, 1, 0}, {22, 12, 1, 2},  {23, 12, -1, 2},
+      {49, 12, 2, 2}, {51, 12, 2, 4},  {20, 5, 1, 0},  // in the top third: no divider
       {90, 12, 4, 4}, {91, 12, 4, -1}, {120, 12, -1, -1},
   };
   for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST(ColorListPixels, FrozenGridLinesAreGreyAlsoBelowTheLastRow) {
   const QRgb grey = Rgb(0xB6, 0xB6, 0xB6);
   EXPECT_EQ(img.pixel(x, h / 2), grey);
   EXPECT_EQ(img.pixel(x, 5 * h + h / 2), grey);  // far below the two rows
-  EXPECT_EQ(img.pixel(300, 4 * h), grey);          // a row line where no row is
+  EXPECT_EQ(img.pixel(300, 4 * h), grey);        // a row line where no row is
   EXPECT_EQ(img.pixel(x - 10, 4 * h + h / 2), Rgb(255, 255, 255));
 
   // Horizontal scrolling moves the lines with the columns.
@@ -380,10 +380,10 @@ TEST(ColorListHeader, StyleTwoPaintsTheGroupDecorations) {
   GroupGrid g(CLHS_GROUPS);
   const QImage img = g.list()->horizontalHeader()->viewport()->grab().toImage();
   const int f = g.f();
-  EXPECT_EQ(img.pixel(46, f - 7), qRgb(0, 0, 0));   // collapse box corner
-  EXPECT_EQ(img.pixel(24, f + 1), qRgb(0, 0, 0));   // expand box corner
+  EXPECT_EQ(img.pixel(46, f - 7), qRgb(0, 0, 0));  // collapse box corner
+  EXPECT_EQ(img.pixel(24, f + 1), qRgb(0, 0, 0));  // expand box corner
   const int centre = g.list()->ColumnLeft(3) + 40;
-  EXPECT_EQ(img.pixel(centre - 5, f - 7), qRgb(0, 0, 0));  // toggle box
+  EXPECT_EQ(img.pixel(centre - 5, f - 7), qRgb(0, 0, 0));                    // toggle box
   EXPECT_EQ(img.pixel(g.list()->ColumnLeft(2) + 40, f - 2), qRgb(0, 0, 0));  // member bracket
 }
 

@@ -31,7 +31,8 @@ struct EditList {
       list.InsertEditColumn(static_cast<int>(c), titles[c], 70, LVCFMT_LEFT, kinds[c]);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       list.InsertItem(static_cast<int>(r), rows[r][0]);
-      for (std::size_t c = 1; c < rows[r].size(); ++c) list.SetItemText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+      for (std::size_t c = 1; c < rows[r].size(); ++c)
+        list.SetItemText(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
     }
     QObject::connect(&list, &CEditListCtrl::CellChanged,
                      [this](const CEditListCtrlChangeInfo& info) { changes.push_back(info); });
@@ -68,8 +69,8 @@ TEST(EditList, DropDownChoicesFollowTheTitleTheCellAndTheColumn) {
   const Case cases[] = {
       {0, {yes, no}, 0},  // the title decides, whatever the cell holds
       {1, {yes, no}, 0},
-      {2, digits, 6},     // a cell holding 7
-      {4, digits, 0},     // column 4 offers digits even for text, the first selected
+      {2, digits, 6},  // a cell holding 7
+      {4, digits, 0},  // column 4 offers digits even for text, the first selected
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);

@@ -103,9 +103,9 @@ TEST(ExtendedColorList, VisibleColumnsForFrozenCountsAndPositions) {
     const char* visible;
   };
   const Case cases[] = {
-      {1, {}, 0, "0123"},     {1, {}, 1, "023"},     {1, {}, 3, "0"},  // only the frozen column at the end
-      {2, {}, 1, "013"},      {2, {}, 2, "01"},      {1, {2}, 0, "013"},
-      {1, {2}, 1, "03"},      {1, {1, 2}, 1, "0"},   {1, {3}, 2, "0"},
+      {1, {}, 0, "0123"}, {1, {}, 1, "023"},   {1, {}, 3, "0"},  // only the frozen column at the end
+      {2, {}, 1, "013"},  {2, {}, 2, "01"},    {1, {2}, 0, "013"},
+      {1, {2}, 1, "03"},  {1, {1, 2}, 1, "0"}, {1, {3}, 2, "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frozen) + " frozen, position " + std::to_string(c.position));

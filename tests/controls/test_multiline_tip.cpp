@@ -114,7 +114,7 @@ class TipWidgetTest : public ::testing::Test {
     ASSERT_TRUE(tip_->CreateTipWindow(owner_.get()));
     tip_->SetCursorPosHook([this] { return cursor_; });
     tip_->SetDelays(20, 10, 1000000);
-    }
+  }
 
   void TearDown() override {
     tip_.reset();

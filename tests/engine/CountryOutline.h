@@ -44,8 +44,7 @@ class CountryOutline {
     for (std::size_t i = 0, j = ring_.size() - 1; i < ring_.size(); j = i++) {
       const V& a = ring_[j];
       const V& b = ring_[i];
-      if ((a.lat > latDeg) != (b.lat > latDeg) &&
-          lonDeg < a.lon + (latDeg - a.lat) / (b.lat - a.lat) * (b.lon - a.lon))
+      if ((a.lat > latDeg) != (b.lat > latDeg) && lonDeg < a.lon + (latDeg - a.lat) / (b.lat - a.lat) * (b.lon - a.lon))
         inside = !inside;
       const double ax = (a.lon - lonDeg) * kx, ay = (a.lat - latDeg) * ky;
       const double bx = (b.lon - lonDeg) * kx, by = (b.lat - latDeg) * ky;

@@ -100,13 +100,20 @@ TEST(EllipsoidOfSystem, EverySystem) {
     double a, f;
   };
   const Case cases[] = {
-      {CS_1930, true, 6378388.0, 1 / 297.0},          {CS_1950, true, 6378245.0, 1 / 298.3},
-      {CS_1970, true, 6378245.0, 1 / 298.3},          {CS_1942, true, 6378245.0, 1 / 298.3},
-      {CS_1942_83, true, 6378245.0, 1 / 298.3},       {CS_SOFIA, true, 6378245.0, 1 / 298.3},
-      {CS_BESSEL, true, 6377397.155, 1 / 299.1528128}, {CS_ETRS89, true, 6378137.0, 1 / 298.257222101},
-      {CS_BGS2005, true, 6378137.0, 1 / 298.257222101}, {CS_BGSLAMBERT, true, 6378137.0, 1 / 298.257222101},
-      {CS_OTHER, false, 0, 0},                         {CS_NHRAO, false, 0, 0},
-      {CS_AEC, false, 0, 0},                           {NO_VALUE, false, 0, 0},
+      {CS_1930, true, 6378388.0, 1 / 297.0},
+      {CS_1950, true, 6378245.0, 1 / 298.3},
+      {CS_1970, true, 6378245.0, 1 / 298.3},
+      {CS_1942, true, 6378245.0, 1 / 298.3},
+      {CS_1942_83, true, 6378245.0, 1 / 298.3},
+      {CS_SOFIA, true, 6378245.0, 1 / 298.3},
+      {CS_BESSEL, true, 6377397.155, 1 / 299.1528128},
+      {CS_ETRS89, true, 6378137.0, 1 / 298.257222101},
+      {CS_BGS2005, true, 6378137.0, 1 / 298.257222101},
+      {CS_BGSLAMBERT, true, 6378137.0, 1 / 298.257222101},
+      {CS_OTHER, false, 0, 0},
+      {CS_NHRAO, false, 0, 0},
+      {CS_AEC, false, 0, 0},
+      {NO_VALUE, false, 0, 0},
       {13, false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -175,13 +182,13 @@ struct PlaneZone {
 };
 
 const PlaneZone kZones[] = {
-    {CS_1930, "hayford", 24, 0.9999, ZW_3DEGREE},     {CS_1930, "hayford", 27, 0.9999, ZW_3DEGREE},
-    {CS_1950, "krassowsky", 21, 1.0, ZW_3DEGREE},     {CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE},
-    {CS_SOFIA, "krassowsky", 27, 1.0, ZW_3DEGREE},    {CS_1942, "krassowsky", 21, 1.0, ZW_6DEGREE},
-    {CS_1942_83, "krassowsky", 27, 1.0, ZW_6DEGREE},  {CS_BESSEL, "bessel", 24, 1.0, ZW_3DEGREE},
-    {CS_BESSEL, "bessel", 21, 1.0, ZW_6DEGREE},    {CS_BESSEL, "bessel", 27, 1.0, ZW_6DEGREE},
-    {CS_ETRS89, "grs80", 27, 0.9996, ZW_6DEGREE},     {CS_BGS2005, "grs80", 24, 0.9996, ZW_3DEGREE},
-    {CS_BGS2005, "grs80", 21, 0.9996, ZW_6DEGREE},    {CS_BGSLAMBERT, "grs80", 27, 1.0, ZW_3DEGREE},
+    {CS_1930, "hayford", 24, 0.9999, ZW_3DEGREE},    {CS_1930, "hayford", 27, 0.9999, ZW_3DEGREE},
+    {CS_1950, "krassowsky", 21, 1.0, ZW_3DEGREE},    {CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE},
+    {CS_SOFIA, "krassowsky", 27, 1.0, ZW_3DEGREE},   {CS_1942, "krassowsky", 21, 1.0, ZW_6DEGREE},
+    {CS_1942_83, "krassowsky", 27, 1.0, ZW_6DEGREE}, {CS_BESSEL, "bessel", 24, 1.0, ZW_3DEGREE},
+    {CS_BESSEL, "bessel", 21, 1.0, ZW_6DEGREE},      {CS_BESSEL, "bessel", 27, 1.0, ZW_6DEGREE},
+    {CS_ETRS89, "grs80", 27, 0.9996, ZW_6DEGREE},    {CS_BGS2005, "grs80", 24, 0.9996, ZW_3DEGREE},
+    {CS_BGS2005, "grs80", 21, 0.9996, ZW_6DEGREE},   {CS_BGSLAMBERT, "grs80", 27, 1.0, ZW_3DEGREE},
 };
 
 // Plane to geographic and back in every system's zones, with the zone given
@@ -222,9 +229,15 @@ TEST(ConvertCoordinateType, EveryPairOfTypesMatchesProj) {
     bool utm;
   };
   const SystemForms systems[] = {
-      {CS_BGS2005, "grs80", {{CS_BGS2005, "grs80", 24, 0.9996, ZW_3DEGREE}, {CS_BGS2005, "grs80", 27, 0.9996, ZW_6DEGREE}}, true},
+      {CS_BGS2005,
+       "grs80",
+       {{CS_BGS2005, "grs80", 24, 0.9996, ZW_3DEGREE}, {CS_BGS2005, "grs80", 27, 0.9996, ZW_6DEGREE}},
+       true},
       {CS_ETRS89, "grs80", {{CS_ETRS89, "grs80", 27, 0.9996, ZW_6DEGREE}}, true},
-      {CS_1950, "krassowsky", {{CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE}, {CS_1950, "krassowsky", 27, 1.0, ZW_6DEGREE}}, false},
+      {CS_1950,
+       "krassowsky",
+       {{CS_1950, "krassowsky", 24, 1.0, ZW_3DEGREE}, {CS_1950, "krassowsky", 27, 1.0, ZW_6DEGREE}},
+       false},
       {CS_1930, "hayford", {{CS_1930, "hayford", 24, 0.9999, ZW_3DEGREE}}, false},
       {CS_BESSEL, "bessel", {{CS_BESSEL, "bessel", 27, 1.0, ZW_6DEGREE}}, false},
   };
@@ -249,8 +262,8 @@ TEST(ConvertCoordinateType, EveryPairOfTypesMatchesProj) {
       for (const auto& z : s.zones) {
         const auto* tm = TheOracle().Tm(z.ellipsoid, z.meridian, z.scale, z.FalseEasting(), lat, lon);
         ASSERT_NE(tm, nullptr) << z.meridian;
-        forms.push_back({"plane" + std::to_string(z.meridian), CT_XY, z.width, z.meridian, (*tm)["northing"],
-                         (*tm)["easting"], h});
+        forms.push_back(
+            {"plane" + std::to_string(z.meridian), CT_XY, z.width, z.meridian, (*tm)["northing"], (*tm)["easting"], h});
       }
       for (const auto& from : forms) {
         for (const auto& to : forms) {
@@ -274,9 +287,8 @@ TEST(ConvertCoordinateType, DerivedZones) {
     double lon;
     int meridian;
   };
-  const Case cases[] = {{ZW_3DEGREE, 22.4, 21}, {ZW_3DEGREE, 23.3, 24}, {ZW_3DEGREE, 24.9, 24},
-                        {ZW_3DEGREE, 25.7, 27}, {ZW_3DEGREE, 27.4, 27}, {ZW_6DEGREE, 23.3, 21},
-                        {ZW_6DEGREE, 24.1, 27}, {ZW_6DEGREE, 28.6, 27}};
+  const Case cases[] = {{ZW_3DEGREE, 22.4, 21}, {ZW_3DEGREE, 23.3, 24}, {ZW_3DEGREE, 24.9, 24}, {ZW_3DEGREE, 25.7, 27},
+                        {ZW_3DEGREE, 27.4, 27}, {ZW_6DEGREE, 23.3, 21}, {ZW_6DEGREE, 24.1, 27}, {ZW_6DEGREE, 28.6, 27}};
   for (const auto& c : cases) {
     const PlaneZone z{CS_1950, "krassowsky", c.meridian, 1.0, c.width};
     const auto* r = o.Tm("krassowsky", c.meridian, 1.0, z.FalseEasting(), 42.55, c.lon);
@@ -426,10 +438,9 @@ TEST(ConvertCoordinateType, FailureCodes) {
        STEP_TM_FAILED},
       {"plane to plane beyond the projection", CS_1950, CT_XY, ZW_3DEGREE, 24, CT_XY, ZW_3DEGREE, NO_VALUE, 4700000,
        8500000 + 5e7, STEP_NO_INVERSE},
-      {"latitude beyond the pole", CS_1950, CT_BL, NO_VALUE, NO_VALUE, CT_XY, ZW_3DEGREE, 24, 2.0, lon,
-       STEP_TM_FAILED},
-      {"latitude beyond the pole to geocentric", CS_1950, CT_BL, NO_VALUE, NO_VALUE, CT_XYZ, NO_VALUE, NO_VALUE, 2.0, lon,
-       STEP_GEOCENTRIC_FAILED},
+      {"latitude beyond the pole", CS_1950, CT_BL, NO_VALUE, NO_VALUE, CT_XY, ZW_3DEGREE, 24, 2.0, lon, STEP_TM_FAILED},
+      {"latitude beyond the pole to geocentric", CS_1950, CT_BL, NO_VALUE, NO_VALUE, CT_XYZ, NO_VALUE, NO_VALUE, 2.0,
+       lon, STEP_GEOCENTRIC_FAILED},
       {"UTM zone 61", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CT_UTM, ZW_6DEGREE, 61, lat, lon, STEP_UTM_ZONE},
       {"UTM below 80.5 south", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CT_UTM, ZW_6DEGREE, 35, -1.42, lon,
        STEP_UTM_FAILED},
@@ -442,15 +453,15 @@ TEST(ConvertCoordinateType, FailureCodes) {
       // coordinates; a zone more than 90 degrees away is not.
       {"UTM to a zone on the far side", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, CT_UTM, ZW_6DEGREE, 60, 4700000, 800000,
        STEP_NO_INVERSE},
-      {"geographic to cadastral beyond the pole", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CT_CAD, NO_VALUE, NO_VALUE, 2.0,
-       lon, LambertConformalConic2SP::kLatitudeError},
+      {"geographic to cadastral beyond the pole", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CT_CAD, NO_VALUE, NO_VALUE,
+       2.0, lon, LambertConformalConic2SP::kLatitudeError},
   };
   for (const auto& c : cases) {
     int type = c.type, width = c.width, zone = c.zone;
     double x = c.x, y = c.y, h = 0;
-    EXPECT_EQ(ConvertCoordinateType(c.system, &type, &width, c.targetType, c.targetWidth, &zone, c.targetZone, &x, &y,
-                                    &h),
-              c.result)
+    EXPECT_EQ(
+        ConvertCoordinateType(c.system, &type, &width, c.targetType, c.targetWidth, &zone, c.targetZone, &x, &y, &h),
+        c.result)
         << c.what;
     EXPECT_EQ(type, c.type) << c.what;  // a failed conversion leaves the point's form
   }

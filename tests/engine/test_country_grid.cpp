@@ -82,8 +82,8 @@ Located MakePoint(const Form& f, const GridPoint& g) {
   p.x = g.lat * kDeg, p.y = g.lon * kDeg, p.h = 300.0;
   const int base = f.system == CS_NHRAO || f.system == CS_AEC ? CS_BGS2005 : CS_ETRS89;
   int zone = NO_VALUE;
-  p.ok = TransformPoint(base, CT_BL, NO_VALUE, f.system, f.type, f.width, NO_VALUE, &zone, 0, &p.x, &p.y, &p.h,
-                        true) == 0 &&
+  p.ok = TransformPoint(base, CT_BL, NO_VALUE, f.system, f.type, f.width, NO_VALUE, &zone, 0, &p.x, &p.y, &p.h, true) ==
+             0 &&
          (f.system != CS_SOFIA || (p.x > 0 && p.y > 0));
   p.zone = zone;
   return p;
@@ -185,8 +185,8 @@ TEST_P(CountryGridTest, EveryRoutedPairSucceedsAndComesBack) {
 }
 
 std::string SourceName(const ::testing::TestParamInfo<int>& info) {
-  static const char* const kNames[] = {"S1930",  "S1950",   "S1970", "S1942",      "S1942_83", "Bessel", "ETRS89",
-                                       "Sofia",  "BGS2005", "Other", "BGSLambert", "NHRAO",    "AEC"};
+  static const char* const kNames[] = {"S1930", "S1950",   "S1970", "S1942",      "S1942_83", "Bessel", "ETRS89",
+                                       "Sofia", "BGS2005", "Other", "BGSLambert", "NHRAO",    "AEC"};
   return kNames[info.param];
 }
 

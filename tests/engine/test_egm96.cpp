@@ -73,16 +73,19 @@ TEST(Egm96, RangeCodesAndLimits) {
     int code;
   };
   const Case cases[] = {
-      {kPi / 2, 0, 0},        {-kPi / 2, 0, 0},          {0, -kPi, 0},           {0, 2 * kPi, 0},
-      {kPi / 2 + 0.001, 7, 0x18}, {-kPi / 2 - 1e-9, 0, 8}, {0, -kPi - 1e-9, 0x10}, {0, 2 * kPi + 1e-9, 0x10},
-      {NAN, 0, 8},            {0, NAN, 0x10},            {NAN, NAN, 0x18},        {INFINITY, -INFINITY, 0x18},
+      {kPi / 2, 0, 0},        {-kPi / 2, 0, 0},           {0, -kPi, 0},
+      {0, 2 * kPi, 0},        {kPi / 2 + 0.001, 7, 0x18}, {-kPi / 2 - 1e-9, 0, 8},
+      {0, -kPi - 1e-9, 0x10}, {0, 2 * kPi + 1e-9, 0x10},  {NAN, 0, 8},
+      {0, NAN, 0x10},         {NAN, NAN, 0x18},           {INFINITY, -INFINITY, 0x18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon);
     double n = 12345;
     EXPECT_EQ(Egm96Undulation(&grid, c.lat, c.lon, &n), c.code);
-    if (c.code != 0) EXPECT_EQ(n, 12345);  // not written on failure
-    else EXPECT_TRUE(std::isfinite(n));
+    if (c.code != 0)
+      EXPECT_EQ(n, 12345);  // not written on failure
+    else
+      EXPECT_TRUE(std::isfinite(n));
   }
   // 2 pi takes the full fraction towards the repeated first column; -0.5
   // degree is 359.5 degrees.

@@ -52,11 +52,10 @@ struct CellPoint {
   bool hasValue;
 };
 const CellPoint kCellPoints[] = {
-    {1.3, 1.7, false, true},       {2.5, 0.5, false, true},      {0.5, 0.5, false, true},
-    {0.2, 0.1, false, true},       {-0.5, -0.5, false, true},    {-0.5005, 1.2, false, true},
-    {1.2, -0.5005, false, true},   {-0.502, 1.2, false, false},  {1.2, -0.502, false, false},
-    {0.4995, 0.4995, true, true},  {0.498, 1.0, true, false},    {1.0, 0.498, true, false},
-    {0.5, 0.5, true, true},        {-5.0, 1.0, false, false},    {1.0, 50.0, false, false},
+    {1.3, 1.7, false, true},     {2.5, 0.5, false, true},      {0.5, 0.5, false, true},     {0.2, 0.1, false, true},
+    {-0.5, -0.5, false, true},   {-0.5005, 1.2, false, true},  {1.2, -0.5005, false, true}, {-0.502, 1.2, false, false},
+    {1.2, -0.502, false, false}, {0.4995, 0.4995, true, true}, {0.498, 1.0, true, false},   {1.0, 0.498, true, false},
+    {0.5, 0.5, true, true},      {-5.0, 1.0, false, false},    {1.0, 50.0, false, false},
 };
 
 TEST(HeightGrid, EachFormatReportsItsHeaderAndReproducesItsPlane) {
@@ -145,14 +144,12 @@ TEST(HeightGrid, BrokenFilesDoNotOpen) {
     int detected;
   };
   const Case cases[] = {
-      {"truncated.grd", 3},      // cells missing at the end
-      {"bad-celltype.grd", 3},   // cell type 5
-      {"zero-rows.grd", 3},      // no rows
-      {"zero-spacing.grd", 2},   // column spacing 0
-      {"coordtype7.grd", 2},     // positions of no known kind
-      {"cellsize-100001.grd", -1},
-      {"short.grd", -1},
-      {"text.grd", -1},
+      {"truncated.grd", 3},     // cells missing at the end
+      {"bad-celltype.grd", 3},  // cell type 5
+      {"zero-rows.grd", 3},     // no rows
+      {"zero-spacing.grd", 2},  // column spacing 0
+      {"coordtype7.grd", 2},    // positions of no known kind
+      {"cellsize-100001.grd", -1}, {"short.grd", -1}, {"text.grd", -1},
   };
   kxtest::TempDir dir;
   for (const Case& c : cases) {

@@ -81,12 +81,11 @@ TEST(MapSheet, Sheets1970) {
     const char* name;
   };
   const Case cases[] = {
-      {MS_100000, "K354"},       {MS_50000, "K354Г"},     {MS_25000, "K354Гб"},   {MS_10000, "K354Гб3"},
-      {MS_5000, "K354190"},      {MS_1000, "K354190XII"}, {MS_2000, "K354Гб3XIX"}, {MS_500, "K354Гб3XIX"},
-      {MS_1000000, "K354Гб3XIX"},
+      {MS_100000, "K354"},     {MS_50000, "K354Г"},    {MS_25000, "K354Гб"},
+      {MS_10000, "K354Гб3"},   {MS_5000, "K354190"},   {MS_1000, "K354190XII"},
+      {MS_2000, "K354Гб3XIX"}, {MS_500, "K354Гб3XIX"}, {MS_1000000, "K354Гб3XIX"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, c.scale, 2)), c.name) << c.scale;
+  for (const Case& c : cases) EXPECT_EQ(Text(MapSheet1970(3, 4651234, 8533456, c.scale, 2)), c.name) << c.scale;
   // One-digit sheet numbers get a leading zero.
   EXPECT_EQ(Text(MapSheet1970(5, 4739000, 9381000, MS_100000, 2)), "K501");
   // Dashed forms.
@@ -103,8 +102,9 @@ TEST(MapSheet, Sheets1970) {
 }
 
 TEST(MapSheet, RomanNumeralsAndLetters) {
-  const std::pair<int, const char*> romans[] = {{0, ""}, {-3, ""}, {1, "I"}, {4, "IV"}, {5, "V"}, {8, "VIII"},
-                                                {9, "IX"}, {14, "XIV"}, {19, "XIX"}, {25, "XXV"}, {36, "XXXVI"}};
+  const std::pair<int, const char*> romans[] = {{0, ""},     {-3, ""},    {1, "I"},     {4, "IV"},
+                                                {5, "V"},    {8, "VIII"}, {9, "IX"},    {14, "XIV"},
+                                                {19, "XIX"}, {25, "XXV"}, {36, "XXXVI"}};
   for (const auto& [n, text] : romans) EXPECT_EQ(Text(RomanNumeral(n)), text) << n;
   EXPECT_EQ(Text(CyrillicSheetLetters("K34ABWGabwgdejzi-Kx9")), "K34АБВГабвгдежзи-Kx9");
   EXPECT_EQ(Text(DashSheet1970("K354190", MS_1000000, 2)), "K-3");
@@ -185,7 +185,8 @@ TEST_F(CountryTest, SheetsOfPointsInTheNationalSystems) {
   // its geographic coordinates.
   double x = lat, y = lon, h = 0;
   int zone = 24;
-  ASSERT_EQ(TransformPoint(CS_1930, CT_BL, NO_VALUE, CS_1930, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, false), 0);
+  ASSERT_EQ(TransformPoint(CS_1930, CT_BL, NO_VALUE, CS_1930, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, false),
+            0);
   EXPECT_EQ(Text(GetMapSheet(CS_1930, CT_XY, ZW_3DEGREE, zone, MS_5000, x, y, 0, SL_BY_ROWS)), "Н2910685344");
   // No sheets outside the country, for systems without a sheet rule, or
   // for a 1970 point without its zone.

@@ -105,8 +105,8 @@ TEST(PointDriver, GeographicResultsAreInDegreesInEverySystem) {
   std::string input;
   std::vector<std::vector<double>> expected;
   for (const auto& [key, l] : lambert) {
-    input += "BGSLAMBERT CT_CAD ZW_UNKNOWN NO_VALUE NONE BGSLAMBERT CT_BL ZW_UNKNOWN NO_VALUE NONE " + Text(l[4]) + " " +
-             Text(l[5]) + " 600\n";
+    input += "BGSLAMBERT CT_CAD ZW_UNKNOWN NO_VALUE NONE BGSLAMBERT CT_BL ZW_UNKNOWN NO_VALUE NONE " + Text(l[4]) +
+             " " + Text(l[5]) + " 600\n";
     expected.push_back(bgs.at(key));
   }
   ASSERT_GE(expected.size(), 5u);
@@ -122,13 +122,15 @@ TEST(PointDriver, GeographicResultsAreInDegreesInEverySystem) {
 }
 
 TEST(PointDriver, ReadsTheParameterFileOfTheGivenFolder) {
-  const std::string line = "BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 1970 CT_XY ZW_3DEGREE 7 HS_BALTIC 43.21 27.91 40\n";
+  const std::string line =
+      "BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 1970 CT_XY ZW_3DEGREE 7 HS_BALTIC 43.21 27.91 40\n";
   auto out = RunDriver(line);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(Fields(out[0])[0], "0");
   // Method 1 of the 1950 to 1970 transition has no formula: the step fails.
   kxtest::TempDir params;
-  kxtest::WriteBytes(params / "sysparamfile.cfg", "[Start Params Set]\n[TR_50_70]\n:defaultmethod\t1\n[End Params Set]\n");
+  kxtest::WriteBytes(params / "sysparamfile.cfg",
+                     "[Start Params Set]\n[TR_50_70]\n:defaultmethod\t1\n[End Params Set]\n");
   out = RunDriver(line, "--params '" + params.path().string() + "'");
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], "1\t-1.0000\t-1.0000\t-1.0000\t7");
@@ -184,9 +186,9 @@ TEST(PointDriver, HeightsAndSheets) {
   // Without egm96.grd beside the parameters there is no undulation: code 10,
   // the point moved and the height kept.
   kxtest::TempDir params;
-  const auto plain = RunDriver(
-      "ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 42.5 25.0 100\n",
-      "--params '" + params.path().string() + "'");
+  const auto plain =
+      RunDriver("ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_BALTIC BGS2005 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 42.5 25.0 100\n",
+                "--params '" + params.path().string() + "'");
   ASSERT_EQ(plain.size(), 1u);
   const auto f = Fields(plain[0]);
   EXPECT_EQ(f[0], "10");

@@ -141,13 +141,16 @@ TEST(TransverseMercatorShared, EveryZoneAsItsOwnProjection) {
           double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
           const int r1 = set != 0 ? set : own.Forward(lat, lon, &e1, &n1);
           const int r2 = shared->ForwardIn(meridian, 8500000.0, 0.0, lat, lon, &e2, &n2);
-          if ((r1 != r2 || (r1 == 0 && (!Same(e1, e2, kMetreTolerance) || !Same(n1, n2, kMetreTolerance)))) && ++differences <= 5)
+          if ((r1 != r2 || (r1 == 0 && (!Same(e1, e2, kMetreTolerance) || !Same(n1, n2, kMetreTolerance)))) &&
+              ++differences <= 5)
             ADD_FAILURE() << "forward " << degrees << " " << lat << " " << lon;
-          const double easting = 8500000.0 + 4.1e7 * (Halton(i + 1, 5) - 0.5), northing = 4.1e7 * (Halton(i + 1, 7) - 0.5);
+          const double easting = 8500000.0 + 4.1e7 * (Halton(i + 1, 5) - 0.5),
+                       northing = 4.1e7 * (Halton(i + 1, 7) - 0.5);
           double la1 = 0, lo1 = 0, la2 = 0, lo2 = 0;
           const int q1 = set != 0 ? set : own.Inverse(easting, northing, &la1, &lo1);
           const int q2 = shared->InverseIn(meridian, 8500000.0, 0.0, easting, northing, &la2, &lo2);
-          if ((q1 != q2 || (q1 == 0 && (!Same(la1, la2, kAngleTolerance) || !Same(lo1, lo2, kAngleTolerance)))) && ++differences <= 5)
+          if ((q1 != q2 || (q1 == 0 && (!Same(la1, la2, kAngleTolerance) || !Same(lo1, lo2, kAngleTolerance)))) &&
+              ++differences <= 5)
             ADD_FAILURE() << "inverse " << degrees << " " << easting << " " << northing;
         }
       }

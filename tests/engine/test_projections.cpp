@@ -158,8 +158,8 @@ TEST(LambertCadastral, OriginAndFalseNorthing) {
   EXPECT_EQ(LambertOriginLatitude(0.7, 0.7, kGrs80F), 0.7);
   // A computed origin (the -999 request) is the one of the two parallels.
   LambertConformalConic2SP computed;
-  ASSERT_EQ(computed.SetParameters(kGrs80A, kGrs80F, LambertConformalConic2SP::kComputeOrigin, 25.5 * kDeg,
-                                   42.0 * kDeg, (43.0 + 1.0 / 3.0) * kDeg, 500000.0, 0.0),
+  ASSERT_EQ(computed.SetParameters(kGrs80A, kGrs80F, LambertConformalConic2SP::kComputeOrigin, 25.5 * kDeg, 42.0 * kDeg,
+                                   (43.0 + 1.0 / 3.0) * kDeg, 500000.0, 0.0),
             0);
   EXPECT_NEAR(computed.OriginLatitude(), lcc.OriginLatitude(), 1e-12);
 }
@@ -317,7 +317,7 @@ TEST(UtmBits, ForwardInverseAndSetParameters) {
     double lat, lon;
     int zone;
   };
-  const ZoneCase zones[] = {{42.0, -8.0, 29}, {42.0, 0.5, 31}, {60.0, 5.0, 32}, {60.0, 2.5, 31},
+  const ZoneCase zones[] = {{42.0, -8.0, 29}, {42.0, 0.5, 31},  {60.0, 5.0, 32},  {60.0, 2.5, 31},
                             {75.0, 10.0, 33}, {75.0, 25.0, 35}, {75.0, 35.0, 37}, {-33.9, 151.2, 56}};
   for (const auto& z : zones) {
     EXPECT_EQ(utm.Forward(z.lat * kDeg, z.lon * kDeg, &zone, &hemisphere, &e, &n), 0) << z.lat << " " << z.lon;
@@ -398,8 +398,8 @@ TEST(LambertBits, SetParametersForwardAndInverse) {
 // meridian radius, and the prime-vertical radius is what PROJ's geocentric
 // coordinates give at height 0 (N cos(latitude) = sqrt(X^2 + Y^2)).
 TEST(GeodeticHelpers, RadiiAndMeridianArc) {
-  const double ellipsoids[][2] = {{kHayfordA, kHayfordF}, {kKrassowskyA, kKrassowskyF}, {kBesselA, kBesselF},
-                                  {kGrs80A, kGrs80F}};
+  const double ellipsoids[][2] = {
+      {kHayfordA, kHayfordF}, {kKrassowskyA, kKrassowskyF}, {kBesselA, kBesselF}, {kGrs80A, kGrs80F}};
   for (const auto& el : ellipsoids) {
     for (double latDeg : {0.0, 12.5, 41.0, 42.6678756833333, 44.5, 67.0, 89.0}) {
       const double lat = latDeg * kDeg;

@@ -126,10 +126,18 @@ TEST_F(RouteTableTest, PairsWithoutARouteAndIdsOutsideTheTable) {
     int source, target, expected;
   };
   const Case cases[] = {
-      {CS_1930, CS_1930, 0},           {CS_OTHER, CS_1930, -1},      {CS_1930, CS_OTHER, -1},
-      {CS_OTHER, CS_OTHER, -1},        {CS_SOFIA, CS_BESSEL, -1},    {CS_BESSEL, CS_SOFIA, 5 * 13 + 7},
-      {CS_NHRAO, CS_NHRAO, 11 * 13 + 11}, {CS_AEC, CS_AEC, 12 * 13 + 12}, {CS_NHRAO, CS_ETRS89, -1},
-      {CS_UNKNOWN, CS_1930, -1},       {CS_1930, 13, -1},            {13, 0, -1},
+      {CS_1930, CS_1930, 0},
+      {CS_OTHER, CS_1930, -1},
+      {CS_1930, CS_OTHER, -1},
+      {CS_OTHER, CS_OTHER, -1},
+      {CS_SOFIA, CS_BESSEL, -1},
+      {CS_BESSEL, CS_SOFIA, 5 * 13 + 7},
+      {CS_NHRAO, CS_NHRAO, 11 * 13 + 11},
+      {CS_AEC, CS_AEC, 12 * 13 + 12},
+      {CS_NHRAO, CS_ETRS89, -1},
+      {CS_UNKNOWN, CS_1930, -1},
+      {CS_1930, 13, -1},
+      {13, 0, -1},
       {INT_MIN, INT_MIN, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(FindRoute(c.source, c.target), c.expected) << c.source << "->" << c.target;
@@ -148,10 +156,20 @@ TEST(TransitionCatalogue, NamesAndDisplayNames) {
     const char* name;
   };
   const NameCase names[] = {
-      {1, "TR_30_50"},          {-7, "TR_4283_WGS84"},       {7, "TR_4283_WGS84"},     {10, "TR_Bessel_WGS84"},
-      {13, "TR_BULREF_BGS2005"}, {14, "TR_BGS2005_LAMBERT"}, {15, "TR_NHRAO_1970"},    {-16, "TR_AEC_1970"},
-      {0, ""},                  {99, ""},                     {17, ""},                 {-17, ""},
-      {INT_MIN, ""},            {INT_MAX, ""},
+      {1, "TR_30_50"},
+      {-7, "TR_4283_WGS84"},
+      {7, "TR_4283_WGS84"},
+      {10, "TR_Bessel_WGS84"},
+      {13, "TR_BULREF_BGS2005"},
+      {14, "TR_BGS2005_LAMBERT"},
+      {15, "TR_NHRAO_1970"},
+      {-16, "TR_AEC_1970"},
+      {0, ""},
+      {99, ""},
+      {17, ""},
+      {-17, ""},
+      {INT_MIN, ""},
+      {INT_MAX, ""},
   };
   for (const auto& c : names) {
     EXPECT_TRUE(GetTransitionName(c.step).HasBuffer()) << c.step;
@@ -163,9 +181,17 @@ TEST(TransitionCatalogue, NamesAndDisplayNames) {
     const char* text;
   };
   const DisplayCase display[] = {
-      {7, 0, "[TR_4283_WGS84]"}, {7, 1, "'TR_4283_WGS84'"}, {7, 2, "\"TR_4283_WGS84\""}, {7, 3, ""},
-      {-7, 0, "[]"},             {-7, 1, "''"},              {99, 2, "\"\""},              {0, 0, "[]"},
-      {16, 0, "[TR_AEC_1970]"},  {17, 0, "[]"},              {1, -1, ""},
+      {7, 0, "[TR_4283_WGS84]"},
+      {7, 1, "'TR_4283_WGS84'"},
+      {7, 2, "\"TR_4283_WGS84\""},
+      {7, 3, ""},
+      {-7, 0, "[]"},
+      {-7, 1, "''"},
+      {99, 2, "\"\""},
+      {0, 0, "[]"},
+      {16, 0, "[TR_AEC_1970]"},
+      {17, 0, "[]"},
+      {1, -1, ""},
   };
   for (const auto& c : display)
     EXPECT_STREQ(GetTransitionDisplayName(c.step, c.kind).c_str(), c.text) << c.step << " kind " << c.kind;

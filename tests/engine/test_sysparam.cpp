@@ -26,8 +26,7 @@ State Capture() {
 void ExpectState(const State& expected, const std::string& what) {
   for (int i = 0; i < kTransitionCount; ++i) {
     EXPECT_EQ(TransitionSettings[i].set, expected.settings[i].set) << what << ": set of transition " << i + 1;
-    EXPECT_EQ(TransitionSettings[i].method, expected.settings[i].method)
-        << what << ": method of transition " << i + 1;
+    EXPECT_EQ(TransitionSettings[i].method, expected.settings[i].method) << what << ": method of transition " << i + 1;
   }
   for (int i = 0; i < kRouteTableSize; ++i)
     EXPECT_EQ(RouteTable[i].selected, expected.selected[i]) << what << ": route " << i / 13 << " -> " << i % 13;
@@ -119,9 +118,9 @@ TEST_F(SysParamFile, RouteSelectionFromALine) {
     int selected;  // of 1930 -> 1942/83, whose default is 1
   };
   const Case cases[] = {
-      {"1930\t1942/83\t0\t0", 0},     {"1930\t1942/83\t2\t0", 1},   {"1930\t1942/83\t0", 1},
-      {"1930\t1942/83\t0\t0\t0", 1},  {"1930\t1942/83\t0\tword", 1}, {"1930 1942/83 0 0", 0},
-      {"1930\t1942/83\t0\t0\r", 0},   {"1930\t1942/83\tnone\t0", 1}, {"1930\t1942/83\t-0\t+0", 0},
+      {"1930\t1942/83\t0\t0", 0},    {"1930\t1942/83\t2\t0", 1},    {"1930\t1942/83\t0", 1},
+      {"1930\t1942/83\t0\t0\t0", 1}, {"1930\t1942/83\t0\tword", 1}, {"1930 1942/83 0 0", 0},
+      {"1930\t1942/83\t0\t0\r", 0},  {"1930\t1942/83\tnone\t0", 1}, {"1930\t1942/83\t-0\t+0", 0},
   };
   for (const auto& c : cases) {
     ResetRouteTables();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "engine/HeightOracle.h"
 #include "engine/HeightGrid.h"
+#include "engine/HeightOracle.h"
 #include "engine/MapSheet.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
@@ -31,7 +31,8 @@ class ParamFolder {
  public:
   explicit ParamFolder(const char* localGrid = nullptr) {
     std::filesystem::copy_file(std::filesystem::path(KX_BIN_DIR) / "egm96.grd", dir_ / "egm96.grd");
-    if (localGrid) std::filesystem::copy_file(kxtest::DataPath(std::string("heightgrid/") + localGrid), dir_ / "geoidbul.grd");
+    if (localGrid)
+      std::filesystem::copy_file(kxtest::DataPath(std::string("heightgrid/") + localGrid), dir_ / "geoidbul.grd");
   }
   std::string Folder() const { return dir_.path().string() + "/"; }
   std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
@@ -76,8 +77,8 @@ TEST_F(TransformTest, NothingToDoAndNotInitialised) {
     int source, target;
     double h;
   };
-  const Case cases[] = {{HS_BALTIC, HS_BALTIC, 100},        {HS_WGS, HS_WGS, 100},           {HS_BALTIC, HS_WGS, 0},
-                        {HS_NO_CONVERSION, HS_WGS, 100},    {HS_BALTIC, HS_UNKNOWN, 100},    {HS_UNKNOWN, HS_WGS, 100}};
+  const Case cases[] = {{HS_BALTIC, HS_BALTIC, 100},     {HS_WGS, HS_WGS, 100},        {HS_BALTIC, HS_WGS, 0},
+                        {HS_NO_CONVERSION, HS_WGS, 100}, {HS_BALTIC, HS_UNKNOWN, 100}, {HS_UNKNOWN, HS_WGS, 100}};
   for (const Case& c : cases) {
     double cx = x, cy = y, ch = c.h;
     int used = 77;
@@ -100,13 +101,16 @@ TEST_F(TransformTest, HeightsThroughEgm96) {
       double from, to;
     };
     const Case cases[] = {
-        {HS_BALTIC, HS_WGS, HM_AUTOMATIC, r.baltic, r.geodetic},  {HS_WGS, HS_BALTIC, HM_EGM96, r.geodetic, r.baltic},
-        {HS_BALTIC, HS_EVRF2007, HM_AUTOMATIC, r.baltic, r.evrf2007}, {HS_EVRF2007, HS_WGS, HM_EGM96, r.evrf2007, r.geodetic},
+        {HS_BALTIC, HS_WGS, HM_AUTOMATIC, r.baltic, r.geodetic},
+        {HS_WGS, HS_BALTIC, HM_EGM96, r.geodetic, r.baltic},
+        {HS_BALTIC, HS_EVRF2007, HM_AUTOMATIC, r.baltic, r.evrf2007},
+        {HS_EVRF2007, HS_WGS, HM_EGM96, r.evrf2007, r.geodetic},
     };
     for (const Case& c : cases) {
       double x = r.lat, y = r.lon, h = c.from;
       int used = 0;
-      ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, c.source, c.target, &x, &y, &h, c.model, &used), 0);
+      ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, c.source, c.target, &x, &y, &h, c.model, &used),
+                0);
       EXPECT_NEAR(h, c.to, kMm);
       EXPECT_EQ(used, HM_EGM96);
       EXPECT_EQ(x, r.lat);
@@ -120,7 +124,8 @@ TEST_F(TransformTest, HeightsThroughEgm96) {
     EXPECT_NEAR(z, r.zBaltic, kMm);
     // The local grid is closed: model 4 fails to reach its system (2).
     double gx = r.lat, gy = r.lon, gh = r.baltic;
-    EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &gx, &gy, &gh, HM_LOCAL_GRID), 2);
+    EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &gx, &gy, &gh, HM_LOCAL_GRID),
+              2);
   }
 }
 
@@ -154,11 +159,13 @@ TEST_F(TransformTest, HeightsThroughALocalGrid) {
   // Outside the grid: automatic falls back to EGM96, the local model fails.
   const OracleRow& far = rows[1];
   x = far.lat, y = far.lon, h = far.baltic;
-  ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_AUTOMATIC, &used), 0);
+  ASSERT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_AUTOMATIC, &used),
+            0);
   EXPECT_NEAR(h, far.geodetic, kMm);
   EXPECT_EQ(used, HM_EGM96);
   x = far.lat, y = far.lon, h = far.baltic;
-  EXPECT_EQ(t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_LOCAL_GRID, &used), 10);
+  EXPECT_EQ(
+      t.TransformHeight(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, HS_BALTIC, HS_WGS, &x, &y, &h, HM_LOCAL_GRID, &used), 10);
   EXPECT_EQ(h, far.baltic);
   // A model of no known value converts through EGM96 and still answers 10.
   x = far.lat, y = far.lon, h = far.baltic;

@@ -140,9 +140,12 @@ std::vector<Located> PointsFor(int source, int target) {
       if (MakePoint(source, g, &l)) out.push_back(l);
     }
   };
-  if (source == CS_NHRAO || source == CS_AEC || target == CS_NHRAO || target == CS_AEC) add(kSites);
-  else if (source == CS_SOFIA || target == CS_SOFIA) add(kSofia);
-  else add(kCountry);
+  if (source == CS_NHRAO || source == CS_AEC || target == CS_NHRAO || target == CS_AEC)
+    add(kSites);
+  else if (source == CS_SOFIA || target == CS_SOFIA)
+    add(kSofia);
+  else
+    add(kCountry);
   return out;
 }
 
@@ -166,8 +169,8 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
        14},
       {"h NaN", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, false, lat, lon, kNaN, 14},
       {"OTHER to 1930", CS_OTHER, CT_XY, ZW_3DEGREE, 24, CS_1930, CT_XY, ZW_3DEGREE, 24, false, 4700000, 8500000, 5, 2},
-      {"SOFIA to BESSEL", CS_SOFIA, CT_XY, ZW_3DEGREE, 24, CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, false, 20000, 100000, 5,
-       2},
+      {"SOFIA to BESSEL", CS_SOFIA, CT_XY, ZW_3DEGREE, 24, CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, false, 20000, 100000,
+       5, 2},
       {"NHRAO to itself in another type (no ellipsoid)", CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, CS_NHRAO, CT_BL, NO_VALUE,
        NO_VALUE, false, 100, 100, 5, 2},
       {"1970 target without a zone", CS_1970, CT_XY, ZW_3DEGREE, 3, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, false,
@@ -182,10 +185,10 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
        lat, lon, 5, 1},
       {"no zone for the plane point", CS_1942, CT_XY, ZW_6DEGREE, NO_VALUE, CS_1942, CT_XY, ZW_3DEGREE, NO_VALUE, false,
        4700000, 500000, 5, 2},
-      {"Bessel polynomials east of 24 degrees: no parameter block", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL,
-       CT_BL, NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
-      {"Bessel polynomials east of 24 degrees, reverse", CS_BESSEL, CT_XY, ZW_6DEGREE, 27, CS_1942, CT_XY,
-       ZW_6DEGREE, 27, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
+      {"Bessel polynomials east of 24 degrees: no parameter block", CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BESSEL, CT_BL,
+       NO_VALUE, NO_VALUE, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
+      {"Bessel polynomials east of 24 degrees, reverse", CS_BESSEL, CT_XY, ZW_6DEGREE, 27, CS_1942, CT_XY, ZW_6DEGREE,
+       27, false, 4785416.59, 5573149.82, 5, PR_NO_PARAMETER_BLOCK},
       {"height -1 is no failure mark, but x = 0 is", CS_1950, CT_XY, ZW_3DEGREE, 24, CS_1942, CT_XY, ZW_3DEGREE, 24,
        false, 0, 8442643.3415, -1, 14},
       {"1970 has plane coordinates only (target)", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_BL, NO_VALUE,
@@ -264,9 +267,9 @@ TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
                              false),
               0);
     utm = 34;
-    ASSERT_EQ(TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh,
-                             false),
-              0)
+    ASSERT_EQ(
+        TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh, false),
+        0)
         << r[1] << " " << r[2];
     EXPECT_EQ(utm, 34);
     EXPECT_LT(std::hypot(n - r[4], e - r[5]), 0.001);
@@ -276,9 +279,8 @@ TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
   // A point well east in zone 35, into zone 34 (easting beyond 900,000).
   double n = 4705293.0797, e = 500000.0, hh = 0.0;
   int utm = 34;
-  ASSERT_EQ(TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh,
-                           false),
-            0);
+  ASSERT_EQ(
+      TransformPoint(CS_ETRS89, CT_UTM, ZW_6DEGREE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, &utm, 0, &n, &e, &hh, false), 0);
   EXPECT_NEAR(n, 4722768.6087, 0.001);
   EXPECT_NEAR(e, 993075.7228, 0.001);
 
@@ -411,12 +413,22 @@ TEST_F(TransformPointTest, MethodsWithoutAnInverseOrUnknownFail) {
   };
   // Reverse 1930 fits (method 1 and 2), and a method the step does not know.
   const Case cases[] = {
-      {TR_30_50, 1, CS_1950, CS_1930},   {TR_30_50, 2, CS_1950, CS_1930},   {TR_30_50, 7, CS_1930, CS_1950},
-      {TR_50_70, 1, CS_1950, CS_1970},   {TR_50_42, 3, CS_1950, CS_1942},   {TR_50_4283, 1, CS_1942_83, CS_1950},
-      {TR_42_Bessel, 1, CS_1942, CS_BESSEL}, {TR_42_4283, 2, CS_1942, CS_1942_83}, {TR_4283_Bessel, 2, CS_1942_83, CS_BESSEL},
-      {TR_4283_WGS84, 1, CS_1942_83, CS_ETRS89}, {TR_50_Sofijska, 1, CS_1950, CS_SOFIA}, {TR_Bessel_WGS84, 1, CS_BESSEL, CS_ETRS89},
-      {TR_4283_BGS2005, 1, CS_1942_83, CS_BGS2005}, {TR_50_BGS2005, 1, CS_1950, CS_BGS2005},
-      {TR_BULREF_BGS2005, 1, CS_ETRS89, CS_BGS2005}, {TR_BGS2005_LAMBERT, 1, CS_BGS2005, CS_BGSLAMBERT},
+      {TR_30_50, 1, CS_1950, CS_1930},
+      {TR_30_50, 2, CS_1950, CS_1930},
+      {TR_30_50, 7, CS_1930, CS_1950},
+      {TR_50_70, 1, CS_1950, CS_1970},
+      {TR_50_42, 3, CS_1950, CS_1942},
+      {TR_50_4283, 1, CS_1942_83, CS_1950},
+      {TR_42_Bessel, 1, CS_1942, CS_BESSEL},
+      {TR_42_4283, 2, CS_1942, CS_1942_83},
+      {TR_4283_Bessel, 2, CS_1942_83, CS_BESSEL},
+      {TR_4283_WGS84, 1, CS_1942_83, CS_ETRS89},
+      {TR_50_Sofijska, 1, CS_1950, CS_SOFIA},
+      {TR_Bessel_WGS84, 1, CS_BESSEL, CS_ETRS89},
+      {TR_4283_BGS2005, 1, CS_1942_83, CS_BGS2005},
+      {TR_50_BGS2005, 1, CS_1950, CS_BGS2005},
+      {TR_BULREF_BGS2005, 1, CS_ETRS89, CS_BGS2005},
+      {TR_BGS2005_LAMBERT, 1, CS_BGS2005, CS_BGSLAMBERT},
   };
   for (const Case& c : cases) {
     ResetRouteTables();
@@ -573,13 +585,13 @@ TEST_F(TransformPointTest, SiteSystemsGoThroughZone3) {
 // variants of both kinds.
 constexpr double kBesselSpread = 15.0;
 const std::map<std::pair<int, int>, double> kVariantSpread = {
-    {{CS_1930, CS_BESSEL}, kBesselSpread},     {{CS_1950, CS_BESSEL}, kBesselSpread},
-    {{CS_1970, CS_BESSEL}, kBesselSpread},     {{CS_1942, CS_BESSEL}, kBesselSpread},
-    {{CS_1942_83, CS_BESSEL}, kBesselSpread},  {{CS_BGS2005, CS_BESSEL}, kBesselSpread},
-    {{CS_BESSEL, CS_1930}, kBesselSpread},     {{CS_BESSEL, CS_1950}, kBesselSpread},
-    {{CS_BESSEL, CS_1970}, kBesselSpread},     {{CS_BESSEL, CS_1942}, kBesselSpread},
-    {{CS_BESSEL, CS_1942_83}, kBesselSpread},  {{CS_BESSEL, CS_SOFIA}, kBesselSpread},
-    {{CS_BESSEL, CS_BGS2005}, kBesselSpread},  {{CS_BESSEL, CS_BGSLAMBERT}, kBesselSpread},
+    {{CS_1930, CS_BESSEL}, kBesselSpread},    {{CS_1950, CS_BESSEL}, kBesselSpread},
+    {{CS_1970, CS_BESSEL}, kBesselSpread},    {{CS_1942, CS_BESSEL}, kBesselSpread},
+    {{CS_1942_83, CS_BESSEL}, kBesselSpread}, {{CS_BGS2005, CS_BESSEL}, kBesselSpread},
+    {{CS_BESSEL, CS_1930}, kBesselSpread},    {{CS_BESSEL, CS_1950}, kBesselSpread},
+    {{CS_BESSEL, CS_1970}, kBesselSpread},    {{CS_BESSEL, CS_1942}, kBesselSpread},
+    {{CS_BESSEL, CS_1942_83}, kBesselSpread}, {{CS_BESSEL, CS_SOFIA}, kBesselSpread},
+    {{CS_BESSEL, CS_BGS2005}, kBesselSpread}, {{CS_BESSEL, CS_BGSLAMBERT}, kBesselSpread},
 };
 
 // Round trips that do not come back within 5 mm, with the measured worst case:
@@ -622,8 +634,7 @@ TEST_F(TransformPointTest, RouteVariantsAgreeWithTheDefault) {
           ASSERT_EQ(Move(s, start.zone, t, &other, ref.zone), 0) << s << " -> " << t << " variant " << v;
           const double d = Distance(NaturalForm(t).type, ref.p, other.p);
           const auto known = kVariantSpread.find({s, t});
-          const double bound =
-              known != kVariantSpread.end() ? known->second : accuracy(def) + accuracy(v) + 1.0;
+          const double bound = known != kVariantSpread.end() ? known->second : accuracy(def) + accuracy(v) + 1.0;
           EXPECT_LT(d, bound) << s << " -> " << t << " variant " << v;
         }
         RouteTable[idx].selected = def;
@@ -712,14 +723,26 @@ TEST_F(TransformPointTest, OwnGeographicCoordinatesAreTakenOnlyForTheSamePoint) 
     double x, y, h;
   };
   const Case cases[] = {
-      {{.system = CS_BGS2005, .type = CT_UTM, .zoneWidth = ZW_6DEGREE, .zone = 35}, {.system = CS_BGSLAMBERT, .type = CT_CAD},
-       4700000.0, 400000.0, 300.0},
-      {{.system = CS_1942_83, .type = CT_XY, .zoneWidth = ZW_6DEGREE, .zone = 27}, {.system = CS_BGS2005, .type = CT_UTM, .zone = 35},
-       4700000.0, 5450000.0, 300.0},
-      {{.system = CS_1950, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 24}, {.system = CS_1970, .type = CT_XY},
-       4700000.0, 8500000.0, 300.0},
-      {{.system = CS_ETRS89, .type = CT_XYZ}, {.system = CS_1942, .type = CT_XY, .zoneWidth = ZW_3DEGREE},
-       4250000.0, 1900000.0, 4400000.0},
+      {{.system = CS_BGS2005, .type = CT_UTM, .zoneWidth = ZW_6DEGREE, .zone = 35},
+       {.system = CS_BGSLAMBERT, .type = CT_CAD},
+       4700000.0,
+       400000.0,
+       300.0},
+      {{.system = CS_1942_83, .type = CT_XY, .zoneWidth = ZW_6DEGREE, .zone = 27},
+       {.system = CS_BGS2005, .type = CT_UTM, .zone = 35},
+       4700000.0,
+       5450000.0,
+       300.0},
+      {{.system = CS_1950, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 24},
+       {.system = CS_1970, .type = CT_XY},
+       4700000.0,
+       8500000.0,
+       300.0},
+      {{.system = CS_ETRS89, .type = CT_XYZ},
+       {.system = CS_1942, .type = CT_XY, .zoneWidth = ZW_3DEGREE},
+       4250000.0,
+       1900000.0,
+       4400000.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from.system) + " " + std::to_string(c.from.type));

@@ -294,8 +294,8 @@ TEST(SevenParameterSets, MatchProjMolodenskyBadekas) {
   for (const auto& r : rows) {
     ASSERT_EQ(r.size(), 8u);
     const int pair = static_cast<int>(r[0]), set = static_cast<int>(r[1]), direction = static_cast<int>(r[2]);
-    SCOPED_TRACE(testing::Message() << "pair " << pair << " set " << set << " direction " << direction << " at "
-                                    << r[3] << ", " << r[4]);
+    SCOPED_TRACE(testing::Message() << "pair " << pair << " set " << set << " direction " << direction << " at " << r[3]
+                                    << ", " << r[4]);
     double lat = r[3] * kDeg, lon = r[4] * kDeg;
     ASSERT_EQ(ApplySevenParameterSet(direction, pair, set, &lat, &lon, r[5]), 0);
     EXPECT_LT(GroundDistance(lat, lon, r[6] * kDeg, r[7] * kDeg), 1e-6);
@@ -310,8 +310,8 @@ TEST(SevenParameterSets, NegatedRecordNearlyUndoesTheRecord) {
     int pair, set;
     double tolerance;
   };
-  const Case cases[] = {{2, 0, 0.005}, {2, 2, 0.005}, {2, 7, 0.005}, {4, 0, 0.1}, {4, 2, 0.1},
-                        {5, 0, 0.1},   {6, 0, 0.005}, {7, 0, 1e-6}};
+  const Case cases[] = {{2, 0, 0.005}, {2, 2, 0.005}, {2, 7, 0.005}, {4, 0, 0.1},
+                        {4, 2, 0.1},   {5, 0, 0.1},   {6, 0, 0.005}, {7, 0, 1e-6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pair " << c.pair << " set " << c.set);
     double lat = lat0, lon = lon0;

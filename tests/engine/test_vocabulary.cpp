@@ -59,8 +59,10 @@ TEST(Vocabulary, EllipsoidsAndTheEllipsoidOfASystem) {
     const char* bulgarian;
   };
   const Case cases[] = {
-      {1, "Heyford 1919", u8"Хейфорд 1919"_cp}, {2, "Krasovsky 1942", u8"Красовски 1942"_cp},
-      {3, "Bessel", u8"Бесел"_cp},              {4, "GRS80", "GRS80"},
+      {1, "Heyford 1919", u8"Хейфорд 1919"_cp},
+      {2, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {3, "Bessel", u8"Бесел"_cp},
+      {4, "GRS80", "GRS80"},
       {9, "Other", "Other"},
   };
   for (const auto& c : cases) {
@@ -81,13 +83,20 @@ TEST(Vocabulary, EllipsoidsAndTheEllipsoidOfASystem) {
     const char* bulgarian;
   };
   const SystemCase systems[] = {
-      {0, "Heyford 1919", u8"Хейфорд 1919"_cp}, {1, "Krasovsky 1942", u8"Красовски 1942"_cp},
-      {2, "Krasovsky 1942", u8"Красовски 1942"_cp}, {3, "Krasovsky 1942", u8"Красовски 1942"_cp},
-      {4, "Krasovsky 1942", u8"Красовски 1942"_cp}, {5, "Bessel", u8"Бесел"_cp},
-      {6, "GRS80", "GRS80"}, {7, "Krasovsky 1942", u8"Красовски 1942"_cp},
-      {8, "GRS80", "GRS80"}, {9, "Other", "Other"},
-      {10, "GRS80", "GRS80"}, {11, "Krasovsky 1942", u8"Красовски 1942"_cp},
-      {12, "Krasovsky 1942", u8"Красовски 1942"_cp}, {-999, "Other", "Other"},
+      {0, "Heyford 1919", u8"Хейфорд 1919"_cp},
+      {1, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {2, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {3, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {4, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {5, "Bessel", u8"Бесел"_cp},
+      {6, "GRS80", "GRS80"},
+      {7, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {8, "GRS80", "GRS80"},
+      {9, "Other", "Other"},
+      {10, "GRS80", "GRS80"},
+      {11, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {12, "Krasovsky 1942", u8"Красовски 1942"_cp},
+      {-999, "Other", "Other"},
   };
   for (const auto& c : systems) {
     EXPECT_EQ(S(EllipsoidOfCoordSystem(CoordSystemLongName(c.id, 1))), c.english) << c.id;
@@ -103,9 +112,12 @@ TEST(Vocabulary, TypeWidthAndHeightNames) {
     const char* bulgarian;
   };
   const Case types[] = {
-      {0, "xy (plane)", u8"xy (правоъгълни)"_cp},  {1, "BL (geographic)", u8"BL (географски)"_cp},
-      {2, "XYZ (geocentric)", u8"XYZ (геоцентрични)"_cp}, {3, "UTM", "UTM"},
-      {4, "Cadastral", u8"Кадастрални"_cp},         {5, "Undefined", u8"Неопределен"_cp},
+      {0, "xy (plane)", u8"xy (правоъгълни)"_cp},
+      {1, "BL (geographic)", u8"BL (географски)"_cp},
+      {2, "XYZ (geocentric)", u8"XYZ (геоцентрични)"_cp},
+      {3, "UTM", "UTM"},
+      {4, "Cadastral", u8"Кадастрални"_cp},
+      {5, "Undefined", u8"Неопределен"_cp},
       {-999, "Undefined", u8"Неопределен"_cp},
   };
   for (const auto& c : types) {
@@ -187,10 +199,8 @@ TEST(Vocabulary, ScalesFormatsLetteringHemisphereAndZoneLabel) {
     int code;
     const char* name;
   };
-  const Lettering letterings[] = {{-999, u8"Неизвестен"_cp},
-                                  {1, u8"По редове"_cp},
-                                  {2, u8"Кирилица"_cp},
-                                  {3, u8"Кирилица с тирета"_cp}};
+  const Lettering letterings[] = {
+      {-999, u8"Неизвестен"_cp}, {1, u8"По редове"_cp}, {2, u8"Кирилица"_cp}, {3, u8"Кирилица с тирета"_cp}};
   for (const auto& c : letterings) {
     EXPECT_EQ(S(SheetLetteringName(c.code)), c.name);
     EXPECT_EQ(SheetLetteringFromName(c.name), c.code);
@@ -221,8 +231,8 @@ TEST(Vocabulary, AutomaticValues) {
     int value;
   };
   const Case cases[] = {
-      {"35", 35},    {"1234", -999}, {"", -999},    {"Auto", -999}, {u8"Автоматично"_cp, -999},
-      {"-999", -999}, {"-99", -99},  {"7x", 7},     {"x", 0},       {" 9", 9},
+      {"35", 35},     {"1234", -999}, {"", -999}, {"Auto", -999}, {u8"Автоматично"_cp, -999},
+      {"-999", -999}, {"-99", -99},   {"7x", 7},  {"x", 0},       {" 9", 9},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseAutoInt(c.text), c.value) << c.text;
   EXPECT_EQ(ParseAutoInt(CPlainString()), -999);
@@ -245,9 +255,18 @@ TEST(Vocabulary, ParseDecimalIgnoresTheProcessLocale) {
   };
   const std::string longText = std::string(300, ' ') + "1,5";
   const Case cases[] = {
-      {"12,5", 12.5},   {"12.5", 12.5},     {"  -3,25e2x", -325.0}, {"abc", 0.0},     {"", 0.0},
-      {"nan", 0.0},     {"inf", 0.0},       {"-infinity", 0.0},     {"1,2,3", 1.2},   {"4737300,123", 4737300.123},
-      {"1e400", 0.0},   {longText.c_str(), 1.5},
+      {"12,5", 12.5},
+      {"12.5", 12.5},
+      {"  -3,25e2x", -325.0},
+      {"abc", 0.0},
+      {"", 0.0},
+      {"nan", 0.0},
+      {"inf", 0.0},
+      {"-infinity", 0.0},
+      {"1,2,3", 1.2},
+      {"4737300,123", 4737300.123},
+      {"1e400", 0.0},
+      {longText.c_str(), 1.5},
   };
   kxtest::CommaDecimalLocale comma;  // whether or not one is installed
   for (const auto& c : cases) {

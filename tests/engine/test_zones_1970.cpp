@@ -36,8 +36,8 @@ struct ZoneOrigin {
   double falseNorthing, falseEasting;
 };
 const ZoneOrigin kOrigins[] = {
-    {3, 432725, 231415, 4724463.651, 8500000},  {5, 422845, 262535, 4638981.029, 9500000},
-    {7, 433348, 261113, 4723911.711, 9500000},  {9, 421735, 232033, 4558613.089, 8500000},
+    {3, 432725, 231415, 4724463.651, 8500000},   {5, 422845, 262535, 4638981.029, 9500000},
+    {7, 433348, 261113, 4723911.711, 9500000},   {9, 421735, 232033, 4558613.089, 8500000},
     {15, 440000, 240000, 4873822.3699, 8500000},
 };
 
@@ -195,9 +195,9 @@ TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
       ++inside;
       x = lat * kDeg, y = lon * kDeg, h = 0.0;
       int zone = NO_VALUE;
-      EXPECT_EQ(TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h,
-                               true),
-                0)
+      EXPECT_EQ(
+          TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, true),
+          0)
           << lat << " " << lon;
       EXPECT_EQ(zone, zones[0]) << lat << " " << lon;
     }

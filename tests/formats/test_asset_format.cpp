@@ -113,7 +113,13 @@ TEST(AssetFormat, MarksAndEncodings) {
                                            output.string() + " 1.000 1.000 2.000 2.000 o\r\n");
 
   const auto utf16 = dir / "utf16.txt";
-  kxtest::WriteBytes(utf16, std::string("\xFF\xFE" "A\0 \0" "1\0 \0" "2\0\n\0" "3\0 \0" "4\0\r\0\n\0", 24));
+  kxtest::WriteBytes(utf16, std::string("\xFF\xFE"
+                                        "A\0 \0"
+                                        "1\0 \0"
+                                        "2\0\n\0"
+                                        "3\0 \0"
+                                        "4\0\r\0\n\0",
+                                        24));
   ASSERT_TRUE(asset.TransformFile(Text(utf16), Text(output), 0));
   EXPECT_EQ(kxtest::ReadBytes(output), "A 1 2\r\n3.000 4.000\r\n" + output.string() + " 3.000 3.000 4.000 4.000 o\r\n");
 }
@@ -131,8 +137,7 @@ TEST(AssetFormat, FilesThatCannotBeOpenedLeaveTheOutputAlone) {
 }
 
 TEST(AssetFormat, ExtentLine) {
-  EXPECT_EQ(AssetExtentLine("D:\\x\\pts.txt", 1, 2.5, -3, 4.25),
-            "D:\\x\\pts.txt 1.000 2.500 -3.000 4.250 pts\r\n");
+  EXPECT_EQ(AssetExtentLine("D:\\x\\pts.txt", 1, 2.5, -3, 4.25), "D:\\x\\pts.txt 1.000 2.500 -3.000 4.250 pts\r\n");
   EXPECT_EQ(AssetExtentLine("/a.b/c/pts.tar.gz", 0, 0, 0, 0), "/a.b/c/pts.tar.gz 0.000 0.000 0.000 0.000 pts.tar\r\n");
   // A file name without '.' gives an empty last field, whatever the folders hold.
   EXPECT_EQ(AssetExtentLine("D:\\x.y\\pts", 0, 0, 0, 0), "D:\\x.y\\pts 0.000 0.000 0.000 0.000 \r\n");

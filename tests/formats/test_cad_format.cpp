@@ -68,9 +68,10 @@ TEST(CadTransformer, GoldenOutputs) {
     const fs::path in = kxtest::DataPath(std::string("cad/") + c.input);
     const fs::path out = dir / "out.cad";
     ASSERT_TRUE(run.Go(in, out));
-    EXPECT_EQ(kxtest::ReadBytes(out), kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath(std::string("cad/") + c.expected))));
-    const std::string first = "Transform file " + std::string(Text(in).View()) + " in file " +
-                              std::string(Text(out).View()) + "\n\n";
+    EXPECT_EQ(kxtest::ReadBytes(out),
+              kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath(std::string("cad/") + c.expected))));
+    const std::string first =
+        "Transform file " + std::string(Text(in).View()) + " in file " + std::string(Text(out).View()) + "\n\n";
     EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"), kx::ToTextMode(first + c.log));
   }
 }
@@ -82,7 +83,8 @@ TEST(CadTransformer, LocaleAndLanguageDoNotChangeTheOutput) {
   CadRun run;
   run.cad.english = 0;
   ASSERT_TRUE(run.Go(kxtest::DataPath("cad/basic.cad"), dir / "out.cad"));
-  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"), kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath("cad/basic.expected"))));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
+            kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath("cad/basic.expected"))));
 }
 
 // Decimals, decimal commas in the input, and a point list line far longer
@@ -105,8 +107,9 @@ TEST(CadTransformer, DecimalsAndLongLines) {
   run.cad.decimals = 1;
   ASSERT_TRUE(run.Go(dir / "in.zem", dir / "out.zem"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.zem"),
-            kx::ToTextMode("HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER L\nP   1  0 1.8 2.2 13.5 -1 -1\nL 1\n" +
-                           expected + "END_LAYER\n"));
+            kx::ToTextMode(
+                "HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER L\nP   1  0 1.8 2.2 13.5 -1 -1\nL 1\n" +
+                expected + "END_LAYER\n"));
 }
 
 // Runs that cannot be done return false and leave no output: a reference
@@ -137,13 +140,15 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
   kxtest::WriteBytes(dir / "in.cad", "\xEF\xBB\xBFHEADER\nEND_HEADER\n");
   CadRun run;
   run.cad.english = 0;
-  run.cad.SetStatusCallbacks([](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
-                             [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
-                             [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
+  run.cad.SetStatusCallbacks(
+      [](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
+      [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
+      [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
   ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"), "\xEF\xBB\xBFHEADER\r\nEND_HEADER\r\n");
-  EXPECT_EQ(got, (std::vector<std::string>{"begin 0 21", "step 0",
-                                           "text " + std::string(u8"Трансформира файл "_cp) + std::string(Text(dir / "in.cad").View())}));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "begin 0 21", "step 0",
+                     "text " + std::string(u8"Трансформира файл "_cp) + std::string(Text(dir / "in.cad").View())}));
   events = nullptr;
 
   // Logging: on with a path; an empty path switches it off again.

@@ -21,8 +21,15 @@ TEST(ColumnTokenizer, TokensAndSeparators) {
   EXPECT_EQ(Tokens("P1 100\t\t200", kColumnFileSeparators), (V{"P1", "100", "200"}));
   // Only a first token can be empty: the remainder loses its separators after each token.
   EXPECT_EQ(Tokens("\"Q1\" 4 5", kColumnFileSeparators), (V{"", "Q1", "4", "5"}));
-  EXPECT_EQ(Tokens("42\xB0" "30'15,5\" N", kColumnFileSeparators), (V{"42", "30", "15,5", "N"}));
-  EXPECT_EQ(Tokens("a \x91" "b\x92 \x93" "c\x94`d", kColumnFileSeparators), (V{"a", "b", "c", "d"}));
+  EXPECT_EQ(Tokens("42\xB0"
+                   "30'15,5\" N",
+                   kColumnFileSeparators),
+            (V{"42", "30", "15,5", "N"}));
+  EXPECT_EQ(Tokens("a \x91"
+                   "b\x92 \x93"
+                   "c\x94`d",
+                   kColumnFileSeparators),
+            (V{"a", "b", "c", "d"}));
   // The clipboard's set keeps the double quote inside tokens.
   EXPECT_EQ(Tokens("\"Q1\" 4", kClipboardSeparators), (V{"\"Q1\"", "4"}));
   EXPECT_TRUE(Tokens("", kColumnFileSeparators).empty());
@@ -47,12 +54,12 @@ TEST(IsMultibyteUtf8, TellsUtf8FromCodePageText) {
   EXPECT_TRUE(IsMultibyteUtf8(reinterpret_cast<const char*>(u8"Точка 42°")));
   EXPECT_TRUE(IsMultibyteUtf8("\xF0\x9F\x98\x80"));
   EXPECT_FALSE(IsMultibyteUtf8("P1 4700000 8500000"));  // nothing above ASCII
-  EXPECT_FALSE(IsMultibyteUtf8(u8"Точка 42°"_cp));        // code page 1251 letters
+  EXPECT_FALSE(IsMultibyteUtf8(u8"Точка 42°"_cp));      // code page 1251 letters
   EXPECT_FALSE(IsMultibyteUtf8("42\xB0"));
-  EXPECT_FALSE(IsMultibyteUtf8("\xD0"));                // cut short
-  EXPECT_FALSE(IsMultibyteUtf8("\xC0\x80"));            // overlong
-  EXPECT_FALSE(IsMultibyteUtf8("\xED\xA0\x80"));        // a surrogate
-  EXPECT_FALSE(IsMultibyteUtf8("\xF4\x90\x80\x80"));    // beyond Unicode
+  EXPECT_FALSE(IsMultibyteUtf8("\xD0"));              // cut short
+  EXPECT_FALSE(IsMultibyteUtf8("\xC0\x80"));          // overlong
+  EXPECT_FALSE(IsMultibyteUtf8("\xED\xA0\x80"));      // a surrogate
+  EXPECT_FALSE(IsMultibyteUtf8("\xF4\x90\x80\x80"));  // beyond Unicode
 }
 
 TEST(ParseNumberText, NumbersAndNotNumbers) {
@@ -107,11 +114,19 @@ TEST(ReadColumnRow, Cases) {
       // them); only at the start of a field does it separate.
       {"P\"0\" 4700000.5 8500000.25 10", false, true, true, "P\"0\"", 4700000.5, 8500000.25, 10, true, true, true, ""},
       {"P'12'\t1\t2", false, true, true, "P'12'", 1, 2, 0, true, true, false, ""},
-      {"K\x93" "7\x94 1 2", false, true, true, "K\x93" "7\x94", 1, 2, 0, true, true, false, ""},
+      {"K\x93"
+       "7\x94 1 2",
+       false, true, true,
+       "K\x93"
+       "7\x94",
+       1, 2, 0, true, true, false, ""},
       {"T\"9\" 42 30 15 N 25 10 5 E 1", true, true, true, "T\"9\"", 423015, 251005, 1, true, true, true, ""},
       // Degrees, minutes and seconds with the hemisphere letters.
       {"T1 42 30 15.5 N 25 10 5 E 550.25 x", true, true, true, "T1", 423015.5, 251005, 550.25, true, true, true, "x"},
-      {"T2 42\xB0" "30'15,5\" 25\xB0" "10'5\" 100", true, true, true, "T2", 423015.5, 251005, 100, true, true, true, ""},
+      {"T2 42\xB0"
+       "30'15,5\" 25\xB0"
+       "10'5\" 100",
+       true, true, true, "T2", 423015.5, 251005, 100, true, true, true, ""},
       {"T3 42 5 7,25 n 25 1 2.5 e 10", true, true, true, "T3", 420507.25, 250102.5, 10, true, true, true, ""},
       {"T4 42 30", true, true, false, "T4", 0, 0, 0, false, false, false, ""},
       {"T5 42 30 15 N abc", true, true, false, "T5", 423015, 0, 0, true, false, false, ""},
@@ -159,13 +174,18 @@ TEST(ParseCoordinateText, Cases) {
     bool number;
     double value;
   } cases[] = {
-      {"42\xB0" "30'15.5\"", true, 423015.5},
+      {"42\xB0"
+       "30'15.5\"",
+       true, 423015.5},
       {"42 5 3", true, 420503},
       {"41,5", true, 41.5},
       {"N42\xB0", true, 42},
       {"42\xB0", true, 42},
       {"42 30 5.5", true, 423005.5},
-      {"42\x93" "30\x94" "5,5`", true, 423005.5},
+      {"42\x93"
+       "30\x94"
+       "5,5`",
+       true, 423005.5},
       {"4700000,123", true, 4700000.123},
       {"-1", true, -1},  // a genuine -1 is a value
       {"-1,0", true, -1},

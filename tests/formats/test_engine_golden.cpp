@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
-#include "common/RealEngine.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -51,10 +51,12 @@ constexpr Route kRoutes[] = {
     {{CS_BESSEL, CT_XY, ZW_6DEGREE, 27, HS_BALTIC}, {CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_WGS}},
     {{CS_SOFIA, CT_XY, ZW_3DEGREE, 24, HS_NO_CONVERSION}, {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}},
     {{CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, HS_WGS}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, HS_EVRF2007}},
-    {{CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_1942_83, CT_XY, ZW_3DEGREE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, HS_NO_CONVERSION},
+     {CS_1942_83, CT_XY, ZW_3DEGREE, NO_VALUE, HS_NO_CONVERSION}},
     {{CS_1942, CT_XY, ZW_6DEGREE, 21, HS_NO_CONVERSION}, {CS_1970, CT_XY, ZW_3DEGREE, 9, HS_NO_CONVERSION}},
     {{CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION}},
-    {{CS_1930, CT_BL, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}, {CS_BGSLAMBERT, CT_CAD, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}},
+    {{CS_1930, CT_BL, NO_VALUE, NO_VALUE, HS_NO_CONVERSION},
+     {CS_BGSLAMBERT, CT_CAD, NO_VALUE, NO_VALUE, HS_NO_CONVERSION}},
     {{CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, HS_WGS}, {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_BALTIC}},
     {{CS_1970, CT_XY, ZW_3DEGREE, 9, HS_EVRF2000}, {CS_1950, CT_XY, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}},
 };
@@ -152,7 +154,8 @@ std::vector<std::array<double, 3>> Inputs(const Route& r) {
 const char* const kHeader =
     "# Results of TransformPointCallback (angle format DDD.* both sides) before the per-point path was made\n"
     "# faster, printed to 17 significant digits. Written at commit e7d728d by\n"
-    "#   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats --gtest_filter='EngineGolden.*'\n"
+    "#   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats "
+    "--gtest_filter='EngineGolden.*'\n"
     "# route\tx\ty\th\tcode\tx\ty\th\tzone\n";
 
 TEST(EngineGolden, EveryRouteGivesTheStoredResults) {

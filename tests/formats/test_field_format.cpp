@@ -84,10 +84,17 @@ TEST(FieldFormat, Questions) {
   EXPECT_EQ(GetDelimiterSet(f), ";,|#");
 
   const CPlainString x = "Northing", y = "Easting", h = "Height";
-  const std::vector<std::pair<int, const char*>> names = {
-      {FT_X, "Northing"}, {FT_Y, "Easting"},  {FT_H, "Height"},         {FT_DATE, "Date"}, {FT_TIME, "Time"},
-      {FT_DATE_TIME, "DateTime"}, {FT_POINT_NUMBER, "PointNumber"}, {FT_TEXT, ""},      {FT_UNKNOWN, ""},
-      {FT_PART_OF_PREVIOUS, ""}, {42, ""}};
+  const std::vector<std::pair<int, const char*>> names = {{FT_X, "Northing"},
+                                                          {FT_Y, "Easting"},
+                                                          {FT_H, "Height"},
+                                                          {FT_DATE, "Date"},
+                                                          {FT_TIME, "Time"},
+                                                          {FT_DATE_TIME, "DateTime"},
+                                                          {FT_POINT_NUMBER, "PointNumber"},
+                                                          {FT_TEXT, ""},
+                                                          {FT_UNKNOWN, ""},
+                                                          {FT_PART_OF_PREVIOUS, ""},
+                                                          {42, ""}};
   for (const auto& [type, name] : names) EXPECT_EQ(GetFieldTypeName(type, x, y, h), name) << type;
 }
 
@@ -219,25 +226,32 @@ TEST(FieldFormatFile, ReadingRules) {
        "[First row for field names]\n1\n"
        "[Number of fields]\n3\n1\n0\n"
        "[Fields]\n\"Point name\"\t2\t120\t7\t-3\nNorthing\t3\t80\n\t4\n",
-       "0 1 0 1 1|||'|1|1|0|1|1", {"Point name|2|120|7|-3", "Northing|3|80|0|0", "|4|0|0|0"}},
+       "0 1 0 1 1|||'|1|1|0|1|1",
+       {"Point name|2|120|7|-3", "Northing|3|80|0|0", "|4|0|0|0"}},
       {"CR LF line ends and junk after numbers",
        "x\r\n[Number of fields]\r\n2 fields\r\n9\r\n\r\n[Fields]\r\nA\t3x\t+5\r\nB\t4\t-\t12\t13\t14\r\n",
-       "1 0 0 1 1|o|q|0|9|0|1|1", {"A|3|5|0|0", "B|4|0|12|13"}},
+       "1 0 0 1 1|o|q|0|9|0|1|1",
+       {"A|3|5|0|0", "B|4|0|12|13"}},
       {"the first line is always skipped",
        "[Number of fields]\n2\n1\n0\n[Fields]\nA\t3\nB\t4\n",
-       "1 0 0 1 1|o|q|0|0|0|1|0", {}},
+       "1 0 0 1 1|o|q|0|0|0|1|0",
+       {}},
       {"fields before their count are not read",
        "x\n[Fields]\nA\t3\n[Number of fields]\n1\n1\n0\n",
-       "1 0 0 1 1|o|q|0|1|0|1|0", {}},
+       "1 0 0 1 1|o|q|0|1|0|1|0",
+       {}},
       {"missing field lines give empty fields",
        "x\n[Number of fields]\n3\n1\n0\n[Fields]\nA\t3\n",
-       "1 0 0 1 1|o|q|0|1|0|1|1", {"A|3|0|0|0", "|0|0|0|0", "|0|0|0|0"}},
+       "1 0 0 1 1|o|q|0|1|0|1|1",
+       {"A|3|0|0|0", "|0|0|0|0", "|0|0|0|0"}},
       {"a short delimiter line and an empty qualifier",
        "x\n[Delimiters]\n1 1\n[Text Qualifier]\n\n",
-       "1 1 0 0 0|o||0|0|0|1|0", {}},
+       "1 1 0 0 0|o||0|0|0|1|0",
+       {}},
       {"a negative count reads no fields",
        "x\n[Number of fields]\n-5\n1\n0\n[Fields]\nA\t3\n",
-       "1 0 0 1 1|o|q|0|1|0|1|0", {}},
+       "1 0 0 1 1|o|q|0|1|0|1|0",
+       {}},
   };
   kxtest::TempDir dir;
   for (const Case& c : cases) {
@@ -261,7 +275,7 @@ TEST(FieldFormatFile, Utf16File) {
   FieldFormat f;
   ASSERT_EQ(ReadFieldFormatFile(f, dir / "wide.fmt"), 0);
   EXPECT_EQ(Fields(f), (std::vector<std::string>{std::string(u8"Име на точка"_cp) + "|2|90|0|0",
-                                                  std::string(u8"Север"_cp) + "|3|80|0|0"}));
+                                                 std::string(u8"Север"_cp) + "|3|80|0|0"}));
   EXPECT_EQ(Members(f), std::string("0 0 0 0 1|") + u8"№"_cp + "|" + u8"«"_cp + "|0|1|0|1|1");
 }
 

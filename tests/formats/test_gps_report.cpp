@@ -78,8 +78,9 @@ TEST(GpsReportReader, RichTextStructure) {
   // Control words are not text and do not cut words, \'hh is a character,
   // ; { } and the file's own line ends are not text, and only \par ends a
   // report line. In a point row the seconds word is cut in two.
-  auto t = TokensOf("{\\rtf1\\ansi{\\fonttbl;}\n\\par Logged Points\n\\par a\n\\par b\n"
-                    "\\par \\b x\\b0 y\\'b0z\\pard\n\\par Lat 4\n2\\'b0 30' 12.34567\"N 0,5 {R;}");
+  auto t = TokensOf(
+      "{\\rtf1\\ansi{\\fonttbl;}\n\\par Logged Points\n\\par a\n\\par b\n"
+      "\\par \\b x\\b0 y\\'b0z\\pard\n\\par Lat 4\n2\\'b0 30' 12.34567\"N 0,5 {R;}");
   EXPECT_EQ(t, (std::vector<std::string>{"xy\xb0z", "Lat", "42\xb0", "", "30'", "12.34567", "N", "0,5", "R"}));
 }
 
@@ -134,9 +135,10 @@ TEST(GpsReportParser, CutOffReportKeepsThePointsBeforeTheCut) {
 TEST(GpsReportParser, ValuesAfterTheKeywordsAreNotCarriedToTheNextPoint) {
   CAshteckParser p;
   p.Layout = 1;
-  for (const char* t : {"Lat", "42", "", "30", "1", "N", "0.5", "x", "1", "", "A", "Long", "23", "", "20", "2", "E",
-                        "0.25", "R", "height", "600", "0.125", "Lat", "42", "", "30", "1", "N", "-", "x", "2", "", "B",
-                        "Long", "23", "", "20", "2", "E", "", "R", "height", "700", "z"})
+  for (const char* t :
+       {"Lat", "42", "",     "30",   "1",      "N",   "0.5",   "x",   "1",  "", "A",  "Long",   "23",  "",  "20",
+        "2",   "E",  "0.25", "R",    "height", "600", "0.125", "Lat", "42", "", "30", "1",      "N",   "-", "x",
+        "2",   "",   "B",    "Long", "23",     "",    "20",    "2",   "E",  "", "R",  "height", "700", "z"})
     p.Tokens.emplace_back(t);
   p.CollectPoints();
   ASSERT_EQ(p.Points.size(), 2u);

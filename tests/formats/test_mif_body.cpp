@@ -28,7 +28,8 @@ struct TextReader {
   }
 };
 
-const char* const kHeader = "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n";
+const char* const kHeader =
+    "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n";
 
 std::string LibraryPath() { return std::string(KX_BIN_DIR) + "/" + kMifLibraryFileName; }
 
@@ -164,20 +165,20 @@ TEST(MifBody, CoordinatesAndClausesMayRunOverLines) {
 
 TEST(MifBody, BodiesThatCannotBeReadStopTheReader) {
   const char* const bodies[] = {
-      "Point 1\n",                  // the file ends inside the object
-      "Point 1 x\n",                // not a number
-      "Point 1 nan\n",              // not a finite number
-      "Circle 1 2 3\n",             // not an object
-      "Pline -2\n",                 // a negative count
-      "Pline 9999999999999999\n1 2\n",  // a count no file can hold
-      "Region 1\n 3\n1 2\n3 4\n",   // too few points
-      "Collection 1\nPoint 1 2\n",  // a part a collection cannot hold
-      "Region 1\n 1\n1 2\n Center 1 x\n",           // a centre that is not a number
+      "Point 1\n",                                    // the file ends inside the object
+      "Point 1 x\n",                                  // not a number
+      "Point 1 nan\n",                                // not a finite number
+      "Circle 1 2 3\n",                               // not an object
+      "Pline -2\n",                                   // a negative count
+      "Pline 9999999999999999\n1 2\n",                // a count no file can hold
+      "Region 1\n 3\n1 2\n3 4\n",                     // too few points
+      "Collection 1\nPoint 1 2\n",                    // a part a collection cannot hold
+      "Region 1\n 1\n1 2\n Center 1 x\n",             // a centre that is not a number
       "Text \"a\"\n1 2 3 4\n Label Line Simple 1\n",  // a label line without its end
       "Text \"a\"\n1 2 3 4\n Angle\n",                // an angle without its value
-      "Arc 1 2 3 4\n 0\n",                           // an arc without its end angle
+      "Arc 1 2 3 4\n 0\n",                            // an arc without its end angle
       "Roundrect 1 2 3 4\n",                          // a rounded rectangle without its rounding
-      "1 2\n",                      // coordinates without an object
+      "1 2\n",                                        // coordinates without an object
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);
@@ -191,7 +192,8 @@ TEST(MifBody, BodiesThatCannotBeReadStopTheReader) {
 }
 
 TEST(MifBody, OverLongLineIsRefused) {
-  std::string text = std::string(kHeader) + "Point 1 2\n    Pen (" + std::string(mifx::kMaxLineLength + 10, '1') + ")\n";
+  std::string text =
+      std::string(kHeader) + "Point 1 2\n    Pen (" + std::string(mifx::kMaxLineLength + 10, '1') + ")\n";
   TextReader t(text);
   ASSERT_TRUE(t.opened);
   MifObject o;
@@ -235,7 +237,8 @@ TEST(MifBody, FormatsObjectsWithTheirClauses) {
     double x1, y1, x2, y2;
     const char* text;
   } cases[] = {
-      {1, "\n    Symbol (35,0,12)", 8512345.25, 4512345.5, 0, 0, "Point 8512345.25 4512345.5\r\n    Symbol (35,0,12)\r\n"},
+      {1, "\n    Symbol (35,0,12)", 8512345.25, 4512345.5, 0, 0,
+       "Point 8512345.25 4512345.5\r\n    Symbol (35,0,12)\r\n"},
       {1, "Symbol (35,0,12)", -1, -1, 0, 0, "Point -1 -1 Symbol (35,0,12)\r\n"},
       {2, "", 0.1, 1e-7, 123456789.123456789, 2, "Line 0.1 0.0000001 123456789.12345679 2\r\n"},
       {3, "\r\n  Pen (1,2,0)", 1, 2, 3, 4, "Rect 1 2 3 4\r\n  Pen (1,2,0)\r\n"},

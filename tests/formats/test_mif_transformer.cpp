@@ -224,13 +224,10 @@ TEST(MifErrorLogName, FollowsTheProgramLogsName) {
     const char* output;
     const char* name;
   } cases[] = {
-      {"/logs/*.err", "/data/a.mif", "/data/a.err"},
-      {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
+      {"/logs/*.err", "/data/a.mif", "/data/a.err"},   {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
       {"/logs/*.err", "/da.ta/a.mif", "/da.ta/a.err"},  // dots of folders do not count
-      {"/logs/*.err", "/data/a", "/data/a.err"},
-      {"/logs/*", "/data/a.mif", "/data/a"},
-      {"*.mif", "/data/a.mif", "/data/a.mif_1"},
-      {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
+      {"/logs/*.err", "/data/a", "/data/a.err"},       {"/logs/*", "/data/a.mif", "/data/a"},
+      {"*.mif", "/data/a.mif", "/data/a.mif_1"},       {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
       {"/data/a.mif", "/data/a.mif", "/data/a.mif_1"},
   };
   for (const Case& c : cases) {
@@ -317,7 +314,7 @@ TEST_F(MifRunFixture, HandWrittenFile) {
       EXPECT_DOUBLE_EQ(objects[i].coords[k], before[i].coords[k] + (k % 2 == 0 ? ex : ny));
     EXPECT_EQ(objects[i].angles, before[i].angles);  // no turn: the fake only shifts
   }
-  EXPECT_EQ(objects[5].coords.size(), 4u);  // the text's corners
+  EXPECT_EQ(objects[5].coords.size(), 4u);   // the text's corners
   EXPECT_EQ(objects[4].coords.size(), 10u);  // the region's vertices and its centre
 
   // The bounds span every pair written, easting first.
@@ -397,7 +394,8 @@ TEST_F(MifRunFixture, AnglesTurnByTheGridConvergenceAtTheObject) {
   // (the anchor's northing is 7776.99999, the point north of it 7777.0078)
   kxtest::WriteBytes(dir / "g.mid", "\n");
   fake.rotationDegrees = 0;
-  kxtest::WriteBytes(dir / "g.mif", "Version 300\nData\nText \"a\"\n  8500000 7776.99999 8500010 7776.99999\n  Angle 1\n");
+  kxtest::WriteBytes(dir / "g.mif",
+                     "Version 300\nData\nText \"a\"\n  8500000 7776.99999 8500010 7776.99999\n  Angle 1\n");
   ASSERT_EQ(RunMifFile(run, Text(dir / "g.mif"), Text(dir / "g_out.mif")), 1);
   EXPECT_STREQ(summary.c_str(), "Arcs and texts with angles kept as read (no grid convergence found): 1");
   EXPECT_EQ(ReadObjects(dir / "g_out.mif").at(0).angles, std::vector<double>{1});
@@ -433,8 +431,9 @@ TEST_F(MifRunFixture, PointsOnlyFileWithAnEarthTarget) {
   ASSERT_EQ(objects.size(), 5u);
   EXPECT_EQ(objects[2].type, mifx::MOT_PLINE);
   EXPECT_EQ(objects[3].type, mifx::MOT_REGION);
-  EXPECT_EQ(header[3], "CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0 "
-                       "Bounds (323657.039, 4567990.623) (501200.250, 4701100.500)");
+  EXPECT_EQ(header[3],
+            "CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0 "
+            "Bounds (323657.039, 4567990.623) (501200.250, 4701100.500)");
   EXPECT_FALSE(fs::exists(dir / "out.err"));  // no failure: the empty log is gone
 }
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
-#include "common/RealEngine.h"
 
 namespace {
 

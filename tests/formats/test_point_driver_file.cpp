@@ -39,8 +39,8 @@ TEST(PointDriverFile, TransformsAFileAndCountsItsPoints) {
   kxtest::WriteBytes(dir / "in.txt", input);
   const std::string sides = " ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS BGS2005 CT_UTM ZW_6DEGREE 35 HS_WGS";
   int status = -1;
-  const std::string printed =
-      RunDriver("--text-file '" + (dir / "in.txt").string() + "' '" + (dir / "out.txt").string() + "'" + sides, &status);
+  const std::string printed = RunDriver(
+      "--text-file '" + (dir / "in.txt").string() + "' '" + (dir / "out.txt").string() + "'" + sides, &status);
   EXPECT_EQ(status, 0) << printed;
   EXPECT_NE(printed.find("points transformed: " + std::to_string(rows.size()) + "\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("points failed: 0\n"), std::string::npos) << printed;

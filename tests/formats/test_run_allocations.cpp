@@ -74,14 +74,18 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
   } cases[] = {
       {"free columns", "P%05d 4700000,125 8500000.5 %.1f code\r\n", false, false},
       {"degrees", "P%05d 42 30 15.5 N 25 10 5 E %.1f\r\n", false, true},
-      {"field format", "P%05d\t42\xB0" "30'15\"\t8500000,5\t%.1f\tK\r\n", true, false},
+      {"field format",
+       "P%05d\t42\xB0"
+       "30'15\"\t8500000,5\t%.1f\tK\r\n",
+       true, false},
   };
   for (const auto& c : cases) {
     for (bool log : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (log ? ", logged" : ""));
       TextFileTransformer t;
       SetPointCallback(t, Shift, nullptr);
-      SetStatusCallbacks(t, [](int, int) {}, [](int) {}, nullptr, [](CPlainString) {}, [] {});
+      SetStatusCallbacks(
+          t, [](int, int) {}, [](int) {}, nullptr, [](CPlainString) {}, [] {});
       t.progressInterval = std::chrono::milliseconds(0);
       t.logFlag = log;
       t.logPath = CPlainString(kx::TextFromPath(dir / "LogFile.txt"));
@@ -92,7 +96,8 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
       if (c.formatted) {
         t.fieldFormat.tab = 1;
         t.fieldFormat.space = 0;
-        for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
+        for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT})
+          AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
         SetFieldFormatDefined(t.fieldFormat, 1);
       }
       CountRun(t, dir, Points(10, c.pattern), c.formatted);  // buffers reach their size
@@ -107,7 +112,8 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
 
 // A MIF run, the MIF library included (its operator new is this program's).
 long long CountMifRun(const kxtest::TempDir& dir, const std::string& body) {
-  kxtest::WriteBytes(dir / "in.mif", "Version 300\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n" + body);
+  kxtest::WriteBytes(dir / "in.mif",
+                     "Version 300\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n" + body);
   MifLibrary mif;
   mif.Init(CPlainString((std::string(KX_BIN_DIR) + "/" + kMifLibraryFileName).c_str()));
   EXPECT_TRUE(mif.OpenInput(CPlainString(kx::TextFromPath(dir / "in.mif"))));

@@ -22,8 +22,7 @@ TEST(RunSummary, LinesOfSuccessesAndFailures) {
   s.heightsNotConverted = 2;
   const std::string counts = "Points transformed: 812\nPoints failed: 3\nHeights not converted: 2";
   EXPECT_EQ(Lines(s, false, 1), counts);
-  EXPECT_EQ(Lines(s, false, 0),
-            "Трансформирани точки: 812\nНетрансформирани точки: 3\nНепреобразувани височини: 2");
+  EXPECT_EQ(Lines(s, false, 0), "Трансформирани точки: 812\nНетрансформирани точки: 3\nНепреобразувани височини: 2");
   s.cutShort = true;
   EXPECT_EQ(Lines(s, false, 1), counts + "\nThe run was cut short: the file is truncated");
 
@@ -48,7 +47,8 @@ TEST(RunSummary, LinesOfSuccessesAndFailures) {
   lines.linesRead = 815;
   lines.Fail(RunReason::NoCoordinates);
   lines.Fail(RunReason::BinaryInput);  // the first reason stays
-  EXPECT_TRUE(Lines(lines, true, 1).ends_with("\nThe run failed: no coordinates found in 815 lines: choose a field format"));
+  EXPECT_TRUE(
+      Lines(lines, true, 1).ends_with("\nThe run failed: no coordinates found in 815 lines: choose a field format"));
 
   // Every point failed and nothing else is known; a driver that wrote its
   // own reason, or none known: the counts alone.

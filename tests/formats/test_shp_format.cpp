@@ -62,7 +62,9 @@ ShapeSet ReadShapes(const fs::path& shp) {
   return set;
 }
 
-bool HasZ(int type) { return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ || type == SHPT_MULTIPOINTZ; }
+bool HasZ(int type) {
+  return type == SHPT_POINTZ || type == SHPT_ARCZ || type == SHPT_POLYGONZ || type == SHPT_MULTIPOINTZ;
+}
 
 // Copies the fixture set <stem>.* into the folder.
 void CopySet(const std::string& stem, const fs::path& folder) {
@@ -167,7 +169,7 @@ TEST(ShapeTransformer, TableIsCopiedLosslessly) {
 TEST(ShapeTransformer, HeightField) {
   struct Case {
     const char* field;
-    double failFrom;  // rejects x (the shapes' X) from here on
+    double failFrom;                  // rejects x (the shapes' X) from here on
     std::vector<std::string> values;  // the field in the three records, raw
     int failedHeights;
     const char* logLine;  // of the first rejected height
@@ -250,8 +252,8 @@ TEST(ShapeTransformer, RejectedVertices) {
     int failed;
   };
   const Case cases[] = {
-      {900, 900, true, 1},   // the third vertex of the first polygon
-      {925, 1000, true, 10},  // every vertex of the second polygon
+      {900, 900, true, 1},     // the third vertex of the first polygon
+      {925, 1000, true, 10},   // every vertex of the second polygon
       {900, 1000, false, 11},  // both: the run stops before the third polygon
   };
   for (const Case& c : cases) {
@@ -413,15 +415,17 @@ TEST(ShapeTransformer, StatusAndTrace) {
   }
   ShpRun run;
   run.shp.english = 0;
-  run.shp.SetStatusCallbacks([](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
-                             [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
-                             [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
+  run.shp.SetStatusCallbacks(
+      [](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
+      [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
+      [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
   run.shp.SetLogFile(true, Text(dir / "program.log"));
   const fs::path in = dir / "many.shp";
   ASSERT_TRUE(run.Go(in, dir / "out.shp"));
   const std::string inText(Text(in).View());
-  EXPECT_EQ(got, (std::vector<std::string>{"begin 0 25", "step 0", "text " + std::string(u8"Трансформира файл "_cp) + inText,
-                                           "step 10", "step 20"}));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"begin 0 25", "step 0", "text " + std::string(u8"Трансформира файл "_cp) + inText,
+                                      "step 10", "step 20"}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"),
             kx::ToTextMode(std::string(u8"Трансформира файл "_cp) + inText + u8" във файл "_cp +
                            std::string(Text(dir / "out.shp").View()) + "\n\n"));
@@ -440,7 +444,7 @@ TEST(ShapeTransformer, TableOperations) {
     const char* name;
     DBFFieldType type;
     int width, decimals;
-  } fields[] = {{"NAME", FTString, 12, 0}, {"NUM", FTInteger, 6, 0}, {"VAL", FTDouble, 10, 3},
+  } fields[] = {{"NAME", FTString, 12, 0}, {"NUM", FTInteger, 6, 0},  {"VAL", FTDouble, 10, 3},
                 {"FLT", FTDouble, 12, 4},  {"FLAG", FTLogical, 1, 0}, {"DAY", FTDate, 8, 0}};
   for (int j = 0; j < 6; ++j) {
     CPlainString name;
@@ -461,8 +465,8 @@ TEST(ShapeTransformer, TableOperations) {
   const struct {
     const char* path;
     const char* dbf;  // null: not a .shp path
-  } paths[] = {{"a.shp", "a.dbf"}, {"d/A.SHP", "d/A.dbf"}, {"x.y.Shp", "x.y.dbf"}, {"a.txt", nullptr},
-               {"shp", nullptr},   {".shp", ".dbf"}};
+  } paths[] = {{"a.shp", "a.dbf"}, {"d/A.SHP", "d/A.dbf"}, {"x.y.Shp", "x.y.dbf"},
+               {"a.txt", nullptr}, {"shp", nullptr},       {".shp", ".dbf"}};
   for (const auto& p : paths) {
     CPlainString out;
     EXPECT_EQ(CSHPFormat::DbfPathOf(p.path, &out), p.dbf != nullptr) << p.path;

@@ -73,14 +73,16 @@ class TextFileRun : public ::testing::Test {
     SCOPED_TRACE(name);
     const auto out = dir / (name + ".result");
     const auto in = kxtest::DataPath("pointtext/" + name + ".txt");
-    const bool ok = formatted ? TransformFormattedFile(t, Text(in), Text(out)) : TransformColumnFile(t, Text(in), Text(out));
+    const bool ok =
+        formatted ? TransformFormattedFile(t, Text(in), Text(out)) : TransformColumnFile(t, Text(in), Text(out));
     ASSERT_TRUE(ok);
     EXPECT_EQ(kxtest::ReadBytes(out), kxtest::ReadBytes(kxtest::DataPath("pointtext/" + name + ".out")));
   }
   std::string Run(const std::string& input, bool formatted = false) {
     const auto in = In(input);
     const auto out = dir / "out.txt";
-    EXPECT_TRUE(formatted ? TransformFormattedFile(t, Text(in), Text(out)) : TransformColumnFile(t, Text(in), Text(out)));
+    EXPECT_TRUE(formatted ? TransformFormattedFile(t, Text(in), Text(out))
+                          : TransformColumnFile(t, Text(in), Text(out)));
     return kxtest::ReadBytes(out);
   }
 
@@ -157,7 +159,9 @@ TEST_F(TextFileRun, EncodedInputs) {
     bytes.push_back(static_cast<char>(c & 0xFF));
     bytes.push_back(static_cast<char>(c >> 8));
   }
-  EXPECT_EQ(Run(bytes), "\xD2" "1\t4701000.000\t8502000.000\t110.000\r\nTwo\t-\t-\r\n");
+  EXPECT_EQ(Run(bytes),
+            "\xD2"
+            "1\t4701000.000\t8502000.000\t110.000\r\nTwo\t-\t-\r\n");
 
   // UTF-8 with its mark: the mark is written again and the bytes of the name stay.
   const std::string name = reinterpret_cast<const char*>(u8"Точка");
@@ -182,11 +186,10 @@ TEST_F(TextFileRun, EncodedInputs) {
   t.outputAngleFormat = AF_DMS_SYMBOLS;
   t.decimals = 1;
   t.mapSheetColumn = true;
-  SetMapSheetCallback(t, [](double*, double*, double*, MapSheetParams*) { return CPlainString(u8"К-35-1-А"_cp); },
-                      nullptr);
+  SetMapSheetCallback(
+      t, [](double*, double*, double*, MapSheetParams*) { return CPlainString(u8"К-35-1-А"_cp); }, nullptr);
   const std::string written = Run(name + " 42.5 23.5\r\n");
-  EXPECT_EQ(written, name + reinterpret_cast<const char*>(u8"\t0° 10' 42.5\"\t0° 20' 23.5\"\tК-35-1-А\r\n"))
-      << written;
+  EXPECT_EQ(written, name + reinterpret_cast<const char*>(u8"\t0° 10' 42.5\"\t0° 20' 23.5\"\tК-35-1-А\r\n")) << written;
   // A code page 1251 file keeps code page 1251.
   EXPECT_EQ(Run("P1 42.5 23.5\r\n"),
             std::string("P1\t0\xB0 10' 42.5\"\t0\xB0 20' 23.5\"\t") + u8"К-35-1-А"_cp + "\r\n");
@@ -286,15 +289,17 @@ TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
   ASSERT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
   EXPECT_EQ(kxtest::ReadBytes(log),
             "-----------------------------------------------\r\n"
-            "Transform file " + kx::TextFromPath(in) + "(No unicode) in file " + kx::TextFromPath(out) + "\r\n"
-            "Warning in row 1 nothing to transform\r\n"
-            "Error in row 4\r\n"
-            "Error in row 8\r\n"
-            "Error in row 9\r\n"
-            "Warning in row 11 nothing to transform\r\n"
-            "Points without a transformed height: 1\r\n"
-            "End of transformation\r\n"
-            "-----------------------------------------------\r\n");
+            "Transform file " +
+                kx::TextFromPath(in) + "(No unicode) in file " + kx::TextFromPath(out) +
+                "\r\n"
+                "Warning in row 1 nothing to transform\r\n"
+                "Error in row 4\r\n"
+                "Error in row 8\r\n"
+                "Error in row 9\r\n"
+                "Warning in row 11 nothing to transform\r\n"
+                "Points without a transformed height: 1\r\n"
+                "End of transformation\r\n"
+                "-----------------------------------------------\r\n");
   // Without the flag nothing is written; an unwritable log does not stop the run.
   t.logPath = Text(dir / "no-such-folder" / "LogFile.txt");
   EXPECT_EQ(AppendFileLog(t, "x\n"), 5);
@@ -322,8 +327,17 @@ std::string gStatusText;
 TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
   gEvents.clear();
   SetStatusCallbacks(
-      t, [](int low, int high) { gEvents.push_back({'B', high - low}); }, [](int pos) { gEvents.push_back({'S', pos}); },
-      nullptr, [](CPlainString text) { gStatusText = text.c_str(); }, [] { gEvents.push_back({'E', 0}); });
+      t,
+      [](int low, int high) {
+        gEvents.push_back({'B', high - low});
+      },
+      [](int pos) {
+        gEvents.push_back({'S', pos});
+      },
+      nullptr, [](CPlainString text) { gStatusText = text.c_str(); },
+      [] {
+        gEvents.push_back({'E', 0});
+      });
   t.progressInterval = std::chrono::milliseconds(0);
   std::string input;
   for (int i = 0; i < 50; ++i) input += "P" + std::to_string(i) + " 4700000 8500000\r\n";
@@ -365,8 +379,15 @@ TEST(TextFileProgress, PositionsBeyondTheIntRange) {
 
 TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   gEvents.clear();
-  SetStatusCallbacks(t, [](int, int) { gEvents.push_back({'B', 0}); }, nullptr, nullptr, nullptr,
-                     [] { gEvents.push_back({'E', 0}); });
+  SetStatusCallbacks(
+      t,
+      [](int, int) {
+        gEvents.push_back({'B', 0});
+      },
+      nullptr, nullptr, nullptr,
+      [] {
+        gEvents.push_back({'E', 0});
+      });
   const auto log = dir / "LogFile.txt";
   t.logFlag = true;
   t.logPath = Text(log);
@@ -463,8 +484,8 @@ TEST(FormatFixedFast, WritesWhatTheGeneralFormattingWrites) {
     EXPECT_EQ(std::string(fast, n), std::string(general, m)) << v << " with " << d;
     return true;
   };
-  for (double v : {0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.005, -0.0001, -0.0, 0.0, 4701000.1235, 4701000.0005,
-                   999.9995, 9.5, -2.5, 1e-300, 123456789.123456789})
+  for (double v : {0.5, 1.5, 2.5, 0.125, 0.375, 2.675, 1.005, -0.0001, -0.0, 0.0, 4701000.1235, 4701000.0005, 999.9995,
+                   9.5, -2.5, 1e-300, 123456789.123456789})
     for (int d = 0; d <= 9; ++d) check(v, d);
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/PlainString.h"
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
+#include "platform/PlainString.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CHeightGrid grid;
   if (grid.Open(path.c_str())) {
     // Probe around the corners and the middle of whatever area the header names.
-    double probes[][2] = {{0, 0},          {300500, 4600500}, {22.3, 41.7}, {1e6, 4.7e6},
+    double probes[][2] = {{0, 0},          {300500, 4600500}, {22.3, 41.7},  {1e6, 4.7e6},
                           {-1e300, 1e300}, {NAN, 1},          {1, INFINITY}, {0, 0}};
     // The last probe comes from the input's own last 16 bytes.
     if (size >= 16) std::memcpy(probes[7], data + size - 16, 16);

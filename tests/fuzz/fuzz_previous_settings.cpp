@@ -16,9 +16,7 @@
 
 namespace {
 
-std::string TempPath(const char* tag) {
-  return "/tmp/kx-fuzz-previous-" + std::to_string(::getpid()) + tag;
-}
+std::string TempPath(const char* tag) { return "/tmp/kx-fuzz-previous-" + std::to_string(::getpid()) + tag; }
 
 bool SameRows(const std::vector<FileRowRecord>& a, const std::vector<FileRowRecord>& b) {
   if (a.size() != b.size()) return false;

@@ -61,7 +61,7 @@ SAOffset MemWrite(void* p, SAOffset size, SAOffset count, SAFile file) {
 
 SAOffset MemSeek(SAFile file, SAOffset offset, int whence) {
   auto* f = reinterpret_cast<MemFile*>(file);
-  long long base = whence == SEEK_CUR ? static_cast<long long>(f->pos)
+  long long base = whence == SEEK_CUR   ? static_cast<long long>(f->pos)
                    : whence == SEEK_END ? static_cast<long long>(f->data->size())
                                         : 0;
   long long target = base + static_cast<long long>(static_cast<long>(offset));

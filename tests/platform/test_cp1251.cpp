@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "common/TestUtil.h"
 #include "platform/Cp1251.h"
 #include "platform/TextWriter.h"
-#include "common/TestUtil.h"
 
 namespace {
 
@@ -45,9 +45,13 @@ TEST(Cp1251, LiteralsAreConvertedAtCompileTime) {
 }
 
 TEST(Cp1251, UnmappableAndBrokenUtf8BecomeTheReplacement) {
-  EXPECT_EQ(kx::Utf8ToCp1251("a\xe4\xb8\xad" "b"), "a?b");  // CJK
-  EXPECT_EQ(kx::Utf8ToCp1251("a\xd0", '#'), "a#");          // cut sequence
-  EXPECT_EQ(kx::Utf8ToCp1251("\xff" "x"), "?x");
+  EXPECT_EQ(kx::Utf8ToCp1251("a\xe4\xb8\xad"
+                             "b"),
+            "a?b");                                 // CJK
+  EXPECT_EQ(kx::Utf8ToCp1251("a\xd0", '#'), "a#");  // cut sequence
+  EXPECT_EQ(kx::Utf8ToCp1251("\xff"
+                             "x"),
+            "?x");
 }
 
 TEST(Cp1251, CaseFolding) {
@@ -64,7 +68,7 @@ TEST(TextWriter, BareLineFeedsBecomeCrLf) {
   {
     kx::TextModeWriter w;
     ASSERT_TRUE(w.Open(p, false));
-    w.Write("x\r");  // a CR at the end of one write ...
+    w.Write("x\r");    // a CR at the end of one write ...
     w.Write("\ny\n");  // ... pairs with the LF that starts the next
     w.WriteRaw("\n");
     ASSERT_TRUE(w.Close());

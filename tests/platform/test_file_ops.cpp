@@ -44,7 +44,10 @@ TEST(FileOps, ExistsAndRemove) {
 
 TEST(FileOps, CopyReplacesTheTargetAsAWhole) {
   kxtest::TempDir dir;
-  const std::string bytes("\xFF\xFE" "a\0\r\0\n\0", 8);
+  const std::string bytes(
+      "\xFF\xFE"
+      "a\0\r\0\n\0",
+      8);
   kxtest::WriteBytes(dir / "src.txt", bytes);
   kxtest::WriteBytes(dir / "dst.txt", "an older and longer content");
   EXPECT_TRUE(kx::CopyFile(dir / "src.txt", dir / "dst.txt"));
@@ -181,8 +184,10 @@ TEST(LocalTime, FollowsTheTimeZone) {
   setenv("TZ", "EET-2", 1);  // Sofia in winter: UTC+2
   tzset();
   kx::LocalDateTime sofia = kx::LocalTimeOf(moment);
-  if (old) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 
   EXPECT_EQ((std::vector<int>{utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second}),

@@ -6,13 +6,13 @@
 // decimals.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,9 +100,9 @@ TEST(FixedFormat, EqualsTheCLibraryOnEdgeCases) {
                                 -0.0001,
                                 1e-300,
                                 123456789.123456789,
-                                4503599627370496.0,   // 2^52
+                                4503599627370496.0,  // 2^52
                                 4503599627370495.5,
-                                9007199254740992.0,   // 2^53
+                                9007199254740992.0,      // 2^53
                                 18446744073709551616.0,  // 2^64
                                 1e19,
                                 9999999999999999999.0,
@@ -111,8 +111,8 @@ TEST(FixedFormat, EqualsTheCLibraryOnEdgeCases) {
   // Exact halfway cases for every count of decimals (odd multiples of
   // 2^-(d+1)), their neighbours, and the ends of the fast path's range.
   for (int d = 0; d <= 19; ++d) {
-    for (std::uint64_t odd : {1ULL, 3ULL, 5ULL, 7ULL, 9ULL, 11ULL, 1023ULL, 12345679ULL, (1ULL << 52) + 1ULL,
-                              (1ULL << 53) - 1ULL}) {
+    for (std::uint64_t odd :
+         {1ULL, 3ULL, 5ULL, 7ULL, 9ULL, 11ULL, 1023ULL, 12345679ULL, (1ULL << 52) + 1ULL, (1ULL << 53) - 1ULL}) {
       const double tie = std::ldexp(static_cast<double>(odd), -(d + 1));
       for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, inf)}) {
         values.push_back(v);
@@ -147,7 +147,8 @@ TEST(FixedFormat, EqualsTheCLibraryOnMillionsOfValues) {
   for (int i = 0; i < 1000000 && check.failures() == 0; ++i) {
     const int d = static_cast<int>(random() % 20);
     // Every bit pattern of a double with a binary exponent of -70 to 70.
-    const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFULL) | (static_cast<std::uint64_t>(1023 - 70 + random() % 141) << 52);
+    const std::uint64_t bits =
+        (random() & 0x800FFFFFFFFFFFFFULL) | (static_cast<std::uint64_t>(1023 - 70 + random() % 141) << 52);
     check.Check(std::bit_cast<double>(bits), d);
     // Values of every decimal magnitude, and coordinates of a few metres to
     // thousands of kilometres with millimetres and less.

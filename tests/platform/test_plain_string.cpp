@@ -36,12 +36,28 @@ TEST(PlainString, PiecesClampToTheText) {
     const char* expected;  // nullptr: no buffer
   };
   const Case cases[] = {
-      {s.Left(2), "ab"},        {s.Left(10), "abcdef"},   {s.Left(-3), ""},        {s.Left(0), ""},
-      {s.Mid(2), "cdef"},       {s.Mid(2, -1), "cdef"},   {s.Mid(2, 2), "cd"},      {s.Mid(6), ""},
-      {s.Mid(60, 2), ""},       {s.Mid(-2, 2), "ab"},     {s.Mid(1, -5), ""},       {s.Right(2), "ef"},
-      {s.Right(6), "abcdef"},   {s.Right(99), "abcdef"},  {s.Right(0), ""},         {s.Right(-1), ""},
-      {CPlainString().Left(3), nullptr}, {CPlainString().Mid(0), nullptr}, {CPlainString().Right(1), nullptr},
-      {s.SpanExcluding("dx"), "abc"},    {s.SpanExcluding("a"), ""},        {s.SpanExcluding("xyz"), "abcdef"},
+      {s.Left(2), "ab"},
+      {s.Left(10), "abcdef"},
+      {s.Left(-3), ""},
+      {s.Left(0), ""},
+      {s.Mid(2), "cdef"},
+      {s.Mid(2, -1), "cdef"},
+      {s.Mid(2, 2), "cd"},
+      {s.Mid(6), ""},
+      {s.Mid(60, 2), ""},
+      {s.Mid(-2, 2), "ab"},
+      {s.Mid(1, -5), ""},
+      {s.Right(2), "ef"},
+      {s.Right(6), "abcdef"},
+      {s.Right(99), "abcdef"},
+      {s.Right(0), ""},
+      {s.Right(-1), ""},
+      {CPlainString().Left(3), nullptr},
+      {CPlainString().Mid(0), nullptr},
+      {CPlainString().Right(1), nullptr},
+      {s.SpanExcluding("dx"), "abc"},
+      {s.SpanExcluding("a"), ""},
+      {s.SpanExcluding("xyz"), "abcdef"},
       {CPlainString("").SpanExcluding(","), nullptr},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -143,7 +159,7 @@ TEST(PlainString, ReplaceAndFormat) {
   };
   const Case cases[] = {
       {"1,5,25", ",", ".", "1.5.25"},
-      {"aabb", "ab", "", ""},        // a new occurrence formed across the cut is replaced too
+      {"aabb", "ab", "", ""},              // a new occurrence formed across the cut is replaced too
       {"abab", "ab", "abab", "abababab"},  // the new text holds the old one: no endless loop
       {"abc", "", "x", "abc"},
       {"abc", "b", "b", "abc"},
@@ -212,7 +228,7 @@ TEST(PointerArray, GrowsAndNeverReadsPastTheCount) {
   a.Add(&y, &idx);
   EXPECT_EQ(idx, 1u);
   EXPECT_EQ(a.GetCapacity(), 5u);
-  EXPECT_TRUE(a.SetAt(3, &x));  // below the capacity ...
+  EXPECT_TRUE(a.SetAt(3, &x));     // below the capacity ...
   EXPECT_EQ(a.GetAt(3), nullptr);  // ... but past the count
   EXPECT_FALSE(a.SetAt(5, &x));
   EXPECT_EQ(a.GetAt(1), &y);

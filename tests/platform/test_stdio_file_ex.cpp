@@ -13,7 +13,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const unsigned kRead = CStdioFileEx::modeRead | CStdioFileEx::typeText;                              // 0x4000
+const unsigned kRead = CStdioFileEx::modeRead | CStdioFileEx::typeText;                                // 0x4000
 const unsigned kCreate = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;  // 0x5001
 const unsigned kAppend = kCreate | CStdioFileEx::modeNoTruncate;                                       // 0x7001
 
@@ -61,14 +61,20 @@ TEST(StdioFileEx, BytesToLines) {
       {"UTF-8 mark skipped, bytes kept", "\xEF\xBB\xBF\xD0\x96x\r\ny", {"\xD0\x96x", "y"}, "UTF8"},
       {"UTF-8 mark alone", "\xEF\xBB\xBF", {}, "UTF8"},
       {"two bytes of a UTF-8 mark are data", "\xEF\xBBz\n", {"\xEF\xBBz"}, "No unicode"},
-      {"UTF-16 big-endian mark is not recognised", "\xFE\xFF\x00" "a", {std::string("\xFE\xFF", 2)}, "No unicode"},
+      {"UTF-16 big-endian mark is not recognised",
+       "\xFE\xFF\x00"
+       "a",
+       {std::string("\xFE\xFF", 2)},
+       "No unicode"},
       {"FE 00 is not a mark", std::string("\xFE\x00q\n", 4), {std::string("\xFE")}, "No unicode"},
       {"UTF-16 mark alone", "\xFF\xFE", {}, "UTF16"},
       {"UTF-16 CR LF", Utf16(u"a\r\nb\n"), {"a", "b"}, "UTF16"},
       {"UTF-16 to code page 1251", Utf16(u"Жълт 1\n"), {"\xC6\xFA\xEB\xF2 1"}, "UTF16"},
       {"UTF-16 unmappable becomes #", Utf16(u"a\u4E2Db\U0001F600c\n"), {"a#b#c"}, "UTF16"},
-      {"UTF-16 accents composed where the code page has the letter", Utf16(u"и\u0306 Е\u0308 x\u0301 \u0306"),
-       {"\xE9 \xA8 x# #"}, "UTF16"},
+      {"UTF-16 accents composed where the code page has the letter",
+       Utf16(u"и\u0306 Е\u0308 x\u0301 \u0306"),
+       {"\xE9 \xA8 x# #"},
+       "UTF16"},
       {"UTF-16 lone surrogates become #", Utf16(u"x\xD800y\xDC00z"), {"x#y#z"}, "UTF16"},
       {"UTF-16 odd length: half unit becomes #", Utf16(u"ab") + "c", {"ab#"}, "UTF16"},
       {"UTF-16 odd length after newline", Utf16(u"ab\n") + "c", {"ab", "#"}, "UTF16"},
@@ -77,10 +83,11 @@ TEST(StdioFileEx, BytesToLines) {
       {"UTF-16 10,000 characters", Utf16(std::u16string(10000, u'Ж') + u"\r\nz"), {longCyr, "z"}, "UTF16"},
       {"UTF-16 without newline at the end", Utf16(u"end"), {"end"}, "UTF16"},
       {"UTF-16 lone CR", Utf16(u"a\rb\r\nc\r"), {"a", "b", "c"}, "UTF16"},
-      {"UTF-16 without a mark, known by its zero bytes", Utf16(u"P1 100.5 200\r\nP2 1 2\n", false),
-       {"P1 100.5 200", "P2 1 2"}, "UTF16"},
-      {"UTF-16 without a mark, Cyrillic name", Utf16(u"Точка 1 2\r\n", false), {"\xD2\xEE\xF7\xEA\xE0 1 2"},
+      {"UTF-16 without a mark, known by its zero bytes",
+       Utf16(u"P1 100.5 200\r\nP2 1 2\n", false),
+       {"P1 100.5 200", "P2 1 2"},
        "UTF16"},
+      {"UTF-16 without a mark, Cyrillic name", Utf16(u"Точка 1 2\r\n", false), {"\xD2\xEE\xF7\xEA\xE0 1 2"}, "UTF16"},
       {"a NUL byte alone is no UTF-16", std::string("1\0\x01\0", 4), {"1"}, "No unicode"},
   };
   kxtest::TempDir dir;
@@ -99,7 +106,8 @@ TEST(StdioFileEx, BytesToLines) {
 
 TEST(StdioFileEx, SeekToStartSkipsTheMarkAgain) {
   kxtest::TempDir dir;
-  for (const std::string& bytes : {Utf16(u"Ab\nc\n"), std::string("\xEF\xBB\xBF" "Ab\nc\n")}) {
+  for (const std::string& bytes : {Utf16(u"Ab\nc\n"), std::string("\xEF\xBB\xBF"
+                                                                  "Ab\nc\n")}) {
     kxtest::WriteBytes(dir / "in.txt", bytes);
     CStdioFileEx f;
     ASSERT_TRUE(f.Open(dir / "in.txt", kRead));
@@ -216,7 +224,9 @@ TEST(StdioFileEx, MarkIsWrittenOnlyAtTheStart) {
   EXPECT_TRUE(f.WriteString(""));
   EXPECT_TRUE(f.WriteString("a"));
   EXPECT_TRUE(f.Close());
-  EXPECT_EQ(kxtest::ReadBytes(path), std::string("\xFF\xFE" "a\0", 4));
+  EXPECT_EQ(kxtest::ReadBytes(path), std::string("\xFF\xFE"
+                                                 "a\0",
+                                                 4));
 }
 
 // Lines as the reader must hand them out: split at LF, one CR before it
@@ -350,7 +360,10 @@ TEST(StdioFileEx, TextKindAndWriteErrors) {
   };
   const Case cases[] = {
       {"ASCII", "P1 1 2\n", false, false},
-      {"UTF-8 without a mark", "P1 42\xC2\xB0" "30' 1\n", true, false},
+      {"UTF-8 without a mark",
+       "P1 42\xC2\xB0"
+       "30' 1\n",
+       true, false},
       {"UTF-8 mark", "\xEF\xBB\xBFP1 1 2\n", true, false},
       {"code page 1251 Cyrillic", "\xD2\xEE\xF7\xEA\xE0 1 2\n", false, false},
       {"a cut UTF-8 lead byte alone is no UTF-8", "P1 1 2\xC3", false, false},

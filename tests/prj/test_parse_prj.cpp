@@ -46,34 +46,43 @@ struct TextCase {
 };
 
 const std::vector<TextCase> kTextCases = {
-    {"one line nests and dumps as written", "PROJCS[P,PROJECTION[Q],PARAMETER[R,1.5]]",
+    {"one line nests and dumps as written",
+     "PROJCS[P,PROJECTION[Q],PARAMETER[R,1.5]]",
      "PROJCS[P,PROJECTION[Q],PARAMETER[R,1.5]]",
      {{{0}, "PROJCS", "P", 0, 2, nullptr, true},
       {{0, 0}, "PROJECTION", "Q", 0, 0, nullptr, true},
       {{0, 1}, "PARAMETER", "R", 1, 0, "1.5", true}}},
-    {"quoted name loses its quotes, quoted value keeps them", "AUTHORITY[\"EPSG\",\"4258\"]",
+    {"quoted name loses its quotes, quoted value keeps them",
+     "AUTHORITY[\"EPSG\",\"4258\"]",
      "AUTHORITY[EPSG,\"4258\"]",
      {{{0}, "AUTHORITY", "EPSG", 1, 0, "\"4258\"", true}}},
     {"bare word value", "AXIS[Lat,NORTH]", "AXIS[Lat,NORTH]", {{{0}, "AXIS", "Lat", 1, 0, "NORTH", true}}},
-    {"comma inside a quoted name splits it", "UNIT[\"a,b\",1]", "UNIT[a,b\",1]",
+    {"comma inside a quoted name splits it",
+     "UNIT[\"a,b\",1]",
+     "UNIT[a,b\",1]",
      {{{0}, "UNIT", "a", 2, 0, "b\"", true}}},
     {"second bracket closes the datum by climbing",
-     "GEOGCS[G,DATUM[D,SPHEROID[S,1,2]],PRIMEM[G,0]]", "GEOGCS[G,DATUM[D,SPHEROID[S,1,2]],PRIMEM[G,0]]",
+     "GEOGCS[G,DATUM[D,SPHEROID[S,1,2]],PRIMEM[G,0]]",
+     "GEOGCS[G,DATUM[D,SPHEROID[S,1,2]],PRIMEM[G,0]]",
      {{{0}, "GEOGCS", "G", 0, 2, nullptr, true},
       {{0, 0}, "DATUM", "D", 0, 1, nullptr, true},
       {{0, 0, 0}, "SPHEROID", "S", 2, 0, "1", true},
       {{0, 1}, "PRIMEM", "G", 1, 0, "0", true}}},
     {"braces read like brackets", "UNIT{metre,1}", "UNIT[metre,1]", {{{0}, "UNIT", "metre", 1, 0, "1", true}}},
-    {"two lines, two roots, no separator", "GEOGCS[A]\nVERT_CS[B,VERT_DATUM[V,2005]]",
+    {"two lines, two roots, no separator",
+     "GEOGCS[A]\nVERT_CS[B,VERT_DATUM[V,2005]]",
      "GEOGCS[A]VERT_CS[B,VERT_DATUM[V,2005]]",
      {{{0}, "GEOGCS", "A", 0, 0, nullptr, true}, {{1}, "VERT_CS", "B", 0, 1, nullptr, true}}},
-    {"blanks around lines and after tokens, blank lines", "\n  \t AXIS[Lat,  NORTH]  \r\n\r\n",
-     "AXIS[Lat,NORTH]", {{{0}, "AXIS", "Lat", 1, 0, "NORTH", true}}},
+    {"blanks around lines and after tokens, blank lines",
+     "\n  \t AXIS[Lat,  NORTH]  \r\n\r\n",
+     "AXIS[Lat,NORTH]",
+     {{{0}, "AXIS", "Lat", 1, 0, "NORTH", true}}},
     {"closing bracket before any node", "]],AXIS[Lat,NORTH]", "AXIS[Lat,NORTH]", {}},
-    {"surplus closing brackets are dropped", "A[x]]]\nB[y]", "A[x]B[y]",
-     {{{1}, "B", "y", 0, 0, nullptr, true}}},
+    {"surplus closing brackets are dropped", "A[x]]]\nB[y]", "A[x]B[y]", {{{1}, "B", "y", 0, 0, nullptr, true}}},
     {"attributes dump before children", "A[n,B[m]],5]", "A[n,5,B[m]]", {{{0}, "A", "n", 1, 1, "5", true}}},
-    {"a value after a closed child goes to that child", "A[n,B[m],1]", "A[n,B[m,1]]",
+    {"a value after a closed child goes to that child",
+     "A[n,B[m],1]",
+     "A[n,B[m,1]]",
      {{{0, 0}, "B", "m", 1, 0, "1", true}}},
     {"empty name and empty keyword", "[,x]", "[,x]", {{{0}, "", "", 1, 0, "x", true}}},
     // Text over several lines is read as one text.
@@ -88,9 +97,13 @@ const std::vector<TextCase> kTextCases = {
       {{0, 2}, "AXIS", "E", 1, 0, "EAST", true}}},
     {"a value at a line end is kept", "A[n,1,\n2]", "A[n,1,2]", {{{0}, "A", "n", 2, 0, "1", true}}},
     // Unfinished text at the end: nodes stay open, nothing repeats.
-    {"KEY[name with nothing after it opens a node", "PROJCS[P", "PROJCS[P]",
+    {"KEY[name with nothing after it opens a node",
+     "PROJCS[P",
+     "PROJCS[P]",
      {{{0}, "PROJCS", "P", 0, 0, nullptr, false}}},
-    {"unfinished nesting", "PROJCS[P,GEOGCS[G,DATUM[D", "PROJCS[P,GEOGCS[G,DATUM[D]]]",
+    {"unfinished nesting",
+     "PROJCS[P,GEOGCS[G,DATUM[D",
+     "PROJCS[P,GEOGCS[G,DATUM[D]]]",
      {{{0, 0, 0}, "DATUM", "D", 0, 0, nullptr, false}}},
     {"unfinished value", "PROJCS[P,12", "PROJCS[P,12]", {{{0}, "PROJCS", "P", 1, 0, "12", false}}},
     {"values without any node", "a,b\nc", "", {}},
@@ -169,8 +182,7 @@ TEST(ParsePrj, TokenKinds) {
       {-1, -1, -1, 3},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CParsePrj::ClassifyToken(c.open, c.comma, c.close), c.kind)
-        << c.open << " " << c.comma << " " << c.close;
+    EXPECT_EQ(CParsePrj::ClassifyToken(c.open, c.comma, c.close), c.kind) << c.open << " " << c.comma << " " << c.close;
   }
 }
 
@@ -245,7 +257,8 @@ TEST(ParsePrj, ParseFileReadsEveryEncoding) {
   kxtest::TempDir dir;
   const std::string expected = "PROJCS[P,GEOGCS[G,UNIT[degree,0.0174532925199433]],UNIT[metre,1]]";
   // CR LF lines, a UTF-8 mark, and UTF-16LE with its mark.
-  const std::string crlf = "PROJCS[\"P\",\r\n  GEOGCS[\"G\",UNIT[\"degree\",0.0174532925199433]],\r\n  UNIT[\"metre\",1]]\r\n";
+  const std::string crlf =
+      "PROJCS[\"P\",\r\n  GEOGCS[\"G\",UNIT[\"degree\",0.0174532925199433]],\r\n  UNIT[\"metre\",1]]\r\n";
   std::string utf16 = "\xFF\xFE";
   for (char c : crlf) {
     utf16.push_back(c);
@@ -299,7 +312,8 @@ TEST(ParsePrj, DeeplyNestedFile) {
   parser.BuildDescription();
   EXPECT_EQ(parser.GetDescription().kind, WKT_PROJCS);
   EXPECT_EQ(std::string(parser.GetCsName().View()), "P");
-  EXPECT_EQ(parser.DumpText().GetLength(), CParsePrj::kMaxDepth * static_cast<int>(std::string("PROJCS[P,]").size()) - 1);
+  EXPECT_EQ(parser.DumpText().GetLength(),
+            CParsePrj::kMaxDepth * static_cast<int>(std::string("PROJCS[P,]").size()) - 1);
 }
 
 TEST(ParsePrj, DumpTreeWritesOneLine) {

@@ -63,8 +63,8 @@ TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
       {"pts.txt", "pts.prj"},
       {"pts.txt", "pts.PRJ"},
       {"pts.txt", "Pts.Prj"},
-      {"pts", "pts.prj"},                   // no extension: the whole name is the stem
-      {"v1.2/pts", "v1.2/pts.prj"},         // a dot in a folder is no extension
+      {"pts", "pts.prj"},            // no extension: the whole name is the stem
+      {"v1.2/pts", "v1.2/pts.prj"},  // a dot in a folder is no extension
       {"v1.2/pts.data.txt", "v1.2/pts.data.prj"},
   };
   for (const auto& c : cases) {
@@ -297,9 +297,9 @@ TEST_F(CompanionPrj, EveryFlavourReadsBackAsTheSystemWritten) {
   struct {
     int system, type, width, zone;
   } cases[] = {
-      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34}, {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34},    {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
       {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}, {CS_1942, CT_XY, ZW_3DEGREE, 24},
-      {CS_1942_83, CT_XY, ZW_6DEGREE, 21}, {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35},
+      {CS_1942_83, CT_XY, ZW_6DEGREE, 21},     {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35},
   };
   for (int flavour = 0; flavour <= 3; ++flavour) {
     for (const auto& c : cases) {

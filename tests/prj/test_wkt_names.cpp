@@ -69,12 +69,12 @@ TEST(WktNames, LookupCsName) {
       {"bg_bessel_21_6", {5, NO_VALUE, 21, 1}},
       {"BG_1942/83_27_6", {4, NO_VALUE, 27, 1}},
       {"BG_BGS2005_35_6", {8, NO_VALUE, 35, 1}},
-      {"BG_1950_24_4", {1, NO_VALUE, 24, NO_VALUE}},   // other widths are unknown
-      {"BG_1950_x_3", {1, NO_VALUE, NO_VALUE, 0}},     // a zone that is no integer
+      {"BG_1950_24_4", {1, NO_VALUE, 24, NO_VALUE}},  // other widths are unknown
+      {"BG_1950_x_3", {1, NO_VALUE, NO_VALUE, 0}},    // a zone that is no integer
       {"BG_1950_24x_3", {1, NO_VALUE, NO_VALUE, 0}},
       {"BG_NOWHERE_24_3", {NO_VALUE, NO_VALUE, 24, 0}},
-      {"BG_1950_24", none},                             // three pieces
-      {"BG_1950_24_3_x", none},                         // five pieces
+      {"BG_1950_24", none},      // three pieces
+      {"BG_1950_24_3_x", none},  // five pieces
       {"BG_", none},
   };
   for (const auto& c : cases) {
@@ -88,9 +88,10 @@ TEST(WktNames, LookupHeightName) {
     const char* name;
     int expected;
   } cases[] = {
-      {"Baltic_1982", HS_BALTIC},          {"baltic 1982 height", HS_BALTIC}, {"EVRS_2000", HS_EVRF2000},
-      {"EVRF2000 height", HS_EVRF2000},    {"EVRF_2007", HS_EVRF2007},        {"EVRF2007 HEIGHT", HS_EVRF2007},
-      {"EVRF2007", NO_VALUE},              {"", NO_VALUE},
+      {"Baltic_1982", HS_BALTIC}, {"baltic 1982 height", HS_BALTIC},
+      {"EVRS_2000", HS_EVRF2000}, {"EVRF2000 height", HS_EVRF2000},
+      {"EVRF_2007", HS_EVRF2007}, {"EVRF2007 HEIGHT", HS_EVRF2007},
+      {"EVRF2007", NO_VALUE},     {"", NO_VALUE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,37 +156,49 @@ TEST(WktNames, MapPrjToSystem) {
       // Without a vertical part a file says nothing of heights, whatever the
       // system.
       {"projected BGS2005", "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"G\"" + geog + "]", {8, 3, 35, 1, NO_VALUE, 0, true}},
-      {"1950 without a vertical part", "PROJCS[\"Pulkovo_1950_GK_Zone_4\",GEOGCS[\"G\"" + geog + "]",
+      {"1950 without a vertical part",
+       "PROJCS[\"Pulkovo_1950_GK_Zone_4\",GEOGCS[\"G\"" + geog + "]",
        {1, 0, 21, 1, NO_VALUE, 0, true}},
-      {"1930 has no height system", "PROJCS[\"Heyford_1930_GK_3_Zone_8\",GEOGCS[\"G\"" + geog + "]",
+      {"1930 has no height system",
+       "PROJCS[\"Heyford_1930_GK_3_Zone_8\",GEOGCS[\"G\"" + geog + "]",
        {0, 0, 24, 0, NO_VALUE, 0, true}},
       // The record's kind decides geographic or geocentric.
       {"GEOGCS named ETRS89", "GEOGCS[\"ETRS89\"" + geog, {6, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"GEOGCS named BGS2005", "GEOGCS[\"BGS2005\"" + geog, {8, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"GEOCCS named GCS_ETRS89", "GEOCCS[\"GCS_ETRS89\"" + geog, {6, 2, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"GEOCCS named BGS2005", "GEOCCS[\"BGS2005\"" + geog, {8, 2, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
-      {"GEOGCS with a projected name", "GEOGCS[\"BGS2005_UTM_34\"" + geog,
+      {"GEOGCS with a projected name",
+       "GEOGCS[\"BGS2005_UTM_34\"" + geog,
        {8, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       // A projected record with a geographic name places nothing.
-      {"PROJCS with a geographic name", "PROJCS[\"GCS_ETRS89\",GEOGCS[\"G\"" + geog + "]",
+      {"PROJCS with a geographic name",
+       "PROJCS[\"GCS_ETRS89\",GEOGCS[\"G\"" + geog + "]",
        {6, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
-      {"unknown name", "PROJCS[\"ETRS89 / UTM zone 35N\",GEOGCS[\"G\"" + geog + "]",
+      {"unknown name",
+       "PROJCS[\"ETRS89 / UTM zone 35N\",GEOGCS[\"G\"" + geog + "]",
        {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
-      {"unknown name, known vertical part", "COMPD_CS[\"C\",GEOGCS[\"G\"" + geog + "," + vert + "]",
+      {"unknown name, known vertical part",
+       "COMPD_CS[\"C\",GEOGCS[\"G\"" + geog + "," + vert + "]",
        {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, false}},
-      {"Sofia takes the vertical part's heights", "COMPD_CS[\"C\",PROJCS[\"Pulkovo_Sofijska\"],VERT_CS[\"Baltic_1982\"]]",
+      {"Sofia takes the vertical part's heights",
+       "COMPD_CS[\"C\",PROJCS[\"Pulkovo_Sofijska\"],VERT_CS[\"Baltic_1982\"]]",
        {7, 0, NO_VALUE, 0, HS_BALTIC, 0, true}},
-      {"1950 keeps Baltic heights in a compound", "COMPD_CS[\"C\",PROJCS[\"Pulkovo_1950_GK_3_Zone_9\"]," + vert + "]",
+      {"1950 keeps Baltic heights in a compound",
+       "COMPD_CS[\"C\",PROJCS[\"Pulkovo_1950_GK_3_Zone_9\"]," + vert + "]",
        {1, 0, 27, 0, HS_BALTIC, 0, true}},
-      {"ETRS89 keeps geodetic heights in a compound", "COMPD_CS[\"C\",GEOGCS[\"ETRS89\"" + geog + "," + vert + "]",
+      {"ETRS89 keeps geodetic heights in a compound",
+       "COMPD_CS[\"C\",GEOGCS[\"ETRS89\"" + geog + "," + vert + "]",
        {6, 1, NO_VALUE, NO_VALUE, HS_WGS, 0, true}},
       {"a vertical record alone", vert, {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, false}},
       {"short form without a type", "PROJCS[\"BG_1950_24_3\"]", {1, NO_VALUE, 24, 0, NO_VALUE, 0, false}},
       {"short form of OTHER", "PROJCS[\"BG_OTHER_24_3\"]", {9, NO_VALUE, 24, 0, NO_VALUE, 1, false}},
       {"OTHER is never a source", "GEOGCS[\"BG_OTHER_24_3\"]", {9, 1, NO_VALUE, NO_VALUE, NO_VALUE, 1, false}},
-      {"short form on a geographic record", "GEOGCS[\"BG_BESSEL_21_3\"]", {5, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
+      {"short form on a geographic record",
+       "GEOGCS[\"BG_BESSEL_21_3\"]",
+       {5, 1, NO_VALUE, NO_VALUE, NO_VALUE, 0, true}},
       {"nothing parsed", "", {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
-      {"LOCAL_CS named like a system", "LOCAL_CS[\"BGS2005_UTM_35\"]",
+      {"LOCAL_CS named like a system",
+       "LOCAL_CS[\"BGS2005_UTM_35\"]",
        {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, 0, false}},
   };
   for (const auto& c : cases) {

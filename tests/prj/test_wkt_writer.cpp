@@ -58,22 +58,22 @@ struct Golden {
 };
 
 std::vector<Golden> GoldenLines() {
-  const std::string bgsUtm34Esri =
-      "PROJCS[\"BGS2005_UTM_34\"," + kBgsGeogEsri + "," + kGreenwich + "," + kDegreeEsri +
-      ",AUTHORITY[\"EPSG\",\"7798\"]]," + Tm("500000.0", "0.0000", "21.0", "0.9996") + "," +
-      kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"7803\"]]";
-  const std::string bgsUtm34 = "PROJCS[\"BGS2005 / UTM zone 34N\"," + kBgsGeog + "," + kGreenwich + "," + kDegree + ",AUTHORITY[\"EPSG\",\"7798\"]]," +
-                               Tm("500000.0", "0.0000", "21.0", "0.9996") + "," + kMetre + "," + kEN +
-                               ",AUTHORITY[\"EPSG\",\"7803\"]]";
+  const std::string bgsUtm34Esri = "PROJCS[\"BGS2005_UTM_34\"," + kBgsGeogEsri + "," + kGreenwich + "," + kDegreeEsri +
+                                   ",AUTHORITY[\"EPSG\",\"7798\"]]," + Tm("500000.0", "0.0000", "21.0", "0.9996") +
+                                   "," + kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"7803\"]]";
+  const std::string bgsUtm34 = "PROJCS[\"BGS2005 / UTM zone 34N\"," + kBgsGeog + "," + kGreenwich + "," + kDegree +
+                               ",AUTHORITY[\"EPSG\",\"7798\"]]," + Tm("500000.0", "0.0000", "21.0", "0.9996") + "," +
+                               kMetre + "," + kEN + ",AUTHORITY[\"EPSG\",\"7803\"]]";
   const std::string lambert =
       "PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\","
       "4725824.3591],PARAMETER[\"Central_Meridian\",25.5],PARAMETER[\"Standard_Parallel_1\",42.000000000],"
       "PARAMETER[\"Standard_Parallel_2\",43.333333333],PARAMETER[\"Scale_Factor\",1.0000],"
       "PARAMETER[\"Latitude_Of_Origin\",42.66787568333333]";
   const std::string geog1942Esri = "GEOGCS[\"GCS_Pulkovo_1942_Adj_1958\",DATUM[\"D_Pulkovo_1942_Adj_1958\"," +
-                                   kKrassEsri + "]," + kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4179\"]]";
-  const std::string geog1942 =
-      "GEOGCS[\"Pulkovo 1942(58)\"," + kPulkovo58Datum + "," + kGreenwich + "," + kDegree + ",AUTHORITY[\"EPSG\",\"4179\"]]";
+                                   kKrassEsri + "]," + kGreenwich + "," + kDegreeEsri +
+                                   ",AUTHORITY[\"EPSG\",\"4179\"]]";
+  const std::string geog1942 = "GEOGCS[\"Pulkovo 1942(58)\"," + kPulkovo58Datum + "," + kGreenwich + "," + kDegree +
+                               ",AUTHORITY[\"EPSG\",\"4179\"]]";
   return {
       {"BGS2005 UTM 34, ESRI", 1, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, bgsUtm34Esri},
       {"BGS2005 UTM 34, OGC_rev1", 0, CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, bgsUtm34},
@@ -94,7 +94,8 @@ std::vector<Golden> GoldenLines() {
            ",AUTHORITY[\"EPSG\",\"7801\"]]"},
       {"1942 GK 3-degree zone 8, ESRI", 1, CS_1942, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Pulkovo_1942_Adj_1958_3_Degree_GK_Zone_8\"," + geog1942Esri + "," +
-           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kXY + ",AUTHORITY[\"EPSG\",\"3332\"]]"},
+           Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," + kMeterEsri + "," + kXY +
+           ",AUTHORITY[\"EPSG\",\"3332\"]]"},
       {"1942 GK 3-degree zone 9, OGC_rev1", 0, CS_1942, CT_XY, ZW_3DEGREE, 27,
        "PROJCS[\"Pulkovo_1942_GK_3_Zone_9\"," + geog1942 + "," + Tm("9500000.0", "0.0000", "27.0", "1.0000") + "," +
            kMetre + "," + kXY + ",AUTHORITY[\"EPSG\",\"3839\"]]"},
@@ -103,7 +104,8 @@ std::vector<Golden> GoldenLines() {
            kMetre + "," + kXY + ",AUTHORITY[\"EPSG\",\"3334\"]]"},
       {"1942 GK 6-degree zone 5, ESRI", 1, CS_1942, CT_XY, ZW_6DEGREE, 27,
        "PROJCS[\"Pulkovo_1942_Adj_1958_GK_Zone_5\"," + geog1942Esri + "," +
-           Tm("5500000.0", "0.0000", "27.0", "1.0000") + "," + kMeterEsri + "," + kXY + ",AUTHORITY[\"EPSG\",\"3335\"]]"},
+           Tm("5500000.0", "0.0000", "27.0", "1.0000") + "," + kMeterEsri + "," + kXY +
+           ",AUTHORITY[\"EPSG\",\"3335\"]]"},
       {"1950 3-degree zone 24, own code not written", 0, CS_1950, CT_XY, ZW_3DEGREE, 24,
        "PROJCS[\"Pulkovo_1950_GK_3_Zone_8\"," + geog1942 + "," + Tm("8500000.0", "0.0000", "24.0", "1.0000") + "," +
            kMetre + "," + kYX + "]"},
@@ -130,9 +132,9 @@ std::vector<Golden> GoldenLines() {
        "PROJCS[\"Pulkovo_Sofijska\"," + geog1942 + "," + Tm("100000.0", "-4680000.0000", "24.0", "1.0000") + "," +
            kMetre + "," + kYX + "]"},
       {"ETRS89 UTM 35, ESRI: 25835, not the Finnish 3067", 1, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35,
-       "PROJCS[\"ETRS_1989_UTM_35\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," +
-           kGreenwich + "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4258\"]]," +
-           Tm("500000.0", "0.0000", "27.0", "0.9996") + "," + kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"25835\"]]"},
+       "PROJCS[\"ETRS_1989_UTM_35\",GEOGCS[\"GCS_ETRS_1989\",DATUM[\"D_ETRS_1989\"," + kGrs80Esri + "]," + kGreenwich +
+           "," + kDegreeEsri + ",AUTHORITY[\"EPSG\",\"4258\"]]," + Tm("500000.0", "0.0000", "27.0", "0.9996") + "," +
+           kMeterEsri + "," + kEN + ",AUTHORITY[\"EPSG\",\"25835\"]]"},
       {"ETRS89 geographic, OGC_19162", 3, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE,
        "GEOGCS[\"GCS_ETRS89\"," + kEtrsDatum + "," + kGreenwich + "," + kDegree + ",ID[\"EPSG\",\"4258\"]]"},
       {"ETRS89 geocentric carries 4936", 0, CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE,
@@ -140,12 +142,13 @@ std::vector<Golden> GoldenLines() {
            ",AXIS[\"Geocentric X\",OTHER],AXIS[\"Geocentric Y\",EAST],AXIS[\"Geocentric Z\",NORTH],"
            "AUTHORITY[\"EPSG\",\"4936\"]]"},
       {"BGS2005 geocentric, ESRI", 1, CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE,
-       "GEOCCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\"," + kGrs80Esri + "]," + kGreenwich + "," + kMeterEsri +
+       "GEOCCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\"," + kGrs80Esri + "]," + kGreenwich + "," +
+           kMeterEsri +
            ",AXIS[\"Geocentric X\",OTHER],AXIS[\"Geocentric Y\",EAST],AXIS[\"Geocentric Z\",NORTH],"
            "AUTHORITY[\"EPSG\",\"7796\"]]"},
       {"1970: Lambert without parameters", 1, CS_1970, CT_XY, ZW_3DEGREE, 3,
-       "PROJCS[\"Pulkovo_1970_Zone_3\"," + geog1942Esri +
-           ",PROJECTION[\"Lambert_Conformal_Conic\"]," + kMeterEsri + "," + kYX + "]"},
+       "PROJCS[\"Pulkovo_1970_Zone_3\"," + geog1942Esri + ",PROJECTION[\"Lambert_Conformal_Conic\"]," + kMeterEsri +
+           "," + kYX + "]"},
       {"1942 geocentric writes nothing", 0, CS_1942, CT_XYZ, NO_VALUE, NO_VALUE, ""},
       {"NHRAO geographic writes nothing", 1, CS_NHRAO, CT_BL, NO_VALUE, NO_VALUE, ""},
       {"BGSLAMBERT plane writes nothing", 0, CS_BGSLAMBERT, CT_XY, ZW_3DEGREE, 24, ""},
@@ -270,7 +273,8 @@ TEST(WktWriter, ItemsOfHandMadeRecords) {
   id.quotedVersion = "9.1";
   id.citation = "IOGP";
   id.uri = "urn:ogc:def:crs:EPSG::4258";
-  EXPECT_EQ(S(WriteAuthority(&id)), "ID[\"EPSG\",\"4258\",\"9.1\",CITATION[\"IOGP\"],URI[\"urn:ogc:def:crs:EPSG::4258\"]]");
+  EXPECT_EQ(S(WriteAuthority(&id)),
+            "ID[\"EPSG\",\"4258\",\"9.1\",CITATION[\"IOGP\"],URI[\"urn:ogc:def:crs:EPSG::4258\"]]");
   id.version = "2";
   EXPECT_EQ(S(WriteAuthority(&id)), "ID[\"EPSG\",\"4258\",2,CITATION[\"IOGP\"],URI[\"urn:ogc:def:crs:EPSG::4258\"]]");
   EXPECT_EQ(S(WriteAuthority(nullptr)), "");
@@ -286,7 +290,8 @@ TEST(WktWriter, ItemsOfHandMadeRecords) {
   WktSpheroid spheroid;
   spheroid.BuildFromSystem(0, CS_BESSEL);
   spheroid.authority->isSet = true;
-  EXPECT_EQ(S(WriteSpheroid(&spheroid)), "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128000,AUTHORITY[\"EPSG\",\"7004\"]]");
+  EXPECT_EQ(S(WriteSpheroid(&spheroid)),
+            "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128000,AUTHORITY[\"EPSG\",\"7004\"]]");
   WktPrimem primem;
   primem.BuildGreenwich(2);
   primem.authority->isSet = true;
@@ -356,8 +361,8 @@ TEST(WktWriter, SweepOverEveryCombinationOfIds) {
             d.BuildFromSystem(flavour, system, type, width, zone, AF_DDDMMSS);
             const std::string text = S(WriteWkt(d));
             const std::string trace = std::to_string(flavour) + " " + std::to_string(system) + " " +
-                                      std::to_string(type) + " " + std::to_string(width) + " " +
-                                      std::to_string(zone) + ": " + text;
+                                      std::to_string(type) + " " + std::to_string(width) + " " + std::to_string(zone) +
+                                      ": " + text;
             if (text.empty()) {
               EXPECT_TRUE(system < CS_1930 || system > CS_BGS2005 || type == CT_XYZ) << trace;
               continue;

@@ -28,7 +28,8 @@ std::vector<Piece> Pieces(const PreviewRow& row) {
 std::string Show(const std::vector<Piece>& pieces) {
   std::string s;
   for (const Piece& p : pieces)
-    s += "[" + p.text + "|" + std::to_string(p.type) + "|" + std::to_string(p.start) + "-" + std::to_string(p.end) + "]";
+    s +=
+        "[" + p.text + "|" + std::to_string(p.type) + "|" + std::to_string(p.start) + "-" + std::to_string(p.end) + "]";
   return s;
 }
 
@@ -43,9 +44,9 @@ TEST(ComposerRules, IsNumberText) {
     const char* text;
     bool number;
   } cases[] = {
-      {"12.5", true},  {"-1E-3", true}, {"+7", true},    {"E", true},      {"1e", true},   {"0", true},
-      {"1e+5", true},  {".5", true},    {"", false},     {"+", false},     {"-", false},   {"1.2.3", false},
-      {"1-2", false},  {"1e+-5", false}, {"12a", false}, {"1,5", false},   {" 1", false},  {"--1", false},
+      {"12.5", true}, {"-1E-3", true},  {"+7", true},   {"E", true},    {"1e", true},  {"0", true},
+      {"1e+5", true}, {".5", true},     {"", false},    {"+", false},   {"-", false},  {"1.2.3", false},
+      {"1-2", false}, {"1e+-5", false}, {"12a", false}, {"1,5", false}, {" 1", false}, {"--1", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsNumberText(c.text), c.number) << '"' << c.text << '"';
 }
@@ -136,8 +137,7 @@ TEST(ComposerRules, AutomaticAdjustmentMakesAnglesCoordinates) {
   AdjustRow(whole, 0);
   EXPECT_EQ(Kinds(whole), (std::vector<FieldType>{FT_TEXT, FT_X, FT_Y}));
 
-  PreviewRow split =
-      SplitPreviewLine("P1 42" + deg + " 30' 15\" W 25" + deg + " 10' 05\" N 3" + deg + " 1'", " ", '"');
+  PreviewRow split = SplitPreviewLine("P1 42" + deg + " 30' 15\" W 25" + deg + " 10' 05\" N 3" + deg + " 1'", " ", '"');
   AdjustRow(split, 0);
   EXPECT_EQ(Kinds(split), (std::vector<FieldType>{FT_TEXT, FT_X, FT_PART_OF_PREVIOUS, FT_PART_OF_PREVIOUS, FT_TEXT,
                                                   FT_Y, FT_PART_OF_PREVIOUS, FT_PART_OF_PREVIOUS, FT_TEXT,
@@ -224,7 +224,9 @@ TEST(ComposerRules, LayoutGuess) {
       // No row repeats: the first row's pattern.
       {{"a 1", "1 2 3", "01.01.2020"}, false, 0, "Field1:2:300:0-0 Field2:1:300:2-2 "},
       // Kind names: angles are x and y for plane data, B and L for geographic.
-      {{"P 42\xB0" "30'15\" 25\xB0" "10'05\" 01.02.2020 12:30:00"},
+      {{"P 42\xB0"
+        "30'15\" 25\xB0"
+        "10'05\" 01.02.2020 12:30:00"},
        false,
        1,
        "Field1:2:120:0-0 B:3:120:2-10 L:4:120:12-20 Date:8:120:22-31 Time:9:120:33-40 "},
@@ -252,8 +254,8 @@ TEST(ComposerRules, CoordinateNames) {
     int type;
     const char *x, *y, *h, *longY;
   } cases[] = {
-      {0, "x", "y", "h", "Coordinate y"},  {4, "x", "y", "h", "Coordinate y"},
-      {1, "B", "L", "H", "Coordinate L"},  {2, "X", "Y", "Z", "Coordinate Y"},
+      {0, "x", "y", "h", "Coordinate y"},    {4, "x", "y", "h", "Coordinate y"},
+      {1, "B", "L", "H", "Coordinate L"},    {2, "X", "Y", "Z", "Coordinate Y"},
       {-999, "X", "Y", "Z", "Coordinate Y"}, {3, "North", "East", "H", "Coordinate Y(East)"},
       {7, "", "", "", "Coordinate Y"},
   };
@@ -280,12 +282,17 @@ TEST(ComposerRules, AcceptRulePerCoordinateType) {
     int coordType;
     bool accepted;
   } cases[] = {
-      {{FT_TEXT, FT_X, FT_Y, FT_H}, 0, true},  {{FT_TEXT, FT_X, FT_Y, FT_H}, 2, true},
-      {{FT_X, FT_Y}, 0, true},                 {{FT_X, FT_Y}, 1, true},
-      {{FT_X, FT_Y}, 3, true},                 {{FT_X, FT_Y}, 2, false},
-      {{FT_H}, 2, true},                       {{FT_TEXT, FT_H}, 0, true},
+      {{FT_TEXT, FT_X, FT_Y, FT_H}, 0, true},
+      {{FT_TEXT, FT_X, FT_Y, FT_H}, 2, true},
+      {{FT_X, FT_Y}, 0, true},
+      {{FT_X, FT_Y}, 1, true},
+      {{FT_X, FT_Y}, 3, true},
+      {{FT_X, FT_Y}, 2, false},
+      {{FT_H}, 2, true},
+      {{FT_TEXT, FT_H}, 0, true},
       {{FT_X, FT_H}, 0, true},  // a height without a pair
-      {{FT_X, FT_NUMBER}, 0, false},           {{}, 0, false},
+      {{FT_X, FT_NUMBER}, 0, false},
+      {{}, 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(CanAcceptLayout(fields(c.kinds), c.coordType), c.accepted) << c.coordType;
 }

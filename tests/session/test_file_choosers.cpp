@@ -65,11 +65,21 @@ TEST(FilterPairs, CodeAndIndexBothWays) {
     int index;  // index of the code
   };
   const Case cases[] = {
-      {kPageFilter, 1, 1}, {kPageFilter, 5, 2}, {kPageFilter, 6, 3}, {kPageFilter, 9, 4}, {kPageFilter, 2, 5},
+      {kPageFilter, 1, 1},
+      {kPageFilter, 5, 2},
+      {kPageFilter, 6, 3},
+      {kPageFilter, 9, 4},
+      {kPageFilter, 2, 5},
       // Codes without an entry in the filter take the last pair.
-      {kPageFilter, 3, 5}, {kPageFilter, 8, 5}, {kPageFilter, -1, 5}, {kPageFilter, 0, 5}, {kPageFilter, 10, 5},
+      {kPageFilter, 3, 5},
+      {kPageFilter, 8, 5},
+      {kPageFilter, -1, 5},
+      {kPageFilter, 0, 5},
+      {kPageFilter, 10, 5},
       // The save dialog's one-entry filters.
-      {"Asset files (*.*)|*.*||", 7, 1}, {"THALES (*.rtf)|*.rtf||", 4, 1}, {"MIF Files (*.mif)|*.mif||", 3, 1},
+      {"Asset files (*.*)|*.*||", 7, 1},
+      {"THALES (*.rtf)|*.rtf||", 4, 1},
+      {"MIF Files (*.mif)|*.mif||", 3, 1},
       {"", 1, 0},
   };
   for (const Case& c : cases) {
@@ -109,9 +119,9 @@ TEST(ChosenFolder, FolderFilePathOrCancel) {
       {base + "/out", true, base + "/out"},
       {base + "/out/", true, base + "/out/"},
       {cyrillic, true, cyrillic},
-      {base + "/out/a.txt", true, base + "/out"},            // an existing file: its folder
-      {base + "/out/new.txt", true, base + "/out"},          // a typed name: the folder part
-      {base + "/missing/deeper", true, base + "/missing"},   // nothing exists: still the text before the last separator
+      {base + "/out/a.txt", true, base + "/out"},           // an existing file: its folder
+      {base + "/out/new.txt", true, base + "/out"},         // a typed name: the folder part
+      {base + "/missing/deeper", true, base + "/missing"},  // nothing exists: still the text before the last separator
       {"C:\\data\\x.txt", true, "C:\\data"},
       {"/x.txt", true, "/"},
       {"", false, ""},
@@ -138,9 +148,9 @@ TEST(DxfTextValue, WrittenWithFourteenDecimalsReadWithComma) {
     double value;
   };
   const Case cases[] = {
-      {"2,5", 2.5},   {"2.5", 2.5},   {" 3", 3.0},      {"-0,125", -0.125}, {"1e3", 1000.0},
-      {",5", 0.5},    {"7abc", 7.0},  {"0", 0.0},       {"abc", 42.0},      {"", 42.0},
-      {"inf", 42.0},  {"nan", 42.0},  {"-", 42.0},      {" , ", 42.0},      {"1e999", 42.0},
+      {"2,5", 2.5},  {"2.5", 2.5},  {" 3", 3.0}, {"-0,125", -0.125}, {"1e3", 1000.0},
+      {",5", 0.5},   {"7abc", 7.0}, {"0", 0.0},  {"abc", 42.0},      {"", 42.0},
+      {"inf", 42.0}, {"nan", 42.0}, {"-", 42.0}, {" , ", 42.0},      {"1e999", 42.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -15,12 +15,12 @@
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
 #include "session/OutputFiles.h"
 #include "session/ViewCore.h"
-#include "prj/PrjFileInfo.h"
-#include "platform/Cp1251.h"
-#include "platform/FilePath.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +29,9 @@ namespace {
 // What the stand-in transformers do; the drivers see it through this global.
 struct StandIn {
   int result = 1;
-  std::vector<std::string> writes;        // extensions written under the output's stem ("" the output)
-  std::vector<std::string> seenAtStart;   // files of the output's folder when the run started
-  long long transformed = 3;              // points it reports as transformed
+  std::vector<std::string> writes;       // extensions written under the output's stem ("" the output)
+  std::vector<std::string> seenAtStart;  // files of the output's folder when the run started
+  long long transformed = 3;             // points it reports as transformed
   // What the run was handed.
   fs::path input, output;
   std::string inputText;
@@ -135,26 +135,26 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
   EXPECT_EQ(app.WriteTile, 1);
 
   const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
-  EXPECT_EQ(LogText(dir / "in_tr.log"),
-            "Transform file " + in + "\r\nin file                " + out + "\r\nBegin on <date>\r\n\r\n"
-            "Points transformed: 3\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
-            "End on <date>\r\n\r\n"
-            "\r\n"
-            "Source coordinate system: Coordinate system BGS2005\r\n"
-            "Source coordinate type:   UTM\r\n"
-            "Source zone width:        6 degrees\r\n"
-            "Source zone:               35\r\n"
-            "Source height system:     geodetic\r\n"
-            "\r\n"
-            "Target coordinate system: Coordinate system 1970\r\n"
-            "Target coordinate type:   xy (plane)\r\n"
-            "Target zone:               3\r\n"
-            "Target height system:     normal - Baltic\r\n"
-            "\r\n"
-            "Plane transform accuracy - 0.14 meters\r\n"
-            "Height transform accuracy - 0.15 meters\r\n"
-            "\r\nКрай на трансформацията\r\n"
-            "**************************************\r\n");
+  EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
+                                            "\r\nBegin on <date>\r\n\r\n"
+                                            "Points transformed: 3\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
+                                            "End on <date>\r\n\r\n"
+                                            "\r\n"
+                                            "Source coordinate system: Coordinate system BGS2005\r\n"
+                                            "Source coordinate type:   UTM\r\n"
+                                            "Source zone width:        6 degrees\r\n"
+                                            "Source zone:               35\r\n"
+                                            "Source height system:     geodetic\r\n"
+                                            "\r\n"
+                                            "Target coordinate system: Coordinate system 1970\r\n"
+                                            "Target coordinate type:   xy (plane)\r\n"
+                                            "Target zone:               3\r\n"
+                                            "Target height system:     normal - Baltic\r\n"
+                                            "\r\n"
+                                            "Plane transform accuracy - 0.14 meters\r\n"
+                                            "Height transform accuracy - 0.15 meters\r\n"
+                                            "\r\nКрай на трансформацията\r\n"
+                                            "**************************************\r\n");
   // BGS2005 to 1970 runs -11 -4 2: 0.08 + 0.06 + 0.001 metres.
   EXPECT_EQ(ProgramLog(),
             "Accuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"
@@ -178,27 +178,29 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   FileRowRecord row = Row(FF_ASCII, "точки.txt", "точки_tr.txt");
   EXPECT_NE(view.TransformFileRow(&row), 0);
 
-  const std::string in = kx::Cp1251ToUtf8(kx::TextFromPath(row.InputPath)), out = kx::Cp1251ToUtf8(kx::TextFromPath(row.OutputPath));
+  const std::string in = kx::Cp1251ToUtf8(kx::TextFromPath(row.InputPath)),
+                    out = kx::Cp1251ToUtf8(kx::TextFromPath(row.OutputPath));
   EXPECT_EQ(LogText(dir / "точки_tr.log"),
-            "Трансформира файл " + in + "\r\nвъв файл          " + out + "\r\nНачало в <date>\r\n\r\n"
-            "Трансформирани точки: 3\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
-            "Край в <date>\r\n\r\n"
-            "\r\n"
-            "Дадена координатна система:         Координатна система 1950\r\n"
-            "Даден тип координати:               xy (правоъгълни)\r\n"
-            "Дадена ширина на зоната:            3 градуса\r\n"
-            "Даден меридиан:                     27\r\n"
-            "Дадена височинна система:           нормална - Балтийска\r\n"
-            "\r\n"
-            "Трансформирана координатна система: Координатна система 1970\r\n"
-            "Трансформиран тип координати:       xy (правоъгълни)\r\n"
-            "Трансформирана зона:                Автоматично\r\n"
-            "Трансформирана височинна система:   нормална - EVRS2007\r\n"
-            "\r\n"
-            "Точност на трансформацията по положение - 0.00 метра\r\n"
-            "Точност на трансформацията по височина  - 0.01 метра\r\n"
-            "\r\nКрай на трансформацията\r\n"
-            "**************************************\r\n");
+            "Трансформира файл " + in + "\r\nвъв файл          " + out +
+                "\r\nНачало в <date>\r\n\r\n"
+                "Трансформирани точки: 3\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                "Край в <date>\r\n\r\n"
+                "\r\n"
+                "Дадена координатна система:         Координатна система 1950\r\n"
+                "Даден тип координати:               xy (правоъгълни)\r\n"
+                "Дадена ширина на зоната:            3 градуса\r\n"
+                "Даден меридиан:                     27\r\n"
+                "Дадена височинна система:           нормална - Балтийска\r\n"
+                "\r\n"
+                "Трансформирана координатна система: Координатна система 1970\r\n"
+                "Трансформиран тип координати:       xy (правоъгълни)\r\n"
+                "Трансформирана зона:                Автоматично\r\n"
+                "Трансформирана височинна система:   нормална - EVRS2007\r\n"
+                "\r\n"
+                "Точност на трансформацията по положение - 0.00 метра\r\n"
+                "Точност на трансформацията по височина  - 0.01 метра\r\n"
+                "\r\nКрай на трансформацията\r\n"
+                "**************************************\r\n");
   EXPECT_EQ(ProgramLog(), "Точност за преход TR_50_70 - 0.001\r\n");
 }
 
@@ -349,10 +351,9 @@ TEST(FileDrivers, EveryFormatWithATransformerHasOneDriverWithItsOutputSet) {
     bool writesPrj;
   };
   const Case cases[] = {
-      {FF_ASCII, nullptr, false, true},  {FF_ASSET, nullptr, false, false},
-      {FF_MIF, kMifSet, true, false},    {FF_ASHTECK, nullptr, false, false},
-      {FF_DXF, nullptr, false, true},    {FF_CAD, nullptr, false, true},
-      {FF_ZEM, nullptr, false, true},    {FF_SHP, kShapefileSet, true, false},
+      {FF_ASCII, nullptr, false, true},    {FF_ASSET, nullptr, false, false},    {FF_MIF, kMifSet, true, false},
+      {FF_ASHTECK, nullptr, false, false}, {FF_DXF, nullptr, false, true},       {FF_CAD, nullptr, false, true},
+      {FF_ZEM, nullptr, false, true},      {FF_SHP, kShapefileSet, true, false},
   };
   COrbiqAppState app;
   COrbiqViewCore view(&app);
@@ -490,7 +491,9 @@ class ScriptedPrompts : public CUserPrompts {
     asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + std::string(caption.View()));
     return answerYes;
   }
-  void ShowMessage(const CPlainString& text, const CPlainString&) override { shown.push_back(std::string(text.View())); }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override {
+    shown.push_back(std::string(text.View()));
+  }
 
   bool answerYes = false;
   std::vector<std::string> asked;
@@ -537,9 +540,9 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   app.engbul = 1;
   prompts.answerYes = true;
   EXPECT_TRUE(view.UseCompanionProjection(input));
-  EXPECT_EQ(prompts.asked, (std::vector<std::string>{
-                               "Искате ли да използвате дефинираната проекция на файла | Ploteria",
-                               "Do you want to use file projection parameters | Ploteria"}));
+  EXPECT_EQ(prompts.asked,
+            (std::vector<std::string>{"Искате ли да използвате дефинираната проекция на файла | Ploteria",
+                                      "Do you want to use file projection parameters | Ploteria"}));
   EXPECT_EQ(view.RunSource.system, CS_1942);
   EXPECT_EQ(view.RunSource.coordType, CT_XY);
   EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);

@@ -94,14 +94,14 @@ TEST(OptionsState, EverySystemByEveryCoordinateType) {
   enum WidthRule { FIXED3, FIXED6, NONE, FREE6 };
   struct Row {
     int id;
-    bool forcedPlane;   // xy only: 1970, Sofia, NHRAO, AEC
-    bool noXyz;         // 1930
+    bool forcedPlane;  // xy only: 1970, Sofia, NHRAO, AEC
+    bool noXyz;        // 1930
     const char* xyText;
     WidthRule width;
     std::vector<std::string> planeZones;
-    int planeZoneSel;   // -1: the list is empty
+    int planeZoneSel;  // -1: the list is empty
     bool zoneEnabled;
-    int height;         // derived height code, -999 for none
+    int height;  // derived height code, -999 for none
   };
   const std::vector<std::string> meridians6 = {"Auto", "21", "27"};
   const Row rows[] = {
@@ -184,11 +184,10 @@ TEST(OptionsState, OpeningMatchesTheLoadedSystemOrFallsBackToItsIdAsPosition) {
     int expectedSel;
   };
   const Case cases[] = {
-      {0x80, CS_1942, 3},     // not offered: position 3 is ETRS89
-      {0x80, CS_OTHER, 0},    // position past the offered names: the first
-      {0x80, CS_BGS2005, 5},  // offered: matched by name
-      {0x00, CS_AEC, 10},
-      {0x00, NO_VALUE, -1},   // no selection at all
+      {0x80, CS_1942, 3},                           // not offered: position 3 is ETRS89
+      {0x80, CS_OTHER, 0},                          // position past the offered names: the first
+      {0x80, CS_BGS2005, 5},                        // offered: matched by name
+      {0x00, CS_AEC, 10},    {0x00, NO_VALUE, -1},  // no selection at all
   };
   for (const Case& c : cases) {
     TransformSettings block;
@@ -329,10 +328,9 @@ TEST(OptionsState, ZonesAndMeridiansAreCheckedInBothLanguages) {
     bool valid;
   };
   const Case cases[] = {
-      {CS_ETRS89, 1, "1", true},    {CS_ETRS89, 1, "60", true},   {CS_ETRS89, 1, "61", false},
-      {CS_BGS2005, 1, "0", false},  {CS_1950, 1, "Auto", true},   {CS_1950, 1, "0", true},
-      {CS_1950, 0, "359", true},    {CS_1942, 1, "360", false},   {CS_1930, 0, "-3", false},
-      {CS_BESSEL, 1, "1", true},    {CS_1950, 1, "abc", false},
+      {CS_ETRS89, 1, "1", true},  {CS_ETRS89, 1, "60", true}, {CS_ETRS89, 1, "61", false}, {CS_BGS2005, 1, "0", false},
+      {CS_1950, 1, "Auto", true}, {CS_1950, 1, "0", true},    {CS_1950, 0, "359", true},   {CS_1942, 1, "360", false},
+      {CS_1930, 0, "-3", false},  {CS_BESSEL, 1, "1", true},  {CS_1950, 1, "abc", false},
   };
   for (int english : {1, 0}) {
     for (int side : {OS_SOURCE, OS_TARGET}) {
@@ -417,10 +415,9 @@ TEST(OptionsState, DecimalsAndOffsetsAreCheckedOnOk) {
     double value;  // the stored target Y offset when valid
   };
   const Case cases[] = {
-      {"-1", "0", 0, false, 0},  {"0", "0", 0, true, 0},       {"100", "0", 0, true, 0},
-      {"101", "0", 0, false, 0}, {"x", "0", 0, false, 0},     {"", "0", 0, false, 0},
-      {"5", "1,5", 0, true, 1.5}, {"5", " -2.25 ", 0, true, -2.25}, {"5", "abc", 0, false, 0},
-      {"5", "", 0, false, 0},    {"5", "1.5x", 0, false, 0},  {"5", "abc", 0x80, true, 7.125},
+      {"-1", "0", 0, false, 0},  {"0", "0", 0, true, 0}, {"100", "0", 0, true, 0},   {"101", "0", 0, false, 0},
+      {"x", "0", 0, false, 0},   {"", "0", 0, false, 0}, {"5", "1,5", 0, true, 1.5}, {"5", " -2.25 ", 0, true, -2.25},
+      {"5", "abc", 0, false, 0}, {"5", "", 0, false, 0}, {"5", "1.5x", 0, false, 0}, {"5", "abc", 0x80, true, 7.125},
   };
   for (int english : {1, 0}) {
     for (const Case& c : cases) {

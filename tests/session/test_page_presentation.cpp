@@ -138,7 +138,7 @@ TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
 
   auto rows = SettingsGridRows(*view, 0, 1);
   ASSERT_EQ(rows.size(), 8u);
-  const char* labels[8] = {"Coordinate System", "Ellipsoid", "Zone Width",         "Base Meridian/Zone",
+  const char* labels[8] = {"Coordinate System", "Ellipsoid",     "Zone Width",         "Base Meridian/Zone",
                            "Coordinates Type",  "Height System", "Format coordinates", "File format"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(U(rows[i].label), labels[i]);
   EXPECT_EQ(U(rows[3].source), "Auto");
@@ -181,8 +181,7 @@ TEST(PagePoint, FieldNamesByCoordinateType) {
 TEST(PagePoint, OutputHeightDecimalsHeldBetweenThreeAndFiveExceptGeocentric) {
   const struct {
     int decimals, type, shown;
-  } cases[] = {{1, CT_XY, 3}, {8, CT_XY, 5}, {4, CT_UTM, 4}, {0, CT_BL, 3},
-               {1, CT_XYZ, 1}, {8, CT_XYZ, 8}};
+  } cases[] = {{1, CT_XY, 3}, {8, CT_XY, 5}, {4, CT_UTM, 4}, {0, CT_BL, 3}, {1, CT_XYZ, 1}, {8, CT_XYZ, 8}};
   for (const auto& c : cases) EXPECT_EQ(OutputHeightDecimals(c.decimals, c.type), c.shown) << c.decimals;
 }
 
@@ -286,8 +285,8 @@ TEST_F(ViewFixture, KeyboardPointReadsDegreeTexts) {
   view->Decimals = 2;
   const auto rows = kxtest::ProjCase(6);
   // Row 4 of the case: 42.7 N, 23.3 E, 600 m; 42.7 degrees = 42 42 0.
-  const KbdPointResult k =
-      TransformKbdPoint(*view, CPlainString(u8"42°42'00\""_cp), CPlainString(u8"23°18'00\""_cp), CPlainString("600"), 1);
+  const KbdPointResult k = TransformKbdPoint(*view, CPlainString(u8"42°42'00\""_cp), CPlainString(u8"23°18'00\""_cp),
+                                             CPlainString("600"), 1);
   ASSERT_EQ(k.code, 0);
   EXPECT_NEAR(kxtest::Number(U(k.output[0])), rows[3][3], 0.006);
   EXPECT_NEAR(kxtest::Number(U(k.output[1])), rows[3][4], 0.006);
@@ -327,9 +326,8 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
   const struct {
     int mode;
     std::string a, b;
-  } cases[] = {{0, d + "/a_tr.txt", d + "/b_tr.txt"},
-               {1, "/out/a_tr.txt", "/out/b_tr.txt"},
-               {2, "/out/a.txt", "/out/b.txt"}};
+  } cases[] = {
+      {0, d + "/a_tr.txt", d + "/b_tr.txt"}, {1, "/out/a_tr.txt", "/out/b_tr.txt"}, {2, "/out/a.txt", "/out/b.txt"}};
   for (const auto& c : cases) {
     view->FolderMode = c.mode;
     EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), c.a) << c.mode;

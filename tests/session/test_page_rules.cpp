@@ -24,12 +24,9 @@ TEST(PageRules, EnableRules) {
     bool fileFormat, transform, rowButtons, nomenclature;
   };
   const Case cases[] = {
-      {-1, 0, 0, 0, false, false, false, false},
-      {FF_ASCII, 0, 0, 1, false, false, false, true},
-      {FF_ASCII, 2, 0, 0, true, false, false, true},
-      {FF_ASCII, 2, 1, 1, true, true, true, true},
-      {FF_SHP, 1, 2, 1, true, true, true, false},
-      {FF_DXF, 3, 0, 1, false, true, false, false},
+      {-1, 0, 0, 0, false, false, false, false},     {FF_ASCII, 0, 0, 1, false, false, false, true},
+      {FF_ASCII, 2, 0, 0, true, false, false, true}, {FF_ASCII, 2, 1, 1, true, true, true, true},
+      {FF_SHP, 1, 2, 1, true, true, true, false},    {FF_DXF, 3, 0, 1, false, true, false, false},
       {FF_CAD, 1, 1, 0, false, false, true, false},
   };
   for (const Case& c : cases) {
@@ -102,10 +99,10 @@ TEST(PageRules, OutputCodesAndExtensions) {
     const char* result;
   };
   const Case cases[] = {
-      {"/o/x.txt", FF_DXF, "/o/x.dxf"},  // replaced
-      {"/o/x", FF_DXF, "/o/x.dxf"},      // appended
-      {"/o/x.DXF", FF_DXF, "/o/x.DXF"},  // letter case aside
-      {"/o.d/x", FF_SHP, "/o.d/x.shp"},  // a dotted folder is no extension
+      {"/o/x.txt", FF_DXF, "/o/x.dxf"},    // replaced
+      {"/o/x", FF_DXF, "/o/x.dxf"},        // appended
+      {"/o/x.DXF", FF_DXF, "/o/x.DXF"},    // letter case aside
+      {"/o.d/x", FF_SHP, "/o.d/x.shp"},    // a dotted folder is no extension
       {"/o/x.abc", FF_ASSET, "/o/x.abc"},  // no extension of its own
   };
   for (const Case& c : cases) EXPECT_EQ(S(WithOutputExtension(CPlainString(c.path), c.code)), c.result) << c.path;

@@ -25,8 +25,8 @@ TEST(ParseTestLine, Lines) {
   // what it did not reach.
   const TestLineRecord start{"P", 9, CS_1970, CT_XY, ZW_3DEGREE, 5, HS_EVRF2007, 11, 22, 33};
   const Case cases[] = {
-      {"S1 ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 424130.5 231800,25 600", 0, "S1", 1, CS_ETRS89, CT_BL,
-       ZW_UNKNOWN, NO_VALUE, HS_WGS, 424130.5, 231800.25, 600},
+      {"S1 ETRS89 CT_BL ZW_UNKNOWN NO_VALUE HS_WGS 424130.5 231800,25 600", 0, "S1", 1, CS_ETRS89, CT_BL, ZW_UNKNOWN,
+       NO_VALUE, HS_WGS, 424130.5, 231800.25, 600},
       {"s2\tBGS2005   ct_utm\t\tzw_6degree 35 hs_baltic 4700000 500000 -1.5 more tokens", 0, "s2", 1, CS_BGS2005,
        CT_UTM, ZW_6DEGREE, 35, HS_BALTIC, 4700000, 500000, -1.5},
       {"TS3 1942/83 CT_XY ZW_6DEGREE 27 HS_EVRF2000 4700000 5500000 0", 0, "TS3", 5, CS_1942_83, CT_XY, ZW_6DEGREE, 27,

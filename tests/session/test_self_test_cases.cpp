@@ -13,8 +13,8 @@
 #include "engine/RouteTable.h"
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
-#include "session/SelfTest.h"
 #include "platform/NumberText.h"
+#include "session/SelfTest.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST(SelfTestCases, ShippedCasesAgreeWithProj) {
       ex = AngleToRadians(ex, AF_DDDMMSS);
       ey = AngleToRadians(ey, AF_DDDMMSS);
     }
-    EXPECT_LT(Distance(record.coordType, x, y, h, ex, ey, record.h), tolerance) << source.label.c_str() << " -> " << text;
+    EXPECT_LT(Distance(record.coordType, x, y, h, ex, ey, record.h), tolerance)
+        << source.label.c_str() << " -> " << text;
     EXPECT_NEAR(h, record.h, tolerance) << text;
     ++cases;
   }

@@ -118,8 +118,8 @@ TEST(ShellHelpers, FileExistsForFilesAndFolders) {
 
 TEST(ShellHelpers, EnvironmentFoldersAndAssociations) {
   kxtest::FakePlatform platform;
-  platform.environment = {{"ONE", "/opt/dir/"}, {"TWO", "/opt/dir//"}, {"BARE", "/opt/dir"}, {"EMPTY", ""},
-                          {"WIN", "C:\\Windows\\"}};
+  platform.environment = {
+      {"ONE", "/opt/dir/"}, {"TWO", "/opt/dir//"}, {"BARE", "/opt/dir"}, {"EMPTY", ""}, {"WIN", "C:\\Windows\\"}};
   EXPECT_EQ(S(EnvFolder(platform, "ONE")), "/opt/dir");
   EXPECT_EQ(S(EnvFolder(platform, "TWO")), "/opt/dir/");
   EXPECT_EQ(S(EnvFolder(platform, "BARE")), "/opt/dir");

@@ -85,8 +85,8 @@ TEST(KbdAxisLabels, EachCoordinateType) {
     int type;
     const char* labels;
   };
-  const Case cases[] = {{CT_XY, "XYH"}, {CT_BL, "BLH"}, {CT_XYZ, "XYZ"}, {CT_UTM, "XYH"}, {CT_CAD, "XYH"},
-                        {NO_VALUE, "XYH"}};
+  const Case cases[] = {{CT_XY, "XYH"},  {CT_BL, "BLH"},  {CT_XYZ, "XYZ"},
+                        {CT_UTM, "XYH"}, {CT_CAD, "XYH"}, {NO_VALUE, "XYH"}};
   for (const Case& c : cases) {
     const char* labels[3];
     KbdAxisLabels(c.type, labels);
@@ -133,8 +133,8 @@ TEST(FilenameSuffix, EmptyUserSuffixRefused) {
     const char* text;
     bool accepted;
   };
-  const Case cases[] = {{true, "", false},     {true, "   ", false}, {true, "\t", false}, {true, "_x", true},
-                        {true, "  _x", true},  {true, "_x  ", true},  {false, "", true},  {false, "  ", true}};
+  const Case cases[] = {{true, "", false},    {true, "   ", false}, {true, "\t", false}, {true, "_x", true},
+                        {true, "  _x", true}, {true, "_x  ", true}, {false, "", true},   {false, "  ", true}};
   for (const Case& c : cases)
     EXPECT_EQ(SuffixAccepted(c.user, CPlainString(c.text)), c.accepted) << c.user << " '" << c.text << "'";
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-kx::OsQuery Query(int platformId, int major, int minor, int productType = 1, const char* sp = "",
-                  unsigned suite = 0, int arch = 0, int r2 = 0) {
+kx::OsQuery Query(int platformId, int major, int minor, int productType = 1, const char* sp = "", unsigned suite = 0,
+                  int arch = 0, int r2 = 0) {
   kx::OsQuery q;
   q.extendedVersion = true;
   q.plainVersion = true;
@@ -111,10 +111,14 @@ TEST(SystemInfo, WithoutTheExtendedRecordTheRegistryDecides) {
     int kind, edition;
   };
   const Case cases[] = {
-      {"WinNT", 4, 0, OS_NT4_WORKSTATION, 1},   {"WINNT", 5, 0, OS_UNKNOWN, 0},
-      {"LanmanNT", 5, 2, OS_SERVER2003, 0},     {"LANMANNT", 5, 0, OS_WIN2000, 2},
-      {"LANMANNT", 4, 0, OS_NT4_WORKSTATION, 2}, {"ServerNT", 5, 2, OS_SERVER2003, 14},
-      {"SERVERNT", 5, 0, OS_WIN2000, 3},        {"SERVERNT", 3, 51, OS_NT4_WORKSTATION, 14},
+      {"WinNT", 4, 0, OS_NT4_WORKSTATION, 1},
+      {"WINNT", 5, 0, OS_UNKNOWN, 0},
+      {"LanmanNT", 5, 2, OS_SERVER2003, 0},
+      {"LANMANNT", 5, 0, OS_WIN2000, 2},
+      {"LANMANNT", 4, 0, OS_NT4_WORKSTATION, 2},
+      {"ServerNT", 5, 2, OS_SERVER2003, 14},
+      {"SERVERNT", 5, 0, OS_WIN2000, 3},
+      {"SERVERNT", 3, 51, OS_NT4_WORKSTATION, 14},
       {"", 5, 1, OS_UNKNOWN, 0},
   };
   for (const Case& c : cases) {

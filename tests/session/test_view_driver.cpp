@@ -6,25 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/Angles.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
 #include "formats/ColumnReader.h"
 #include "formats/FieldFormat.h"
-#include "common/RealEngine.h"
-#include "session/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "prj/PrjFileInfo.h"
+#include "session/AppState.h"
+#include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +114,9 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
   const std::string log = Log("pts_tr.log");
   EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
   EXPECT_NE(log.find("Target zone:               35\r\n"), std::string::npos);
-  EXPECT_TRUE(log.ends_with("Height transform accuracy - no transform\r\n\r\nКрай на трансформацията\r\n"
-                            "**************************************\r\n"));
+  EXPECT_TRUE(
+      log.ends_with("Height transform accuracy - no transform\r\n\r\nКрай на трансформацията\r\n"
+                    "**************************************\r\n"));
   // The program log holds the transformer's trace, then the step accuracy.
   const std::string trace = kx::Cp1251ToUtf8(kxtest::ReadBytes(programLog));
   EXPECT_NE(trace.find("Start Transform point(P0,"), std::string::npos);
@@ -147,8 +148,8 @@ TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
   auto text = [&](const std::string& name, const char* end) {
     std::string s;
     for (std::size_t i = 0; i < rows.size(); ++i)
-      s += kx::StrFormat(name.c_str(), static_cast<int>(i)) + " " + Fixed(rows[i][0], 2) + " " +
-           Fixed(rows[i][1], 2) + " " + Fixed(rows[i][2], 1) + end;
+      s += kx::StrFormat(name.c_str(), static_cast<int>(i)) + " " + Fixed(rows[i][0], 2) + " " + Fixed(rows[i][1], 2) +
+           " " + Fixed(rows[i][2], 1) + end;
     return s;
   };
   auto utf16 = [](const std::string& ascii) {
@@ -223,11 +224,13 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
     const char* reason;
   };
   for (const Language& language :
-       {Language{1, "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
-                    "The run failed: no coordinates found in 3 lines: choose a field format\r\nEnd on "},
-        Language{0, "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
-                    "Трансформацията е неуспешна: не са намерени координати в 3 реда: изберете формат на "
-                    "полетата\r\nКрай в "}}) {
+       {Language{1,
+                 "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
+                 "The run failed: no coordinates found in 3 lines: choose a field format\r\nEnd on "},
+        Language{0,
+                 "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                 "Трансформацията е неуспешна: не са намерени координати в 3 реда: изберете формат на "
+                 "полетата\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "pts_tr.txt", "earlier output");
     kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
@@ -339,8 +342,9 @@ TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
   kxtest::WriteBytes(dir / "pts_tr.prj", "an earlier run's");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
-  EXPECT_NE(Log("pts_tr.log").find("No projection file written for " + (dir / "pts_tr.txt").string() +
-                                   ": its points lie in more than one zone"),
+  EXPECT_NE(Log("pts_tr.log")
+                .find("No projection file written for " + (dir / "pts_tr.txt").string() +
+                      ": its points lie in more than one zone"),
             std::string::npos)
       << Log("pts_tr.log");
 

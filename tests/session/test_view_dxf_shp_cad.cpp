@@ -15,17 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
 #include "formats/FieldFormat.h"
-#include "common/RealEngine.h"
-#include "session/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
+#include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -200,16 +200,40 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   const Run runs[] = {
       {"plane, rotation from the header",
        {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_WGS},
-       &planePoints, 3, 3, 0.0015, 0, false, "PARAMETER[\"Central_Meridian\",21.0]"},
+       &planePoints,
+       3,
+       3,
+       0.0015,
+       0,
+       false,
+       "PARAMETER[\"Central_Meridian\",21.0]"},
       {"plane, extents unset",
        {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_WGS},
-       &planePoints, 3, 3, 0.0015, 0, true, "PARAMETER[\"Central_Meridian\",21.0]"},
+       &planePoints,
+       3,
+       3,
+       0.0015,
+       0,
+       true,
+       "PARAMETER[\"Central_Meridian\",21.0]"},
       {"degrees, rotation given",
        {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
-       &degreePoints, 10, 10, 2e-9, 0.5, false, "GEOGCS[\"GCS_"},
+       &degreePoints,
+       10,
+       10,
+       2e-9,
+       0.5,
+       false,
+       "GEOGCS[\"GCS_"},
       {"degrees with the view's 3 decimals",
        {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
-       &degreePoints, 3, 10, 2e-9, 0.5, false, "GEOGCS[\"GCS_"},
+       &degreePoints,
+       3,
+       10,
+       2e-9,
+       0.5,
+       false,
+       "GEOGCS[\"GCS_"},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.name);
@@ -291,8 +315,9 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     } else if (run.unsetExtents) {
       EXPECT_NEAR(Number(out[angleAt].value), 30 + (1.05825552 - -2.91303002), 2e-7);
       EXPECT_NE(kxtest::ReadBytes(programLog).find("no usable extents"), std::string::npos);
-      EXPECT_NE(Log("plan_tr.log").find("The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions "
-                                        "turn by 3.97128"),
+      EXPECT_NE(Log("plan_tr.log")
+                    .find("The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions "
+                          "turn by 3.97128"),
                 std::string::npos)
           << Log("plan_tr.log");
     } else {
@@ -319,11 +344,13 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
     const char* line;
   };
   for (const Language& language :
-       {Language{1, "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
-                    "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
-        Language{0, "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
-                    "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
-                    "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
+       {Language{1,
+                 "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
+                 "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
+        Language{0,
+                 "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
+                 "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                 "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
     FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
@@ -361,8 +388,8 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
 TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Degrees east and north in Germany.
   Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
-  const std::vector<Group> far = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"}, {10, "10.0"},
-                                  {20, "50.0"},   {30, "0.0"},     {0, "LINE"},  {8, "0"}, {10, "10.5"},
+  const std::vector<Group> far = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {8, "0"},      {10, "10.0"},
+                                  {20, "50.0"},   {30, "0.0"},     {0, "LINE"},  {8, "0"},      {10, "10.5"},
                                   {20, "50.5"},   {11, "11.0"},    {21, "51.0"}, {0, "ENDSEC"}, {0, "EOF"}};
   kxtest::WriteBytes(dir / "far.dxf", DxfText(far));
   const std::string input = Read("far.dxf");
@@ -371,11 +398,13 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
     const char* summary;
   };
   for (const Language& language :
-       {Language{1, "Points transformed: 0\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"
-                    "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
-        Language{0, "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
-                    "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на изходната "
-                    "система\r\nКрай в "}}) {
+       {Language{1,
+                 "Points transformed: 0\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"
+                 "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
+        Language{0,
+                 "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
+                 "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на изходната "
+                 "система\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "far_tr.dxf", "earlier output");
     kxtest::WriteBytes(dir / "far_tr.prj", "earlier projection");
@@ -470,7 +499,8 @@ TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
   CopyFieldFormat(App().DefinedFieldFormat, format);
   FieldFormatFree(format);
   // Members of an earlier output set.
-  for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".qix"}) kxtest::WriteBytes(dir / ("pts_tr" + std::string(ext)), "old");
+  for (const char* ext : {".shx", ".dbf", ".prj", ".cpg", ".qix"})
+    kxtest::WriteBytes(dir / ("pts_tr" + std::string(ext)), "old");
 
   FileRowRecord row = Row(FF_SHP, "pts.shp", "pts_tr.shp");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
@@ -520,7 +550,8 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   points.insert(points.begin(), ShapePoint{23.3, 42.7, 600});
   WritePointSet(dir / "far.shp", points);
   const std::string input = SetBytes(dir.path(), "far");
-  for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"}) kxtest::WriteBytes(dir / ("far_tr" + std::string(ext)), "old");
+  for (const char* ext : {".shp", ".shx", ".dbf", ".prj", ".cpg"})
+    kxtest::WriteBytes(dir / ("far_tr" + std::string(ext)), "old");
   FileRowRecord row = Row(FF_SHP, "far.shp", "far_tr.shp");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
   std::set<std::string> expected = {"far.shp", "far.shx", "far.dbf", "far.cpg", "far_tr.log"};
@@ -612,8 +643,8 @@ TEST_F(ViewFormatDriverTest, CadAndZemFilesWithTheRealEngine) {
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.name);
-    Sides(CS_ETRS89, run.sourceType, run.sourceWidth, run.sourceZone, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN,
-          NO_VALUE, HS_WGS);
+    Sides(CS_ETRS89, run.sourceType, run.sourceWidth, run.sourceZone, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE,
+          HS_WGS);
     view.SourceAngleFormat = run.angleFormat;
     auto given = [&](std::size_t i, int axis) { return run.sourceType == CT_BL ? utm[i][axis] : utm[i][3 + axis]; };
     auto offset = [&](std::size_t i, int axis) { return Fixed(given(i, axis) - run.reference[axis], run.decimals); };
@@ -650,7 +681,8 @@ TEST_F(ViewFormatDriverTest, CadRowsThatFail) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS);
   // A reference point that cannot be transformed: the run fails and an
   // earlier output goes.
-  kxtest::WriteBytes(dir / "far.cad", "HEADER\r\nREFERENCE -100 -100\r\nEND_HEADER\r\nLAYER A\r\nP 1 0 1 1\r\nEND_LAYER\r\n");
+  kxtest::WriteBytes(dir / "far.cad",
+                     "HEADER\r\nREFERENCE -100 -100\r\nEND_HEADER\r\nLAYER A\r\nP 1 0 1 1\r\nEND_LAYER\r\n");
   kxtest::WriteBytes(dir / "far_tr.cad", "earlier output");
   FileRowRecord row = Row(FF_CAD, "far.cad", "far_tr.cad");
   EXPECT_EQ(view.TransformFileRow(&row), 0);

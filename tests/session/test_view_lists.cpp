@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/Angles.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
-#include "common/RealEngine.h"
-#include "session/ViewCore.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
+#include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +96,7 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
   ASSERT_EQ(utm.size(), cad.size());
   std::string input = "ASSET points\r\n";
   for (const auto& r : utm) input += Fixed(r[4], 4) + " " + Fixed(r[3], 4) + "\r\n";  // easting, northing
-  input += "100 200\r\n";  // outside the country
+  input += "100 200\r\n";                                                             // outside the country
   kxtest::WriteBytes(dir / "pts.txt", input);
 
   FileRowRecord row;
@@ -118,8 +118,8 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
     minE = std::min(minE, e), maxE = std::max(maxE, e), minN = std::min(minN, n), maxN = std::max(maxN, n);
   }
   EXPECT_EQ(lines[cad.size() + 1], "100 200");
-  EXPECT_EQ(lines[cad.size() + 2], kx::TextFromPath(dir / "pts_tr.txt") + " " + Fixed(minE, 3) + " " +
-                                       Fixed(maxE, 3) + " " + Fixed(minN, 3) + " " + Fixed(maxN, 3) + " pts_tr");
+  EXPECT_EQ(lines[cad.size() + 2], kx::TextFromPath(dir / "pts_tr.txt") + " " + Fixed(minE, 3) + " " + Fixed(maxE, 3) +
+                                       " " + Fixed(minN, 3) + " " + Fixed(maxN, 3) + " pts_tr");
   EXPECT_NE(kxtest::ReadBytes(programLog).find("Error in row " + std::to_string(cad.size() + 2) + "\r\n"),
             std::string::npos);
   const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "pts_tr.log"));
@@ -193,9 +193,17 @@ TEST_F(ViewListsTest, ProbeOfAPastedText) {
     const char* text;
     int answer;
   } cases[] = {
-      {"42.7 23.3", 5},         {"42,7\t23,3 600", 5},  {"42.7", 1},           {"0 0", 1},
-      {"", 1},                  {"\r\n", 1},            {"word\n42.7 23.3", 2}, {"42.7 23.3\nword", 5},
-      {"\n42.7 23.3\n42 23", 2}, {"0 0\r\n42 23", 2},   {"42.7 23.3\r\n\r\n", 5},
+      {"42.7 23.3", 5},
+      {"42,7\t23,3 600", 5},
+      {"42.7", 1},
+      {"0 0", 1},
+      {"", 1},
+      {"\r\n", 1},
+      {"word\n42.7 23.3", 2},
+      {"42.7 23.3\nword", 5},
+      {"\n42.7 23.3\n42 23", 2},
+      {"0 0\r\n42 23", 2},
+      {"42.7 23.3\r\n\r\n", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(view.ProbePastedPoint(c.text, 0, 0), c.answer) << c.text;
   // The probe transforms with the input swap.

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "common/MifObjects.h"
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
 #include "formats/MifLibrary.h"
-#include "common/RealEngine.h"
-#include "session/ViewCore.h"
 #include "formats/mifextract/MifBody.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
+#include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,6 @@ COrbiqAppState& App() {
 // Case 1 of the PROJ table: latitude, longitude (degrees), h, then northing,
 // easting in UTM 35, h.
 std::vector<std::vector<double>> Case1() { return kxtest::ProjCase(1); }
-
 
 class Prompts : public CUserPrompts {
  public:
@@ -92,12 +91,14 @@ class ViewMifGpsTest : public ::testing::Test {
 TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
   Side(false);
   const auto rows = Case1();
-  std::string mif = "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\n"
-                    "CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0\r\nColumns 1\r\n"
-                    "  id Integer\r\nData\r\n\r\n";
+  std::string mif =
+      "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\n"
+      "CoordSys Earth Projection 8, 104, \"m\", 27, 0, 0.9996, 500000, 0\r\nColumns 1\r\n"
+      "  id Integer\r\nData\r\n\r\n";
   std::string mid;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    mif += "Point " + kx::FixedText(rows[i][4], 6) + " " + kx::FixedText(rows[i][3], 6) + "\r\n    Symbol (35,0,12)\r\n";
+    mif +=
+        "Point " + kx::FixedText(rows[i][4], 6) + " " + kx::FixedText(rows[i][3], 6) + "\r\n    Symbol (35,0,12)\r\n";
     mid += std::to_string(i) + "\r\n";
   }
   kxtest::WriteBytes(dir / "p.mif", mif);

@@ -33,9 +33,7 @@ Stat Lstat(const std::filesystem::path& p) {
 
 class WorkFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform.PlaceFolders(root / "home/Documents", root / "tmp", {});
-  }
+  void SetUp() override { platform.PlaceFolders(root / "home/Documents", root / "tmp", {}); }
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
 };
@@ -140,7 +138,7 @@ TEST_F(WorkFolderTest, TempFolderFullPathsAndFolderTests) {
   EXPECT_EQ(IsDirectory(platform, T(root.path())), 1);
   EXPECT_EQ(IsDirectory(platform, T(root / "file")), 0);
   EXPECT_EQ(IsDirectory(platform, T(root / "missing")), 0);
-  EXPECT_EQ(IsDirectory(platform, T(root / "file/below")), 0);  // ENOTDIR
+  EXPECT_EQ(IsDirectory(platform, T(root / "file/below")), 0);            // ENOTDIR
   EXPECT_EQ(IsDirectory(platform, T(root / std::string(300, 'n'))), -1);  // ENAMETOOLONG
   EXPECT_EQ(IsDirectory(platform, ""), 0);
 }

@@ -63,10 +63,14 @@ struct Named {
   const char* name;
   int value;
 };
-constexpr Named kTypes[] = {{"CT_XY", CT_XY}, {"CT_BL", CT_BL}, {"CT_XYZ", CT_XYZ}, {"CT_UTM", CT_UTM}, {"CT_CAD", CT_CAD}};
+constexpr Named kTypes[] = {
+    {"CT_XY", CT_XY}, {"CT_BL", CT_BL}, {"CT_XYZ", CT_XYZ}, {"CT_UTM", CT_UTM}, {"CT_CAD", CT_CAD}};
 constexpr Named kWidths[] = {{"ZW_3DEGREE", ZW_3DEGREE}, {"ZW_6DEGREE", ZW_6DEGREE}, {"ZW_UNKNOWN", ZW_UNKNOWN}};
-constexpr Named kHeights[] = {{"HS_BALTIC", HS_BALTIC},     {"HS_WGS", HS_WGS},           {"HS_EVRF2000", HS_EVRF2000},
-                              {"HS_EVRF2007", HS_EVRF2007}, {"NONE", HS_NO_CONVERSION}};
+constexpr Named kHeights[] = {{"HS_BALTIC", HS_BALTIC},
+                              {"HS_WGS", HS_WGS},
+                              {"HS_EVRF2000", HS_EVRF2000},
+                              {"HS_EVRF2007", HS_EVRF2007},
+                              {"NONE", HS_NO_CONVERSION}};
 
 template <std::size_t N>
 bool Lookup(const Named (&table)[N], std::string_view token, int* value) {
@@ -156,8 +160,9 @@ std::string TransformLine(::Transform& engine, bool sheet, std::string_view line
     y /= kDegree;
   }
   const int d = degrees ? 10 : 4;
-  std::string out = kx::StrFormat("%d\t%s\t%s\t%s\t%s", r, kx::FixedText(x, d).c_str(), kx::FixedText(y, d).c_str(),
-                                  kx::FixedText(h, 4).c_str(), zone == NO_VALUE ? "NO_VALUE" : std::to_string(zone).c_str());
+  std::string out =
+      kx::StrFormat("%d\t%s\t%s\t%s\t%s", r, kx::FixedText(x, d).c_str(), kx::FixedText(y, d).c_str(),
+                    kx::FixedText(h, 4).c_str(), zone == NO_VALUE ? "NO_VALUE" : std::to_string(zone).c_str());
   if (sheet) out += "\t" + kx::Cp1251ToUtf8(sheetName.View());
   return out;
 }
@@ -249,8 +254,8 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   SetPointCallback(transformer, TransformPointCallback, &params);
 
   const auto start = std::chrono::steady_clock::now();
-  const bool ok = TransformColumnFile(transformer, CPlainString(kx::Utf8ToCp1251(input)),
-                                      CPlainString(kx::Utf8ToCp1251(output)));
+  const bool ok =
+      TransformColumnFile(transformer, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written\n", input, output);
@@ -283,8 +288,7 @@ int main(int argc, char** argv) {
       params = argv[++i];
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
       sheet = true;
-    } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0) &&
-               i + 2 < argc) {
+    } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0) && i + 2 < argc) {
       shapefile = argv[i][2] == 's';
       textIn = argv[++i];
       textOut = argv[++i];

@@ -196,9 +196,9 @@ void KeepOnePiecePerZone(Grid& g) {
     if (borders.empty()) return;
     std::map<int, int> to;
     for (const auto& [p, counts] : borders)
-      to[p] = std::max_element(counts.begin(), counts.end(),
-                               [](const auto& a, const auto& b) { return a.second < b.second; })
-                  ->first;
+      to[p] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+              })->first;
     for (int j = 0; j < kRows; ++j)
       for (int i = 0; i < kCols; ++i) {
         const auto it = to.find(piece[static_cast<std::size_t>(j) * kCols + i]);

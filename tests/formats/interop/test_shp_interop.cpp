@@ -164,9 +164,9 @@ TEST(ShapeInterop, OgrInfoReadsTheSetWithPrjAndCpg) {
         keep.push_back(line.rfind("(unknown)", 0) == 0 ? "srs unknown" : "srs known");
         srs = false;
       }
-      if (line.rfind("Geometry:", 0) == 0 || line.rfind("Feature Count:", 0) == 0 || line.find(": String (") != std::string::npos ||
-          line.find(": Integer (") != std::string::npos || line.find(": Real (") != std::string::npos ||
-          line.find(": Date (") != std::string::npos)
+      if (line.rfind("Geometry:", 0) == 0 || line.rfind("Feature Count:", 0) == 0 ||
+          line.find(": String (") != std::string::npos || line.find(": Integer (") != std::string::npos ||
+          line.find(": Real (") != std::string::npos || line.find(": Date (") != std::string::npos)
         keep.push_back(line);
     }
     return keep;

@@ -132,9 +132,9 @@ TEST_F(PrjInterop, FilesParseAndPlacePointsLikeTheEpsgDefinitions) {
       {"BGS2005 geocentric", CS_BGS2005, CT_XYZ, NO_VALUE, NO_VALUE, "EPSG:7798", "EPSG:7796", false, false, false},
   };
   // Geocentric positions (X, Y, Z) in Bulgaria as input of the geographic case.
-  const std::vector<Triple> geocentric = {
-      {4237540.355, 1994130.312, 4314030.108}, {4232496.704, 1993413.221, 4316918.266},
-      {4378129.667, 1813402.048, 4256254.395}};
+  const std::vector<Triple> geocentric = {{4237540.355, 1994130.312, 4314030.108},
+                                          {4232496.704, 1993413.221, 4316918.266},
+                                          {4378129.667, 1813402.048, 4256254.395}};
 
   for (const Case& c : cases) {
     for (int flavour = 0; flavour <= 3; ++flavour) {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "common/MifObjects.h"
+#include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
-#include "session/AppState.h"
-#include "common/RealEngine.h"
-#include "session/ViewCore.h"
 #include "formats/mifextract/MifBody.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
+#include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +51,6 @@ std::string Output(const std::string& command) {
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-
 class MifRealFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,8 +73,7 @@ class MifRealFiles : public ::testing::Test {
 
   // The fixture through the file driver into out/<same name>.
   fs::path Run(const std::string& stem) {
-    for (const char* ext : {".mif", ".mid"})
-      fs::copy_file(kxtest::DataPath("mif/" + stem + ext), dir / (stem + ext));
+    for (const char* ext : {".mif", ".mid"}) fs::copy_file(kxtest::DataPath("mif/" + stem + ext), dir / (stem + ext));
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_MIF;
     row.InputPath = dir / (stem + ".mif");
@@ -169,7 +167,8 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   // The run's log says what was turned and approximated, before its footer.
   const std::string log = kxtest::ReadBytes(dir / "out" / "t.log");
   const std::size_t turned = log.find("Arcs and texts with angles turned by the grid convergence: 2 (-1.3514");
-  const std::size_t radii = log.find("Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 1");
+  const std::size_t radii =
+      log.find("Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 1");
   EXPECT_NE(turned, std::string::npos) << log;
   EXPECT_NE(radii, std::string::npos) << log;
   EXPECT_LT(radii, log.find("End on"));

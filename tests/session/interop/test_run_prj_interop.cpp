@@ -86,8 +86,8 @@ class RunPrjInterop : public ::testing::Test {
   bool Run(const std::vector<Point>& points) {
     std::string text;
     for (std::size_t i = 0; i < points.size(); ++i)
-      text += "P" + std::to_string(i) + " " + kx::FixedText(points[i].lat, 6) + " " +
-              kx::FixedText(points[i].lon, 6) + " " + kx::FixedText(points[i].h, 3) + "\r\n";
+      text += "P" + std::to_string(i) + " " + kx::FixedText(points[i].lat, 6) + " " + kx::FixedText(points[i].lon, 6) +
+              " " + kx::FixedText(points[i].h, 3) + "\r\n";
     kxtest::WriteBytes(dir / "pts.txt", text);
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_ASCII;
