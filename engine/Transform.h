@@ -72,7 +72,6 @@ class Transform {
   const Egm96Grid* GetEgm96Grid() const { return egm96_; }
 
  private:
-  int reserved_ = -1;
   bool initialised_ = false;
   CPlainString paramFolder_;
   CPlainString defaultGridFile_;

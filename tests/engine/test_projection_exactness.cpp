@@ -30,13 +30,13 @@ constexpr Ellipsoid kEllipsoids[] = {{"Hayford", kHayfordA, kHayfordF},
                                      {"Bessel", kBesselA, kBesselF},
                                      {"GRS80", kGrs80A, kGrs80F}};
 
+#ifdef KX_FP_CONTRACT_OFF
 std::uint64_t Bits(double v) {
   std::uint64_t b;
   std::memcpy(&b, &v, sizeof b);
   return b;
 }
 
-#ifdef KX_FP_CONTRACT_OFF
 bool Same(double a, double b, double) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
 #else
 bool Same(double a, double b, double tolerance) {
