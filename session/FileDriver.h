@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Types.h"
 #include "formats/PointCallback.h"
 #include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
@@ -16,14 +17,10 @@
 #include "session/AppState.h"
 #include "session/UserPrompts.h"
 
-// One side of a transformation: what a run reads and the log describes.
-struct SideSettings {
-  int system = 0;        // CoordSystem; 1000 and above an additional system
-  int coordType = 0;     // CoordType
-  int zoneWidth = 0;     // ZoneWidth
-  int zone = 0;          // zone or base meridian; NO_VALUE automatic
-  int heightSystem = 0;  // HeightSystem
-  int additional = 0;    // the system is one of the options dialog's additional systems
+// One side of a transformation: what a run reads and the log describes. The
+// system is a CoordSystem, 1000 and above an additional system.
+struct SideSettings : Location {
+  int additional = 0;  // the system is one of the options dialog's additional systems
 };
 
 // What a run takes of the view's options, copied when the run starts.

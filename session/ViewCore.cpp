@@ -56,11 +56,11 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
 COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
 
 SideSettings COrbiqViewCore::SourceSide() const {
-  return {SourceSystem, SourceType, SourceZoneWidth, SourceZone, SourceHeightSystem, SourceAdditional};
+  return {{SourceSystem, SourceType, SourceZoneWidth, SourceZone, SourceHeightSystem}, SourceAdditional};
 }
 
 SideSettings COrbiqViewCore::TargetSide() const {
-  return {TargetSystem, TargetType, TargetZoneWidth, TargetZone, TargetHeightSystem, TargetAdditional};
+  return {{TargetSystem, TargetType, TargetZoneWidth, TargetZone, TargetHeightSystem}, TargetAdditional};
 }
 
 void COrbiqViewCore::SetFileDriver(std::shared_ptr<const FileDriver> driver) {
@@ -252,12 +252,12 @@ void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, cons
   p.Init();
   p.engine = app ? app->Engine.get() : nullptr;
   p.sourceSystem = source.system;
-  p.sourceCoordType = source.coordType;
+  p.sourceCoordType = source.type;
   p.sourceZoneWidth = source.zoneWidth;
   p.sourceHeightSystem = source.heightSystem;
   p.sourceZone = source.zone;
   p.targetSystem = target.system;
-  p.targetCoordType = target.coordType;
+  p.targetCoordType = target.type;
   p.targetZoneWidth = target.zoneWidth;
   p.targetHeightSystem = target.heightSystem;
   p.targetZone = target.zone;
@@ -289,8 +289,8 @@ void FillDrawingRecord(const COrbiqAppState* app, const SideSettings& source, co
                        const RunOptions& options, TransformPointParams& p) {
   FillPointRecord(app, source, target, options, p);
   p.swapInput = p.swapOutput = 1;
-  p.inputAngleFormat = source.coordType == CT_BL ? AF_DDD : AF_METRES;
-  p.outputAngleFormat = target.coordType == CT_BL ? AF_DDD : AF_METRES;
+  p.inputAngleFormat = source.type == CT_BL ? AF_DDD : AF_METRES;
+  p.outputAngleFormat = target.type == CT_BL ? AF_DDD : AF_METRES;
   SetOffsets(options, p);
 }
 
@@ -335,8 +335,8 @@ int RunTextDriver(RunContext& run) {
   }
   t.english = run.english == 1;
   t.mapSheetColumn = run.app && run.app->WriteTile;
-  t.sourceCoordType = run.source.coordType;
-  t.targetCoordType = run.target.coordType;
+  t.sourceCoordType = run.source.type;
+  t.targetCoordType = run.target.type;
   t.inputAngleFormat = run.options.sourceAngleFormat;
   t.outputAngleFormat = run.options.targetAngleFormat;
   t.targetZone = run.target.zone;
@@ -349,7 +349,7 @@ int RunTextDriver(RunContext& run) {
   sheet.Init();
   sheet.engine = params.engine;
   sheet.system = run.target.system;
-  sheet.coordType = run.target.coordType;
+  sheet.coordType = run.target.type;
   sheet.zoneWidth = run.target.zoneWidth;
   sheet.zone = run.target.zone;
   sheet.sheetScale = MS_5000;
@@ -409,29 +409,29 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
 
 int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text) {
   if (swap) SwapAxes(x, y);
-  const bool planeSource = source.coordType == CT_XY && source.system >= CS_1930 && source.system <= CS_BESSEL;
+  const bool planeSource = source.type == CT_XY && source.system >= CS_1930 && source.system <= CS_BESSEL;
   if (planeSource) {
     *x += sourceOffsetX;
     *y += sourceOffsetY;
   }
   OwnGeographic own;
-  if (!IsInsideBulgaria(source.system, source.coordType, source.zoneWidth, source.zone, *x, *y, *h, &own)) {
+  if (!IsInsideBulgaria(source.system, source.type, source.zoneWidth, source.zone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     return PR_OUTSIDE;
   }
   foundZone = target.zone;
   const int result =
-      EngineTransformPoint(engine, source.system, source.coordType, source.zoneWidth, source.heightSystem,
-                           target.system, target.coordType, target.zoneWidth, target.heightSystem, source.zone,
-                           &foundZone, x, y, h, text, source.additional, target.additional, -1, &own);
+      EngineTransformPoint(engine, source.system, source.type, source.zoneWidth, source.heightSystem, target.system,
+                           target.type, target.zoneWidth, target.heightSystem, source.zone, &foundZone, x, y, h, text,
+                           source.additional, target.additional, -1, &own);
   // After a route failure the point is -1 throughout. Without an undulation
   // the position did move: it leaves in the output form like any other, so
   // writers never take radians for the output's angle format.
   if (result != PR_DONE && result != PR_NO_UNDULATION) return result;
-  if (target.coordType == CT_BL) {
+  if (target.type == CT_BL) {
     *x = RadiansToAngle(*x, targetAngleFormat);
     *y = RadiansToAngle(*y, targetAngleFormat);
-  } else if (target.coordType == CT_XY && target.system >= CS_1930 && target.system <= CS_BESSEL) {
+  } else if (target.type == CT_XY && target.system >= CS_1930 && target.system <= CS_BESSEL) {
     *x -= targetOffsetX;
     *y -= targetOffsetY;
   }
@@ -496,13 +496,13 @@ bool UseCompanionProjection(RunContext& run) {
   const bool heightKnown = prj.heightSystem != HS_UNKNOWN;
   // Only the horizontal system is asked about; a height system the file
   // names comes with it on Yes.
-  const bool differs = prj.system != s.system || prj.coordType != s.coordType ||
+  const bool differs = prj.system != s.system || prj.coordType != s.type ||
                        (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone);
   if (!differs) return false;
   const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
   if (!run.prompts || !run.prompts->AskYesNo(question, CPlainString("Ploteria"))) return false;
   run.source.system = prj.system;
-  run.source.coordType = prj.coordType;
+  run.source.type = prj.coordType;
   run.source.zoneWidth = prj.zoneWidth;
   run.source.zone = prj.zone;
   if (heightKnown) run.source.heightSystem = prj.heightSystem;
@@ -537,7 +537,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   // A plane or UTM target: the zone the points used; a file whose points
   // went to several zones has no one description.
   int zone = params.foundZone;
-  if (run.target.coordType == CT_XY || run.target.coordType == CT_UTM) {
+  if (run.target.type == CT_XY || run.target.type == CT_UTM) {
     if (params.zonesUsed.Several()) {
       RemoveCompanionPrj(output);
       note(kx::TextId::PrjSeveralZones);
@@ -546,8 +546,8 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
     zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
   }
   prj.wktFlavour = flavour;
-  PrjFileInfoSetSystem(&prj, run.target.system, run.target.coordType, run.target.zoneWidth, run.target.heightSystem,
-                       zone, params.outputAngleFormat);
+  PrjFileInfoSetSystem(&prj, run.target.system, run.target.type, run.target.zoneWidth, run.target.heightSystem, zone,
+                       params.outputAngleFormat);
   const int written = WriteCompanionPrj(&prj, output);
   if (written == PRJ_WRITTEN) return;
   note(written == PRJ_CANNOT_CREATE    ? kx::TextId::PrjCannotWrite
@@ -591,7 +591,7 @@ void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& si
   CPlainString line;
   line.Format(kx::Text(labels.system, language), CoordSystemLongName(side.system, language).c_str());
   WriteTextToFile(logPath, line, true);
-  line.Format(kx::Text(labels.type, language), CoordTypeName(side.coordType, language).c_str());
+  line.Format(kx::Text(labels.type, language), CoordTypeName(side.type, language).c_str());
   WriteTextToFile(logPath, line, true);
   if (side.zoneWidth != ZW_UNKNOWN)
     WriteTextToFile(logPath,
@@ -603,7 +603,7 @@ void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& si
   if (side.zone != NO_VALUE) {
     line.Format("%s%d", label, side.zone);
     WriteTextToFile(logPath, line, true);
-  } else if (side.coordType == CT_XY) {
+  } else if (side.type == CT_XY) {
     WriteTextToFile(logPath, CPlainString(label) + kx::Text(kx::TextId::LogAutoZone, language), true);
   }
   line.Format(kx::Text(labels.height, language), HeightSystemName(side.heightSystem, language).c_str());

@@ -30,14 +30,14 @@ int RunDxfDriver(RunContext& run) {
 
   DxfTransformer t;
   // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
-  t.decimals = run.target.coordType == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
+  t.decimals = run.target.type == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
   t.logging = run.logs.programOn;
   t.logFile = run.logs.program;
   t.english = run.english;
   t.rotation = run.options.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
   t.angleFormat = params.outputAngleFormat;
-  t.targetCoordType = run.target.coordType;
-  t.sourceCoordType = run.source.coordType;
+  t.targetCoordType = run.target.type;
+  t.sourceCoordType = run.source.type;
   t.SetStatusCallbacks(run.status);
   PointCounter counter{TransformPointCallback, &params, &run.result};
   t.SetPointCallback(CountingPointCallback, &counter);

@@ -50,7 +50,7 @@ int RunMifDriver(RunContext& run) {
   routine.targetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
   context.routine = &routine;
-  context.degreesIn = run.source.coordType == CT_BL;
+  context.degreesIn = run.source.type == CT_BL;
   context.summary = &run.result;
 
   MifFileRun mif;
@@ -60,7 +60,7 @@ int RunMifDriver(RunContext& run) {
   mif.logging = run.logs.programOn;
   mif.logFile = run.logs.program;
   mif.targetSystem = run.target.system;
-  mif.targetType = run.target.coordType;
+  mif.targetType = run.target.type;
   mif.targetZoneWidth = run.target.zoneWidth;
   mif.targetZone = &routine.foundZone;
   mif.decimals = run.options.decimals;
@@ -78,7 +78,7 @@ int RunMifDriver(RunContext& run) {
 
 int RunGpsReportDriver(RunContext& run) {
   PointRoutine routine = PointRoutineOf(run);
-  routine.source.coordType = CT_BL;  // reports give latitude and longitude
+  routine.source.type = CT_BL;  // reports give latitude and longitude
   routine.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
@@ -87,7 +87,7 @@ int RunGpsReportDriver(RunContext& run) {
   report.pointData = &counter;
   report.logging = run.logs.programOn;
   report.logFile = run.logs.program;
-  report.targetType = run.target.coordType;
+  report.targetType = run.target.type;
   report.angleFormat = run.options.targetAngleFormat;
   report.decimals = run.options.decimals;
   report.english = run.english;

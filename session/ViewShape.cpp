@@ -13,9 +13,9 @@ int RunShapeDriver(RunContext& run) {
   CSHPFormat shp;
   shp.SetLogFile(run.logs.programOn, run.logs.program);
   shp.english = run.english;
-  shp.decimals = run.target.coordType == CT_BL ? 10 : run.options.decimals;
-  shp.sourceType = run.source.coordType;
-  shp.targetType = run.target.coordType;
+  shp.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
+  shp.sourceType = run.source.type;
+  shp.targetType = run.target.type;
   shp.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
   PointCounter counter{TransformPointCallback, &params, &run.result};

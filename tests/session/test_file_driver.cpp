@@ -212,8 +212,8 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
   };
   const Case cases[] = {
       {"geographic source: no zone line for an automatic zone",
-       {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, 0},
-       {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS, 0},
+       {{CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, 0},
+       {{CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, 0},
        "\r\nSource coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"
        "Source coordinate type:   BL (geographic)\r\n"
        "Source height system:     geodetic\r\n"
@@ -225,8 +225,8 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
        "\r\nPlane transform accuracy - 0.05 meters\r\n"
        "Height transform accuracy - no transform\r\n"},
       {"additional system: no route, unknown accuracies",
-       {1000, CT_XY, ZW_6DEGREE, 21, HS_UNKNOWN, 1},
-       {CS_1930, CT_XY, ZW_6DEGREE, NO_VALUE, HS_BALTIC, 0},
+       {{1000, CT_XY, ZW_6DEGREE, 21, HS_UNKNOWN}, 1},
+       {{CS_1930, CT_XY, ZW_6DEGREE, NO_VALUE, HS_BALTIC}, 0},
        "\r\nSource coordinate system: \r\n"
        "Source coordinate type:   xy (plane)\r\n"
        "Source zone width:        6 degrees\r\n"
@@ -240,8 +240,8 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
        "\r\nPlane transform accuracy - unknown\r\n"
        "Height transform accuracy - unknown\r\n"},
       {"Bessel polynomial route: the missing parameter block is named",
-       {CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_NO_CONVERSION, 0},
-       {CS_BESSEL, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_NO_CONVERSION, 0},
+       {{CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE, HS_NO_CONVERSION}, 0},
+       {{CS_BESSEL, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_NO_CONVERSION}, 0},
        "\r\nSource coordinate system: Coordinate system 1942/83\r\n"
        "Source coordinate type:   xy (plane)\r\n"
        "Source zone width:        6 degrees\r\n"
@@ -544,7 +544,7 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
             (std::vector<std::string>{"Искате ли да използвате дефинираната проекция на файла | Ploteria",
                                       "Do you want to use file projection parameters | Ploteria"}));
   EXPECT_EQ(view.RunSource.system, CS_1942);
-  EXPECT_EQ(view.RunSource.coordType, CT_XY);
+  EXPECT_EQ(view.RunSource.type, CT_XY);
   EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);
   EXPECT_EQ(view.RunSource.zone, 27);
   // The view's own settings stay.
@@ -565,7 +565,7 @@ TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones)
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
   const CPlainString input = PathText("pts.txt");
   const CPlainString output = PathText("pts_tr.txt");
-  view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
+  view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
   app.WKTFormat = 1;
   view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {35, 35}));
   const std::string written = kxtest::ReadBytes(dir / "pts_tr.prj");
@@ -593,7 +593,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   kxtest::WriteBytes(dir / "Survey.shp", "shapes");
   kxtest::WriteBytes(dir / "Survey.prj", "the shapefile's");
   kxtest::WriteBytes(dir / "survey.prj", "earlier output's");
-  view.RunTarget = {CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007, 0};
+  view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
 
   // No flavour chosen: nothing written, nothing removed.
   app.WKTFormat = -1;
@@ -625,7 +625,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
 TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
   const CPlainString input = PathText("pts.txt");
   const CPlainString output = PathText("pts_tr.txt");
-  view.RunTarget = {CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC, 0};
+  view.RunTarget = {{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}, 0};
   app.WKTFormat = 0;
   app.engbul = 0;
   kxtest::WriteBytes(dir / "pts_tr.prj", "earlier");
@@ -640,7 +640,7 @@ TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
   view.WriteOutputProjection(input, output, one);
   EXPECT_NE(kxtest::ReadBytes(dir / "pts_tr.prj").find("PARAMETER[\"Central_Meridian\",27.0]"), std::string::npos);
   // A geographic target has no zone to differ in.
-  view.RunTarget = {CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, 0};
+  view.RunTarget = {{CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC}, 0};
   view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {24, 27}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj").rfind("GEOGCS[", 0), 0u);
 }
