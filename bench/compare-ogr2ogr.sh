@@ -6,6 +6,10 @@
 #   - a shapefile of polylines (LINES lines of 50 vertices), through the
 #     shapefile transformer (point-driver --shapefile) and ogr2ogr to a
 #     shapefile;
+#   - a DXF drawing of the same LINES polylines (LWPOLYLINE), through the DXF
+#     transformer (point-driver --dxf) and ogr2ogr to DXF;
+#   - a MIF/MID pair of the same LINES polylines, through the MIF transformer
+#     (point-driver --mif) and ogr2ogr to MapInfo MIF;
 #   - a point text file of POINTS "name northing easting height" lines,
 #     through the point text transformer (point-driver --text-file) and
 #     ogr2ogr reading the same points as CSV and writing CSV.
@@ -43,6 +47,9 @@ awk -v n="$lines" 'BEGIN {
 }' >"$work/lines.csv"
 ogr2ogr -f "ESRI Shapefile" "$work/lines.shp" "$work/lines.csv" -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO \
   -nlt LINESTRING -a_srs "$utm" 2>/dev/null
+# The same polylines as a DXF drawing and a MIF/MID pair (not timed).
+ogr2ogr -f DXF "$work/lines.dxf" "$work/lines.shp" 2>/dev/null
+ogr2ogr -f "MapInfo File" "$work/lines.mif" "$work/lines.shp" -dsco FORMAT=MIF 2>/dev/null
 
 # Points: the program reads northing before easting; the CSV has both named.
 awk -v n="$points" 'BEGIN {
@@ -70,6 +77,19 @@ gdal_shp() {
   rm -f "$work"/gdal.*
   ogr2ogr -f "ESRI Shapefile" "$work/gdal.shp" "$work/lines.shp" -s_srs "$utm" -t_srs "$cadastral"
 }
+ours_dxf() { "$driver" --dxf "$work/lines.dxf" "$work/ours.dxf" "${sides[@]}"; }
+gdal_dxf() {
+  rm -f "$work/gdal.dxf"
+  ogr2ogr -f DXF "$work/gdal.dxf" "$work/lines.dxf" -s_srs "$utm" -t_srs "$cadastral"
+}
+ours_mif() { "$driver" --mif "$work/lines.mif" "$work/ours.mif" "${sides[@]}"; }
+gdal_mif() {
+  rm -f "$work"/gdal.mi[fd]
+  # Without its warning that the driver might reproject by itself: the
+  # coordinates written are reprojected all the same.
+  { ogr2ogr -f "MapInfo File" "$work/gdal.mif" "$work/lines.mif" -dsco FORMAT=MIF -s_srs "$utm" -t_srs "$cadastral" \
+      2>&1 1>&3 | { grep -v 'Target SRS unknown not taken into account' || true; } >&2; } 3>&1
+}
 ours_txt() { "$driver" --text-file "$work/points.txt" "$work/ours.txt" "${sides[@]}"; }
 gdal_txt() {
   rm -f "$work/gdal.csv"
@@ -80,19 +100,30 @@ gdal_txt() {
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 t_ours_shp=$(best ours_shp)
 t_gdal_shp=$(best gdal_shp)
+t_ours_dxf=$(best ours_dxf)
+t_gdal_dxf=$(best gdal_dxf)
+t_ours_mif=$(best ours_mif)
+t_gdal_mif=$(best gdal_mif)
 t_ours_txt=$(best ours_txt)
 t_gdal_txt=$(best gdal_txt)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # The same results: the largest difference over a sample, in metres.
-shp_worst=$(paste <(ogrinfo -q -al "$work/ours.shp" | grep -o 'LINESTRING ([^)]*' | awk 'NR % 97 == 1' | head -200) \
-                  <(ogrinfo -q -al "$work/gdal.shp" | grep -o 'LINESTRING ([^)]*' | awk 'NR % 97 == 1' | head -200) |
-            awk -F'\t' '{
-              gsub(/LINESTRING \(/, "", $1); gsub(/LINESTRING \(/, "", $2)
-              na = split($1, a, ","); split($2, b, ",")
-              for (i = 1; i <= na; i++) { split(a[i], p, " "); split(b[i], q, " ")
-                d = (p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2; if (d > m) m = d }
-            } END { printf "%.4f", sqrt(m) }')
+# Polylines: every 97th of the first ones read back by ogrinfo, vertex by vertex.
+lines_worst() {
+  paste <(ogrinfo -q -al "$1" | grep -o 'LINESTRING[ Z]*([^)]*' | awk 'NR % 97 == 1' | head -200) \
+        <(ogrinfo -q -al "$2" | grep -o 'LINESTRING[ Z]*([^)]*' | awk 'NR % 97 == 1' | head -200) |
+    awk -F'\t' '{
+      gsub(/LINESTRING[ Z]*\(/, "", $1); gsub(/LINESTRING[ Z]*\(/, "", $2)
+      na = split($1, a, ","); nb = split($2, b, ","); if (na != nb || na == 0) bad = 1
+      for (i = 1; i <= na; i++) { split(a[i], p, " "); split(b[i], q, " ")
+        d = (p[1] - q[1]) ^ 2 + (p[2] - q[2]) ^ 2; if (d > m) m = d }
+      n++
+    } END { if (bad || n == 0) printf "MISMATCH"; else printf "%.4f", sqrt(m) }'
+}
+shp_worst=$(lines_worst "$work/ours.shp" "$work/gdal.shp")
+dxf_worst=$(lines_worst "$work/ours.dxf" "$work/gdal.dxf")
+mif_worst=$(lines_worst "$work/ours.mif" "$work/gdal.mif")
 txt_worst=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/ours.txt") \
                   <(awk -F, 'NR > 1 && (NR - 1) % 1000 == 1 { print $2, $1 }' "$work/gdal.csv") |
             awk '{ d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > m) m = d } END { printf "%.4f", sqrt(m) }')
@@ -102,6 +133,14 @@ echo "shapefile:  $lines polylines of 50 vertices"
 echo "  point-driver --shapefile: $t_ours_shp s"
 echo "  ogr2ogr:                  $t_gdal_shp s"
 echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_shp" "$t_ours_shp")   largest difference $shp_worst m"
+echo "DXF:        $lines polylines (LWPOLYLINE) of 50 vertices"
+echo "  point-driver --dxf:       $t_ours_dxf s"
+echo "  ogr2ogr:                  $t_gdal_dxf s"
+echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_dxf" "$t_ours_dxf")   largest difference $dxf_worst m"
+echo "MIF/MID:    $lines polylines of 50 vertices"
+echo "  point-driver --mif:       $t_ours_mif s"
+echo "  ogr2ogr:                  $t_gdal_mif s"
+echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_mif" "$t_ours_mif")   largest difference $mif_worst m"
 echo "point text: $points points"
 echo "  point-driver --text-file: $t_ours_txt s"
 echo "  ogr2ogr (CSV):            $t_gdal_txt s"

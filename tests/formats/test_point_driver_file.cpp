@@ -1,11 +1,14 @@
 // The point driver's file mode: a free-column file of ETRS89 geographic
 // points to BGS2005 UTM 35, compared with PROJ (case 6 of
-// tests/data/route/end_to_end_proj.csv), and its printed counts.
+// tests/data/route/end_to_end_proj.csv), and its printed counts; its DXF
+// and MIF modes on a two-vertex polyline, BGS2005 UTM 35 to the cadastral
+// Lambert system, compared with PROJ's cs2cs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/TestUtil.h"
 #include "engine/CsvRows.h"
@@ -66,6 +69,73 @@ TEST(PointDriverFile, TransformsAFileAndCountsItsPoints) {
   EXPECT_NE(status, 0);
   RunDriver("--text-file a b ETRS89 CT_BL", &status);
   EXPECT_NE(status, 0);
+}
+
+// The numbers of a text that follow the marker, in order (blank or line
+// separated, DXF group codes included).
+std::vector<double> NumbersAfter(const std::string& text, const std::string& marker) {
+  std::vector<double> numbers;
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return numbers;
+  at += marker.size();
+  while (at < text.size()) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos) break;
+    const std::size_t end = text.find_first_of(" \t\r\n", start);
+    double v = 0;
+    if (kx::ParseDouble(text.substr(start, end - start), &v) == 0) break;
+    numbers.push_back(v);
+    at = end;
+  }
+  return numbers;
+}
+
+TEST(PointDriverFile, DxfAndMifPolylinesMatchProj) {
+  // cs2cs from "+proj=utm +zone=35 +ellps=GRS80" to "+proj=lcc +lat_1=42
+  // +lat_2=43.3333333333333 +lat_0=42.6678756833333 +lon_0=25.5 +x_0=500000
+  // +y_0=4725824.3591 +ellps=GRS80": easting, northing.
+  const double in[2][2] = {{320000, 4600000}, {420000, 4750000}};
+  const double proj[2][2] = {{445110.4576, 4599805.9278}, {542478.2402, 4751563.9091}};
+  const std::string sides = " BGS2005 CT_UTM ZW_6DEGREE 35 NONE BGSLAMBERT CT_CAD ZW_UNKNOWN NO_VALUE NONE";
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.dxf",
+                     "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n320000\n20\n4600000\n"
+                     "10\n420000\n20\n4750000\n0\nENDSEC\n0\nEOF\n");
+  kxtest::WriteBytes(dir / "in.mif",
+                     "Version 300\nDelimiter \",\"\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n\n"
+                     "Pline 2\n320000 4600000\n420000 4750000\n");
+  kxtest::WriteBytes(dir / "in.mid", "1\n");
+  struct Case {
+    const char* mode;
+    const char* ext;
+    const char* marker;
+    bool codes;  // DXF: every value follows its group code
+  };
+  for (const Case& c : {Case{"--dxf", ".dxf", "LWPOLYLINE", true}, Case{"--mif", ".mif", "Pline 2", false}}) {
+    SCOPED_TRACE(c.mode);
+    int status = -1;
+    const std::string printed = RunDriver(std::string(c.mode) + " '" + (dir / ("in" + std::string(c.ext))).string() +
+                                              "' '" + (dir / ("out" + std::string(c.ext))).string() + "'" + sides,
+                                          &status);
+    EXPECT_EQ(status, 0) << printed;
+    EXPECT_NE(printed.find("elapsed: "), std::string::npos) << printed;
+    std::vector<double> v = NumbersAfter(kxtest::ReadBytes(dir / ("out" + std::string(c.ext))), c.marker);
+    if (c.codes) {  // 8 0 90 2 70 0, then code and value pairs: keep the values of 10 and 20
+      std::vector<double> xy;
+      for (std::size_t i = 6; i + 1 < v.size(); i += 2)
+        if (v[i] == 10 || v[i] == 20) xy.push_back(v[i + 1]);
+      v = xy;
+    }
+    ASSERT_EQ(v.size(), 4u);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NE(v[2 * k], in[k][0]);
+      EXPECT_NEAR(v[2 * k], proj[k][0], 0.0015);
+      EXPECT_NEAR(v[2 * k + 1], proj[k][1], 0.0015);
+    }
+    RunDriver(std::string(c.mode) + " '" + (dir / "missing").string() + "' '" + (dir / "o").string() + "'" + sides,
+              &status);
+    EXPECT_NE(status, 0);
+  }
 }
 
 }  // namespace

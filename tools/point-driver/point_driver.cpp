@@ -36,6 +36,14 @@
 //
 // The same for a shapefile set through the shapefile transformer (plane
 // input; geographic values in decimal degrees); prints the elapsed time.
+//
+// usage: point-driver [--params DIR] --dxf IN.dxf OUT.dxf  source(5) target(5)
+// usage: point-driver [--params DIR] --mif IN.mif OUT.mif  source(5) target(5)
+//
+// The same for an ASCII DXF drawing through the DXF transformer, and for a
+// MIF/MID pair through the MIF transformer (the MIF library is loaded from
+// the folder of this program); both print the points moved and failed and
+// the elapsed time.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +58,9 @@
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
+#include "formats/DxfTransformer.h"
+#include "formats/MifLibrary.h"
+#include "formats/MifTransformer.h"
 #include "formats/PointCallback.h"
 #include "formats/SHPFormat.h"
 #include "formats/TextFileTransformer.h"
@@ -222,6 +233,66 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
   return 0;
 }
 
+// The --dxf mode.
+int RunDxf(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
+  Side from{}, to{};
+  if (!ParseSides(t, &from, &to)) return 2;
+  TransformPointParams params = FileRunParams(engine, from, to);
+  // Drawings hold easting before northing.
+  params.swapInput = params.swapOutput = 1;
+  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
+  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  DxfTransformer dxf;
+  dxf.decimals = to.type == CT_BL ? 10 : 3;
+  dxf.angleFormat = params.outputAngleFormat;
+  dxf.sourceCoordType = from.type;
+  dxf.targetCoordType = to.type;
+  dxf.SetPointCallback(TransformPointCallback, &params);
+  const auto start = std::chrono::steady_clock::now();
+  const int ok = dxf.TransformDxfFile(std::filesystem::path(input), std::filesystem::path(output));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  params.Release();
+  if (!ok) {
+    std::fprintf(stderr, "error: %s cannot be read (or is binary) or %s cannot be written\n", input, output);
+    return 1;
+  }
+  std::printf("points moved: %lld\npoints failed: %lld\nelapsed: %s s\n", dxf.pointsMoved, dxf.pointsFailed,
+              kx::FixedText(seconds, 3).c_str());
+  return 0;
+}
+
+// The --mif mode: the library gives x northing, y easting, as the point callback takes them.
+int RunMif(::Transform& engine, const std::filesystem::path& folder, const char* input, const char* output,
+           const std::vector<std::string_view>& t) {
+  Side from{}, to{};
+  if (!ParseSides(t, &from, &to)) return 2;
+  TransformPointParams params = FileRunParams(engine, from, to);
+  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
+  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  MifFileRun mif;
+  mif.libraryPath = CPlainString(kx::Utf8ToCp1251((folder / kMifLibraryFileName).string()));
+  mif.point = TransformPointCallback;
+  mif.pointData = &params;
+  mif.targetSystem = to.system;
+  mif.targetType = to.type;
+  mif.targetZoneWidth = to.zoneWidth;
+  mif.targetZone = &params.foundZone;
+  mif.decimals = to.type == CT_BL ? 10 : 3;
+  mif.message = [](const CPlainString& text, const CPlainString&) {
+    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(text.View()).c_str());
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const int ok = RunMifFile(mif, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  params.Release();
+  if (!ok) {
+    std::fprintf(stderr, "error: %s cannot be read or %s cannot be written, or points failed\n", input, output);
+    return 1;
+  }
+  std::printf("elapsed: %s s\n", kx::FixedText(seconds, 3).c_str());
+  return 0;
+}
+
 // The --text-file mode; the tokens after IN and OUT are the two sides.
 int RunTextFile(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
   Side from{}, to{};
@@ -281,15 +352,17 @@ int main(int argc, char** argv) {
   bool sheet = false;
   const char* textIn = nullptr;
   const char* textOut = nullptr;
-  bool shapefile = false;
+  std::string_view mode;
   std::vector<std::string_view> sides;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
       sheet = true;
-    } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0) && i + 2 < argc) {
-      shapefile = argv[i][2] == 's';
+    } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0 ||
+                std::strcmp(argv[i], "--dxf") == 0 || std::strcmp(argv[i], "--mif") == 0) &&
+               i + 2 < argc) {
+      mode = argv[i];
       textIn = argv[++i];
       textOut = argv[++i];
       while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) sides.push_back(argv[++i]);
@@ -299,8 +372,10 @@ int main(int argc, char** argv) {
                    "       %s [--params DIR] --text-file IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
                    " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
                    "       %s [--params DIR] --shapefile IN.shp OUT.shp SYSTEM TYPE WIDTH ZONE HEIGHTS"
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
+                   "       %s [--params DIR] --dxf|--mif IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
                    " SYSTEM TYPE WIDTH ZONE HEIGHTS\n",
-                   argv[0], argv[0], argv[0]);
+                   argv[0], argv[0], argv[0], argv[0]);
       return 2;
     }
   }
@@ -309,7 +384,9 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
-  if (textIn && shapefile) return RunShapefile(engine, textIn, textOut, sides);
+  if (textIn && mode == "--shapefile") return RunShapefile(engine, textIn, textOut, sides);
+  if (textIn && mode == "--dxf") return RunDxf(engine, textIn, textOut, sides);
+  if (textIn && mode == "--mif") return RunMif(engine, ProgramFolder(argv[0]), textIn, textOut, sides);
   if (textIn) return RunTextFile(engine, textIn, textOut, sides);
 
   std::string line;
