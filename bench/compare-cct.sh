@@ -37,18 +37,8 @@ pipeline=(+proj=pipeline
   +step +inv +proj=cart +a=6378137 +f=0.003352810681182319
   +step +proj=utm +zone=35 +a=6378137 +f=0.003352810681182319)
 
-now() { date +%s.%N; }
-best() {  # best of three wall-clock times of the command
-  local b="" t0 t1 t
-  for _ in 1 2 3; do
-    t0=$(now)
-    "$@" >/dev/null
-    t1=$(now)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-    if [ -z "$b" ] || awk -v a="$t" -v b="$b" 'BEGIN { exit !(a < b) }'; then b=$t; fi
-  done
-  echo "$b"
-}
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 run_driver() {
   "$driver" --text-file "$work/points.txt" "$work/driver-out.txt" 1942/83 CT_XY ZW_6DEGREE 27 NONE \
     BGS2005 CT_UTM ZW_6DEGREE 35 NONE

@@ -60,18 +60,8 @@ awk -v n="$points" 'BEGIN {
 }' >"$work/points.txt"
 awk 'BEGIN { print "name,x,y,h" } { print $1 "," $3 "," $2 "," $4 }' "$work/points.txt" >"$work/points.csv"
 
-now() { date +%s.%N; }
-best() {  # best of three wall-clock times of the command
-  local b="" t0 t1 t
-  for _ in 1 2 3; do
-    t0=$(now)
-    "$@" >/dev/null
-    t1=$(now)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-    if [ -z "$b" ] || awk -v a="$t" -v b="$b" 'BEGIN { exit !(a < b) }'; then b=$t; fi
-  done
-  echo "$b"
-}
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 ours_shp() { rm -f "$work"/ours.*; "$driver" --shapefile "$work/lines.shp" "$work/ours.shp" "${sides[@]}"; }
 gdal_shp() {
   rm -f "$work"/gdal.*

@@ -206,15 +206,26 @@ TransformPointParams FileRunParams(::Transform& engine, const Side& from, const 
   return params;
 }
 
+// The record of a drawing's run (shapefile, DXF, MIF): degrees or metres on
+// each side; `eastingFirst` for files that hold easting before northing.
+TransformPointParams DrawingRunParams(::Transform& engine, const Side& from, const Side& to, bool eastingFirst) {
+  TransformPointParams params = FileRunParams(engine, from, to);
+  if (eastingFirst) params.swapInput = params.swapOutput = 1;
+  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
+  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  return params;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The --shapefile mode.
 int RunShapefile(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
   Side from{}, to{};
   if (!ParseSides(t, &from, &to)) return 2;
-  TransformPointParams params = FileRunParams(engine, from, to);
   // Drawings hold easting before northing.
-  params.swapInput = params.swapOutput = 1;
-  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
-  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  TransformPointParams params = DrawingRunParams(engine, from, to, true);
   CSHPFormat shp;
   shp.decimals = to.type == CT_BL ? 10 : 3;
   shp.sourceType = from.type;
@@ -224,7 +235,7 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
   const auto start = std::chrono::steady_clock::now();
   const bool ok = shp.TransformFile(CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)),
                                     CPlainString(""));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = SecondsSince(start);
   if (!ok) {
     std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.GetRunSummary().View()).c_str());
     return 1;
@@ -237,11 +248,8 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
 int RunDxf(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
   Side from{}, to{};
   if (!ParseSides(t, &from, &to)) return 2;
-  TransformPointParams params = FileRunParams(engine, from, to);
   // Drawings hold easting before northing.
-  params.swapInput = params.swapOutput = 1;
-  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
-  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  TransformPointParams params = DrawingRunParams(engine, from, to, true);
   DxfTransformer dxf;
   dxf.decimals = to.type == CT_BL ? 10 : 3;
   dxf.angleFormat = params.outputAngleFormat;
@@ -250,7 +258,7 @@ int RunDxf(::Transform& engine, const char* input, const char* output, const std
   dxf.SetPointCallback(TransformPointCallback, &params);
   const auto start = std::chrono::steady_clock::now();
   const int ok = dxf.TransformDxfFile(std::filesystem::path(input), std::filesystem::path(output));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = SecondsSince(start);
   params.Release();
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read (or is binary) or %s cannot be written\n", input, output);
@@ -266,9 +274,7 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
            const std::vector<std::string_view>& t) {
   Side from{}, to{};
   if (!ParseSides(t, &from, &to)) return 2;
-  TransformPointParams params = FileRunParams(engine, from, to);
-  params.inputAngleFormat = from.type == CT_BL ? AF_DDD : AF_METRES;
-  params.outputAngleFormat = to.type == CT_BL ? AF_DDD : AF_METRES;
+  TransformPointParams params = DrawingRunParams(engine, from, to, false);
   MifFileRun mif;
   mif.libraryPath = CPlainString(kx::Utf8ToCp1251((folder / kMifLibraryFileName).string()));
   mif.point = TransformPointCallback;
@@ -283,7 +289,7 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
   };
   const auto start = std::chrono::steady_clock::now();
   const int ok = RunMifFile(mif, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = SecondsSince(start);
   params.Release();
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written, or points failed\n", input, output);
@@ -327,7 +333,7 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   const auto start = std::chrono::steady_clock::now();
   const bool ok =
       TransformColumnFile(transformer, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = SecondsSince(start);
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written\n", input, output);
     return 1;
