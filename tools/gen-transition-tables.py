@@ -6,10 +6,17 @@ usage: tools/gen-transition-tables.py TABLES.md > engine/TransitionTables.cpp
 TABLES.md is the Markdown text that holds the polynomial and seven-parameter
 tables. Each table is found by the caption line before it, its header is
 checked column by column, and every number is copied as written, so the
-generated arrays hold exactly the published digits.
+generated arrays hold exactly the published digits. The text goes through
+clang-format with the repository's .clang-format, so a regenerated file is
+the committed one and passes the format check.
 """
+import os
 import re
+import shutil
+import subprocess
 import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 NUMBER = re.compile(r"^-?\d+(\.\d+)?([eE]-?\d+)?$")
 
@@ -142,7 +149,19 @@ def main():
         'static_assert(SetsRunFrom(kPolynomialZone21Cubic, kPolynomialCubicFirstSet), "cubic terms: set order");',
         'static_assert(SetsRunFrom(kPolynomialZone27, 1), "zone 27: set order");',
     ]
-    sys.stdout.write("\n".join(out) + "\n")
+    sys.stdout.write(formatted("\n".join(out) + "\n"))
+
+
+def formatted(text):
+    """The text as clang-format lays out engine/TransitionTables.cpp."""
+    tool = shutil.which(os.environ.get("CLANG_FORMAT", "clang-format"))
+    if tool is None:
+        sys.exit("clang-format not found (tools/install-deps.sh installs it)")
+    target = os.path.join(REPO, "engine", "TransitionTables.cpp")
+    run = subprocess.run([tool, f"--assume-filename={target}"], input=text, capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"clang-format failed: {run.stderr.strip()}")
+    return run.stdout
 
 
 if __name__ == "__main__":
