@@ -1,5 +1,6 @@
 #include "engine/RouteTable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -281,6 +282,16 @@ void ResetTransitionSettings() {
 void ResetRouteTables() {
   BuildRouteTable();
   ResetTransitionSettings();
+}
+
+void SaveRouteTables(RouteTables* tables) {
+  std::copy(std::begin(RouteTable), std::end(RouteTable), std::begin(tables->entries));
+  std::copy(std::begin(TransitionSettings), std::end(TransitionSettings), std::begin(tables->settings));
+}
+
+void UseRouteTables(const RouteTables& tables) {
+  std::copy(std::begin(tables.entries), std::end(tables.entries), std::begin(RouteTable));
+  std::copy(std::begin(tables.settings), std::end(tables.settings), std::begin(TransitionSettings));
 }
 
 namespace {

@@ -3,8 +3,9 @@
 // that choose each transition's parameter set and method, and the reader of
 // "sysparamfile.cfg" that overrides the defaults of both.
 //
-// The tables are process-wide: filled once when the engine initialises and
-// read by every point transformation afterwards.
+// Each engine (Transform) owns its tables, filled when it initialises. The
+// point functions read the tables in use: those of the engine that last
+// initialised or was activated, or the built-in ones that tests set.
 #pragma once
 
 #include <cstdint>
@@ -97,3 +98,16 @@ void ApplySysParamText(std::string_view text, const CPlainString& logFile = CPla
 // Rebuilds the route table and resets the settings: the built-in state,
 // as without a parameter file. Tests start from it.
 void ResetRouteTables();
+
+// ---- the tables of one engine ----
+
+// A copy of a route table and its transition settings.
+struct RouteTables {
+  RouteEntry entries[kRouteTableSize];
+  TransitionSetting settings[kTransitionCount];
+};
+
+// The tables in use, copied out.
+void SaveRouteTables(RouteTables* tables);
+// Puts a copy of the tables in use.
+void UseRouteTables(const RouteTables& tables);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/Egm96.h"
 #include "engine/HeightGrid.h"
@@ -36,14 +37,33 @@ bool ToEtrs89Geographic(const Location& at, double* x, double* y, double* h, Own
 bool ConvertHeightAt(int system, int coordType, int zoneWidth, int zone, int source, int target, double undulation,
                      int geoidHeightCode, double cx, double cy, double ch, double* x, double* y, double* h);
 
+// The initialised engines, oldest first, and the one whose tables are in use.
+// Engines live on one thread.
+std::vector<const Transform*> g_engines;
+const Transform* g_inUse = nullptr;
+
 }  // namespace
 
 Transform::Transform() = default;
 
 Transform::~Transform() {
-  FreeRouteTable();
+  std::erase(g_engines, this);
+  if (g_inUse == this) {
+    // The tables go with their engine; a live engine's take their place.
+    g_inUse = nullptr;
+    if (g_engines.empty())
+      FreeRouteTable();
+    else
+      const_cast<Transform*>(g_engines.back())->Activate();
+  }
   delete localGrid_;
   delete egm96_;
+}
+
+void Transform::Activate() {
+  if (!tables_ || g_inUse == this) return;
+  UseRouteTables(*tables_);
+  g_inUse = this;
 }
 
 void Transform::SetParamFolder(CPlainString folder) { paramFolder_ = folder; }
@@ -69,6 +89,11 @@ int Transform::Initialize() {
     if (!localGrid_) localGrid_ = new CHeightGrid();
     BuildRouteTable();
     LoadTransitionSettings(paramFolder_, logFile_);
+    if (!tables_) tables_ = std::make_unique<RouteTables>();
+    SaveRouteTables(tables_.get());
+    g_inUse = this;
+    std::erase(g_engines, this);
+    g_engines.push_back(this);
     if (!egm96_) egm96_ = new Egm96Grid{};
     LoadEgm96Grid(egm96_, paramFolder_);
     if (defaultGridFile_.IsEmpty()) defaultGridFile_ = paramFolder_ + "geoidbul.grd";
@@ -99,6 +124,7 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
   int used = -1;
   if (modelUsed) *modelUsed = used;
   if (!initialised_) return HR_NOT_INITIALISED;
+  Activate();
   auto noConversion = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
   if (source == target || noConversion(source) || noConversion(target)) return HR_DONE;
   if (*h == 0) return HR_DONE;  // no height

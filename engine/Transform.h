@@ -2,11 +2,14 @@
 // transition settings, the local geoid grid and EGM96, and the engine's log.
 #pragma once
 
+#include <memory>
+
 #include "engine/Types.h"
 #include "platform/PlainString.h"
 
 class CHeightGrid;
 struct Egm96Grid;
+struct RouteTables;
 
 // Results of Transform::TransformHeight.
 enum HeightResult : int {
@@ -39,9 +42,14 @@ class Transform {
   // the log cannot be opened, else 0.
   int WriteLog(CPlainString text);
 
-  // Builds the route table, reads the parameter file, loads EGM96 and opens
-  // the default local grid. Once only; always 0 (a failure is logged).
+  // Builds the engine's route table, reads the parameter file, loads EGM96
+  // and opens the default local grid; the engine's tables are then the ones
+  // in use. Once only; always 0 (a failure is logged).
   int Initialize();
+  // Puts this engine's route table and settings in use for the point
+  // functions (nothing before Initialize). The engine's own operations do it
+  // themselves; another engine's going away never takes them.
+  void Activate();
 
   // The map sheet of a point (see GetMapSheet).
   CPlainString GetMapSheet(int system, int coordType, int zoneWidth, int zone, int scale, double x, double y, double h,
@@ -81,6 +89,7 @@ class Transform {
   CHeightGrid* localGrid_ = nullptr;
   bool applicationFlag_ = false;
   Egm96Grid* egm96_ = nullptr;
+  std::unique_ptr<RouteTables> tables_;  // set by Initialize
 };
 
 // Replaces the height of the point by its conversion between height systems

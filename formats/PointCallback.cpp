@@ -41,6 +41,7 @@ int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordTyp
                          const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel,
                          OwnGeographic* own) {
   if (sourceAdditional || targetAdditional) return PR_DONE;
+  if (engine) engine->Activate();  // the route runs on this engine's tables
   const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
   auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
     return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CsvRows.h"
 #include "common/TestUtil.h"
 #include "engine/HeightGrid.h"
 #include "engine/HeightOracle.h"
 #include "engine/MapSheet.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
+#include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "platform/NumberText.h"
 
@@ -195,6 +198,67 @@ TEST_F(TransformTest, AFailedMoveNeverBuildsAHeightFromTheFailureMark) {
   x = 1000, y = 2000, h = 600;
   EXPECT_EQ(t.TransformHeight(CS_NHRAO, CT_XY, NO_VALUE, NO_VALUE, HS_WGS, HS_BALTIC, &x, &y, &h, HM_AUTOMATIC), 10);
   EXPECT_EQ(h, 600);
+}
+
+// Guards a fault: the route table was one for the process and any engine's
+// destructor emptied it, so a second engine (the self-test beside the
+// window, a test) going away left the first without routes.
+TEST_F(TransformTest, TwoEnginesAliveEachKeepTheirOwnRouteTable) {
+  // 1942/83 plane, meridian 27, to BGS2005 geographic: PROJ's values with
+  // the shipped set 6 (tests/data/route/end_to_end_proj.csv, case 9).
+  std::vector<std::vector<double>> rows;
+  for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv"))
+    if (r[0] == 9) rows.push_back(r);
+  ASSERT_FALSE(rows.empty());
+  // Metres off PROJ of each row, -1 when the point fails.
+  auto offProj = [&](Transform* through) {
+    std::vector<double> off;
+    for (const auto& r : rows) {
+      if (through) through->Activate();
+      double x = r[1], y = r[2], h = r[3];
+      int zone = NO_VALUE;
+      const int result =
+          TransformPoint(CS_1942_83, CT_XY, ZW_6DEGREE, CS_BGS2005, CT_BL, NO_VALUE, 27, &zone, 0, &x, &y, &h, false);
+      off.push_back(result != PR_DONE ? -1
+                                      : std::hypot((x / kPi * 180 - r[4]) * 111000.0,
+                                                   (y / kPi * 180 - r[5]) * 111000.0 * std::cos(Rad(r[4]))));
+    }
+    return off;
+  };
+  auto allWithin = [](const std::vector<double>& off, double metres) {
+    for (double d : off)
+      if (d < 0 || d > metres) return false;
+    return true;
+  };
+
+  ParamFolder shipped;
+  // The other engine's parameter file takes set 1 for the same transition.
+  ParamFolder other;
+  kxtest::WriteBytes(other / "sysparamfile.cfg",
+                     "[Start Params Set]\r\n[TR_4283_BGS2005]\r\n:defaultset\t1\r\n[End Params Set]\r\n");
+  auto a = std::make_unique<Transform>();
+  a->SetParamFolder(shipped.Folder().c_str());
+  a->Initialize();
+  {
+    Transform b;
+    b.SetParamFolder(other.Folder().c_str());
+    b.Initialize();
+    EXPECT_FALSE(allWithin(offProj(&b), 0.01)) << "set 1 should differ from set 6";
+    EXPECT_TRUE(allWithin(offProj(a.get()), 0.001));
+    // An engine that never initialised owns no tables and takes none away.
+    { Transform idle; }
+    EXPECT_TRUE(allWithin(offProj(a.get()), 0.001));
+    // A height conversion runs on its engine's tables: they stay in use.
+    double x = 4641849.8678990575, y = 5367227.3196788915, h = 350;
+    a->TransformHeight(CS_1942_83, CT_XY, ZW_6DEGREE, 27, HS_BALTIC, HS_WGS, &x, &y, &h, HM_EGM96);
+    EXPECT_TRUE(allWithin(offProj(nullptr), 0.001));
+    b.Activate();
+  }
+  // b is gone while its tables were in use: a's come back.
+  EXPECT_TRUE(allWithin(offProj(nullptr), 0.001));
+  a.reset();
+  // The last engine gone: no routes remain.
+  EXPECT_EQ(FindRoute(CS_1942_83, CS_BGS2005), -1);
 }
 
 }  // namespace
