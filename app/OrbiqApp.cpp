@@ -10,9 +10,11 @@
 #include <system_error>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -74,6 +76,7 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   TempDir = FindWorkFolder(platform_);
   SettingsDir = TempDir;
   ReadSettingsFile(*this);
+  UpdateQtTranslation();
 
   if (LogFileFileName.IsEmpty() && !TempDir.IsEmpty()) {
     LogFileFileName = TempDir;
@@ -136,6 +139,8 @@ int COrbiqApp::ExitInstance() {
   Engine.reset();
   DestroyMenus();
   GetColorListHooks().browseForFolder = nullptr;
+  if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
+  qtTranslatorInstalled_ = false;
   return 0;
 }
 
@@ -246,9 +251,24 @@ bool COrbiqApp::OnCommand(int id) {
   }
 }
 
+bool COrbiqApp::UpdateQtTranslation() {
+  if (engbul != 0) {
+    if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
+    qtTranslatorInstalled_ = false;
+    return true;
+  }
+  if (qtTranslatorInstalled_) return true;
+  if (qtTranslator_.isEmpty() &&
+      !qtTranslator_.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  qtTranslatorInstalled_ = QCoreApplication::installTranslator(&qtTranslator_);
+  return qtTranslatorInstalled_;
+}
+
 void COrbiqApp::ChooseLanguage(int english) {
   engbul = english ? 1 : 0;
   DefinedFieldFormat.english = engbul;
+  UpdateQtTranslation();
   RebuildMenus();
   if (mainFrame_) {
     mainFrame_->UpdateLanguageButton();

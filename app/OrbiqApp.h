@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStringList>
+#include <QTranslator>
 
 #include "app/MessageBoxPrompts.h"
 #include "platform/Texts.h"
@@ -90,6 +91,10 @@ class COrbiqApp : public COrbiqAppState {
   CUserPrompts* Prompts() const { return prompts_; }
   // "<program folder>Kartovex.hlp", set at start-up.
   const CPlainString& HelpFilePath() const { return helpFilePath_; }
+  // Qt's own texts (standard buttons, file dialogs, edit menus) follow the
+  // language: Qt's Bulgarian translation is in force while the language is
+  // Bulgarian. False when that translation is not installed.
+  bool UpdateQtTranslation();
 
  protected:
   // Initialises the engine; throws when that fails.
@@ -116,6 +121,8 @@ class COrbiqApp : public COrbiqAppState {
   QPointer<QMenu> fileMenu_, languageMenu_, helpMenu_;
   DesktopOpener desktopOpener_;
   bool helpFailed_ = false;
+  QTranslator qtTranslator_;
+  bool qtTranslatorInstalled_ = false;
 };
 
 // The running application object; null when there is none.

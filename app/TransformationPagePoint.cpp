@@ -57,10 +57,10 @@ void CTransformationPage::FillSettingsGrid() {
   }
   FitSettingsColumns(rows);
   const char* labels[3];
-  if (PointFieldLabels(core->SourceType, labels))
-    for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(QString::fromLatin1(labels[i]));
-  if (PointFieldLabels(core->TargetType, labels))
-    for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(QString::fromLatin1(labels[i]));
+  if (PointFieldLabels(core->SourceType, labels, english))
+    for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(kx::QStringFromCp1251(labels[i]));
+  if (PointFieldLabels(core->TargetType, labels, english))
+    for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(kx::QStringFromCp1251(labels[i]));
 }
 
 void CTransformationPage::FitSettingsColumns(const std::vector<SettingsGridRow>& rows) {

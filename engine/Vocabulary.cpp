@@ -53,7 +53,7 @@ constexpr SystemNames kSystems[] = {
     {CS_1942, "1942", "Coordinate system 1942", u8"Координатна система 1942"_cp},
     {CS_1942_83, "1942/83", "Coordinate system 1942/83", u8"Координатна система 1942/83"_cp},
     {CS_BESSEL, "BESSEL", "Coordinate system Bessel", u8"Координатна система Bessel"_cp},
-    {CS_ETRS89, "ETRS89", "Coordinate system ETRS89, epoh 1989.0", u8"Координатна система ETRS89, епоха 1989.0"_cp},
+    {CS_ETRS89, "ETRS89", "Coordinate system ETRS89, epoch 1989.0", u8"Координатна система ETRS89, епоха 1989.0"_cp},
     {CS_SOFIA, "SOFIA", "Sofia system", u8"Софийска система"_cp},
     {CS_BGS2005, "BGS2005", "Coordinate system BGS2005", u8"Координатна система БГС2005"_cp},
     {CS_OTHER, "OTHER", "Other system...", u8"Друга система..."_cp},
@@ -172,15 +172,26 @@ CPlainString CoordSystemLongName(int id, int language) {
   return CPlainString(IsEnglish(language) ? s->english : s->bulgarian);
 }
 
+namespace {
+
+// The English name of ETRS89 as earlier versions spelt it: still read, never shown.
+constexpr std::string_view kOldEtrs89Name = "Coordinate system ETRS89, epoh 1989.0";
+
+bool IsEnglishName(const SystemNames& s, std::string_view name) {
+  return name == s.english || (s.id == CS_ETRS89 && name == kOldEtrs89Name);
+}
+
+}  // namespace
+
 int CoordSystemFromLongName(const CPlainString& name) {
   for (const auto& s : kSystems)
-    if (name.View() == s.english || name.View() == s.bulgarian) return s.id;
+    if (IsEnglishName(s, name.View()) || name.View() == s.bulgarian) return s.id;
   return CS_OTHER;
 }
 
 CPlainString EllipsoidOfCoordSystem(const CPlainString& longName) {
   for (const auto& s : kSystems) {
-    const bool english = longName.View() == s.english;
+    const bool english = IsEnglishName(s, longName.View());
     if (english || longName.View() == s.bulgarian)
       return EllipsoidName(EllipsoidOfSystem(s.id), english ? LANG_ENGLISH : LANG_BULGARIAN);
   }

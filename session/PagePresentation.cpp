@@ -54,7 +54,7 @@ std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDe
   return rows;
 }
 
-bool PointFieldLabels(int coordType, const char* labels[3]) {
+bool PointFieldLabels(int coordType, const char* labels[3], int english) {
   switch (coordType) {
     case CT_XY:
       labels[0] = "x", labels[1] = "y", labels[2] = "h";
@@ -66,7 +66,9 @@ bool PointFieldLabels(int coordType, const char* labels[3]) {
       labels[0] = "X", labels[1] = "Y", labels[2] = "Z";
       return true;
     case CT_UTM:
-      labels[0] = "X (Northing)", labels[1] = "Y (Easting)", labels[2] = "H";
+      labels[0] = kx::Text(kx::TextId::PageFieldNorthing, english);
+      labels[1] = kx::Text(kx::TextId::PageFieldEasting, english);
+      labels[2] = "H";
       return true;
     default:
       return false;

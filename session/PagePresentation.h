@@ -21,9 +21,10 @@ struct SettingsGridRow {
 // names the input format with " user defined" or " default" on both sides.
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& view, int useDefinedFormat, int english);
 
-// The names of the three point fields of a side by its coordinate type;
-// false (names unchanged) for cadastral and unknown types.
-bool PointFieldLabels(int coordType, const char* labels[3]);
+// The names of the three point fields of a side by its coordinate type, in
+// the language (code page 1251); false (names unchanged) for cadastral and
+// unknown types.
+bool PointFieldLabels(int coordType, const char* labels[3], int english = 1);
 
 // The tip of a page control by its id; "" for controls without one.
 CPlainString PageTipText(int controlId, int english);

@@ -4,10 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -210,6 +214,31 @@ TEST_F(MenusTest, ALanguageSwitchRebuildsMenusAndTitleAndTheNewMenusWork) {
 }
 
 // Routes commands: the view first, then the frame, then the application.
+// Guards a fault: in Bulgarian Qt's own texts (Yes/No of questions, file
+// dialogs, edit menus) stayed English.
+TEST_F(MenusTest, QtsOwnTextsFollowTheLanguage) {
+  const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_bg.qm");
+  if (!QFileInfo::exists(qm))
+    GTEST_SKIP() << qm.toStdString() << " is not installed (qt6-translations-l10n; tools/install-deps.sh installs it)";
+  auto buttons = [] {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    return box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')) + QLatin1Char('/') +
+           box.button(QMessageBox::No)->text().remove(QLatin1Char('&'));
+  };
+  {
+    COrbiqApp app(platform);
+    Start(app, 0);  // a start in Bulgarian
+    EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    Choose(app, ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
+    Choose(app, ID_LANGUAGE_BULGARIAN);
+    EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    app.ExitInstance();
+  }
+  // The translation goes with the program.
+  EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
+}
+
 TEST_F(MenusTest, TheDispatcherAsksTheViewThenTheFrameThenTheApplication) {
   COrbiqApp app(platform);
   Start(app, 0);

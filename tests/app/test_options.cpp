@@ -186,7 +186,7 @@ TEST(OptionsDialog, RadiosCanShowNoneCheckedAndFollowTheState) {
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(w.type[k]->isEnabled());
   // The other side's radios are a group of their own.
   EXPECT_TRUE(dialog.Side(OS_TARGET).type[0]->isChecked());
-  w.system->setCurrentIndex(w.system->findText(QStringLiteral("Coordinate system ETRS89, epoh 1989.0")));
+  w.system->setCurrentIndex(w.system->findText(QStringLiteral("Coordinate system ETRS89, epoch 1989.0")));
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(w.type[k]->isChecked());
   EXPECT_FALSE(w.type[3]->isVisibleTo(&dialog));
   EXPECT_EQ(w.type[0]->text(), QStringLiteral("UTM"));

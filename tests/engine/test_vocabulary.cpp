@@ -24,7 +24,7 @@ TEST(Vocabulary, CoordinateSystemNamesBothWays) {
       {3, "1942", "Coordinate system 1942", u8"Координатна система 1942"_cp},
       {4, "1942/83", "Coordinate system 1942/83", u8"Координатна система 1942/83"_cp},
       {5, "BESSEL", "Coordinate system Bessel", u8"Координатна система Bessel"_cp},
-      {6, "ETRS89", "Coordinate system ETRS89, epoh 1989.0", u8"Координатна система ETRS89, епоха 1989.0"_cp},
+      {6, "ETRS89", "Coordinate system ETRS89, epoch 1989.0", u8"Координатна система ETRS89, епоха 1989.0"_cp},
       {7, "SOFIA", "Sofia system", u8"Софийска система"_cp},
       {8, "BGS2005", "Coordinate system BGS2005", u8"Координатна система БГС2005"_cp},
       {9, "OTHER", "Other system...", u8"Друга система..."_cp},
@@ -42,6 +42,9 @@ TEST(Vocabulary, CoordinateSystemNamesBothWays) {
     EXPECT_EQ(CoordSystemFromLongName(c.english), c.id);
     EXPECT_EQ(CoordSystemFromLongName(c.bulgarian), c.id);
   }
+  // The spelling "epoh" of earlier versions still reads, but is never shown.
+  EXPECT_EQ(CoordSystemFromLongName("Coordinate system ETRS89, epoh 1989.0"), CS_ETRS89);
+  EXPECT_EQ(S(EllipsoidOfCoordSystem("Coordinate system ETRS89, epoh 1989.0")), "GRS80");
   EXPECT_EQ(CoordSystemFromKeyword("bessel"), -1);
   EXPECT_EQ(CoordSystemFromKeyword(""), -1);
   EXPECT_EQ(CoordSystemFromKeyword(CPlainString()), -1);

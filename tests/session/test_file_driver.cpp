@@ -214,7 +214,7 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
       {"geographic source: no zone line for an automatic zone",
        {{CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, 0},
        {{CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, 0},
-       "\r\nSource coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"
+       "\r\nSource coordinate system: Coordinate system ETRS89, epoch 1989.0\r\n"
        "Source coordinate type:   BL (geographic)\r\n"
        "Source height system:     geodetic\r\n"
        "\r\nTarget coordinate system: Coordinate system BGS2005\r\n"

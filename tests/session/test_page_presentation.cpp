@@ -176,6 +176,12 @@ TEST(PagePoint, FieldNamesByCoordinateType) {
     EXPECT_EQ(PointFieldLabels(c.type, names), c.named) << c.type;
     for (int i = 0; i < 3; ++i) EXPECT_STREQ(names[i], c.names[i]) << c.type;
   }
+  // Guards a fault: the UTM labels stayed English in Bulgarian.
+  const char* names[3] = {"keep", "keep", "keep"};
+  ASSERT_TRUE(PointFieldLabels(CT_UTM, names, 0));
+  EXPECT_EQ(kx::Cp1251ToUtf8(names[0]), "X (на север)");
+  EXPECT_EQ(kx::Cp1251ToUtf8(names[1]), "Y (на изток)");
+  EXPECT_STREQ(names[2], "H");
 }
 
 TEST(PagePoint, OutputHeightDecimalsHeldBetweenThreeAndFiveExceptGeocentric) {

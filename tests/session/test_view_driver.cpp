@@ -112,7 +112,7 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
     EXPECT_EQ(out[i][3], Fixed(rows[i][2], 3));
   }
   const std::string log = Log("pts_tr.log");
-  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoh 1989.0\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89, epoch 1989.0\r\n"), std::string::npos);
   EXPECT_NE(log.find("Target zone:               35\r\n"), std::string::npos);
   EXPECT_TRUE(
       log.ends_with("Height transform accuracy - no transform\r\n\r\nКрай на трансформацията\r\n"
