@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -21,6 +20,7 @@
 #include <QUrl>
 
 #include "app/AboutDlg.h"
+#include "app/DesktopOpen.h"
 #include "app/DialogHooks.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
@@ -285,27 +285,30 @@ void COrbiqApp::OnPreviousTransformation() {
 // The manual is Kartovex_en.chm or Kartovex_bg.chm beside the program. It
 // opens through the desktop when a program handles .chm files; otherwise the
 // same manual's HTML pages (help/<language>/index.html) open in the browser.
-// A missing manual shows nothing. When no program could take it, help has
-// failed and later requests do nothing.
+// When neither opens, a message names the file to open, or the manual that
+// is missing; the next request tries again.
 void COrbiqApp::OnHelp() {
-  if (helpFailed_) return;
   const bool english = engbul == 1;
-  CPlainString chm = ProgramDir;
-  chm.Append(english ? "Kartovex_en.chm" : "Kartovex_bg.chm");
-  const std::filesystem::path chmPath = kx::PathFromText(chm.View());
+  const std::filesystem::path folder = kx::PathFromText(ProgramDir.View());
+  const std::filesystem::path chm = folder / (english ? "Kartovex_en.chm" : "Kartovex_bg.chm");
+  const std::filesystem::path page = folder / "help" / (english ? "en" : "bg") / "index.html";
   std::error_code error;
-  if (!std::filesystem::is_regular_file(chmPath, error)) return;
+  const bool haveChm = std::filesystem::is_regular_file(chm, error);
+  const bool havePage = std::filesystem::is_regular_file(page, error);
 
   auto open = [this](const std::filesystem::path& path) {
     return desktopOpener_(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
   };
-  bool opened = !platform_.AssociatedProgram(".chm").empty() && open(chmPath);
-  if (!opened) {
-    const std::filesystem::path page =
-        kx::PathFromText(ProgramDir.View()) / "help" / (english ? "en" : "bg") / "index.html";
-    opened = std::filesystem::is_regular_file(page, error) && open(page);
-  }
-  if (!opened) helpFailed_ = true;
+  helpFailed_ = false;
+  if (haveChm && !platform_.AssociatedProgram(".chm").empty() && open(chm)) return;
+  if (havePage && open(page)) return;
+  helpFailed_ = true;
+  CPlainString message;
+  if (havePage || haveChm)
+    message = DesktopCannotOpenText(havePage ? page : chm, engbul);
+  else
+    message.Format(kx::Text(kx::TextId::ManualMissing, engbul), kx::TextFromPath(chm).c_str());
+  ShowMessage(message);
 }
 
 void COrbiqApp::OnAppAbout() {
@@ -321,7 +324,7 @@ void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {
   if (opener)
     desktopOpener_ = std::move(opener);
   else
-    desktopOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    desktopOpener_ = [](const QUrl& url) { return StartDesktopOpener(url.toLocalFile()); };
 }
 
 int COrbiqApp::WriteSettingsFile() { return ::WriteSettingsFile(*this); }

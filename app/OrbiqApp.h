@@ -62,7 +62,7 @@ class COrbiqApp : public COrbiqAppState {
   // "Previous transformation": inverts the check and rebuilds the menus.
   void OnPreviousTransformation();
   // The manual of the language: its .chm through the desktop, else its
-  // HTML page; after a failure, nothing.
+  // HTML page; when neither opens, a message names the file to open.
   void OnHelp();
   // The About box, modal (through the dialog hooks).
   void OnAppAbout();
@@ -75,11 +75,12 @@ class COrbiqApp : public COrbiqAppState {
   QMenu* LanguageMenu() const { return languageMenu_; }
   QMenu* HelpMenu() const { return helpMenu_; }
 
-  // Opens a file through the desktop: true when a program took it. Tests
-  // replace it so that no viewer starts; an empty one restores the desktop.
+  // Opens a file through the desktop (xdg-open): true when the opener
+  // started. Tests replace it so that no viewer starts; an empty one
+  // restores the desktop.
   using DesktopOpener = std::function<bool(const QUrl& url)>;
   void SetDesktopOpener(DesktopOpener opener);
-  // Help could not be shown once: later requests do nothing.
+  // The last help request showed nothing but a message.
   bool HelpFailed() const { return helpFailed_; }
 
   kx::Platform& Platform() const { return platform_; }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/DesktopOpen.h"
 #include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
@@ -103,7 +104,10 @@ PageHooks DefaultPageHooks() {
   hooks.chooseFolder = DefaultChooseFolder;
   hooks.chooseOutputFile = DefaultChooseOutputFile;
   hooks.askYesNo = DefaultAskYesNo;
-  hooks.openLog = [](QWidget* window, const QString& path) { RunLogOpener(window, QStringLiteral("xdg-open"), path); };
+  hooks.openLog = [](QWidget* window, const QString& path) {
+    const QString opener = DesktopOpenerProgram();
+    return !opener.isEmpty() && RunLogOpener(window, opener, path);
+  };
   hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
     RunFormatComposer(format, {file}, *useDefined, owner);
   };
@@ -724,7 +728,8 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
-    if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file))));
+    if (GetPageHooks().openLog && !GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
+      ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     record->OutputPath = kx::PathFromText(info.newText.View());
   }

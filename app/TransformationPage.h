@@ -59,8 +59,9 @@ struct PageHooks {
   std::function<bool(QWidget* owner, OutputFileRequest& request)> chooseOutputFile;
   // The Yes/No question of the attention box; true for Yes.
   std::function<bool(QWidget* owner, const CPlainString& question, int english)> askYesNo;
-  // Opens a log and returns when the opener has ended.
-  std::function<void(QWidget* window, const QString& path)> openLog;
+  // Opens a log and returns when the opener has ended: false when no
+  // program opened it (the page then names the file in a message).
+  std::function<bool(QWidget* window, const QString& path)> openLog;
   // The field-format composer on a copy of the defined format with one file;
   // `useDefined` is its result flag.
   std::function<void(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file)> runComposer;

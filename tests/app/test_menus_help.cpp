@@ -39,6 +39,16 @@ class QuietPrompts : public CUserPrompts {
   void ShowMessage(const CPlainString&, const CPlainString&) override {}
 };
 
+// Keeps the messages, in UTF-8.
+class RecordedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override {
+    messages.push_back(kx::Cp1251ToUtf8(text.View()));
+  }
+  std::vector<std::string> messages;
+};
+
 // The texts of a menu's items, with their check marks as "[x] ".
 QStringList Items(const QMenu* menu) {
   QStringList items;
@@ -349,6 +359,7 @@ class HelpTest : public ::testing::Test {
   void SetUp() override {
     platform.program = root.path();
     app = std::make_unique<COrbiqApp>(platform);
+    app->SetPrompts(&prompts);
     app->ProgramDir = (root.path().string() + "/").c_str();
     app->SetDesktopOpener([this](const QUrl& url) {
       opened.push_back(url.toLocalFile().toStdString());
@@ -364,6 +375,7 @@ class HelpTest : public ::testing::Test {
 
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
+  RecordedPrompts prompts;
   std::unique_ptr<COrbiqApp> app;
   std::vector<std::string> opened;
   bool openerWorks = true;
@@ -396,46 +408,70 @@ TEST_F(HelpTest, WithoutAChmHandlerTheHtmlPageOpens) {
   EXPECT_FALSE(app->HelpFailed());
 }
 
-TEST_F(HelpTest, AMissingManualDoesNothing) {
-  // Only the other language's manual is there.
+TEST_F(HelpTest, AMissingChmFallsBackToThePageAndAMissingManualIsNamed) {
+  // Only the other language's manual is there, and this language's page.
   Put("Kartovex_en.chm");
   Put("help/bg/index.html");
   platform.associations[".chm"] = "/usr/bin/xchm";
   app->engbul = 0;
   app->OnHelp();
-  EXPECT_TRUE(opened.empty());
-  EXPECT_FALSE(app->HelpFailed());
+  EXPECT_EQ(opened, std::vector<std::string>{At("help/bg/index.html")});
+  EXPECT_TRUE(prompts.messages.empty());
   app->engbul = 1;
   app->OnHelp();
-  EXPECT_EQ(opened, std::vector<std::string>{At("Kartovex_en.chm")});
-}
-
-TEST_F(HelpTest, AfterHelpFailedOnceLaterRequestsDoNothing) {
-  Put("Kartovex_en.chm");
-  app->engbul = 1;
-  // No .chm handler and no page to fall back to.
-  app->OnHelp();
-  EXPECT_TRUE(opened.empty());
-  EXPECT_TRUE(app->HelpFailed());
-  // Not even once everything is there.
-  Put("help/en/index.html");
-  platform.associations[".chm"] = "/usr/bin/xchm";
-  app->OnHelp();
-  EXPECT_TRUE(opened.empty());
-}
-
-TEST_F(HelpTest, WhenNothingOpensTheManualLaterRequestsDoNothing) {
-  Put("Kartovex_en.chm");
-  Put("help/en/index.html");
-  platform.associations[".chm"] = "/usr/bin/xchm";
-  openerWorks = false;
-  app->engbul = 1;
-  app->OnHelp();
-  EXPECT_EQ(opened, (std::vector<std::string>{At("Kartovex_en.chm"), At("help/en/index.html")}));
-  EXPECT_TRUE(app->HelpFailed());
-  openerWorks = true;
+  EXPECT_EQ(opened, (std::vector<std::string>{At("help/bg/index.html"), At("Kartovex_en.chm")}));
+  // Neither the manual nor its page: the message names the manual.
+  fs::remove(root / "Kartovex_en.chm");
   app->OnHelp();
   EXPECT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(app->HelpFailed());
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "The manual is not installed: " + At("Kartovex_en.chm"));
+}
+
+// Guards a fault: without a desktop opener help showed nothing, and after
+// one failure every later request did nothing either.
+TEST_F(HelpTest, WhenNothingOpensTheManualAMessageNamesTheFileEachTime) {
+  const struct {
+    const char* why;
+    bool chm, page, handler, works;
+    std::vector<std::string> tried;  // relative to the program folder
+    std::string named;
+  } cases[] = {
+      {"no .chm handler, no page", true, false, false, true, {}, "Kartovex_en.chm"},
+      {"no opener", true, true, true, false, {"Kartovex_en.chm", "help/en/index.html"}, "help/en/index.html"},
+      {"no opener, no .chm", false, true, true, false, {"help/en/index.html"}, "help/en/index.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(root / "help");
+    fs::remove(root / "Kartovex_en.chm");
+    if (c.chm) Put("Kartovex_en.chm");
+    if (c.page) Put("help/en/index.html");
+    platform.associations.clear();
+    if (c.handler) platform.associations[".chm"] = "/usr/bin/xchm";
+    openerWorks = c.works;
+    app->engbul = 1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      opened.clear();
+      prompts.messages.clear();
+      app->OnHelp();
+      std::vector<std::string> tried;
+      for (const std::string& t : c.tried) tried.push_back(At(t));
+      EXPECT_EQ(opened, tried);
+      EXPECT_TRUE(app->HelpFailed());
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_NE(prompts.messages[0].find("xdg-open"), std::string::npos) << prompts.messages[0];
+      EXPECT_NE(prompts.messages[0].find(At(c.named)), std::string::npos) << prompts.messages[0];
+    }
+  }
+  // In Bulgarian too.
+  Put("Kartovex_bg.chm");
+  app->engbul = 0;
+  prompts.messages.clear();
+  app->OnHelp();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("Отворете го сами"), std::string::npos) << prompts.messages[0];
 }
 
 TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {

@@ -594,6 +594,7 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   GetPageHooks().openLog = [&](QWidget* window, const QString& path) {
     opened.push_back(path);
     EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
+    return true;
   };
   CColorListCtrl* list = Grid()->GetList();
   auto click = [&](int column) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FirstRowCell(column)); };
@@ -613,6 +614,27 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_TRUE(RunLogOpener(frame.get(), QStringLiteral("true"), QStringLiteral("x")));
   EXPECT_TRUE(frame->isEnabled());
+}
+
+// Guards a fault: without a desktop opener the log cell did nothing and
+// said nothing.
+TEST_F(PageTest, ALogNoProgramOpenedIsNamedInAMessage) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a}, 1);
+  Page()->OnTransform();
+  prompts.messages.clear();
+  int calls = 0;
+  GetPageHooks().openLog = [&](QWidget*, const QString&) {
+    ++calls;
+    return false;
+  };
+  QTest::mouseClick(Grid()->GetList()->viewport(), Qt::LeftButton, {}, FirstRowCell(3));
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_NE(prompts.messages[0].find("xdg-open"), std::string::npos) << prompts.messages[0];
+  EXPECT_NE(prompts.messages[0].find((dir / "a_tr.log").string()), std::string::npos) << prompts.messages[0];
 }
 
 // ---- the window during a run ----

@@ -49,7 +49,9 @@ case "$mode" in
     # The package names of Depends, one per line (versions and alternatives dropped).
     dep_names=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<< "$depends")
     has_dep() { grep -Fxq "$1" <<< "$dep_names"; }
-    has_dep qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins"
+    for p in qt6-qpa-plugins qt6-translations-l10n xdg-utils; do
+      has_dep "$p" || fail "Depends lacks $p"
+    done
     for elf in "$prefix/$program_dir/kartovex" "$prefix/$program_dir/libmifextract.so"; do
       for lib in $(needed "$elf"); do
         owners=$(dpkg -S "*/$lib" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u || true)
