@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QUrl>
 
 #include "app/AboutDlg.h"
@@ -128,7 +129,28 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   DefinedFieldFormat.english = engbul;
   OptionsMask |= 0x80;
   RebuildMenus();
+  // The desktop's logout ends the program as File / Exit does.
+  if (mainFrame_ && qGuiApp)
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, mainFrame_.get(),
+                     [this](QSessionManager&) { OnTerminationRequest(); });
+  // Said once: what a work folder that cannot be written costs.
+  if (const CPlainString problem = WorkFolderProblem(); !problem.IsEmpty()) ShowMessage(problem);
   return true;
+}
+
+CPlainString COrbiqApp::WorkFolderProblem() const {
+  CPlainString folder = TempDir;
+  if (!folder.IsEmpty()) {
+    if (::access(kx::PathFromText(folder.View()).c_str(), W_OK) == 0) return CPlainString("");
+  } else {
+    // The folder that was looked for.
+    CPlainString base;
+    GetKnownFolder(platform_, kx::KF_DOCUMENTS, &base);
+    folder = base.IsEmpty() ? GetTempFolder(platform_) : WorkFolderCandidate(base);
+  }
+  CPlainString text;
+  text.Format(kx::Text(kx::TextId::WorkFolderNotWritable, engbul), folder.c_str());
+  return text;
 }
 
 int COrbiqApp::ExitInstance() {
@@ -318,6 +340,13 @@ void COrbiqApp::OnAppAbout() {
 
 void COrbiqApp::OnAppExit() {
   if (mainFrame_) mainFrame_->close();
+}
+
+void COrbiqApp::OnTerminationRequest() {
+  terminationRequested_ = true;
+  OnAppExit();
+  // A file run keeps the window open: the loops end when it is over.
+  if (mainFrame_ && mainFrame_->isVisible()) QCoreApplication::quit();
 }
 
 void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {

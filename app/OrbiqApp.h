@@ -68,6 +68,15 @@ class COrbiqApp : public COrbiqAppState {
   void OnAppAbout();
   // Closes the main window; the event loop ends and ExitInstance follows.
   void OnAppExit();
+  // A termination signal or the desktop's logout: ends the program as
+  // File / Exit does, also while a file run keeps the window open (the
+  // event loop ends when the run has).
+  void OnTerminationRequest();
+  // A termination was asked for; main() then runs no event loop.
+  bool TerminationRequested() const { return terminationRequested_; }
+  // The message of start-up when the work folder cannot be had or written;
+  // "" when it can.
+  CPlainString WorkFolderProblem() const;
 
   // The run-time menu bar and its pop-ups; null while there are none.
   QMenuBar* MenuBar() const { return menuBar_; }
@@ -124,6 +133,7 @@ class COrbiqApp : public COrbiqAppState {
   bool helpFailed_ = false;
   QTranslator qtTranslator_;
   bool qtTranslatorInstalled_ = false;
+  bool terminationRequested_ = false;
 };
 
 // The running application object; null when there is none.

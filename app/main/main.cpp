@@ -5,6 +5,7 @@
 
 #include "app/LinuxPlatform.h"
 #include "app/OrbiqApp.h"
+#include "app/TerminationSignals.h"
 #include "app/TestDump.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +22,13 @@ int main(int argc, char** argv) {
 
   CLinuxPlatform platform;
   COrbiqApp app(platform);
+  // SIGTERM, SIGINT and SIGHUP end the program as File / Exit does.
+  const CTerminationSignals terminationSignals([&app](int) { app.OnTerminationRequest(); });
   const bool running = app.InitInstance(arguments);
   int status = 1;
-  if (running) {
+  if (running && app.TerminationRequested()) {
+    status = 0;  // asked to end while starting: no event loop
+  } else if (running) {
     // For tests: leave as soon as the event loop runs.
     if (qEnvironmentVariableIsSet("KARTOVEX_QUIT_WHEN_STARTED"))
       QTimer::singleShot(0, &application, &QCoreApplication::quit);

@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include "app/LinuxPlatform.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
+#include "app/TerminationSignals.h"
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -270,6 +278,59 @@ TEST_F(OrbiqAppTest, AnotherAccountsFolderIsNeverUsed) {
   EXPECT_EQ(fs::exists("/sysvarfile.cfg"), rootFileBefore);
 }
 
+// Guards a fault: a work folder that could not be had or written lost the
+// language choice and the settings without a word.
+TEST_F(OrbiqAppTest, AWorkFolderThatCannotBeWrittenIsSaidOnceAtStart) {
+  const struct {
+    const char* why;
+    bool readOnly;  // else the documents folder is a file: nothing can be made under it
+  } cases[] = {{"cannot be made", false}, {"read-only", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(root / "home");
+    fs::create_directories(root / "home");
+    if (c.readOnly) {
+      if (::geteuid() == 0) {
+        std::puts("read-only work folder: skipped, root writes anywhere");
+        continue;
+      }
+      fs::create_directories(WorkFolder());
+      fs::permissions(WorkFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+    } else {
+      kxtest::WriteBytes(root / "home/Documents", "not a folder");
+    }
+    prompts.messages.clear();
+    {
+      COrbiqApp app(platform);
+      app.SetPrompts(&prompts);
+      ASSERT_TRUE(app.InitInstance());
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      const std::string& text = prompts.messages[0].text;
+      EXPECT_NE(text.find(WorkFolder().string()), std::string::npos) << text;
+      EXPECT_NE(text.find("sysvarfile.cfg"), std::string::npos) << text;
+      EXPECT_NE(text.find("изборът на език"), std::string::npos) << text;
+      app.engbul = 1;
+      const std::string english = Utf8(S(app.WorkFolderProblem()));
+      EXPECT_NE(english.find("The work folder " + WorkFolder().string() + " cannot be written: the language choice"),
+                std::string::npos)
+          << english;
+      // Once: the language switch and the shutdown say nothing more.
+      app.ChooseLanguage(0);
+      app.ExitInstance();
+      EXPECT_EQ(prompts.messages.size(), 1u);
+    }
+    if (c.readOnly) fs::permissions(WorkFolder(), fs::perms::owner_all);
+  }
+  // A writable work folder says nothing.
+  fs::remove_all(root / "home");
+  prompts.messages.clear();
+  COrbiqApp app(platform);
+  app.SetPrompts(&prompts);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(prompts.messages.empty());
+  app.ExitInstance();
+}
+
 TEST_F(OrbiqAppTest, AFileOnTheCommandLineThatCannotBeOpenedEndsStartUp) {
   kxtest::WriteBytes(root / "points.txt", "1 2 3\n");
   {
@@ -340,6 +401,26 @@ TEST(LinuxPlatform, DesktopEntryProgram) {
   EXPECT_EQ(platform.KnownFolder(kx::KF_PROGRAM_DATA), fs::path());
 }
 
+// ---- termination signals ----
+
+TEST(TerminationSignals, EachSignalReachesTheEventLoopAndTheDefaultsComeBack) {
+  std::vector<int> caught;
+  {
+    CTerminationSignals catcher([&](int signal) { caught.push_back(signal); });
+    ASSERT_TRUE(catcher.Active());
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ASSERT_EQ(::raise(signal), 0);
+    // The handler only wrote to the pipe: nothing ran yet.
+    EXPECT_TRUE(caught.empty());
+    for (int i = 0; i < 40 && caught.size() < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_EQ(caught, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
+  }
+}
+
 // ---- the program itself ----
 
 struct ProgramRun {
@@ -347,7 +428,9 @@ struct ProgramRun {
   QString errors;
 };
 
-ProgramRun RunProgram(const fs::path& home, const QStringList& arguments) {
+// Runs the program in a fresh home; with a signal, sends it once the
+// program has written its start line instead of letting it quit by itself.
+ProgramRun RunProgram(const fs::path& home, const QStringList& arguments, int signal = 0) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", QString::fromStdString(home.string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
@@ -357,7 +440,7 @@ ProgramRun RunProgram(const fs::path& home, const QStringList& arguments) {
   env.insert("TMPDIR", QString::fromStdString((home / "tmp").string()));
   env.remove("XDG_DOCUMENTS_DIR");
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("KARTOVEX_QUIT_WHEN_STARTED", "1");
+  if (signal == 0) env.insert("KARTOVEX_QUIT_WHEN_STARTED", "1");
   fs::create_directories(home / "run");
   fs::permissions(home / "run", fs::perms::owner_all);
   fs::create_directories(home / "tmp");
@@ -367,6 +450,13 @@ ProgramRun RunProgram(const fs::path& home, const QStringList& arguments) {
   program.setWorkingDirectory(QString::fromStdString(home.string()));
   program.start(QString::fromStdString((fs::path(KX_BIN_DIR) / "kartovex").string()), arguments);
   ProgramRun run;
+  if (signal != 0 && program.waitForStarted()) {
+    const fs::path log = home / "Documents/Ostrel/Kartovex/LogFile.txt";
+    for (int i = 0; i < 600 && program.state() == QProcess::Running && kxtest::ReadBytes(log).empty(); ++i)
+      QThread::msleep(50);
+    QThread::msleep(200);  // the window up and the event loop running
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+  }
   if (!program.waitForFinished(60000)) {
     program.kill();
     program.waitForFinished();
@@ -393,6 +483,21 @@ TEST(KartovexProgram, StartsAndStopsInAFreshHome) {
   ASSERT_EQ(RunProgram(home.path(), {}).status, 0);
   EXPECT_TRUE(std::regex_match(Utf8(kxtest::ReadBytes(work / "LogFile.txt")),
                                std::regex(std::string(kStartEn) + "\r\n" + kExitEn + "\r\n\r\n")));
+}
+
+// Guards a fault: a termination signal ended the program without writing
+// its settings or the exit line.
+TEST(KartovexProgram, ATerminationSignalEndsItAsExitDoes) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    kxtest::TempDir home;
+    const ProgramRun run = RunProgram(home.path(), {}, signal);
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+    const fs::path work = home / "Documents/Ostrel/Kartovex";
+    EXPECT_TRUE(fs::exists(work / "sysvarfile.cfg"));
+    const std::string log = Utf8(kxtest::ReadBytes(work / "LogFile.txt"));
+    EXPECT_TRUE(std::regex_match(log, std::regex(std::string(kStartBg) + "\r\n" + kExitBg + "\r\n\r\n"))) << log;
+  }
 }
 
 TEST(KartovexProgram, AFileThatCannotBeOpenedExitsWithOne) {
