@@ -27,6 +27,8 @@
 #include "app/OrbiqView.h"
 #include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
+#include "engine/Egm96.h"
+#include "engine/HeightGrid.h"
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
 #include "platform/FileOps.h"
@@ -104,6 +106,7 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   // The engine catches its own failures and stays uninitialised.
   if (failed || !Engine->IsInitialized())
     prompts_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
+  WriteGeoidLogLine();
 
   // "Previous transformation" starts unchecked at every start.
   Previous_trans = 0;
@@ -392,6 +395,20 @@ void COrbiqApp::WriteProgramLogLine(kx::TextId format) {
   const kx::LocalDateTime now = kx::LocalNow();
   CPlainString line;
   line.Format(kx::Text(format, engbul), kProductWord, now.day, now.month, now.year, now.hour, now.minute, now.second);
+  WriteTextToFile(Engine->GetLogFile(), line, true);
+}
+
+void COrbiqApp::WriteGeoidLogLine() {
+  if (!Engine || !Engine->IsLogging()) return;
+  CPlainString line;
+  CHeightGrid* grid = Engine->GetLocalGrid();
+  const Egm96Grid* egm96 = Engine->GetEgm96Grid();
+  if (grid && grid->IsOpen())
+    line.Format(kx::Text(kx::TextId::ProgramGeoidLocal, engbul), grid->GetPath().c_str());
+  else if (egm96 && egm96->loaded)
+    line.Format(kx::Text(kx::TextId::ProgramGeoidEgm96, engbul), (Engine->GetParamFolder() + "egm96.grd").c_str());
+  else
+    line = kx::Text(kx::TextId::ProgramGeoidNone, engbul);
   WriteTextToFile(Engine->GetLogFile(), line, true);
 }
 

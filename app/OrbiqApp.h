@@ -120,6 +120,8 @@ class COrbiqApp : public COrbiqAppState {
 
  private:
   void WriteProgramLogLine(kx::TextId format);
+  // Names the geoid the heights go through in the program log.
+  void WriteGeoidLogLine();
   void DeleteProgramLog();
 
   kx::Platform& platform_;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -69,8 +70,14 @@ class UninitialisedEngineApp : public COrbiqApp {
   void InitializeEngine() override {}
 };
 
-const char* kStartBg = "Старт на програмата Kartovex на \\d\\d\\. \\d\\d\\. \\d{4} в [ \\d]\\d:\\d\\d:[ \\d]\\d";
-const char* kStartEn = "Start program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d]\\d:\\d\\d:[ \\d]\\d";
+// The start line, then the geoid the heights go through: the program folder
+// of the tests holds egm96.grd and no local grid.
+const char* kStartBg =
+    "Старт на програмата Kartovex на \\d\\d\\. \\d\\d\\. \\d{4} в [ \\d]\\d:\\d\\d:[ \\d]\\d\r\n"
+    "Височините се преобразуват чрез геоида EGM96 \\(/[^)]*/egm96\\.grd\\)";
+const char* kStartEn =
+    "Start program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d]\\d:\\d\\d:[ \\d]\\d\r\n"
+    "Heights through the EGM96 geoid \\(/[^)]*/egm96\\.grd\\)";
 const char* kExitBg = "Изход от програмата Kartovex на \\d\\d\\. \\d\\d\\. \\d{4} в [ \\d]\\d:\\d\\d:[ \\d]\\d";
 const char* kExitEn = "Exit program Kartovex on \\d\\d\\. \\d\\d\\. \\d{4} [ \\d]\\d:\\d\\d:[ \\d]\\d";
 
@@ -329,6 +336,41 @@ TEST_F(OrbiqAppTest, AWorkFolderThatCannotBeWrittenIsSaidOnceAtStart) {
   ASSERT_TRUE(app.InitInstance());
   EXPECT_TRUE(prompts.messages.empty());
   app.ExitInstance();
+}
+
+// The program log names the geoid the heights go through.
+TEST_F(OrbiqAppTest, TheProgramLogNamesTheGeoidInUse) {
+  kxtest::TempDir withGrid;
+  fs::copy_file(fs::path(KX_BIN_DIR) / "egm96.grd", withGrid / "egm96.grd");
+  fs::copy_file(kxtest::DataPath("heightgrid/fmt2-geo.grd"), withGrid / "geoidbul.grd");
+  const struct {
+    const char* why;
+    fs::path programFolder;
+    bool failingEngine;
+    std::string line;  // after the start line
+  } cases[] = {
+      {"EGM96 only", KX_BIN_DIR, false, "Heights through the EGM96 geoid (" + std::string(KX_BIN_DIR) + "/egm96.grd)"},
+      {"a local grid", withGrid.path(), false,
+       "Heights through the local geoid grid " + (withGrid / "geoidbul.grd").string() +
+           "; EGM96 where the grid has no value"},
+      {"no engine", KX_BIN_DIR, true, "No geoid is loaded: heights are not converted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::remove_all(root / "home");
+    fs::create_directories(WorkFolder());
+    kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", "engbul=1\n");
+    platform.PlaceFolders(root / "home/Documents", root / "tmp", c.programFolder);
+    std::unique_ptr<COrbiqApp> app =
+        c.failingEngine ? std::make_unique<FailingEngineApp>(platform) : std::make_unique<COrbiqApp>(platform);
+    app->SetPrompts(&prompts);
+    ASSERT_TRUE(app->InitInstance());
+    const std::string log = Log(WorkFolder() / "LogFile.txt");
+    const std::size_t eol = log.find("\r\n");
+    ASSERT_NE(eol, std::string::npos) << log;
+    EXPECT_EQ(log.substr(eol + 2), c.line + "\r\n");
+    app->ExitInstance();
+  }
 }
 
 TEST_F(OrbiqAppTest, AFileOnTheCommandLineThatCannotBeOpenedEndsStartUp) {
