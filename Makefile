@@ -1,5 +1,6 @@
 # make run    install what is missing, build, start the program
 # make test   install what is missing, check the style, build, run every test (plain, clang with FMA, sanitizers, fuzzers)
+# make fuzz-long  every fuzz harness FUZZ_MINUTES (10) from its seeds; new coverage merged into the seeds
 # make bench  build and run the benchmarks
 # make install  build, install under PREFIX (default /usr/local; DESTDIR honoured)
 # make package  build, make the Debian package in the build folder
@@ -10,11 +11,12 @@ FUZZ_BUILD ?= build-fuzz
 FMA_BUILD  ?= build-fma
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 10
+FUZZ_MINUTES ?= 10
 PREFIX     ?= /usr/local
 # ON in CI: compiler warnings fail the build.
 WERROR     ?= OFF
 
-.PHONY: all deps build run test check test-plain test-asan test-fuzz test-fma bench install package clean \
+.PHONY: all deps build run test check test-plain test-asan test-fuzz fuzz-long test-fma bench install package clean \
         format format-check tidy-check
 
 all: build
@@ -53,6 +55,14 @@ test-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON -DKX_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
 	bash tools/run-fuzzers.sh $(FUZZ_BUILD)/bin tests/fuzz/corpus $(FUZZ_SECONDS)
+
+# Every harness for FUZZ_MINUTES from its seeds, as many at once as there are
+# cores; fails on any finding, prints the executions of each, and merges what
+# the runs added to coverage into tests/fuzz/corpus. Run it after changing a parser.
+fuzz-long: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_FUZZ=ON -DKX_WERROR=$(WERROR)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	bash tools/fuzz-long.sh $(FUZZ_BUILD)/bin tests/fuzz/corpus $(FUZZ_MINUTES) $(JOBS)
 
 # The engine and file tests built by clang for x86-64-v3 with fused
 # multiply-add contraction allowed: the results must hold within their

@@ -182,7 +182,71 @@ CPlainString CSHPFormat::GetRunSummary() const {
     line.Format(kx::Text(kx::TextId::ShpFailedHeights, english), failedHeights_);
     text.Append(line);
   }
+  if (failedShapes_ > 0) {
+    line.Format(kx::Text(kx::TextId::ShpFailedShapes, english), failedShapes_);
+    text.Append(line);
+  }
   return text;
+}
+
+bool CSHPFormat::CanWrite(const SHPObject& shape, int fileType) {
+  if (shape.nSHPType == SHPT_NULL) return true;
+  if (shape.nSHPType != fileType) return false;
+  const int n = shape.nVertices;
+  if (n < 0 || shape.nParts < 0) return false;
+  const bool z = fileType == SHPT_POINTZ || fileType == SHPT_ARCZ || fileType == SHPT_POLYGONZ ||
+                 fileType == SHPT_MULTIPOINTZ || fileType == SHPT_MULTIPATCH;
+  const bool m = fileType == SHPT_POINTM || fileType == SHPT_ARCM || fileType == SHPT_POLYGONM ||
+                 fileType == SHPT_MULTIPOINTM || (z && shape.bMeasureIsUsed);
+  const bool vertices = n == 0 || (shape.padfX && shape.padfY && (!z || shape.padfZ) && (!m || shape.padfM));
+  switch (fileType) {
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+      return n == 1 && vertices;
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTZ:
+    case SHPT_MULTIPOINTM:
+      return vertices;
+    case SHPT_ARC:
+    case SHPT_ARCZ:
+    case SHPT_ARCM:
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+    case SHPT_MULTIPATCH: {
+      if (!vertices || (shape.nParts > 0 && !shape.panPartStart)) return false;
+      if (fileType == SHPT_MULTIPATCH && shape.nParts > 0 && !shape.panPartType) return false;
+      for (int p = 0; p < shape.nParts; ++p) {
+        const int start = shape.panPartStart[p];
+        if (start < (p == 0 ? 0 : shape.panPartStart[p - 1]) || start > n || (p == 0 && start != 0)) return false;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CSHPFormat::KnownType(int type) {
+  switch (type) {
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTZ:
+    case SHPT_MULTIPOINTM:
+    case SHPT_ARC:
+    case SHPT_ARCZ:
+    case SHPT_ARCM:
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+    case SHPT_MULTIPATCH:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool CSHPFormat::Fail(const CPlainString& message) {
@@ -275,6 +339,7 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
 bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
   failedVertices_ = 0;
   failedHeights_ = 0;
+  failedShapes_ = 0;
   heightFieldUsed_ = false;
   errorText_ = "";
   libraryMessages_.clear();
@@ -339,6 +404,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
   failedVertices_ = 0;
   failedHeights_ = 0;
+  failedShapes_ = 0;
   heightFieldUsed_ = false;
   errorText_ = "";
   return Run(source, target, target, heightField);
@@ -444,6 +510,11 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     }
   }
 
+  if (fileType != SHPT_NULL && !KnownType(fileType)) {
+    CPlainString message;
+    message.Format(kx::Text(kx::TextId::ShpUnknownType, english), source.c_str(), fileType);
+    return failWith(message);
+  }
   out = SHPCreateLL(dst.c_str(), fileType, &hooks_);
   if (!out) {
     CPlainString message;
@@ -473,6 +544,15 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
                      SHPTypeName(fileType));
       SHPDestroyObject(shape);
       return failWith(message);
+    }
+    if (!CanWrite(*shape, fileType)) {
+      // A null shape keeps the shapes in step with the table's records.
+      SHPDestroyObject(shape);
+      shape = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+      ++failedShapes_;
+      CPlainString message;
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, english), i);
+      Trace(message);
     }
     const bool hasVertex = shape->nVertices > 0 && shape->padfX && shape->padfY;
     const double firstX = hasVertex ? shape->padfX[0] : 0;

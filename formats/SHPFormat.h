@@ -51,11 +51,21 @@ class CSHPFormat {
   // What the last run met, for the per-file log.
   int GetFailedVertexCount() const { return failedVertices_; }
   int GetFailedHeightCount() const { return failedHeights_; }
+  // Shapes that could not be written (a null shape stands in their place).
+  int GetFailedShapeCount() const { return failedShapes_; }
   // The reason a run failed ("" after a success), in the run's language.
   const CPlainString& GetErrorText() const { return errorText_; }
   // The lines the per-file log gets: the reason of a failure, then the
-  // counts of rejected vertices and heights (without a final line end).
+  // counts of rejected vertices, heights and shapes (without a final line end).
   CPlainString GetRunSummary() const;
+
+  // Whether shapelib can write the shape into a file of the type: a null
+  // shape always; otherwise the file's type, one known to shapelib, with
+  // the vertex and part arrays its counts need and part starts that rise
+  // within the vertices.
+  static bool CanWrite(const SHPObject& shape, int fileType);
+  // The shape types shapelib writes (null aside).
+  static bool KnownType(int type);
 
   // Table operations (the composer's preview). OpenDbf takes the table's
   // path or the path of its .shp; numbers are read independently of the
@@ -111,6 +121,7 @@ class CSHPFormat {
   // Run state.
   int failedVertices_ = 0;
   int failedHeights_ = 0;
+  int failedShapes_ = 0;
   bool heightFieldUsed_ = false;
   CPlainString errorText_;
   std::string libraryMessages_;    // shapelib's error reports during the run

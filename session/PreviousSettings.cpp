@@ -77,10 +77,15 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
   for (std::size_t i = 0; i < view.Files.size() && i < rows.size(); ++i) {
     const FileRowRecord* r = rows[i];
     if (!r) continue;
+    const std::string output = kx::TextFromPath(r->OutputPath);
     CPlainString line;
-    line.Format("%d;%d;%d;%d;%s;%s\n", r->InputSwap, r->OutputSwap, r->InputFormat, r->OutputFormat,
-                kx::TextFromPath(r->InputPath).c_str(), kx::TextFromPath(r->OutputPath).c_str());
+    line.Format("%d;%d;%d;%d;%s;%s", r->InputSwap, r->OutputSwap, r->InputFormat, r->OutputFormat,
+                kx::TextFromPath(r->InputPath).c_str(), output.c_str());
     text += line.View();
+    // The reader trims a line's end: an output path ending in a blank or a tab
+    // keeps it behind a closing ';', which the reader's split ignores.
+    if (!output.empty() && (output.back() == ' ' || output.back() == '\t')) text += ';';
+    text += '\n';
   }
   kx::AtomicFile file;
   const std::filesystem::path target = kx::PathFromText(path.View());

@@ -11,7 +11,9 @@
 class COrbiqViewCore;
 
 // Writes the two side lines and one line per chosen file that has a row
-// record of the same index. True when the file was written.
+// record of the same index; an output path ending in a blank or a tab is
+// closed by a ';' so that the reader's trim leaves it whole. True when the
+// file was written.
 bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
                            const std::vector<const FileRowRecord*>& rows);
 

@@ -32,6 +32,9 @@ int RunShapeDriver(RunContext& run) {
   // footer.
   WriteTextToFile(run.logs.row, shp.GetRunSummary(), true);
   if (!done) run.result.Fail(RunReason::Reported);
+  // A shape that could not be written brings none of its vertices: counted as
+  // one failed point, so that a run that wrote no shape is no success.
+  run.result.pointsFailed += shp.GetFailedShapeCount();
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   params.Release();

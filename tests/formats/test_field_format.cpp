@@ -194,6 +194,38 @@ TEST(FieldFormatFile, WriteThenRead) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.fmt"), kWritten);
 }
 
+// What a write and a read keep: every name, qualifier and set of other
+// delimiters, blanks and quotes included, but a line end in any of them or
+// a tab in a name, which the file's lines cannot carry.
+TEST(FieldFormatFile, WhatAWriteAndAReadKeep) {
+  struct Case {
+    const char* name;
+    const char* qualifier;
+    const char* other;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"Point name", "'", "|", true},    {" lead and trail ", "\"", "#;", true}, {"\"quoted\"", "", "", true},
+      {"tab\tinside", "'", "|", false},  {"line\nend", "'", "|", false},         {"Point name", "'\r", "|", false},
+      {"Point name", "'", "|\n", false},
+  };
+  for (const Case& c : cases) {
+    kxtest::TempDir dir;
+    FieldFormat f;
+    f.other = 1;
+    f.otherChars = c.other;
+    f.textQualifier = c.qualifier;
+    Add(f, FT_TEXT, c.name, 40);
+    Add(f, FT_X, "X");
+    SetFieldFormatDefined(f, 1);  // as a read format is
+    ASSERT_EQ(WriteFieldFormatFile(f, dir / "a.fmt"), 0);
+    FieldFormat back;
+    ASSERT_EQ(ReadFieldFormatFile(back, dir / "a.fmt"), 0);
+    back.english = f.english;  // not kept in the file
+    EXPECT_EQ(Members(back) == Members(f) && Fields(back) == Fields(f), c.kept) << c.name << " " << c.qualifier;
+  }
+}
+
 TEST(FieldFormatFile, OtherCharactersOnlyWithTheirFlag) {
   kxtest::TempDir dir;
   FieldFormat f;

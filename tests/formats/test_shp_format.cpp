@@ -475,3 +475,85 @@ TEST(ShapeTransformer, TableOperations) {
     }
   }
 }
+
+// What shapelib can write, checked before every write: a shape it cannot
+// write must never reach it (its assertion ends the process).
+TEST(ShapeTransformer, ShapesShapelibCannotWrite) {
+  double x[3] = {1, 2, 3}, y[3] = {4, 5, 6}, z[3] = {7, 8, 9}, m[3] = {0, 0, 0};
+  int starts[2] = {0, 2}, backwards[2] = {2, 1}, late[2] = {1, 2}, beyond[2] = {0, 4};
+  int types[2] = {SHPP_RING, SHPP_RING};
+  struct Case {
+    const char* name;
+    int fileType, shapeType, parts;
+    int* partStart;
+    int* partType;
+    int vertices;
+    double *px, *pz, *pm;
+    bool writable;
+  };
+  const Case cases[] = {
+      {"null shape in any file", SHPT_POINT, SHPT_NULL, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, true},
+      {"point", SHPT_POINT, SHPT_POINT, 0, nullptr, nullptr, 1, x, nullptr, nullptr, true},
+      {"point of no vertex", SHPT_POINT, SHPT_POINT, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, false},
+      {"point of two vertices", SHPT_POINT, SHPT_POINT, 0, nullptr, nullptr, 2, x, nullptr, nullptr, false},
+      {"point Z without Z", SHPT_POINTZ, SHPT_POINTZ, 0, nullptr, nullptr, 1, x, nullptr, m, false},
+      {"point M", SHPT_POINTM, SHPT_POINTM, 0, nullptr, nullptr, 1, x, nullptr, m, true},
+      {"point M without M", SHPT_POINTM, SHPT_POINTM, 0, nullptr, nullptr, 1, x, nullptr, nullptr, false},
+      {"empty multipoint", SHPT_MULTIPOINT, SHPT_MULTIPOINT, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, true},
+      {"multipoint without arrays", SHPT_MULTIPOINT, SHPT_MULTIPOINT, 0, nullptr, nullptr, 2, nullptr, nullptr, nullptr,
+       false},
+      {"line of two parts", SHPT_ARC, SHPT_ARC, 2, starts, nullptr, 3, x, nullptr, nullptr, true},
+      {"polygon Z", SHPT_POLYGONZ, SHPT_POLYGONZ, 2, starts, nullptr, 3, x, z, m, true},
+      {"parts without starts", SHPT_ARC, SHPT_ARC, 2, nullptr, nullptr, 3, x, nullptr, nullptr, false},
+      {"starts going back", SHPT_ARC, SHPT_ARC, 2, backwards, nullptr, 3, x, nullptr, nullptr, false},
+      {"first part not at 0", SHPT_ARC, SHPT_ARC, 2, late, nullptr, 3, x, nullptr, nullptr, false},
+      {"start past the vertices", SHPT_ARC, SHPT_ARC, 2, beyond, nullptr, 3, x, nullptr, nullptr, false},
+      {"multipatch", SHPT_MULTIPATCH, SHPT_MULTIPATCH, 2, starts, types, 3, x, z, m, true},
+      {"multipatch without part types", SHPT_MULTIPATCH, SHPT_MULTIPATCH, 2, starts, nullptr, 3, x, z, m, false},
+      {"another type than the file's", SHPT_POINT, SHPT_MULTIPOINT, 0, nullptr, nullptr, 1, x, nullptr, nullptr, false},
+      {"unknown type", 10, 10, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SHPObject o{};
+    o.nSHPType = c.shapeType;
+    o.nParts = c.parts;
+    o.panPartStart = c.partStart;
+    o.panPartType = c.partType;
+    o.nVertices = c.vertices;
+    o.padfX = c.px;
+    o.padfY = c.px ? y : nullptr;
+    o.padfZ = c.pz;
+    o.padfM = c.pm;
+    o.bMeasureIsUsed = c.pm != nullptr;
+    EXPECT_EQ(CSHPFormat::CanWrite(o, c.fileType), c.writable) << c.name;
+  }
+  EXPECT_FALSE(CSHPFormat::KnownType(10));
+  EXPECT_TRUE(CSHPFormat::KnownType(SHPT_MULTIPATCH));
+}
+
+// Fault guarded: a set whose index gives a shape type shapelib does not know
+// (10) reached shapelib's writer, whose assertion ended the process.
+TEST(ShapeTransformer, UnknownShapeTypeFailsTheRun) {
+  kxtest::TempDir dir;
+  const fs::path in = dir / "odd.shp";
+  {
+    SHPHandle h = SHPCreate(in.c_str(), SHPT_POINT);
+    double x = 1, y = 2;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  for (const char* name : {"odd.shp", "odd.shx"}) {
+    std::string bytes = kxtest::ReadBytes(dir / name);
+    ASSERT_GE(bytes.size(), 108u);
+    bytes[32] = 10;                                           // the file's shape type
+    if (std::string(name) == "odd.shp") bytes[100 + 8] = 10;  // the shape's own
+    kxtest::WriteBytes(dir / name, bytes);
+  }
+  ShpRun run;
+  EXPECT_FALSE(run.Go(in, dir / "out.shp"));
+  EXPECT_EQ(run.shp.GetErrorText(),
+            CPlainString("The shapes of " + std::string(Text(in).View()) + " are of the unknown type 10"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"odd.shp", "odd.shx"}));
+}

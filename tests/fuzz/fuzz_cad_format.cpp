@@ -1,8 +1,6 @@
 // The CAD/ZEM transformer on any bytes, with a callback that shifts most
 // points and rejects some: no crash, no hang, and an output exactly when the
 // run reports success.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,34 +10,14 @@
 
 #include "common/FakeShift.h"
 #include "formats/CADFormat.h"
-
-namespace {
-
-// A folder of this process, removed when it exits.
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    char name[] = "/tmp/kx-fuzz-cad-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    path = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-}  // namespace
+#include "fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder scratch;
-  const std::string in = scratch.path + "/in.cad";
-  const std::string out = scratch.path + "/out.cad";
-  const std::string log = scratch.path + "/program.log";
-  std::FILE* f = std::fopen(in.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const kxfuzz::ScratchFolder scratch("cad");
+  static const std::string in = (scratch / "in.cad").string();
+  static const std::string out = (scratch / "out.cad").string();
+  static const std::string log = (scratch / "program.log").string();
+  kxfuzz::WriteWholeFile(in, data, size);
   std::remove(out.c_str());
   std::remove(log.c_str());
 

@@ -3,8 +3,6 @@
 // out as one output line, with two more for each angle group added (a binary
 // DXF is refused and writes nothing), and no line the transformer wrote holds
 // a NaN or an infinity.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,23 +14,10 @@
 
 #include "common/FakePointCallback.h"
 #include "formats/DxfTransformer.h"
+#include "fuzz/FuzzScratch.h"
 #include "platform/StdioFileEx.h"
 
 namespace {
-
-// A folder of this process, removed when it exits.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    char name[] = "/tmp/kx-fuzz-dxf-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    path = name;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 std::vector<std::string> Lines(const std::filesystem::path& p) {
   std::vector<std::string> lines;
@@ -52,16 +37,11 @@ bool HasNonFinite(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static ScratchDir dir;
-  const std::filesystem::path in = dir.path / "in.dxf";
-  const std::filesystem::path out = dir.path / "out.dxf";
-  const std::filesystem::path log = dir.path / "program.log";
-  {
-    std::FILE* f = std::fopen(in.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  static const kxfuzz::ScratchFolder dir("dxf");
+  static const std::filesystem::path in = dir / "in.dxf";
+  static const std::filesystem::path out = dir / "out.dxf";
+  static const std::filesystem::path log = dir / "program.log";
+  kxfuzz::WriteWholeFile(in, data, size);
   std::filesystem::remove(out);
   std::filesystem::remove(log);
 

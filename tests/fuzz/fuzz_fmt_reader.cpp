@@ -1,7 +1,8 @@
 // Reading a field-format definition file from any bytes: no crash, a bounded
-// number of fields, and a format written and read again stays the same.
-#include <unistd.h>
-
+// number of fields, and a format written and read again stays the same,
+// except one whose texts hold a line end or whose field names hold a tab
+// (the file's lines cannot carry them; FieldFormatFile.WhatAWriteAndAReadKeep
+// tests both sides).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,20 +10,9 @@
 #include <string>
 
 #include "formats/FieldFormat.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
-
-// A file of this process, removed when it exits.
-struct ScratchFile {
-  std::string path;
-  explicit ScratchFile(const char* tag) {
-    path = std::string("/tmp/kx-fuzz-fmt-") + tag + "-XXXXXX";
-    int fd = mkstemp(path.data());
-    if (fd < 0) std::abort();
-    close(fd);
-  }
-  ~ScratchFile() { unlink(path.c_str()); }
-};
 
 std::string Describe(const FieldFormat& f) {
   std::string s = std::to_string(f.tab) + std::to_string(f.semicolon) + std::to_string(f.comma) +
@@ -52,14 +42,10 @@ bool Writable(const FieldFormat& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFile in("in");
-  static const ScratchFile out("out");
-  const std::string& input = in.path;
-  const std::string& output = out.path;
-  std::FILE* file = std::fopen(input.c_str(), "wb");
-  if (!file) return 0;
-  if (size) std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  static const kxfuzz::ScratchFolder scratch("fmt");
+  static const std::string input = (scratch / "in.fmt").string();
+  static const std::string output = (scratch / "out.fmt").string();
+  kxfuzz::WriteWholeFile(input, data, size);
 
   FieldFormat format;
   if (ReadFieldFormatFile(format, input) != 0) std::abort();

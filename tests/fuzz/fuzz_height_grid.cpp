@@ -1,7 +1,5 @@
 // A geoid grid file of any content opens or is refused, and interpolation on
 // what opened stays inside the file.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +9,12 @@
 #include <string>
 
 #include "engine/HeightGrid.h"
+#include "fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/kx-fuzz-grid-" + std::to_string(getpid()) + ".grd";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const kxfuzz::ScratchFolder scratch("grid");
+  static const std::string path = (scratch / "in.grd").string();
+  kxfuzz::WriteWholeFile(path, data, size);
 
   CHeightGrid grid;
   if (grid.Open(path.c_str())) {
@@ -35,6 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   grid.Close();
-  std::remove(path.c_str());
   return 0;
 }

@@ -1,8 +1,6 @@
 // The text file reader on any bytes: no crash, no hang, lines without line
 // ends (LF, CR LF, lone CR) or NULs, and the same lines again after a seek
 // back to the start.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,22 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/StdioFileEx.h"
 
 namespace {
-
-// A file of this process, removed when it exits.
-struct ScratchFile {
-  std::string path;
-  ScratchFile() {
-    char name[] = "/tmp/kx-fuzz-lines-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd < 0) std::abort();
-    close(fd);
-    path = name;
-  }
-  ~ScratchFile() { unlink(path.c_str()); }
-};
 
 std::vector<std::string> ReadAll(CStdioFileEx& f, std::size_t size) {
   std::vector<std::string> lines;
@@ -44,12 +30,9 @@ std::vector<std::string> ReadAll(CStdioFileEx& f, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFile scratch;
-  const std::string& path = scratch.path;
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  static const kxfuzz::ScratchFolder scratch("lines");
+  static const std::string path = (scratch / "in.txt").string();
+  kxfuzz::WriteWholeFile(path, data, size);
 
   CStdioFileEx f;
   if (!f.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return 0;

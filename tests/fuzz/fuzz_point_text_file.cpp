@@ -1,7 +1,5 @@
 // Both readings of the point text transformer on any file: the run succeeds,
 // every input line gives at most one output line, and no temporary file stays.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,21 +9,9 @@
 
 #include "engine/Types.h"
 #include "formats/TextFileTransformer.h"
+#include "fuzz/FuzzScratch.h"
 
 namespace {
-
-struct ScratchFolder {
-  std::filesystem::path path;
-  ScratchFolder() {
-    char name[] = "/tmp/kx-fuzz-pointtext-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    path = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 int Shift(double* x, double* y, double* h, void*) {
   if (*x < 0) return 14;
@@ -48,15 +34,12 @@ std::size_t CountLines(const std::filesystem::path& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder folder;
+  static const kxfuzz::ScratchFolder folder("pointtext");
   if (size == 0) return 0;
   const unsigned flags = data[0];
-  const auto in = folder.path / "in.txt";
-  const auto out = folder.path / "out.txt";
-  std::FILE* f = std::fopen(in.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data + 1, 1, size - 1, f);
-  std::fclose(f);
+  static const auto in = folder / "in.txt";
+  static const auto out = folder / "out.txt";
+  kxfuzz::WriteWholeFile(in, data + 1, size - 1);
   // LF, CR LF and a lone CR end lines: every such byte at most one line.
   std::size_t inputLines = 1;
   for (std::size_t i = 1; i < size; ++i)
@@ -89,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!TransformFormattedFile(t, inText, outText)) std::abort();
   if (CountLines(out) > inputLines) std::abort();
   std::size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(folder.path)) {
+  for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
     (void)e;
     ++files;
   }

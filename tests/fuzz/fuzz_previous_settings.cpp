@@ -1,7 +1,9 @@
 // The previous-settings reader on any bytes: the file list and the rows stay
-// in step, and what the writer makes of a read file reads back the same.
-#include <unistd.h>
-
+// in step, the side settings survive a write and a read, and so do the rows,
+// blanks at either end of a path included. What does not survive: a path
+// holding a ';' or a control character (a line end among them), a byte that
+// code page 1251 leaves undefined, and a line over 255 characters (the
+// reader cuts it). PreviousSettings.PathsAcrossAWriteAndARead tests both.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "platform/FilePath.h"
 #include "session/AppState.h"
 #include "session/PreviousSettings.h"
 #include "session/ViewCore.h"
 
 namespace {
-
-std::string TempPath(const char* tag) { return "/tmp/kx-fuzz-previous-" + std::to_string(::getpid()) + tag; }
 
 bool SameRows(const std::vector<FileRowRecord>& a, const std::vector<FileRowRecord>& b) {
   if (a.size() != b.size()) return false;
@@ -31,11 +32,9 @@ bool SameRows(const std::vector<FileRowRecord>& a, const std::vector<FileRowReco
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string in = TempPath(".in"), out = TempPath(".out");
-  std::FILE* f = std::fopen(in.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const kxfuzz::ScratchFolder scratch("previous");
+  static const std::string in = (scratch / "in.txt").string(), out = (scratch / "out.txt").string();
+  kxfuzz::WriteWholeFile(in, data, size);
 
   COrbiqAppState app;
   COrbiqViewCore view(&app);
@@ -50,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<FileRowRecord> again;
     if (!ReadPreviousSettings(CPlainString(out.c_str()), back, again)) std::abort();
     if (back.SourceSystem != view.SourceSystem || back.TargetZone != view.TargetZone) std::abort();
-    // Paths with ';' or line ends, and lines over 255 characters, do not survive a round; the rest does.
     auto plainText = [](const std::string& s) {
       for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == ';') return false;
@@ -61,11 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string input = kx::TextFromPath(r.InputPath), output = kx::TextFromPath(r.OutputPath);
       // A byte that code page 1251 leaves undefined does not come back either.
       const bool converts = kx::PathFromText(input) == r.InputPath && kx::PathFromText(output) == r.OutputPath;
-      plain = plain && converts && plainText(input) && plainText(output) && input.size() + output.size() < 150;
+      // The written line with its line end, which the reader takes up to 255 characters of.
+      const bool closed = !output.empty() && (output.back() == ' ' || output.back() == '\t');
+      const std::size_t length = std::to_string(r.InputSwap).size() + std::to_string(r.OutputSwap).size() +
+                                 std::to_string(r.InputFormat).size() + std::to_string(r.OutputFormat).size() + 5 +
+                                 input.size() + output.size() + (closed ? 1 : 0) + 1;
+      plain = plain && converts && plainText(input) && plainText(output) && length <= 255;
     }
     if (plain && !SameRows(rows, again)) std::abort();
   }
-  std::remove(in.c_str());
-  std::remove(out.c_str());
   return 0;
 }

@@ -173,4 +173,40 @@ TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
   EXPECT_EQ(rows[0].InputPath.string(), "/a.txt");
 }
 
+// What survives a write and a read: paths are taken as written, blanks at
+// either end included (a name may begin or end with one); a ';' or a line end
+// in a path splits the line, and a line over 255 characters is cut.
+TEST(PreviousSettings, PathsAcrossAWriteAndARead) {
+  // Fault guarded: an output path ending in a blank lost the blank, and one of
+  // blanks only lost its whole row at the next start.
+  struct Case {
+    const char* input;
+    const char* output;
+    bool survives;
+  };
+  const std::string longName(250, 'x');
+  const Case cases[] = {
+      {"/d/a.txt", "/d/a_tr.txt", true},      {" lead.txt", " out.txt", true},
+      {"/d/trail.txt ", "/d/out.txt ", true}, {"/d/a.txt", " ", true},
+      {"/d/a.txt", "/d/out\t", true},         {"/d/a;b.txt", "/d/out.txt", false},
+      {"/d/a.txt", "/d/out\n.txt", false},    {"/d/a.txt", longName.c_str(), false},
+  };
+  for (const Case& c : cases) {
+    kxtest::TempDir dir;
+    const CPlainString path(kx::TextFromPath(dir / "previous.txt"));
+    COrbiqAppState app;
+    COrbiqViewCore written(&app);
+    written.Files = {CPlainString(c.input)};
+    const FileRowRecord row{FF_ASCII, FF_DXF, c.input, c.output, 0, 1, 0};
+    ASSERT_TRUE(WritePreviousSettings(path, written, {&row}));
+    COrbiqViewCore read(&app);
+    std::vector<FileRowRecord> rows;
+    ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
+    const bool same = rows.size() == 1 && rows[0].InputPath == row.InputPath && rows[0].OutputPath == row.OutputPath &&
+                      rows[0].InputFormat == FF_ASCII && rows[0].OutputFormat == FF_DXF && rows[0].InputSwap == 1 &&
+                      read.Files.size() == 1 && S(read.Files[0]) == c.input;
+    EXPECT_EQ(same, c.survives) << '[' << c.input << "] [" << c.output << ']';
+  }
+}
+
 }  // namespace

@@ -240,7 +240,8 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
     std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.GetRunSummary().View()).c_str());
     return 1;
   }
-  std::printf("vertices failed: %d\nelapsed: %s s\n", shp.GetFailedVertexCount(), kx::FixedText(seconds, 3).c_str());
+  std::printf("vertices failed: %d\nshapes not written: %d\nelapsed: %s s\n", shp.GetFailedVertexCount(),
+              shp.GetFailedShapeCount(), kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 
