@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include "session/FileChoosers.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
+#include "session/RowCheck.h"
 #include "session/ShellHelpers.h"
 #include "session/UserPrompts.h"
 
@@ -688,21 +690,26 @@ void CTransformationPage::OnTransform() {
     if (FileRowRecord* record = RowRecord(row))
       record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
+  // The rows are checked together first: one that would overwrite an input
+  // or another row's files, or whose file is not of its format, is refused.
+  std::vector<FileRowRecord> records;
+  for (int row = 0; row < rows; ++row) {
+    const FileRowRecord* record = RowRecord(row);
+    records.push_back(record ? *record : FileRowRecord{});
+  }
+  const RowCheck check = CheckRows(core, records, english);
+  for (const CPlainString& message : check.messages)
+    ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+
   bool allDone = rows > 0;
   view_->BeginRun();
   for (int row = 0; row < rows; ++row) {
     FileRowRecord* record = RowRecord(row);
-    if (!record) {
+    if (!record || check.refused[static_cast<std::size_t>(row)]) {
       allDone = false;
       continue;
     }
     record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
-    if (!record->OutputPath.empty() && core.OutputIsInput(*record)) {
-      ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
-                  CPlainString(kx::Text(kx::TextId::PageAttention, english)));
-      allDone = false;
-      continue;
-    }
     if (core.TransformFileRow(record))
       MarkTransformed(row);
     else

@@ -201,6 +201,15 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     WriteProgramLog(line);
     return 0;
   }
+  // A file that is not of the row's format is refused the same way: the
+  // format comes from the dialog's filter, not from the file.
+  if (driver && !IsOfKind(driver->Format(), run.input)) {
+    CPlainString line;
+    line.Format(kx::Text(driver->Format().notOfThisKind, english), run.inputText.c_str());
+    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
+    WriteProgramLog(line);
+    return 0;
+  }
 
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
@@ -221,6 +230,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   }
   // A run that had points and transformed none of them is no success.
   if (result && !RunTransformedPoints()) result = 0;
+  // Nor is one that transformed no point at all, whatever its format: an
+  // empty file, or one whose lines hold nothing its reader takes.
+  if (result && RunResult.pointsTransformed == 0) {
+    RunResult.Fail(RunReason::NoPoints);
+    result = 0;
+  }
   WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
