@@ -98,8 +98,7 @@ bool IsInteger(std::string_view s) {
 }  // namespace
 
 const FormatInfo& FormatOfCode(int code) {
-  return code >= 0 && code < static_cast<int>(kFormats.size()) ? kFormats[static_cast<std::size_t>(code)]
-                                                                : kFormats[0];
+  return code >= 0 && code < static_cast<int>(kFormats.size()) ? kFormats[static_cast<std::size_t>(code)] : kFormats[0];
 }
 
 bool LooksLikeText(std::string_view head) {
@@ -138,7 +137,8 @@ bool LooksLikeDxf(std::string_view head) {
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     if (!IsInteger(lines[i])) return false;
     if (lines[i] == "999") continue;
-    return lines[i] == "0" && (kx::EqualsNoCaseAscii(lines[i + 1], "SECTION") || kx::EqualsNoCaseAscii(lines[i + 1], "EOF"));
+    return lines[i] == "0" &&
+           (kx::EqualsNoCaseAscii(lines[i + 1], "SECTION") || kx::EqualsNoCaseAscii(lines[i + 1], "EOF"));
   }
   return true;  // comments only, so far
 }
@@ -164,7 +164,8 @@ bool LooksLikeRtf(std::string_view head) {
 
 bool LooksLikeCad(std::string_view head) {
   head = WithoutByteOrderMark(head);
-  if (!LooksLikeText(head)) return false;
+  // A drawing has a HEADER line too, as a section's name.
+  if (!LooksLikeText(head) || LooksLikeDxf(head)) return false;
   // The header, or a layer before it (ZEM files may start with their layers).
   bool ok = false;
   ForEachLine(head, head.size() >= kFormatHeadBytes, [&](std::string_view text) {

@@ -111,6 +111,7 @@ RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>&
     }
     if (found) check.refused[i] = 1;
   }
-  if (!clashes.IsEmpty()) check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
+  if (!clashes.IsEmpty())
+    check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
   return check;
 }
