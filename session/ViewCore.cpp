@@ -509,10 +509,12 @@ bool UseCompanionProjection(RunContext& run) {
   const SideSettings& s = run.source;
   const bool usesZone = prj.coordType == CT_XY || prj.coordType == CT_UTM;
   const bool heightKnown = prj.heightSystem != HS_UNKNOWN;
-  // Only the horizontal system is asked about; a height system the file
-  // names comes with it on Yes.
+  // A height system the file names counts as well: a compound file of the
+  // source's horizontal system whose heights are normal is no match for
+  // geodetic heights (some 40 m apart). It comes with the rest on Yes.
   const bool differs = prj.system != s.system || prj.coordType != s.type ||
-                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone);
+                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone) ||
+                       (heightKnown && prj.heightSystem != s.heightSystem);
   if (!differs) return false;
   const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
   if (!run.prompts || !run.prompts->AskYesNo(question, CPlainString("Ploteria"))) return false;

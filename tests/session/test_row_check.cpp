@@ -92,9 +92,9 @@ TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
     const char* output;
   };
   const Case cases[] = {
-      {FF_CAD, "rows/nopoints.cad", "a.cad", "a_tr.cad"},       {FF_ZEM, "rows/nopoints.zem", "b.zem", "b_tr.zem"},
-      {FF_ASHTECK, "rows/nopoints.rtf", "c.rtf", "c_tr.txt"},   {FF_ASSET, "asset/nopoints.txt", "d.txt", "d_tr.txt"},
-      {FF_DXF, "rows/nopoints.dxf", "e.dxf", "e_tr.dxf"},       {FF_MIF, "rows/nopoints.mif", "f.mif", "f_tr.mif"},
+      {FF_CAD, "rows/nopoints.cad", "a.cad", "a_tr.cad"},     {FF_ZEM, "rows/nopoints.zem", "b.zem", "b_tr.zem"},
+      {FF_ASHTECK, "rows/nopoints.rtf", "c.rtf", "c_tr.txt"}, {FF_ASSET, "asset/nopoints.txt", "d.txt", "d_tr.txt"},
+      {FF_DXF, "rows/nopoints.dxf", "e.dxf", "e_tr.dxf"},     {FF_MIF, "rows/nopoints.mif", "f.mif", "f_tr.mif"},
       {FF_ASCII, "rows/nopoints.zem", "g.txt", "g_tr.txt"},
   };
   for (const Case& c : cases) {
@@ -168,18 +168,18 @@ TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
     bool ofKind;
   };
   const Case cases[] = {
-      {FF_ASCII, "pointtext/column.txt", true},  {FF_ASCII, "pointtext/dms.txt", true},
-      {FF_ASCII, "shp/points.shp", false},       {FF_DXF, "dxf/r12.dxf", true},
-      {FF_DXF, "dxf/many_R2000.dxf", true},      {FF_DXF, "dxf/padded.dxf", true},
+      {FF_ASCII, "pointtext/column.txt", true}, {FF_ASCII, "pointtext/dms.txt", true},
+      {FF_ASCII, "shp/points.shp", false},      {FF_DXF, "dxf/r12.dxf", true},
+      {FF_DXF, "dxf/many_R2000.dxf", true},     {FF_DXF, "dxf/padded.dxf", true},
       {FF_DXF, "dxf/binary.dxf", true},  // taken as a drawing; its run says it is binary
-      {FF_DXF, "rows/points.txt", false},        {FF_DXF, "cad/basic.cad", false},
-      {FF_MIF, "mif/hand.mif", true},            {FF_MIF, "mif/ogr-utm.mif", true},
-      {FF_MIF, "rows/points.txt", false},        {FF_ASHTECK, "gps/control-points.rtf", true},
-      {FF_ASHTECK, "rows/points.txt", false},    {FF_CAD, "cad/basic.cad", true},
-      {FF_CAD, "cad/fails.cad", true},           {FF_ZEM, "cad/before-reference.zem", true},
-      {FF_CAD, "rows/points.txt", false},        {FF_CAD, "dxf/r12.dxf", false},
-      {FF_ASSET, "asset/points.txt", true},      {FF_SHP, "shp/points.shp", true},
-      {FF_SHP, "shp/UPPER.SHP", true},           {FF_SHP, "shp/points.dbf", false},
+      {FF_DXF, "rows/points.txt", false},       {FF_DXF, "cad/basic.cad", false},
+      {FF_MIF, "mif/hand.mif", true},           {FF_MIF, "mif/ogr-utm.mif", true},
+      {FF_MIF, "rows/points.txt", false},       {FF_ASHTECK, "gps/control-points.rtf", true},
+      {FF_ASHTECK, "rows/points.txt", false},   {FF_CAD, "cad/basic.cad", true},
+      {FF_CAD, "cad/fails.cad", true},          {FF_ZEM, "cad/before-reference.zem", true},
+      {FF_CAD, "rows/points.txt", false},       {FF_CAD, "dxf/r12.dxf", false},
+      {FF_ASSET, "asset/points.txt", true},     {FF_SHP, "shp/points.shp", true},
+      {FF_SHP, "shp/UPPER.SHP", true},          {FF_SHP, "shp/points.dbf", false},
       {FF_SHP, "rows/points.txt", false},
   };
   for (const Case& c : cases) {
@@ -260,7 +260,8 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   view.SourceSystem = CS_ETRS89, view.SourceHeightSystem = HS_WGS;
   view.TargetSystem = CS_BGS2005, view.TargetType = CT_CAD, view.TargetHeightSystem = HS_WGS;
   view.FileCount = 3;
-  view.Files = {CPlainString(Text("x/survey.cad")), CPlainString(Text("y/survey.cad")), CPlainString(Text("other.cad"))};
+  view.Files = {CPlainString(Text("x/survey.cad")), CPlainString(Text("y/survey.cad")),
+                CPlainString(Text("other.cad"))};
   view.FolderMode = 2;
   view.ChosenFolder = CPlainString(Text("out"));
   int failed = -1;
