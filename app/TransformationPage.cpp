@@ -690,31 +690,25 @@ void CTransformationPage::OnTransform() {
     if (FileRowRecord* record = RowRecord(row))
       record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
-  // The rows are checked together first: one that would overwrite an input
-  // or another row's files, or whose file is not of its format, is refused.
+  // The rows run through the batch command's loop: checked together first, so
+  // that one that would overwrite an input or another row's files, or whose
+  // file is not of its format, is refused and the others run.
   std::vector<FileRowRecord> records;
   for (int row = 0; row < rows; ++row) {
-    const FileRowRecord* record = RowRecord(row);
+    FileRowRecord* record = RowRecord(row);
+    if (record) record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
     records.push_back(record ? *record : FileRowRecord{});
   }
-  const RowCheck check = CheckRows(core, records, english);
-  for (const CPlainString& message : check.messages)
-    ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
-
-  bool allDone = rows > 0;
   view_->BeginRun();
-  for (int row = 0; row < rows; ++row) {
-    FileRowRecord* record = RowRecord(row);
-    if (!record || check.refused[static_cast<std::size_t>(row)]) {
-      allDone = false;
-      continue;
-    }
-    record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
-    if (core.TransformFileRow(record))
-      MarkTransformed(row);
-    else
-      allDone = false;
-  }
+  const RowsRun run = RunRows(
+      core, records, english,
+      [&](const CPlainString& message) {
+        ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      },
+      [&](std::size_t row, int result) {
+        if (result) MarkTransformed(static_cast<int>(row));
+      });
+  const bool allDone = rows > 0 && run.failed == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();

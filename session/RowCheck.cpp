@@ -115,3 +115,18 @@ RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>&
     check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
   return check;
 }
+
+RowsRun RunRows(COrbiqViewCore& view, std::vector<FileRowRecord>& rows, int english,
+                const std::function<void(const CPlainString&)>& show,
+                const std::function<void(std::size_t row, int result)>& finished) {
+  const RowCheck check = CheckRows(view, rows, english);
+  if (show)
+    for (const CPlainString& message : check.messages) show(message);
+  RowsRun run;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
+    if (!run.lastResult) ++run.failed;
+    if (finished) finished(i, run.lastResult);
+  }
+  return run;
+}

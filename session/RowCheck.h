@@ -10,6 +10,8 @@
 // members.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/PlainString.h"
@@ -25,3 +27,16 @@ struct RowCheck {
 // `english` 1 English texts, otherwise Bulgarian. A row without an output
 // name is left to the run, which refuses it.
 RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>& rows, int english);
+
+// What a run of rows did.
+struct RowsRun {
+  int failed = 0;      // rows without an output, the refused ones among them
+  int lastResult = 1;  // the last row's result; 1 without rows
+};
+
+// The one run loop of the page and the batch command: the rows are checked
+// together, each message goes to `show`, and every row that is not refused
+// runs through the view's driver; `finished` hears each row's result.
+RowsRun RunRows(COrbiqViewCore& view, std::vector<FileRowRecord>& rows, int english,
+                const std::function<void(const CPlainString&)>& show,
+                const std::function<void(std::size_t row, int result)>& finished = {});

@@ -61,16 +61,10 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed) {
 
   // Rows that would overwrite inputs or each other's files are refused
   // before any of them runs.
-  const RowCheck check = CheckRows(view, rows, english);
-  if (view.Prompts())
-    for (const CPlainString& message : check.messages)
+  const RowsRun run = RunRows(view, rows, english, [&](const CPlainString& message) {
+    if (view.Prompts())
       view.Prompts()->ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
-  int result = 1;
-  int failures = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    result = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
-    if (!result) ++failures;
-  }
-  if (failed) *failed = failures;
-  return result;
+  });
+  if (failed) *failed = run.failed;
+  return run.lastResult;
 }
