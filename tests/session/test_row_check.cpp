@@ -4,6 +4,8 @@
 // together so that none writes over another row's files.
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -273,6 +275,33 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
             "row 1: survey.cad is a file of row 2\nrow 2: survey.cad is a file of row 1");
   EXPECT_EQ(Listing(dir / "out"), (std::set<std::string>{"other.cad", "other.log", "other.prj"}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "x/survey.cad"), kxtest::ReadBytes(kxtest::DataPath("rows/plan.cad")));
+}
+
+// Fault: a shapefile whose table is missing was transformed without a word;
+// the row's log now says so and names what was written.
+TEST_F(RowCheckTest, AShapefileWithoutItsTableSaysSoInTheLog) {
+  // Sofia in BGS2005 UTM 34 (see CompanionProjectionWithAnotherHeightSystemIsAskedAbout).
+  {
+    SHPHandle h = SHPCreate((dir / "survey.shp").c_str(), SHPT_POINT);
+    double x = 690183.6564, y = 4729859.7609;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  view.SourceType = CT_UTM, view.SourceZone = 34;
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
+  view.TargetZone = 35, view.TargetHeightSystem = HS_WGS;
+  FileRowRecord row = Row(FF_SHP, "survey.shp", "survey_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"survey.shp", "survey.shx", "survey_tr.shp", "survey_tr.shx",
+                                                        "survey_tr.prj", "survey_tr.log"}));
+  const std::string log = kxtest::ReadBytes(dir / "survey_tr.log");
+  EXPECT_NE(log.find("The table " + Text("survey.dbf") +
+                     " is missing: the output holds the shapes alone (survey_tr.shp, survey_tr.shx), without "
+                     "attributes\r\n"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace
