@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,7 @@
 #include "session/FileChoosers.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
+#include "session/RowCheck.h"
 #include "session/ShellHelpers.h"
 #include "session/UserPrompts.h"
 
@@ -692,26 +694,25 @@ void CTransformationPage::OnTransform() {
     if (FileRowRecord* record = RowRecord(row))
       record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
-  bool allDone = rows > 0;
-  view_->BeginRun();
+  // The rows run through the batch command's loop: checked together first, so
+  // that one that would overwrite an input or another row's files, or whose
+  // file is not of its format, is refused and the others run.
+  std::vector<FileRowRecord> records;
   for (int row = 0; row < rows; ++row) {
     FileRowRecord* record = RowRecord(row);
-    if (!record) {
-      allDone = false;
-      continue;
-    }
-    record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
-    if (!record->OutputPath.empty() && core.OutputIsInput(*record)) {
-      ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
-                  CPlainString(kx::Text(kx::TextId::PageAttention, english)));
-      allDone = false;
-      continue;
-    }
-    if (core.TransformFileRow(record))
-      MarkTransformed(row);
-    else
-      allDone = false;
+    if (record) record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
+    records.push_back(record ? *record : FileRowRecord{});
   }
+  view_->BeginRun();
+  const RowsRun run = RunRows(
+      core, records, english,
+      [&](const CPlainString& message) {
+        ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      },
+      [&](std::size_t row, int result) {
+        if (result) MarkTransformed(static_cast<int>(row));
+      });
+  const bool allDone = rows > 0 && run.failed == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();

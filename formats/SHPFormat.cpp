@@ -175,6 +175,7 @@ CPlainString CSHPFormat::ReadStringAttribute(DBFHandle table, int record, int fi
 CPlainString CSHPFormat::GetRunSummary() const {
   CPlainString text;
   if (!errorText_.IsEmpty()) text = errorText_ + "\n";
+  if (!noTableNote_.IsEmpty()) text.Append(noTableNote_ + "\n");
   CPlainString line;
   line.Format(kx::Text(kx::TextId::ShpFailedVertices, english), failedVertices_);
   text.Append(line);
@@ -415,6 +416,7 @@ bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& ta
 bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
                      const CPlainString& heightField) {
   LibraryMessageScope messages(&libraryMessages_);
+  noTableNote_ = "";
   const std::string src = NativePath(source);
   const std::string dst = NativePath(target);
 
@@ -449,6 +451,15 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   if (!OpenSourceTable(src, &inTable)) {
     SHPClose(in);
     return false;
+  }
+  if (!inTable) {
+    // Said in the run's summary: the output set gets no table either.
+    // Names as the program shows them (code page 1251).
+    const std::string shown(shownTarget.View());
+    const auto nameOf = [](const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); };
+    noTableNote_.Format(kx::Text(kx::TextId::ShpNoTable, english),
+                        (StemOf(std::string(source.View())) + ".dbf").c_str(), nameOf(shown).c_str(),
+                        nameOf(StemOf(shown) + ".shx").c_str());
   }
   fields_.clear();
   if (inTable) {

@@ -124,6 +124,7 @@ class CSHPFormat {
   int failedShapes_ = 0;
   bool heightFieldUsed_ = false;
   CPlainString errorText_;
+  CPlainString noTableNote_;       // the input set has no table: what the output holds
   std::string libraryMessages_;    // shapelib's error reports during the run
   std::string record_;             // the table record being copied
   std::vector<FieldSpan> fields_;  // the source table's fields

@@ -6,22 +6,9 @@
 #include "engine/Vocabulary.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "session/FormatInfo.h"
 
 namespace {
-
-constexpr const char* kCodeEntries[] = {
-    "",                          // 0 UNKNOWN
-    "ASCII (*.txt)|*.txt",       // 1
-    "DXF Files (*.dxf)|*.dxf",   // 2
-    "MIF Files (*.mif)|*.mif",   // 3
-    "THALES (*.rtf)|*.rtf",      // 4
-    "CAD (*.cad)|*.cad",         // 5
-    "ZEM (*.zem)|*.zem",         // 6
-    "Asset files (*.*)|*.*",     // 7
-    "DBF Files (*.dbf)|*.dbf",   // 8
-    "ESRI Shape (*.shp)|*.shp",  // 9
-};
-constexpr int kCodeCount = static_cast<int>(sizeof(kCodeEntries) / sizeof(kCodeEntries[0]));
 
 bool PairIsEntry(const FilterPair& pair, std::string_view entry) {
   const std::size_t bar = entry.find('|');
@@ -95,7 +82,7 @@ int FilterIndexOfNameFilter(std::string_view filter, std::string_view nameFilter
   return 0;
 }
 
-const char* FilterEntryOfCode(int code) { return code >= 1 && code < kCodeCount ? kCodeEntries[code] : ""; }
+const char* FilterEntryOfCode(int code) { return FormatOfCode(code).filterEntry; }
 
 int FilterIndexOfCode(std::string_view filter, int code) {
   const std::vector<FilterPair> pairs = SplitFilterPairs(filter);
@@ -109,8 +96,8 @@ int FilterIndexOfCode(std::string_view filter, int code) {
 int FilterCodeOfIndex(std::string_view filter, int index) {
   const std::vector<FilterPair> pairs = SplitFilterPairs(filter);
   if (index < 1 || index > static_cast<int>(pairs.size())) return 0;
-  for (int code = 1; code < kCodeCount; ++code)
-    if (PairIsEntry(pairs[index - 1], kCodeEntries[code])) return code;
+  for (int code = 1; code < kFormatCodeCount; ++code)
+    if (PairIsEntry(pairs[index - 1], FormatOfCode(code).filterEntry)) return code;
   return 0;
 }
 

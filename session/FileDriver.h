@@ -15,6 +15,7 @@
 #include "platform/PlainString.h"
 #include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
+#include "session/FormatInfo.h"
 #include "session/UserPrompts.h"
 
 // One side of a transformation: what a run reads and the log describes. The
@@ -131,6 +132,9 @@ class FileDriver {
   virtual ~FileDriver() = default;
   // The FileFormatCode of the inputs it reads.
   virtual int InputCode() const = 0;
+  // The facts of its format; a driver without a table entry has those of
+  // code 0, whose inputs are not checked before the run.
+  virtual const FormatInfo& Format() const { return FormatOfCode(FF_UNKNOWN); }
   // Extensions (without the dot) of the files the run writes under the
   // output's stem besides the output itself, ended by a null; they go with a
   // failed output. Null: the output alone.
@@ -144,11 +148,6 @@ class FileDriver {
   // Turns the input into the output. Non-zero when the output was made.
   virtual int Run(RunContext& run) const = 0;
 };
-
-// Members of the output sets of shapefiles (.shp .shx .dbf .prj .cpg .qix
-// .sbn .sbx .shp.xml) and of MIF files (.mid).
-extern const char* const kShapefileSet[];
-extern const char* const kMifSet[];
 
 // The drivers' runs, one per format.
 int RunTextDriver(RunContext& run);

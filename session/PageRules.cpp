@@ -6,6 +6,7 @@
 
 #include "engine/Types.h"
 #include "session/FileChoosers.h"
+#include "session/FormatInfo.h"
 #include "session/ShellHelpers.h"
 
 bool FileFormatButtonEnabled(int inputFormat, int rowCount) {
@@ -20,23 +21,35 @@ bool NomenclatureEnabled(int inputFormat) { return inputFormat == FF_ASCII; }
 
 namespace {
 
-// The suffix before the last '.' of the path's file name.
-CPlainString WithSuffix(const CPlainString& path, const CPlainString& suffix) {
-  const int slash = path.ReverseFind('/');
-  const int dot = path.ReverseFind('.');
-  if (dot <= slash) return path + suffix;
-  return path.Left(dot) + suffix + path.Mid(dot);
+// The folder with one separator after it.
+CPlainString InFolder(const CPlainString& folder, const CPlainString& name) {
+  CPlainString path = folder;
+  if (path.IsEmpty() || path.View().back() != '/') path.AppendChar('/');
+  path.Append(name);
+  return path;
 }
 
 }  // namespace
 
+CPlainString OutputPathOf(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
+                          const CPlainString& suffix, const char* extension) {
+  const CPlainString name = FileNameOfPath(input);
+  const int dot = name.ReverseFind('.');
+  // A name's leading dot belongs to its stem.
+  CPlainString stem = dot <= 0 ? name : name.Left(dot);
+  CPlainString ext = dot <= 0 ? CPlainString("") : name.Mid(dot);
+  if (extension && *extension) {
+    ext = ".";
+    ext.Append(extension);
+  }
+  // Mode 0 keeps the input's folder part as it is written.
+  if (folderMode == 0) return input.Left(input.GetLength() - name.GetLength()) + stem + suffix + ext;
+  return InFolder(outputFolder, folderMode == 1 ? stem + suffix + ext : stem + ext);
+}
+
 CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
                                 const CPlainString& suffix) {
-  if (folderMode == 0) return WithSuffix(input, suffix);
-  CPlainString folder = outputFolder;
-  if (folder.IsEmpty() || folder.View().back() != '/') folder.AppendChar('/');
-  const CPlainString candidate = folder + FileNameOfPath(input);
-  return folderMode == 1 ? WithSuffix(candidate, suffix) : candidate;
+  return OutputPathOf(input, outputFolder, folderMode, suffix, "");
 }
 
 CPlainString BrowseFilter() {
@@ -56,41 +69,11 @@ CPlainString OutputFilter(int inputFormat) {
 }
 
 int OutputFormatForInput(int inputFormat, int current) {
-  switch (inputFormat) {
-    case FF_ASCII:
-    case FF_ASHTECK:
-      return FF_ASCII;
-    case FF_DXF:
-    case FF_MIF:
-    case FF_CAD:
-    case FF_ZEM:
-    case FF_ASSET:
-    case FF_DBF:
-    case FF_SHP:
-      return inputFormat;
-    default:
-      return current;
-  }
+  const int code = FormatOfCode(inputFormat).outputCode;
+  return code < 0 ? current : code;
 }
 
-const char* OutputExtensionOfCode(int code) {
-  switch (code) {
-    case FF_ASCII:
-      return "txt";
-    case FF_DXF:
-      return "dxf";
-    case FF_MIF:
-      return "mif";
-    case FF_CAD:
-      return "cad";
-    case FF_ZEM:
-      return "zem";
-    case FF_SHP:
-      return "shp";
-    default:
-      return "";
-  }
-}
+const char* OutputExtensionOfCode(int code) { return FormatOfCode(code).outputExtension; }
 
 CPlainString WithOutputExtension(const CPlainString& path, int outputFormat) {
   const std::string_view ext = OutputExtensionOfCode(outputFormat);

@@ -22,6 +22,14 @@ bool NomenclatureEnabled(int inputFormat);
 CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
                                 const CPlainString& suffix);
 
+// The one output-name rule of the page and the batch command: folder mode 0
+// the input's folder and name with `suffix` before its extension, mode 1 the
+// output folder and the same name, any other mode the output folder and the
+// input's file name. `extension` (without the dot) replaces the input's;
+// null or "" keeps it. A name's leading dot belongs to its stem.
+CPlainString OutputPathOf(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
+                          const CPlainString& suffix, const char* extension);
+
 // The filter of "Browse...": point text, CAD, ZEM, shapefiles and DXF.
 CPlainString BrowseFilter();
 // The save dialog's filter: the entry of the input code (codes 1 to 7 and 9), or "".

@@ -201,6 +201,15 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     WriteProgramLog(line);
     return 0;
   }
+  // A file that is not of the row's format is refused the same way: the
+  // format comes from the dialog's filter, not from the file.
+  if (driver && !IsOfKind(driver->Format(), run.input)) {
+    CPlainString line;
+    line.Format(kx::Text(driver->Format().notOfThisKind, english), run.inputText.c_str());
+    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
+    WriteProgramLog(line);
+    return 0;
+  }
 
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
@@ -221,6 +230,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   }
   // A run that had points and transformed none of them is no success.
   if (result && !RunTransformedPoints()) result = 0;
+  // Nor is one that transformed no point at all, whatever its format: an
+  // empty file, or one whose lines hold nothing its reader takes.
+  if (result && RunResult.pointsTransformed == 0) {
+    RunResult.Fail(RunReason::NoPoints);
+    result = 0;
+  }
   WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
@@ -494,10 +509,12 @@ bool UseCompanionProjection(RunContext& run) {
   const SideSettings& s = run.source;
   const bool usesZone = prj.coordType == CT_XY || prj.coordType == CT_UTM;
   const bool heightKnown = prj.heightSystem != HS_UNKNOWN;
-  // Only the horizontal system is asked about; a height system the file
-  // names comes with it on Yes.
+  // A height system the file names counts as well: a compound file of the
+  // source's horizontal system whose heights are normal is no match for
+  // geodetic heights (some 40 m apart). It comes with the rest on Yes.
   const bool differs = prj.system != s.system || prj.coordType != s.type ||
-                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone);
+                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone) ||
+                       (heightKnown && prj.heightSystem != s.heightSystem);
   if (!differs) return false;
   const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
   if (!run.prompts || !run.prompts->AskYesNo(question, CPlainString("Ploteria"))) return false;

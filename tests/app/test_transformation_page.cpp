@@ -537,6 +537,38 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "s.shx"), shx);
 }
 
+// Fault: row 0's output typed as row 1's input overwrote that input with row
+// 0's results; and a point text file chosen under the DXF filter came back
+// unchanged as a "transformed" drawing.
+TEST_F(PageTest, RowsAreCheckedTogetherAndAgainstTheirFormatBeforeTheRun) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const std::string text = PointText(kxtest::ProjCase(1));
+  const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
+  Browse({a, b}, 1);
+  Grid()->SetItemText(0, 1, b.c_str());
+  Page()->OnTransform();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(
+      prompts.messages[0],
+      "These rows would write over files of other rows and are not transformed:\nrow 1: b.txt is a file of row 2");
+  EXPECT_EQ(kxtest::ReadBytes(b), text);
+  EXPECT_NE(Cell(0, 3), "...");
+  EXPECT_EQ(Cell(1, 3), "...");
+  EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+
+  // The DXF filter (the fifth) was left selected.
+  const fs::path c = Fixture("c.txt", text);
+  Browse({c}, 5);
+  Page()->OnTransform();
+  EXPECT_EQ(prompts.messages.back(), "The file is not a DXF drawing: " + c.string());
+  EXPECT_NE(Cell(0, 3), "...");
+  EXPECT_FALSE(fs::exists(dir / "c_tr.txt"));
+  EXPECT_FALSE(fs::exists(dir / "c_tr.dxf"));
+  EXPECT_FALSE(fs::exists(dir / "c_tr.prj"));
+  EXPECT_EQ(kxtest::ReadBytes(c), text);
+}
+
 TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   Open();
   AcceptSettings(ChooseUtm35);

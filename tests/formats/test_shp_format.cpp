@@ -383,7 +383,8 @@ TEST(ShapeTransformer, InputIsNeverWritten) {
 }
 
 // A set without a table gives a set without a table; members left from an
-// older output of that name do not stay beside the new set.
+// older output of that name do not stay beside the new set. The summary says
+// the table is missing and what was written (it said nothing before).
 TEST(ShapeTransformer, SetWithoutTable) {
   kxtest::TempDir dir;
   CopySet("nodbf", dir.path());
@@ -393,6 +394,15 @@ TEST(ShapeTransformer, SetWithoutTable) {
   ASSERT_TRUE(run.Go(dir / "nodbf.shp", dir / "out.shp"));
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"nodbf.shp", "nodbf.shx", "out.shp", "out.shx"}));
   EXPECT_EQ(ReadShapes(dir / "out.shp").shapes.size(), 2u);
+  const std::string table(Text(dir / "nodbf.dbf").View());
+  EXPECT_EQ(std::string(run.shp.GetRunSummary().View()),
+            "The table " + table +
+                " is missing: the output holds the shapes alone (out.shp, out.shx), without attributes\n"
+                "Failed vertices: 0");
+  // A set with its table says nothing of the kind.
+  CopySet("points", dir.path());
+  ASSERT_TRUE(run.Go(dir / "points.shp", dir / "out2.shp"));
+  EXPECT_EQ(std::string(run.shp.GetRunSummary().View()), "Failed vertices: 0");
 }
 
 // Progress and status text, and the trace line in the program log, which
@@ -402,15 +412,19 @@ TEST(ShapeTransformer, StatusAndTrace) {
   std::vector<std::string> got;
   events = &got;
   kxtest::TempDir dir;
-  // 25 points, so that the progress moves twice.
+  // 25 points, so that the progress moves twice, with their table.
   {
     SHPHandle h = SHPCreate((dir / "many.shp").c_str(), SHPT_POINT);
+    DBFHandle t = DBFCreate((dir / "many.dbf").c_str());
+    DBFAddField(t, "ID", FTInteger, 5, 0);
     for (int i = 0; i < 25; ++i) {
       double x = i, y = 2 * i;
       SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
       SHPWriteObject(h, -1, o);
       SHPDestroyObject(o);
+      DBFWriteIntegerAttribute(t, i, 0, i);
     }
+    DBFClose(t);
     SHPClose(h);
   }
   ShpRun run;

@@ -384,6 +384,54 @@ TEST_F(ViewDriverTest, OwnProjectionFileReadBackKeepsTheHeights) {
   EXPECT_NE(Log("pts_back.log").find("Source height system:     "), std::string::npos);
 }
 
+// Fault: only the horizontal parts of a companion projection file were
+// compared: a compound file (BGS2005 UTM 34 + EVRF2007 heights, as GDAL writes
+// it) beside an input set to geodetic heights was passed over without the
+// question, and the heights came out some 44 m off.
+TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
+  // Sofia: E 690183.6564 N 4729859.7609 in BGS2005 UTM 34 (cs2cs EPSG:7798
+  // EPSG:7803 of 42.6977 N 23.3219 E); EVRF2007 height 550.353096, geodetic
+  // 594.397489 (tests/data/heights/heights_oracle.csv).
+  view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
+  view.SourceZone = 34, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
+  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  view.Decimals = 9;
+  kxtest::WriteBytes(dir / "pts.txt", "A 4729859.7609 690183.6564 550.353096\r\n");
+  fs::copy_file(kxtest::DataPath("prj/epsg7803+5621-gdal.prj"), dir / "pts.prj");
+  struct Case {
+    bool yes;
+    double height;
+    const char* sourceHeight;
+  };
+  const Case cases[] = {
+      {true, 594.397489, "Source height system:     normal - EVRS2007\r\n"},  // the file's heights
+      {false, 550.353096, "Source height system:     geodetic\r\n"},          // the view's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yes);
+    prompts.asked.clear();
+    prompts.answerYes = c.yes;
+    FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+    const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out[0].size(), 4u);
+    EXPECT_NEAR(Number(out[0][1]), 42.6977, 1e-8);
+    EXPECT_NEAR(Number(out[0][2]), 23.3219, 1e-8);
+    EXPECT_NEAR(Number(out[0][3]), c.height, 0.02);
+    EXPECT_NE(Log("pts_tr.log").find(c.sourceHeight), std::string::npos) << Log("pts_tr.log");
+  }
+
+  // The same file with the source's own heights: nothing to ask.
+  view.SourceHeightSystem = HS_EVRF2007;
+  prompts.asked.clear();
+  FileRowRecord row = Row("pts.txt", "pts_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_TRUE(prompts.asked.empty());
+}
+
 TEST_F(ViewDriverTest, FieldFormatBesideTheInputOrOfTheApplication) {
   EtrsToUtm();
   App().WKTFormat = -1;

@@ -1,0 +1,132 @@
+#include "session/RowCheck.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "platform/FilePath.h"
+#include "platform/Texts.h"
+#include "session/OutputFiles.h"
+#include "session/ShellHelpers.h"
+#include "session/ViewCore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A file a row reads or writes; `members` names the other files of its set.
+struct RowFile {
+  fs::path path;
+  const char* const* members = nullptr;
+};
+
+bool IsMember(const fs::path& path, const char* const* members) {
+  if (!members) return false;
+  const std::string ext = kx::TextFromPath(path.extension());
+  if (ext.size() < 2) return false;
+  for (const char* const* m = members; *m; ++m)
+    if (CPlainString(ext.substr(1).c_str()).CompareNoCase(*m) == 0) return true;
+  return false;
+}
+
+bool SameFile(const RowFile& a, const RowFile& b) {
+  if (IsSameFileName(a.path, b.path)) return true;
+  if (!a.members && !b.members) return false;
+  if (!IsSameFileStem(a.path, b.path)) return false;
+  return (a.members && b.members) || IsMember(b.path, a.members) || IsMember(a.path, b.members);
+}
+
+struct RowFiles {
+  std::vector<RowFile> reads;
+  std::vector<RowFile> writes;
+};
+
+RowFiles FilesOf(const COrbiqViewCore& view, const FileRowRecord& row, bool runs) {
+  RowFiles files;
+  const FileDriver* driver = view.FindFileDriver(row.InputFormat);
+  const char* const* set = driver ? driver->Companions() : nullptr;
+  files.reads.push_back({row.InputPath, set});
+  if (!runs) return files;
+  files.writes.push_back({row.OutputPath, set});
+  files.writes.push_back({RunLogPath(row.InputPath, row.OutputPath), nullptr});
+  if (driver && driver->WritesPrj()) {
+    fs::path prj = row.OutputPath;
+    prj.replace_extension("prj");
+    files.writes.push_back({prj, nullptr});
+  }
+  return files;
+}
+
+}  // namespace
+
+RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>& rows, int english) {
+  RowCheck check;
+  check.refused.assign(rows.size(), 0);
+  std::vector<char> runs(rows.size(), 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const FileRowRecord& row = rows[i];
+    if (row.OutputPath.empty()) continue;  // the run says there is no output name
+    if (view.OutputIsInput(row)) {
+      check.refused[i] = 1;
+      check.messages.emplace_back(kx::Text(kx::TextId::PageDifferentOutputName, english));
+      continue;
+    }
+    const FileDriver* driver = view.FindFileDriver(row.InputFormat);
+    if (driver && !IsOfKind(driver->Format(), row.InputPath)) {
+      check.refused[i] = 1;
+      CPlainString text;
+      text.Format(kx::Text(driver->Format().notOfThisKind, english), kx::TextFromPath(row.InputPath).c_str());
+      check.messages.push_back(text);
+      continue;
+    }
+    runs[i] = 1;
+  }
+
+  std::vector<RowFiles> files;
+  files.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) files.push_back(FilesOf(view, rows[i], runs[i] != 0));
+
+  CPlainString clashes;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!runs[i]) continue;
+    bool found = false;
+    for (const RowFile& mine : files[i].writes) {
+      for (std::size_t j = 0; j < rows.size() && !found; ++j) {
+        if (j == i) continue;
+        auto hits = [&](const std::vector<RowFile>& theirs) {
+          for (const RowFile& other : theirs)
+            if (SameFile(mine, other)) return true;
+          return false;
+        };
+        if (hits(files[j].reads) || hits(files[j].writes)) {
+          found = true;
+          CPlainString line;
+          line.Format(kx::Text(kx::TextId::RowSharesFile, english), static_cast<int>(i) + 1,
+                      kx::TextFromPath(mine.path.filename()).c_str(), static_cast<int>(j) + 1);
+          clashes.Append("\n");
+          clashes.Append(line);
+        }
+      }
+      if (found) break;
+    }
+    if (found) check.refused[i] = 1;
+  }
+  if (!clashes.IsEmpty())
+    check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
+  return check;
+}
+
+RowsRun RunRows(COrbiqViewCore& view, std::vector<FileRowRecord>& rows, int english,
+                const std::function<void(const CPlainString&)>& show,
+                const std::function<void(std::size_t row, int result)>& finished) {
+  const RowCheck check = CheckRows(view, rows, english);
+  if (show)
+    for (const CPlainString& message : check.messages) show(message);
+  RowsRun run;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
+    if (!run.lastResult) ++run.failed;
+    if (finished) finished(i, run.lastResult);
+  }
+  return run;
+}

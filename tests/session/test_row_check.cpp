@@ -1,0 +1,307 @@
+// File rows before and after their runs with the program's own drivers: a run
+// that transformed no point fails whatever its format; a file that is not of
+// its row's format is refused before anything is written; rows are checked
+// together so that none writes over another row's files.
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/RealEngine.h"
+#include "common/TestUtil.h"
+#include "engine/RouteTable.h"
+#include "engine/Transform.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "session/AppState.h"
+#include "session/FormatInfo.h"
+#include "session/RowCheck.h"
+#include "session/ViewCommands.h"
+#include "session/ViewCore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+COrbiqAppState& App() {
+  static COrbiqAppState* app = kxtest::NewAppWithEngine();
+  return *app;
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Messages as the user would see them, answers always No.
+class ScriptedPrompts : public CUserPrompts {
+ public:
+  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
+  void ShowMessage(const CPlainString& text, const CPlainString&) override { shown.emplace_back(text.View()); }
+  std::vector<std::string> shown;
+};
+
+class RowCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRouteTables();
+    App().engbul = 1;
+    App().WKTFormat = 1;
+    App().UseDefinedFormat = 0;
+    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    App().Engine->SetLogFile(CPlainString(""));
+    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.LogOn = 1;
+    view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
+    view.SourceZone = 35, view.SourceHeightSystem = HS_WGS;
+    view.TargetSystem = CS_1970, view.TargetType = CT_XY, view.TargetZoneWidth = ZW_UNKNOWN;
+    view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_BALTIC;
+    view.SetPrompts(&prompts);
+  }
+
+  // A fixture copied into the run's folder under the given name.
+  void Copy(const std::string& fixture, const std::string& name) const {
+    fs::copy_file(kxtest::DataPath(fixture), dir / name, fs::copy_options::overwrite_existing);
+  }
+  FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
+    FileRowRecord row;
+    row.InputFormat = row.OutputFormat = code;
+    row.InputPath = dir / in;
+    row.OutputPath = dir / out;
+    return row;
+  }
+  std::string Text(const std::string& name) const { return kx::TextFromPath(dir / name); }
+
+  kxtest::TempDir dir;
+  kxtest::TempDir work;
+  fs::path programLog = work / "LogFile.txt";
+  ScriptedPrompts prompts;
+  COrbiqViewCore view{&App()};
+};
+
+// Fault: the CAD, ZEM, GPS report, ASSET, DXF and MIF drivers reported
+// success for a file without a point, with an output and a .prj beside it.
+TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
+  struct Case {
+    int code;
+    const char* fixture;
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {FF_CAD, "rows/nopoints.cad", "a.cad", "a_tr.cad"},     {FF_ZEM, "rows/nopoints.zem", "b.zem", "b_tr.zem"},
+      {FF_ASHTECK, "rows/nopoints.rtf", "c.rtf", "c_tr.txt"}, {FF_ASSET, "asset/nopoints.txt", "d.txt", "d_tr.txt"},
+      {FF_DXF, "rows/nopoints.dxf", "e.dxf", "e_tr.dxf"},     {FF_MIF, "rows/nopoints.mif", "f.mif", "f_tr.mif"},
+      {FF_ASCII, "rows/nopoints.zem", "g.txt", "g_tr.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Copy(c.fixture, c.input);
+    if (c.code == FF_MIF) Copy("rows/nopoints.mid", "f.mid");
+    // What an earlier run left goes with the failed one.
+    const std::string stem = fs::path(c.output).stem().string();
+    kxtest::WriteBytes(dir / c.output, "earlier output");
+    kxtest::WriteBytes(dir / (stem + ".prj"), "earlier projection");
+    FileRowRecord row = Row(c.code, c.input, c.output);
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / c.output));
+    const bool ownPrj = FormatOfCode(c.code).writesPrj;
+    EXPECT_EQ(fs::exists(dir / (stem + ".prj")), !ownPrj);  // a format without one leaves it alone
+    const std::string log = kxtest::ReadBytes(dir / (stem + ".log"));
+    EXPECT_NE(log.find("Points transformed: 0\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("The run failed: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Source coordinate system"), std::string::npos) << log;
+  }
+  // The reason in the user's language.
+  App().engbul = 0;
+  FileRowRecord row = Row(FF_CAD, "a.cad", "a_tr.cad");
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "a_tr.log"));
+  EXPECT_NE(log.find("файлът не съдържа точки"), std::string::npos) << log;
+}
+
+// Fault: the format came from the file dialog's filter: a point text file
+// chosen under the DXF filter came back unchanged with a .prj and success.
+TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
+  struct Case {
+    int code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {FF_DXF, "The file is not a DXF drawing: "},
+      {FF_MIF, "The file is not a MIF file: "},
+      {FF_ASHTECK, "The file is not a GPS survey report (RTF): "},
+      {FF_CAD, "The file is not a CAD file: "},
+      {FF_ZEM, "The file is not a ZEM file: "},
+      {FF_SHP, "The file is not a shapefile (ESRI Shape): "},
+  };
+  Copy("rows/points.txt", "points.txt");
+  const std::set<std::string> before = Listing(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    FileRowRecord row = Row(c.code, "points.txt", "points_tr.out");
+    const RowCheck check = CheckRows(view, {row}, 1);
+    ASSERT_EQ(check.refused, std::vector<char>{1});
+    EXPECT_EQ(check.messages, std::vector<CPlainString>{CPlainString(c.expected + Text("points.txt"))});
+    // The run refuses it as well, before its log or output exists.
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_EQ(Listing(dir.path()), before);
+  }
+  // In Bulgarian.
+  const RowCheck bg = CheckRows(view, {Row(FF_DXF, "points.txt", "x.dxf")}, 0);
+  ASSERT_EQ(bg.messages.size(), 1u);
+  EXPECT_EQ(kx::Cp1251ToUtf8(bg.messages[0].View()), "Файлът не е DXF чертеж: " + Text("points.txt"));
+  // A binary file is no point text.
+  kxtest::WriteBytes(dir / "image.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+  EXPECT_EQ(CheckRows(view, {Row(FF_ASCII, "image.txt", "image_tr.txt")}, 1).refused, std::vector<char>{1});
+}
+
+// Every format's own files pass its check, whatever their extension says; a
+// file of another format does not.
+TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
+  struct Case {
+    int code;
+    const char* file;
+    bool ofKind;
+  };
+  const Case cases[] = {
+      {FF_ASCII, "pointtext/column.txt", true}, {FF_ASCII, "pointtext/dms.txt", true},
+      {FF_ASCII, "shp/points.shp", false},      {FF_DXF, "dxf/r12.dxf", true},
+      {FF_DXF, "dxf/many_R2000.dxf", true},     {FF_DXF, "dxf/padded.dxf", true},
+      {FF_DXF, "dxf/binary.dxf", true},  // taken as a drawing; its run says it is binary
+      {FF_DXF, "rows/points.txt", false},       {FF_DXF, "cad/basic.cad", false},
+      {FF_MIF, "mif/hand.mif", true},           {FF_MIF, "mif/ogr-utm.mif", true},
+      {FF_MIF, "rows/points.txt", false},       {FF_ASHTECK, "gps/control-points.rtf", true},
+      {FF_ASHTECK, "rows/points.txt", false},   {FF_CAD, "cad/basic.cad", true},
+      {FF_CAD, "cad/fails.cad", true},          {FF_ZEM, "cad/before-reference.zem", true},
+      {FF_CAD, "rows/points.txt", false},       {FF_CAD, "dxf/r12.dxf", false},
+      {FF_ASSET, "asset/points.txt", true},     {FF_SHP, "shp/points.shp", true},
+      {FF_SHP, "shp/UPPER.SHP", true},          {FF_SHP, "shp/points.dbf", false},
+      {FF_SHP, "rows/points.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(IsOfKind(FormatOfCode(c.code), kxtest::DataPath(c.file)), c.ofKind);
+  }
+  // Heads of files that no fixture has.
+  EXPECT_TRUE(LooksLikeDxf("999\nmade by hand\n  0\nSECTION\n  2\nHEADER\n"));
+  EXPECT_TRUE(LooksLikeDxf("\xEF\xBB\xBF  0\r\nSECTION\r\n"));
+  EXPECT_FALSE(LooksLikeDxf("  0\r\nLINE\r\n"));
+  EXPECT_FALSE(LooksLikeDxf(""));
+  EXPECT_TRUE(LooksLikeText(std::string("1\0 2\0 3\0\r\0\n\0", 10)));  // UTF-16 without its mark
+  EXPECT_FALSE(LooksLikeMif("Versions 300\n"));
+  EXPECT_TRUE(LooksLikeRtf("\r\n{\\rtf1\\ansi}"));
+}
+
+// Fault: a row could write over another row's input or share its output, log
+// or .prj; the other row's file was lost.
+TEST_F(RowCheckTest, RowsThatWouldWriteOverEachOthersFilesAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<FileRowRecord> rows;
+    std::vector<char> refused;
+    const char* message;  // "" for none
+  };
+  const Case cases[] = {
+      {"an output cell typed as the next row's input",
+       {Row(FF_ASCII, "a.txt", "b.txt"), Row(FF_ASCII, "b.txt", "b_tr.txt")},
+       {1, 0},
+       "\nrow 1: b.txt is a file of row 2"},
+      {"a CAD and a ZEM file of one stem share their log and .prj",
+       {Row(FF_CAD, "in/survey.cad", "out/survey_tr.cad"), Row(FF_ZEM, "in/survey.zem", "out/survey_tr.zem")},
+       {1, 1},
+       "\nrow 1: survey_tr.log is a file of row 2\nrow 2: survey_tr.log is a file of row 1"},
+      {"two inputs of one name put into one folder",
+       {Row(FF_ASCII, "x/p.txt", "out/p.txt"), Row(FF_ASCII, "y/p.txt", "out/p.txt"),
+        Row(FF_ASCII, "z/q.txt", "out/q.txt")},
+       {1, 1, 0},
+       "\nrow 1: p.txt is a file of row 2\nrow 2: p.txt is a file of row 1"},
+      {"an output that is a member of another row's shapefile set",
+       {Row(FF_ASCII, "p.txt", "s.dbf"), Row(FF_SHP, "s.shp", "s_tr.shp")},
+       {1, 0},
+       "\nrow 1: s.dbf is a file of row 2"},
+      {"letter case aside",
+       {Row(FF_ASCII, "a.txt", "B.TXT"), Row(FF_ASCII, "b.txt", "b_tr.txt")},
+       {1, 0},
+       "\nrow 1: B.TXT is a file of row 2"},
+      {"rows of their own",
+       {Row(FF_ASCII, "a.txt", "a_tr.txt"), Row(FF_ASCII, "b.txt", "b_tr.txt"), Row(FF_SHP, "s.shp", "s_tr.shp")},
+       {0, 0, 0},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RowCheck check = CheckRows(view, c.rows, 1);
+    EXPECT_EQ(check.refused, c.refused);
+    if (*c.message) {
+      ASSERT_EQ(check.messages.size(), 1u);
+      EXPECT_EQ(std::string(check.messages[0].View()),
+                std::string("These rows would write over files of other rows and are not transformed:") + c.message);
+    } else {
+      EXPECT_TRUE(check.messages.empty());
+    }
+  }
+}
+
+// The batch command checks its files together: two inputs of one name put
+// into one folder are both refused with one message, the third file runs, and
+// the inputs stay as they were.
+TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
+  fs::create_directories(dir / "x");
+  fs::create_directories(dir / "y");
+  fs::create_directories(dir / "out");
+  Copy("rows/plan.cad", "x/survey.cad");
+  Copy("rows/plan.cad", "y/survey.cad");
+  Copy("rows/plan.cad", "other.cad");
+  view.InputFormat = view.OutputFormat = FF_CAD;
+  view.SourceSystem = CS_ETRS89, view.SourceHeightSystem = HS_WGS;
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_CAD, view.TargetHeightSystem = HS_WGS;
+  view.FileCount = 3;
+  view.Files = {CPlainString(Text("x/survey.cad")), CPlainString(Text("y/survey.cad")),
+                CPlainString(Text("other.cad"))};
+  view.FolderMode = 2;
+  view.ChosenFolder = CPlainString(Text("out"));
+  int failed = -1;
+  TransformChosenFiles(view, &failed);
+  EXPECT_EQ(failed, 2);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0],
+            "These rows would write over files of other rows and are not transformed:\n"
+            "row 1: survey.cad is a file of row 2\nrow 2: survey.cad is a file of row 1");
+  EXPECT_EQ(Listing(dir / "out"), (std::set<std::string>{"other.cad", "other.log", "other.prj"}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "x/survey.cad"), kxtest::ReadBytes(kxtest::DataPath("rows/plan.cad")));
+}
+
+// Fault: a shapefile whose table is missing was transformed without a word;
+// the row's log now says so and names what was written.
+TEST_F(RowCheckTest, AShapefileWithoutItsTableSaysSoInTheLog) {
+  // Sofia in BGS2005 UTM 34 (see CompanionProjectionWithAnotherHeightSystemIsAskedAbout).
+  {
+    SHPHandle h = SHPCreate((dir / "survey.shp").c_str(), SHPT_POINT);
+    double x = 690183.6564, y = 4729859.7609;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  view.SourceType = CT_UTM, view.SourceZone = 34;
+  view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
+  view.TargetZone = 35, view.TargetHeightSystem = HS_WGS;
+  FileRowRecord row = Row(FF_SHP, "survey.shp", "survey_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"survey.shp", "survey.shx", "survey_tr.shp", "survey_tr.shx",
+                                                        "survey_tr.prj", "survey_tr.log"}));
+  const std::string log = kxtest::ReadBytes(dir / "survey_tr.log");
+  EXPECT_NE(log.find("The table " + Text("survey.dbf") +
+                     " is missing: the output holds the shapes alone (survey_tr.shp, survey_tr.shx), without "
+                     "attributes\r\n"),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
