@@ -109,6 +109,9 @@ class PointPageTest : public kxtest::PageFixture {
 TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
   Open();
   AcceptSettings(EtrsToUtm35);
+  // Settings alone do not make a point: the button waits for X and Y.
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  Type("42.7", "23.3", "");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
   EXPECT_EQ(Page()->CoordLabel(0)->text(), "B");
   EXPECT_EQ(Page()->CoordLabel(3)->text(), "X (Northing)");
@@ -126,8 +129,14 @@ TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
     Page()->OnTransformPoint();
     EXPECT_NEAR(kxtest::Number(Out(0)), r[3], 0.001) << x;
     EXPECT_NEAR(kxtest::Number(Out(1)), r[4], 0.001) << x;
-    EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
-    EXPECT_EQ(PromptText(), "Transformation complete");
+    if (r[2] == 0) {
+      // A zero height is no height: not shown as a converted 0.000.
+      EXPECT_EQ(Out(2), "");
+      EXPECT_EQ(PromptText(), "Transformation complete; the height was not converted: no height was given");
+    } else {
+      EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
+      EXPECT_EQ(PromptText(), "Transformation complete");
+    }
     EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
   }
   // A decimal comma reads like a point; the sheets of 42.7 N 23.3 E.
@@ -186,14 +195,15 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "Error");
   EXPECT_EQ(Sheet(1), "");
-  EXPECT_EQ(PromptText(), "Transformation failed");
+  // The failure says why.
+  EXPECT_EQ(PromptText(), "Transformation failed: the point is outside the area of the source system");
   app.engbul = 0;
   view->RefreshLanguage();
   // The failed point's outputs follow the switch.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
-  EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна"));
+  EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна: точката е извън областта на входната система"));
   app.engbul = 1;
 }
 
@@ -536,6 +546,7 @@ TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
     return w;
   };
   CTransformationPage* page = Page();
+  Type("4665000", "500000", "");  // the point button takes the focus once X and Y are there
   EXPECT_EQ(next(page->CoordEdit(0)), page->CoordEdit(1));
   EXPECT_EQ(next(page->CoordEdit(1)), page->CoordEdit(2));
   EXPECT_EQ(next(page->CoordEdit(2)), page->SheetEdit(0));
@@ -549,6 +560,7 @@ TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
   // A real Tab from X: the focus lands on Y.
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  page->CoordEdit(0)->clear();
   page->CoordEdit(0)->setFocus();
   QTest::keyClicks(page->CoordEdit(0), "4665000");
   QTest::keyClick(page->CoordEdit(0), Qt::Key_Tab);

@@ -332,6 +332,10 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   EXPECT_EQ(S(app.Engine->GetChosenGridFile()), gridFile.string());
   ASSERT_NE(app.Engine->GetLocalGrid(), nullptr);
   EXPECT_TRUE(app.Engine->GetLocalGrid()->IsOpen());
+  // The point button waits for X and Y.
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  Page()->CoordEdit(0)->setText("42.7");
+  Page()->CoordEdit(1)->setText("23.3");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
 
   // An empty model goes back to the engine's default grid.
@@ -544,7 +548,13 @@ TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   Browse({a, dir / "gone.txt"}, 1);
   Page()->OnTransform();
   EXPECT_EQ(Cell(0, 3), "...");
-  EXPECT_NE(Cell(1, 3), "...");
+  EXPECT_TRUE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  // The failed row has no check mark, but its log cell: the log says why
+  // (once only transformed rows had one while the status pointed to the logs).
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(1)->FindCell(2)->flag);
+  EXPECT_EQ(Cell(1, 3), "...");
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(1)->FindCell(3)->kind, CLK_BUTTON);
+  EXPECT_NE(kxtest::ReadBytes(dir / "gone_tr.log").find("The run failed"), std::string::npos);
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
 }
 
