@@ -167,6 +167,7 @@ class CTransformationPage : public QWidget {
   QLabel* CoordLabel(int i) const { return coordLabels_[i]; }
   // Input (0) and output (1) map sheet.
   QLineEdit* SheetEdit(int i) const { return sheetEdits_[i]; }
+  QLabel* SheetLabel(int i) const { return sheetLabels_[i]; }
   QPushButton* ClipboardButton() const { return clipboard_; }
   QPushButton* PasteButton() const { return paste_; }
   QPushButton* CopyButton() const { return copy_; }

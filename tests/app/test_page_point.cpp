@@ -207,6 +207,148 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   app.engbul = 1;
 }
 
+// A field that is not wholly one number is refused, naming the field in the
+// user's language, and nothing is transformed: "42.69.77" was once taken as
+// 42.69 (855 m off), "42 41 51.7" as 42, "6OO" as 6, each shown as a success.
+TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const struct {
+    const char *x, *y, *h;
+    int field;
+    const char* english;
+    const char8_t* bulgarian;
+  } cases[] = {
+      {"42.69.77", "23.3", "600", 0, "The field B does not hold one number: 42.69.77",
+       u8"Полето B не съдържа едно число: 42.69.77"},
+      {"42 41 51.7", "23.3", "600", 0, "The field B does not hold one number: 42 41 51.7",
+       u8"Полето B не съдържа едно число: 42 41 51.7"},
+      {"42.7", "23.6977abc", "600", 1, "The field L does not hold one number: 23.6977abc",
+       u8"Полето L не съдържа едно число: 23.6977abc"},
+      {"42.7", "23.3", "6OO", 2, "The field H does not hold one number: 6OO", u8"Полето H не съдържа едно число: 6OO"},
+  };
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.h);
+      // A good point first: its results must go with the refused input.
+      Type("42.7", "23.3", "600");
+      Page()->OnTransformPoint();
+      ASSERT_FALSE(Out(0).empty());
+      prompts.messages.clear();
+      Type(c.x, c.y, c.h);
+      Page()->OnTransformPoint();
+      const std::string expected = english ? std::string(c.english) : B(c.bulgarian);
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0], expected);
+      EXPECT_EQ(PromptText(), expected);
+      EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+      EXPECT_EQ(Sheet(0), "");
+      EXPECT_EQ(Sheet(1), "");
+    }
+  }
+  app.engbul = 1;
+  view->RefreshLanguage();
+  // Degree texts in their own marks are one value each.
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.SourceAngleFormat = AF_DMS_SYMBOLS;
+  });
+  Type("42°42'00\"", "23 18 00", "600");
+  Page()->OnTransformPoint();
+  EXPECT_EQ(Sheet(1), "K34047234");
+  prompts.messages.clear();
+  Type("42°42'00\"N", "23 18 00", "600");
+  Page()->OnTransformPoint();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°42'00\"N");
+  EXPECT_EQ(Out(0), "");
+}
+
+// Results never stand beside an input they do not belong to: editing any
+// field (H alone too) or accepting the options clears them and both sheets;
+// the button follows complete inputs. Once changing only H left the button
+// grey and the old results in place, and OK in the options with another
+// output system left UTM numbers under a cadastral summary.
+TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  ASSERT_FALSE(Out(0).empty());
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  const struct {
+    int field;
+    const char* text;
+    bool complete;
+  } edits[] = {{2, "610", true}, {2, "", true}, {0, "42.71", true}, {1, "23.31", true}, {0, "", false}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(std::to_string(e.field) + " " + e.text);
+    Type("42.7", "23.3", "600");
+    Page()->OnTransformPoint();
+    ASSERT_FALSE(Sheet(1).empty());
+    Page()->CoordEdit(e.field)->setFocus();
+    Page()->CoordEdit(e.field)->selectAll();
+    if (*e.text)
+      QTest::keyClicks(Page()->CoordEdit(e.field), e.text);
+    else
+      QTest::keyClick(Page()->CoordEdit(e.field), Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+    EXPECT_EQ(Sheet(0), "");
+    EXPECT_EQ(Sheet(1), "");
+    EXPECT_EQ(Page()->TransformPointButton()->isEnabled(), e.complete);
+  }
+  // OK in the options with another output system clears the results; a
+  // cancelled dialog keeps them.
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  view->RunOptions = [](TransformSettings&) { return false; };
+  Page()->SettingsButton()->click();
+  EXPECT_FALSE(Out(0).empty());
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.TargetCoordType = CT_CAD;
+    s.TargetZone = NO_VALUE;
+  });
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+  EXPECT_EQ(Sheet(0), "");
+  EXPECT_EQ(Sheet(1), "");
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+}
+
+// No height or a zero height is not shown as a converted 0.000: the output H
+// stays empty and the status says the height was not converted.
+TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {
+  Open();
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.TargetHeightSystem = HS_BALTIC;
+  });
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const char* h : {"", "0", "0,0"}) {
+      Type("42.7", "23.3", h);
+      Page()->OnTransformPoint();
+      EXPECT_FALSE(Out(0).empty()) << h;
+      EXPECT_EQ(Out(2), "") << h;
+      EXPECT_EQ(PromptText(), english ? std::string("Transformation complete; the height was not converted: no height "
+                                                    "was given")
+                                      : B(u8"Трансформацията е завършена; височината не е преобразувана: не е "
+                                          u8"въведена височина"));
+    }
+  }
+  app.engbul = 1;
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  EXPECT_NE(Out(2), "");
+  EXPECT_LT(kxtest::Number(Out(2)), 600.0);  // a Baltic height lies below the ellipsoidal one here
+  EXPECT_EQ(PromptText(), "Transformation complete");
+}
+
 TEST_F(PointPageTest, EditingAFieldEnablesTheButtonOnlyWithSettings) {
   Open();
   Page()->CoordEdit(0)->setFocus();
@@ -326,6 +468,14 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   EXPECT_NEAR(kxtest::Number(kbd.OutputEdit(1)->text().toStdString()), rows[3][4], 0.001);
   EXPECT_EQ(kbd.OutputEdit(2)->text(), "600.000");
   EXPECT_EQ(kbd.SheetEdit()->text(), "K34047234");
+
+  // A field read in part is refused there too, nothing transformed.
+  kbd.InputEdit(2)->setText("6OO");
+  kbd.TransformButton()->click();
+  EXPECT_EQ(prompts.messages.back(), "The field H does not hold one number: 6OO");
+  EXPECT_EQ(kbd.OutputEdit(0)->text(), "");
+  EXPECT_EQ(kbd.SheetEdit()->text(), "");
+  kbd.InputEdit(2)->setText("600");
 
   const std::size_t before = prompts.messages.size();
   kbd.InputEdit(1)->clear();
