@@ -183,7 +183,6 @@ void CTransformationPage::OnTransformPoint() {
   if (r.refused >= 0) {
     // A field that is not one number is never read in part.
     ClearPointOutputs();
-    SetPrompt(r.message);
     ShowMessage(r.message, CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);
     return;

@@ -43,6 +43,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "session/PagePresentation.h"
 #include "session/StatusDisplay.h"
 #include "session/UserPrompts.h"
 
@@ -132,7 +133,7 @@ TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
     if (r[2] == 0) {
       // A zero height is no height: not shown as a converted 0.000.
       EXPECT_EQ(Out(2), "");
-      EXPECT_EQ(PromptText(), "Transformation complete; the height was not converted: no height was given");
+      EXPECT_EQ(PromptText(), "Transformed without the height: no height was given");
     } else {
       EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
       EXPECT_EQ(PromptText(), "Transformation complete");
@@ -196,14 +197,14 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "Error");
   EXPECT_EQ(Sheet(1), "");
   // The failure says why.
-  EXPECT_EQ(PromptText(), "Transformation failed: the point is outside the area of the source system");
+  EXPECT_EQ(PromptText(), "Not transformed: the point is outside the source system's area");
   app.engbul = 0;
   view->RefreshLanguage();
   // The failed point's outputs follow the switch.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
-  EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна: точката е извън областта на входната система"));
+  EXPECT_EQ(PromptText(), B(u8"Не е трансформирана: точката е извън областта на входната система"));
   app.engbul = 1;
 }
 
@@ -242,7 +243,7 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
       const std::string expected = english ? std::string(c.english) : B(c.bulgarian);
       ASSERT_EQ(prompts.messages.size(), 1u);
       EXPECT_EQ(prompts.messages[0], expected);
-      EXPECT_EQ(PromptText(), expected);
+      EXPECT_EQ(PromptText(), "");
       EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
       for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
       EXPECT_EQ(Sheet(0), "");
@@ -335,10 +336,8 @@ TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {
       Page()->OnTransformPoint();
       EXPECT_FALSE(Out(0).empty()) << h;
       EXPECT_EQ(Out(2), "") << h;
-      EXPECT_EQ(PromptText(), english ? std::string("Transformation complete; the height was not converted: no height "
-                                                    "was given")
-                                      : B(u8"Трансформацията е завършена; височината не е преобразувана: не е "
-                                          u8"въведена височина"));
+      EXPECT_EQ(PromptText(), english ? std::string("Transformed without the height: no height was given")
+                                      : B(u8"Трансформирана без височина: не е въведена височина"));
     }
   }
   app.engbul = 1;
@@ -665,11 +664,19 @@ TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
   for (int english : {1, 0}) {
     app.engbul = english;
     view->RefreshLanguage();
-    bar->SetPromptText(CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english)));
-    QApplication::processEvents();
-    EXPECT_EQ(frame->size(), size) << english;
-    const QLabel* pane = bar->PromptPane();
-    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text())) << english;
+    // The run's result and every reason a single point can give.
+    std::vector<CPlainString> prompts = {CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english))};
+    for (int code : {PR_DONE, PR_STEP_FAILED, PR_NO_ROUTE, PR_1970_NO_ZONE, PR_1970_OUTSIDE_BOX, PR_NO_UNDULATION,
+                     PR_OUTSIDE, PR_NO_PARAMETER_BLOCK})
+      prompts.push_back(SinglePointStatus(code, false, english));
+    for (const CPlainString& prompt : prompts) {
+      bar->SetPromptText(prompt);
+      QApplication::processEvents();
+      EXPECT_EQ(frame->size(), size) << english;
+      const QLabel* pane = bar->PromptPane();
+      EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text()))
+          << english << " " << pane->text().toStdString();
+    }
     kxtest::SaveScreenshot(frame.get(), english ? "window_long_prompt_en" : "window_long_prompt_bg");
   }
   app.engbul = 1;

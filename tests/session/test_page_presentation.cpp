@@ -262,24 +262,22 @@ TEST(PagePoint, StatusSaysWhyAPointFailedOrItsHeightWasNotConverted) {
     const char8_t* bulgarian;
   } cases[] = {
       {PR_DONE, true, "Transformation complete", u8"Трансформацията е завършена"},
-      {PR_DONE, false, "Transformation complete; the height was not converted: no height was given",
-       u8"Трансформацията е завършена; височината не е преобразувана: не е въведена височина"},
-      {PR_NO_UNDULATION, true,
-       "Transformation complete; the height was not converted: no geoid undulation at the point",
-       u8"Трансформацията е завършена; височината не е преобразувана: няма ундулация на геоида в точката"},
-      {PR_OUTSIDE, true, "Transformation failed: the point is outside the area of the source system",
-       u8"Трансформацията е неуспешна: точката е извън областта на входната система"},
-      {PR_NO_PARAMETER_BLOCK, true, "Transformation failed: the route has no parameter block for the point's zone",
-       u8"Трансформацията е неуспешна: трансформацията няма блок параметри за зоната на точката"},
-      {PR_NO_ROUTE, false,
-       "Transformation failed: no transformation between these systems, or no zone for the plane coordinates",
-       u8"Трансформацията е неуспешна: няма трансформация между тези системи или зона за плоските координати"},
-      {PR_1970_NO_ZONE, true, "Transformation failed: the 1970 zone does not exist",
-       u8"Трансформацията е неуспешна: зоната на система 1970 не съществува"},
-      {PR_1970_OUTSIDE_BOX, true, "Transformation failed: the result lies outside the zones of the 1970 system",
-       u8"Трансформацията е неуспешна: резултатът е извън зоните на система 1970"},
-      {PR_STEP_FAILED, true, "Transformation failed: a step of the transformation failed",
-       u8"Трансформацията е неуспешна: стъпка от трансформацията е неуспешна"},
+      {PR_DONE, false, "Transformed without the height: no height was given",
+       u8"Трансформирана без височина: не е въведена височина"},
+      {PR_NO_UNDULATION, true, "Transformed without the height: no geoid undulation at the point",
+       u8"Трансформирана без височина: няма ундулация на геоида в точката"},
+      {PR_OUTSIDE, true, "Not transformed: the point is outside the source system's area",
+       u8"Не е трансформирана: точката е извън областта на входната система"},
+      {PR_NO_PARAMETER_BLOCK, true, "Not transformed: no parameter block of the route for the point's zone",
+       u8"Не е трансформирана: няма блок параметри за зоната на точката"},
+      {PR_NO_ROUTE, false, "Not transformed: no route between these systems, or no zone",
+       u8"Не е трансформирана: няма трансформация между системите или зона"},
+      {PR_1970_NO_ZONE, true, "Not transformed: the 1970 zone does not exist",
+       u8"Не е трансформирана: зоната на система 1970 не съществува"},
+      {PR_1970_OUTSIDE_BOX, true, "Not transformed: the result is outside the 1970 zones",
+       u8"Не е трансформирана: резултатът е извън зоните на система 1970"},
+      {PR_STEP_FAILED, true, "Not transformed: a step of the transformation failed",
+       u8"Не е трансформирана: стъпка от трансформацията е неуспешна"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(U(SinglePointStatus(c.code, c.heightGiven, 1)), c.english) << c.code;
@@ -390,7 +388,7 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
     EXPECT_FALSE(p.heightConverted);
     EXPECT_FALSE(p.output[0].IsEmpty());
     EXPECT_TRUE(p.output[2].IsEmpty()) << U(p.output[2]);
-    EXPECT_EQ(U(p.status), "Transformation complete; the height was not converted: no height was given");
+    EXPECT_EQ(U(p.status), "Transformed without the height: no height was given");
   }
   const SinglePointResult withHeight =
       TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
