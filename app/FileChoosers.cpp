@@ -177,7 +177,7 @@ int CMyFileDialog::DoModal() {
 
 CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, const CPlainString& fileName,
                                unsigned flags, const CPlainString& filter, QWidget* parent, int language)
-    : QFileDialog(parent), m_open(open) {
+    : QFileDialog(parent), m_open(open), language_(language) {
   (void)flags;
   (void)filter;
   setOption(QFileDialog::DontUseNativeDialog, true);
@@ -187,6 +187,43 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   setDefaultSuffix(DefaultSuffix(defaultExtension));
   SetDialogLabels(this, language);
   SelectStartFile(this, fileName);
+  if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("chooserMessage"));
+  message_->setTextFormat(Qt::PlainText);
+  message_->setWordWrap(true);
+  if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+    grid->addWidget(message_, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
+QString CNewFileDialog::TypedPath() const {
+  QString typed;
+  if (const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed = edit->text().trimmed();
+  // Qt turns a typed "folder/file" into the quoted names it selected in its
+  // list: the user's own text counts.
+  if (typed.startsWith(QLatin1Char('"')) && !typed_.isEmpty()) typed = typed_.trimmed();
+  if (typed.isEmpty()) return directory().absolutePath();
+  // A quoted name (the list's selection) counts without its quotes.
+  if (typed.size() >= 2 && typed.startsWith(QLatin1Char('"')))
+    typed = typed.mid(1, typed.indexOf(QLatin1Char('"'), 1) - 1);
+  if (QDir::isAbsolutePath(typed)) return QDir::cleanPath(typed);
+  return QDir::cleanPath(directory().absoluteFilePath(typed));
+}
+
+void CNewFileDialog::accept() {
+  // Not QFileDialog's own check: its "Directory not found" is English and
+  // refuses the typed file names this chooser resolves.
+  const QString path = TypedPath();
+  if (OnOK(kx::Cp1251FromQString(path)) && QFileInfo(kx::QStringFromCp1251(m_chosenFolder)).isDir()) {
+    message_->clear();
+    done(QDialog::Accepted);
+    return;
+  }
+  const QString missing = m_chosenFolder.IsEmpty() ? path : kx::QStringFromCp1251(m_chosenFolder);
+  m_chosenFolder = "";
+  message_->setText(DlgText(kx::TextId::DlgFolderNotFound, language_)
+                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(missing)));
 }
 
 bool CNewFileDialog::OnOK(const CPlainString& currentPath) {
@@ -199,10 +236,9 @@ bool CNewFileDialog::OnOK(const CPlainString& currentPath) {
 }
 
 int CNewFileDialog::DoModal() {
+  // Its own OK has resolved the folder.
   if (exec() != QDialog::Accepted) return IDCANCEL;
-  const QStringList chosen = selectedFiles();
-  const CPlainString path = chosen.isEmpty() ? CPlainString() : kx::Cp1251FromQString(chosen.first());
-  return OnOK(path) ? IDOK : IDCANCEL;
+  return m_chosenFolder.IsEmpty() ? IDCANCEL : IDOK;
 }
 
 // ---- CGetFolderDlg ----

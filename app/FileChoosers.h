@@ -84,11 +84,24 @@ class CNewFileDialog : public QFileDialog {
   int DoModal();
   // OK on the dialog's current path: true with m_chosenFolder set.
   bool OnOK(const CPlainString& currentPath);
+  // The dialog's own OK: the typed name resolves to a folder (itself, or the
+  // folder part of a file or of a name that does not exist); a folder that
+  // does not exist is said in the dialog's language and the dialog stays.
+  void accept() override;
+  // The path of the name field: a relative name joined to the shown folder,
+  // the shown folder when the field is empty.
+  QString TypedPath() const;
+  QLabel* MessageLabel() const { return message_; }
 
   CPlainString m_chosenFolder;  // the result
   CPlainString m_currentPath;
   bool m_open = true;
   bool m_okPressed = false;
+
+ private:
+  QLabel* message_ = nullptr;
+  QString typed_;  // the name field's text as the user last typed it
+  int language_ = 1;
 };
 
 class CGetFolderDlg {

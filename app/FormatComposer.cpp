@@ -58,6 +58,7 @@ CFieldParam::CFieldParam(QWidget* parent) : QDialog(parent) {
 
 void CFieldParam::Setup() {
   startKind_ = kind;
+  startName_ = name;
   changed = false;
   setWindowTitle(T(editMode ? TextId::FieldParamDefine : TextId::FieldParamView, engbul));
   nameLabel_->setText(T(TextId::FieldParamName, engbul));
@@ -110,12 +111,10 @@ void CFieldParam::OnKindOrCheck() {
     if (newKind != kind) changed = true;
     kind = newKind;
   }
-  const kx::CoordNames names = kx::ShortCoordNames(coordType);
-  const CPlainString typeName = GetFieldTypeName(kind, names.x, names.y, names.h);
-  if (!typeName.IsEmpty() && kind != startKind_) name = typeName;
-  const bool check = nameCheck_->isChecked();
-  nameEdit_->setEnabled(check);
-  if (check) nameEdit_->setText(kx::QStringFromCp1251(name));
+  // The name follows the kind chosen, back to the start name for the start kind.
+  name = kx::FieldNameForKind(kind, startKind_, startName_, coordType);
+  nameEdit_->setEnabled(nameCheck_->isChecked());
+  nameEdit_->setText(kx::QStringFromCp1251(name));
 }
 
 void CFieldParam::OnOK() {

@@ -61,6 +61,7 @@ class CFieldParam : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   FieldType startKind_ = FT_UNKNOWN;
+  CPlainString startName_;
 };
 
 class CFormatComposer : public QDialog {

@@ -108,8 +108,8 @@ void COrbiqView::FitFrame() {
   frame_->adjustSize();
 }
 
-void COrbiqView::OnOptions() {
-  if (!app_) return;
+bool COrbiqView::OnOptions() {
+  if (!app_) return false;
   const int english = English();
   TransformSettings s;
   s.English = english;
@@ -144,7 +144,7 @@ void COrbiqView::OnOptions() {
   s.SystemsMask = static_cast<std::uint32_t>(app_->OptionsMask);
   s.Title = kx::Text(kx::TextId::PageOptionsTitle, english);
 
-  if (!RunOptions || !RunOptions(s)) return;
+  if (!RunOptions || !RunOptions(s)) return false;
 
   if (frame_) frame_->StatusBar()->SetPromptText(CPlainString(""));
   core_.SettingsSet = 1;
@@ -192,6 +192,7 @@ void COrbiqView::OnOptions() {
   app_->ZoneLists.Meridians6 = s.Meridians6;
   app_->ZoneLists.Meridians3 = s.Meridians3;
   RefreshLanguage();
+  return true;
 }
 
 void COrbiqView::OnDeveloperTest() {

@@ -76,7 +76,8 @@ class COrbiqView : public QWidget, public CKbdInputView {
   // The frame takes the size of the form.
   void FitFrame();
   // The options command: the options dialog on the working settings.
-  void OnOptions();
+  // The options dialog; true when the user accepted it.
+  bool OnOptions();
   // The developer test (Ctrl+Shift+Q on the page).
   void OnDeveloperTest();
 

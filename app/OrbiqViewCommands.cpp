@@ -206,6 +206,13 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
     return;
   }
+  if (r.refused >= 0) {
+    // Nothing is transformed from a field read in part.
+    dlg.m_outputX = dlg.m_outputY = dlg.m_outputH = dlg.m_mapSheet = "";
+    dlg.ShowResult();
+    if (prompts_) prompts_->ShowMessage(r.message, CPlainString("Ploteria"));
+    return;
+  }
   dlg.m_outputX = r.output[0];
   dlg.m_outputY = r.output[1];
   dlg.m_outputH = r.output[2];

@@ -280,6 +280,9 @@ void CTransformationPage::OnInitDialog() {
                               headerMetrics.averageCharWidth() * 3);
     fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
   }
+  // The input and output columns shorten a long folder, never the file name.
+  for (int c : {0, 1})
+    if (CColorListCtrlColumnInfo* info = fileGrid_->GetList()->GetColumnInfo(c)) info->paths = true;
   fileGrid_->UpdateScrollRange(0);
   fileGrid_->GetList()->SubclassHeader(CLHS_PLAIN);
 
@@ -514,13 +517,18 @@ void CTransformationPage::ShowMessage(const CPlainString& text, const CPlainStri
 
 void CTransformationPage::OnSettings() {
   if (!view_) return;
-  view_->OnOptions();
+  const bool accepted = view_->OnOptions();
   ResetStatusBar();
   clipboard_->setEnabled(false);
   paste_->setEnabled(false);
   paste_->hide();
-  pointEdited_ = true;
-  transformPoint_->setEnabled(App() && App()->SettingsChosen);
+  if (accepted) {
+    // Results of other settings are no results of these.
+    ClearPointOutputs();
+    UnmarkRows();
+    pointEdited_ = true;
+  }
+  ApplySinglePointRule(pointEdited_);
   UpdateTransformButton();
 }
 
@@ -668,17 +676,34 @@ void CTransformationPage::OnOutputFile() {
       if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
+    if (record->OutputPath != probe.OutputPath) ShowRowOutcome(row, false);
     record->OutputPath = probe.OutputPath;
     record->OutputSwap = request.swap;
     return;
   }
 }
 
-void CTransformationPage::MarkTransformed(int row) {
-  fileGrid_->SetCellFlag(row, 2, 1);
-  fileGrid_->SetCellKind(row, 3, CLK_BUTTON);
-  fileGrid_->SetCellFlag(row, 3, 1);
-  fileGrid_->SetItemText(row, 3, "...");
+void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, true); }
+
+void CTransformationPage::ShowRowOutcome(int row, bool transformed) {
+  fileGrid_->SetCellFlag(row, 2, transformed ? 1 : 0);
+  const FileRowRecord* record = RowRecord(row);
+  const bool hasLog = record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
+  if (hasLog) {
+    fileGrid_->SetCellKind(row, 3, CLK_BUTTON);
+    fileGrid_->SetCellFlag(row, 3, 1);
+    fileGrid_->SetItemText(row, 3, "...");
+  } else {
+    fileGrid_->SetCellKind(row, 3, CLK_TEXT);
+    fileGrid_->SetCellFlag(row, 3, 0);
+    fileGrid_->SetItemText(row, 3, "");
+  }
+  fileGrid_->Redraw();
+}
+
+void CTransformationPage::UnmarkRows() {
+  if (!fileGrid_) return;
+  for (int row = 0; row < RowCount(); ++row) fileGrid_->SetCellFlag(row, 2, 0);
   fileGrid_->Redraw();
 }
 
@@ -703,6 +728,7 @@ void CTransformationPage::OnTransform() {
     if (record) record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
     records.push_back(record ? *record : FileRowRecord{});
   }
+  CPlainString logProblem;
   view_->BeginRun();
   const RowsRun run = RunRows(
       core, records, english,
@@ -710,12 +736,26 @@ void CTransformationPage::OnTransform() {
         ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
       [&](std::size_t row, int result) {
-        if (result) MarkTransformed(static_cast<int>(row));
+        ShowRowOutcome(static_cast<int>(row), result != 0);
+        const FileRowRecord& record = records[row];
+        if (!logProblem.IsEmpty() || record.OutputPath.empty()) return;
+        // A log that could not be written is said where the user looks.
+        const std::filesystem::path log = RunLogPath(record.InputPath, record.OutputPath);
+        if (kx::FileExists(log)) return;
+        const CPlainString why = WhyFileCannotBeWritten(log, english);
+        if (!why.IsEmpty())
+          logProblem.Format(kx::Text(kx::TextId::PageRowLogNotWritten, english), kx::TextFromPath(log).c_str(),
+                            why.c_str());
       });
   const bool allDone = rows > 0 && run.failed == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
+  if (!logProblem.IsEmpty()) {
+    SetPrompt(logProblem);
+    ShowMessage(logProblem, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+    return;
+  }
   if (view_->Frame())
     view_->Frame()->StatusBar()->SetPromptText(CPlainString(
         kx::Text(allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
@@ -732,7 +772,10 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     if (GetPageHooks().openLog && !GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
-    record->OutputPath = kx::PathFromText(info.newText.View());
+    const std::filesystem::path output = kx::PathFromText(info.newText.View());
+    // Another output is not transformed yet.
+    if (output != record->OutputPath) ShowRowOutcome(info.row, false);
+    record->OutputPath = output;
   }
 }
 

@@ -151,8 +151,14 @@ class CTransformationPage : public QWidget {
   void OnClipboardChanged();
   // An input field lost the focus (0 X, 1 Y, 2 H).
   void OnInputFieldLeft(int field);
-  // Enables "Transform single point" when `flag` and settings are chosen.
+  // Enables "Transform single point" when `flag`, settings are chosen and
+  // X and Y hold text.
   void ApplySinglePointRule(bool flag);
+  // An input field changed: the old results go, the button follows the rule.
+  void OnInputEdited();
+  bool SinglePointInputsComplete() const;
+  // Empties the output fields and both map sheets.
+  void ClearPointOutputs();
   // The tip text of a page control.
   CPlainString TipText(int controlId) const;
   CMultiLineTipCtrl* Tips() const { return tips_; }
@@ -162,6 +168,7 @@ class CTransformationPage : public QWidget {
   QLabel* CoordLabel(int i) const { return coordLabels_[i]; }
   // Input (0) and output (1) map sheet.
   QLineEdit* SheetEdit(int i) const { return sheetEdits_[i]; }
+  QLabel* SheetLabel(int i) const { return sheetLabels_[i]; }
   QPushButton* ClipboardButton() const { return clipboard_; }
   QPushButton* PasteButton() const { return paste_; }
   QPushButton* CopyButton() const { return copy_; }
@@ -198,6 +205,10 @@ class CTransformationPage : public QWidget {
   void ShowMessage(const CPlainString& text, const CPlainString& caption);
   void ResetDefinedFormat();
   void MarkTransformed(int row);
+  // A row's run outcome: its check mark, and its log cell while its log exists.
+  void ShowRowOutcome(int row, bool transformed);
+  // The check marks go when the settings change.
+  void UnmarkRows();
   void AppendRow(FileRowRecord* record);
   void DeleteRow(int row);
   // Takes the row's input off the view's file list, then deletes the row.

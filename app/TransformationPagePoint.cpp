@@ -103,7 +103,10 @@ void CTransformationPage::InitSinglePoint() {
   connect(paste_, &QPushButton::clicked, this, &CTransformationPage::OnPastePoint);
   connect(copy_, &QPushButton::clicked, this, &CTransformationPage::OnCopyPoint);
   for (int i = 0; i < 3; ++i) {
-    connect(coordEdits_[i], &QLineEdit::textChanged, this, [this, i] { inputEdited_[i] = true; });
+    connect(coordEdits_[i], &QLineEdit::textChanged, this, [this, i] {
+      inputEdited_[i] = true;
+      OnInputEdited();
+    });
     coordEdits_[i]->installEventFilter(this);
   }
   if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -139,7 +142,24 @@ void CTransformationPage::OnInputFieldLeft(int field) {
 
 void CTransformationPage::ApplySinglePointRule(bool flag) {
   const COrbiqAppState* app = App();
-  transformPoint_->setEnabled(flag && app && app->SettingsChosen);
+  transformPoint_->setEnabled(flag && app && app->SettingsChosen && SinglePointInputsComplete());
+}
+
+bool CTransformationPage::SinglePointInputsComplete() const {
+  return !coordEdits_[0]->text().trimmed().isEmpty() && !coordEdits_[1]->text().trimmed().isEmpty();
+}
+
+void CTransformationPage::ClearPointOutputs() {
+  for (int i = 3; i < 6; ++i) coordEdits_[i]->clear();
+  for (QLineEdit* sheet : sheetEdits_) sheet->clear();
+  copy_->setEnabled(false);
+}
+
+void CTransformationPage::OnInputEdited() {
+  // Results never stand beside an input they do not belong to.
+  ClearPointOutputs();
+  pointEdited_ = true;
+  ApplySinglePointRule(true);
 }
 
 void CTransformationPage::SetPrompt(const CPlainString& text) {
@@ -160,14 +180,20 @@ void CTransformationPage::OnTransformPoint() {
     coordEdits_[r.missing]->setFocus(Qt::OtherFocusReason);
     return;
   }
+  if (r.refused >= 0) {
+    // A field that is not one number is never read in part.
+    ClearPointOutputs();
+    ShowMessage(r.message, CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   sheetEdits_[0]->setText(kx::QStringFromCp1251(r.inputSheet));
   sheetEdits_[1]->setText(kx::QStringFromCp1251(r.outputSheet));
   copy_->setEnabled(false);
   copy_->hide();
   for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
-  // A failed point is reported as such, not as a completed transformation.
-  SetPrompt(CPlainString(
-      kx::Text(r.code == 0 ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationFailed, english)));
+  // A failed point says why; a height that was not converted says so.
+  SetPrompt(r.status);
   for (bool& edited : inputEdited_) edited = false;
   pointEdited_ = false;
   transformPoint_->setEnabled(false);

@@ -799,8 +799,10 @@ bool CColorListCtrl::viewportEvent(QEvent* event) {
   }
   hoverRow_ = index.row();
   hoverColumn_ = index.column();
-  // A tip holds at most 79 characters of the cell's text.
-  const QString text = kx::QStringFromCp1251(GetItemText(hoverRow_, hoverColumn_)).left(79);
+  // A tip holds at most 79 characters of the cell's text; a path is whole.
+  const CColorListCtrlColumnInfo* info = GetColumnInfo(hoverColumn_);
+  QString text = kx::QStringFromCp1251(GetItemText(hoverRow_, hoverColumn_));
+  if (!info || !info->paths) text = text.left(79);
   if (text.isEmpty()) {
     QToolTip::hideText();
   } else {

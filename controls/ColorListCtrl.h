@@ -116,6 +116,9 @@ struct CColorListCtrlColumnInfo {
   int groupSpan = 0;
   int groupDirection = 2;
   int groupTitleShown = -1;
+  // The cells are file paths: a path too long for its cell loses part of its
+  // folder, never of its file name, and the tip shows it whole.
+  bool paths = false;
 };
 
 // The record every change notice carries. Fields other than window, kind,

@@ -3,6 +3,7 @@
 // colours, bold frozen cells, the selection fill, grey grid lines).
 #include "controls/ColorListPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <qdrawutil.h>
@@ -45,6 +46,20 @@ QString CColorListPainter::FitText(const QString& text, int width, const std::fu
     if (extent(text.left(n)) <= width) return (n >= 3 ? text.left(n - 3) : QString()) + QStringLiteral("...");
   }
   return QString();
+}
+
+QString CColorListPainter::FitPathText(const QString& text, int width,
+                                       const std::function<int(const QString&)>& extent) {
+  if (text.isEmpty() || extent(text) <= width) return text;
+  const qsizetype cut = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+  if (cut < 0) return text;
+  const QString tail = QStringLiteral("...") + text.mid(cut);
+  for (qsizetype n = cut - 1; n >= 1; --n) {
+    const QString shortened = text.left(n) + tail;
+    if (extent(shortened) <= width) return shortened;
+  }
+  if (extent(tail) <= width) return tail;
+  return text.mid(cut + 1);
 }
 
 Qt::Alignment CColorListPainter::AlignmentOfFormat(int format) {
@@ -151,8 +166,11 @@ void CColorListPainter::paint(QPainter* painter, const QStyleOptionViewItem& opt
       const QFontMetrics fm(font);
       painter->setPen(textColor);
       const QString text = index.data().toString();
+      const CColorListCtrlColumnInfo* columnInfo = grid_->GetColumnInfo(column);
+      const auto extent = [&](const QString& s) { return fm.horizontalAdvance(s); };
       painter->drawText(textRect, AlignmentOfFormat(grid_->GetColumnFormat(column)) | Qt::AlignTop | Qt::TextSingleLine,
-                        FitText(text, textRect.width(), [&](const QString& s) { return fm.horizontalAdvance(s); }));
+                        columnInfo && columnInfo->paths ? FitPathText(text, textRect.width(), extent)
+                                                        : FitText(text, textRect.width(), extent));
     }
   }
 

@@ -18,6 +18,10 @@ class CColorListPainter : public QAbstractItemDelegate {
   // A text that fits `width` by `extent`: unchanged when it fits, else its
   // longest fitting prefix less three characters followed by "...", or empty.
   static QString FitText(const QString& text, int width, const std::function<int(const QString&)>& extent);
+  // A path that fits `width`: unchanged when it fits, else the start of its
+  // folder, "..." and the separator before the whole file name; the file
+  // name alone when even that does not fit.
+  static QString FitPathText(const QString& text, int width, const std::function<int(const QString&)>& extent);
   // Right for 1 and 0x4001, centred for exactly 2, else left.
   static Qt::Alignment AlignmentOfFormat(int format);
 

@@ -132,9 +132,10 @@ PreviewRow SplitPreviewLine(std::string_view line, std::string_view delimiters, 
       last = d == std::string_view::npos;
       next = pos + length + 1;
     }
-    const bool empty = piece.text.empty() && !quoted;
+    // A quoted empty piece ("") is as empty as an unquoted one.
+    const bool empty = piece.text.empty();
     if (!(empty && blankDelimits)) {
-      piece.type = empty ? FT_NOT_USED : (quoted && piece.text.empty() ? FT_TEXT : PieceKind(piece.text, quoted));
+      piece.type = empty ? FT_NOT_USED : PieceKind(piece.text, quoted);
       piece.ownText = piece.text;
       piece.ownEnd = piece.end;
       row.push_back(std::move(piece));
@@ -195,6 +196,13 @@ void AdjustRow(PreviewRow& row, int column) {
     row[owner].text += row[i].ownText;
     row[owner].end = row[i].end;
   }
+}
+
+CPlainString FieldNameForKind(FieldType kind, FieldType startKind, const CPlainString& startName, int coordType) {
+  if (kind == startKind) return startName;
+  const CoordNames names = ShortCoordNames(coordType);
+  const CPlainString typeName = GetFieldTypeName(kind, names.x, names.y, names.h);
+  return typeName.IsEmpty() ? startName : typeName;
 }
 
 CoordNames ShortCoordNames(int coordType) {

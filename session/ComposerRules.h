@@ -51,6 +51,11 @@ struct CoordNames {
   CPlainString x, y, h;
 };
 CoordNames ShortCoordNames(int coordType);
+// The name of a column whose kind the field dialog changed from `startKind`
+// (named `startName`) to `kind`: the kind's own name where it has one (x, y,
+// h by the coordinate type, Date, Time ...), the start name back for the
+// start kind, else the start name.
+CPlainString FieldNameForKind(FieldType kind, FieldType startKind, const CPlainString& startName, int coordType);
 // Long names of the kinds in the field dialog ("Coordinate x" ...).
 CoordNames LongCoordNames(int coordType, int engbul);
 

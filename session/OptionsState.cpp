@@ -366,10 +366,9 @@ void COptionsLogic::UpdateCoordType(OptionsDialogState& st, int side) {
       Check(s.Type, 4, OTP_XY);
       s.Type[OTP_XY].Enabled = s.Type[OTP_BL].Enabled = s.Type[OTP_XYZ].Enabled = false;
       pos = OTP_XY;
-    } else if (c == CS_BGS2005 && pos == OTP_CADASTRAL) {
-      Check(s.Type, 4, OTP_CADASTRAL);
-      for (OptionsRadio& r : s.Type) r.Enabled = false;
     }
+    // BGS2005 offers all four types, the cadastral one too: choosing it
+    // never locks the others.
   }
 
   // "meters" is no angle format of geographic coordinates.

@@ -1,6 +1,8 @@
 #include "session/PagePresentation.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/Angles.h"
 #include "engine/MapSheet.h"
@@ -27,6 +29,47 @@ CPlainString Fixed(double value, int decimals) { return CPlainString(kx::FixedTe
 CPlainString CoordinateText(double value, int coordType, int angleFormat, int decimals) {
   if (coordType == CT_BL) return FormatAngle(value, angleFormat, decimals);
   return Fixed(value, decimals);
+}
+
+// A degree text in the marks of angle format 5: one to three groups of
+// digits (a decimal separator in the last group only) between degree signs,
+// apostrophes, quotes and blanks, nothing else.
+bool IsWholeDegreeText(std::string_view t) {
+  constexpr char kDegreeSign = static_cast<char>(176);  // code page 1251
+  int groups = 0;
+  bool inGroup = false, separatorSeen = false, digitSeen = false;
+  for (char c : t) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool separator = c == '.' || c == ',';
+    if (digit || separator) {
+      if (!inGroup) {
+        if (separatorSeen) return false;  // a separator before the last group
+        ++groups;
+        inGroup = true;
+        digitSeen = false;
+      }
+      if (separator) {
+        if (separatorSeen) return false;
+        separatorSeen = true;
+      }
+      digitSeen = digitSeen || digit;
+    } else if (c == kDegreeSign || c == '\'' || c == '"' || c == ' ' || c == '\t') {
+      if (inGroup && !digitSeen) return false;
+      inGroup = false;
+    } else {
+      return false;
+    }
+  }
+  if (inGroup && !digitSeen) return false;
+  return groups >= 1 && groups <= 3;
+}
+
+// The whole text as one decimal number, a comma counting as a point.
+bool WholeDecimal(std::string_view t, double* value) {
+  std::string pointText(t);
+  for (char& c : pointText)
+    if (c == ',') c = '.';
+  return !pointText.empty() && kx::ParseDouble(pointText, value) == pointText.size();
 }
 
 }  // namespace
@@ -106,6 +149,79 @@ bool ReadCoordinateText(const CPlainString& text, int coordType, int angleFormat
   return true;
 }
 
+FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int angleFormat, double* value) {
+  CPlainString t = text;
+  t.Trim(kBlanks);
+  *value = 0;
+  if (t.IsEmpty()) return FR_EMPTY;
+  if (coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS) {
+    if (!IsWholeDegreeText(t.View())) return FR_NOT_A_NUMBER;
+    const double radians = ParseAngleText(t);
+    // The degree reader gives 0 for a group it cannot place (such as
+    // "4230" as seconds); a text of zeros is a true 0.
+    if (radians == 0.0 && t.View().find_first_of("123456789") != std::string_view::npos) return FR_NOT_A_NUMBER;
+    *value = radians;
+    return FR_NUMBER;
+  }
+  double number = 0;
+  if (!WholeDecimal(t.View(), &number)) return FR_NOT_A_NUMBER;
+  *value = coordType == CT_BL ? AngleToRadians(number, angleFormat) : number;
+  return FR_NUMBER;
+}
+
+CPlainString PointFieldName(int coordType, int field) {
+  const char* labels[3] = {"X", "Y", "H"};
+  PointFieldLabels(coordType, labels);
+  return CPlainString(labels[std::clamp(field, 0, 2)]);
+}
+
+CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english) {
+  CPlainString shown = text;
+  shown.Trim(kBlanks);
+  const bool angle = field < 2 && coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS;
+  CPlainString message;
+  message.Format(kx::Text(angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber, english),
+                 PointFieldName(coordType, field).c_str(), shown.c_str());
+  return message;
+}
+
+namespace {
+
+kx::TextId PointReasonText(int code) {
+  switch (code) {
+    case PR_OUTSIDE:
+      return kx::TextId::PointReasonOutside;
+    case PR_NO_PARAMETER_BLOCK:
+      return kx::TextId::PointReasonNoParameterBlock;
+    case PR_NO_ROUTE:
+      return kx::TextId::PointReasonNoRoute;
+    case PR_1970_NO_ZONE:
+      return kx::TextId::PointReason1970NoZone;
+    case PR_1970_OUTSIDE_BOX:
+      return kx::TextId::PointReason1970OutsideBox;
+    case PR_NO_UNDULATION:
+      return kx::TextId::PointReasonNoUndulation;
+    default:
+      return kx::TextId::PointReasonStepFailed;
+  }
+}
+
+}  // namespace
+
+CPlainString SinglePointStatus(int code, bool heightGiven, int english) {
+  CPlainString status;
+  if (code == PR_DONE && heightGiven) return T(kx::TextId::PageTransformationComplete, english);
+  if (code == PR_DONE || code == PR_NO_UNDULATION) {
+    status.Format(
+        kx::Text(kx::TextId::PageHeightNotConverted, english),
+        kx::Text(code == PR_DONE ? kx::TextId::PointReasonNoHeight : kx::TextId::PointReasonNoUndulation, english));
+    return status;
+  }
+  status.Format(kx::Text(kx::TextId::PageTransformationFailedBecause, english),
+                kx::Text(PointReasonText(code), english));
+  return status;
+}
+
 int OutputHeightDecimals(int decimals, int targetType) {
   if (targetType == CT_XYZ) return decimals;
   return std::clamp(decimals, 3, 5);
@@ -135,28 +251,52 @@ CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const
   return joined;
 }
 
+namespace {
+
+// Reads X, Y and H of a point whole: false with `missing` or `refused` and
+// the message set when the point cannot be transformed.
+template <typename Result>
+bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, double* values, Result* r,
+                     int english) {
+  for (int field = 0; field < 3; ++field) {
+    const FieldReading reading = field < 2 ? ReadCoordinateField(texts[field], coordType, angleFormat, &values[field])
+                                           : ReadCoordinateField(texts[field], -1, 0, &values[field]);
+    if (reading == FR_EMPTY && field < 2) {
+      r->missing = field;
+      return false;
+    }
+    if (reading == FR_NOT_A_NUMBER) {
+      r->refused = field;
+      r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xText, const CPlainString& yText,
                                        const CPlainString& hText, int english) {
   SinglePointResult r;
-  double x = 0, y = 0, h = 0;
-  if (!ReadCoordinateText(xText, v.SourceType, v.SourceAngleFormat, &x)) {
-    r.missing = 0;
-    return r;
-  }
-  if (!ReadCoordinateText(yText, v.SourceType, v.SourceAngleFormat, &y)) {
-    r.missing = 1;
-    return r;
-  }
-  ReadCoordinateText(hText, -1, 0, &h);
+  const CPlainString texts[3] = {xText, yText, hText};
+  double values[3] = {0, 0, 0};
+  if (!ReadPointFields(texts, v.SourceType, v.SourceAngleFormat, values, &r, english)) return r;
+  double x = values[0], y = values[1], h = values[2];
+  // Zero is the engine's "no height"; the third value of a geocentric side
+  // is Z and always counts.
+  const bool heightGiven = h != 0.0 || v.SourceType == CT_XYZ || v.TargetType == CT_XYZ;
   r.inputSheet = GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
-  if (r.code != 0) {
+  r.status = SinglePointStatus(r.code, heightGiven, english);
+  if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
     return r;
   }
+  r.heightConverted = r.code == PR_DONE && heightGiven;
   r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
   r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[2] = Fixed(h, OutputHeightDecimals(v.Decimals, v.TargetType));
+  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Decimals, v.TargetType));
   double sx = x, sy = y;
   if (v.TargetType == CT_BL) {
     sx = AngleToRadians(x, v.TargetAngleFormat);
@@ -172,16 +312,10 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
   KbdPointResult r;
   // A geographic source is read as degree texts whatever its angle format.
   const int format = v.SourceType == CT_BL ? AF_DMS_SYMBOLS : v.SourceAngleFormat;
-  double x = 0, y = 0, h = 0;
-  if (!ReadCoordinateText(xText, v.SourceType, format, &x)) {
-    r.missing = 0;
-    return r;
-  }
-  if (!ReadCoordinateText(yText, v.SourceType, format, &y)) {
-    r.missing = 1;
-    return r;
-  }
-  ReadCoordinateText(hText, -1, 0, &h);
+  const CPlainString texts[3] = {xText, yText, hText};
+  double values[3] = {0, 0, 0};
+  if (!ReadPointFields(texts, v.SourceType, format, values, &r, english)) return r;
+  double x = values[0], y = values[1], h = values[2];
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   if (r.code != 0) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);

@@ -35,6 +35,25 @@ CPlainString PageTipText(int controlId, int english);
 // heights: coordType -1) are decimals, a comma counting as a point.
 bool ReadCoordinateText(const CPlainString& text, int coordType, int angleFormat, double* value);
 
+// Reads a typed field whole: trimmed, it is one number (a decimal comma
+// allowed) or, for a geographic field in angle format 5, one degree text of
+// up to three groups of digits between the marks of that format (degree
+// sign, apostrophe, quote, blanks; a decimal separator in the last group
+// only). Values as ReadCoordinateText gives them; FR_NOT_A_NUMBER leaves 0.
+enum FieldReading : int { FR_EMPTY = 0, FR_NUMBER = 1, FR_NOT_A_NUMBER = 2 };
+FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int angleFormat, double* value);
+
+// The name of input field 0 X, 1 Y or 2 H of a source coordinate type, as
+// its label reads ("X", "Y", "H" where the label stays unchanged).
+CPlainString PointFieldName(int coordType, int field);
+
+// The message that refuses a field that is not wholly one number.
+CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english);
+
+// What the status bar says after a single point: complete, complete with the
+// height not converted (and why), or failed with the point routine's reason.
+CPlainString SinglePointStatus(int code, bool heightGiven, int english);
+
 // Decimals of the output height: the view's, held between 3 and 5 unless the
 // target is geocentric.
 int OutputHeightDecimals(int decimals, int targetType);
@@ -50,16 +69,22 @@ CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const
 
 // The single point of the page.
 struct SinglePointResult {
-  int missing = -1;        // 0 X or 1 Y is empty: nothing was transformed
-  int code = 0;            // the point routine's result; non-zero failed
-  CPlainString output[3];  // X, Y, H: the values, or "Error" on failure
+  int missing = -1;      // 0 X or 1 Y is empty: nothing was transformed
+  int refused = -1;      // 0 X, 1 Y or 2 H is not one number: nothing was transformed
+  CPlainString message;  // the refusal, naming the field
+  int code = 0;          // the point routine's result; non-zero failed
+  bool heightConverted = false;
+  CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
   CPlainString inputSheet;
   CPlainString outputSheet;  // empty on failure
+  CPlainString status;       // complete, height not converted, or the failure's reason
 };
 
-// Reads X, Y and H, computes the input's map sheet (1:5000), transforms the
-// point with the view's working settings and gives the output texts and the
-// output's map sheet.
+// Reads X, Y and H whole, computes the input's map sheet (1:5000), transforms
+// the point with the view's working settings and gives the output texts and
+// the output's map sheet. An empty or zero height (outside geocentric sides)
+// is no height: the output H stays empty. A height without an undulation
+// leaves X and Y transformed and H empty.
 SinglePointResult TransformSinglePoint(COrbiqViewCore& view, const CPlainString& x, const CPlainString& y,
                                        const CPlainString& h, int english);
 
@@ -68,6 +93,8 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& view, const CPlainString&
 // outputs and "-" as its sheet. `missing` as above.
 struct KbdPointResult {
   int missing = -1;
+  int refused = -1;
+  CPlainString message;
   int code = 0;
   CPlainString output[3];
   CPlainString sheet;

@@ -1,10 +1,15 @@
 #include "session/PageRules.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/Types.h"
+#include "platform/Cp1251.h"
+#include "platform/Texts.h"
 #include "session/FileChoosers.h"
 #include "session/FormatInfo.h"
 #include "session/ShellHelpers.h"
@@ -85,4 +90,22 @@ CPlainString WithOutputExtension(const CPlainString& path, int outputFormat) {
   result.AppendChar('.');
   result.Append(std::string(ext).c_str());
   return result;
+}
+
+CPlainString WhyFileCannotBeWritten(const std::filesystem::path& file, int english) {
+  std::error_code ec;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, ec))
+    return CPlainString(kx::Text(kx::TextId::ReasonFolderMissing, english));
+  const bool existed = std::filesystem::exists(file, ec);
+  std::FILE* f = std::fopen(file.c_str(), "ab");
+  const int error = errno;
+  if (f) {
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(file, ec);
+    return CPlainString("");
+  }
+  if (error == EACCES || error == EROFS || error == EPERM)
+    return CPlainString(kx::Text(kx::TextId::ReasonFolderNotWritable, english));
+  return CPlainString(kx::Utf8ToCp1251(std::generic_category().message(error)));
 }

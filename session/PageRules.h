@@ -3,6 +3,8 @@
 // entries and the extension an output gets.
 #pragma once
 
+#include <filesystem>
+
 #include "platform/PlainString.h"
 
 // "File format...": point text or shapefile inputs, and rows to act on.
@@ -43,3 +45,7 @@ const char* OutputExtensionOfCode(int code);
 // The path with the code's extension: appended when the file name has none,
 // replaced when it has another (letter case aside).
 CPlainString WithOutputExtension(const CPlainString& path, int outputFormat);
+
+// Why a file cannot be written, in the language: "" when a file of that path
+// can be created or appended to (a file the probe creates is removed again).
+CPlainString WhyFileCannotBeWritten(const std::filesystem::path& file, int english);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <string>
@@ -192,6 +193,52 @@ TEST(NewFileDialog, FolderOfTheCurrentPath) {
   // A path that gives no folder counts as Cancel and keeps the last result.
   EXPECT_FALSE(dlg.OnOK(CPlainString("")));
   EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+}
+
+// The name typed into the chooser resolves as its own OK says, never to
+// Qt's English "Directory not found": a folder is itself, a file or a name
+// that does not exist gives its folder part; a folder part that does not
+// exist is said in the dialog's language and the dialog stays open.
+TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  kxtest::WriteBytes(dir / "out" / "a.txt", "1\n");
+  const std::string base = kx::TextFromPath(dir.path());
+  const struct {
+    const char* typed;
+    bool accepted;
+    std::string folder;  // the result, or the folder the message names
+  } cases[] = {
+      {"out", true, base + "/out"},
+      {"out/a.txt", true, base + "/out"},
+      {"out/new_name", true, base + "/out"},
+      {"new_name", true, base},
+      {"", true, base},
+      {"missing/new.txt", false, base + "/missing"},
+  };
+  for (int english : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (english ? " en" : " bg"));
+      CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, english);
+      dlg.setDirectory(QString::fromStdString(base));
+      dlg.show();
+      auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+      dlg.accept();
+      EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
+      if (c.accepted) {
+        EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), c.folder);
+        EXPECT_TRUE(dlg.MessageLabel()->text().isEmpty());
+        EXPECT_FALSE(dlg.isVisible());
+      } else {
+        EXPECT_TRUE(dlg.m_chosenFolder.IsEmpty());
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(Utf8(dlg.MessageLabel()->text()), (english ? "The folder " : "Директорията ") + c.folder +
+                                                        (english ? " does not exist." : " не съществува."));
+      }
+    }
+  }
 }
 
 TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {

@@ -369,6 +369,30 @@ TEST_F(ComposerTest, FieldDialogTexts) {
   EXPECT_EQ(dialog.kind, FT_DATE);
 }
 
+// X -> Y -> X once left the column named "y": the name follows the kind.
+TEST_F(ComposerTest, FieldDialogNameFollowsTheKindChosen) {
+  CFieldParam dialog;
+  dialog.kind = FT_X;
+  dialog.name = "x";
+  dialog.coordType = 0;
+  dialog.editMode = true;
+  dialog.Setup();
+  dialog.show();
+  auto choose = [&](FieldType kind) {
+    dialog.KindList()->setCurrentIndex(dialog.KindList()->findData(static_cast<int>(kind)));
+    emit dialog.KindList()->activated(dialog.KindList()->currentIndex());
+  };
+  choose(FT_Y);
+  EXPECT_EQ(std::string(dialog.name.c_str()), "y");
+  EXPECT_EQ(Utf8(dialog.NameEdit()->text()), "y");
+  choose(FT_X);
+  EXPECT_EQ(std::string(dialog.name.c_str()), "x");
+  EXPECT_EQ(Utf8(dialog.NameEdit()->text()), "x");
+  dialog.OnOK();
+  EXPECT_EQ(dialog.kind, FT_X);
+  EXPECT_EQ(std::string(dialog.name.c_str()), "x");
+}
+
 TEST_F(ComposerTest, ScreenshotsInBothLanguages) {
   kxtest::WriteBytes(dir / "pts.txt", "P1 42.5 23.5 550.0\r\nP2 42.6 23.6 560.0\r\n");
   for (int english : {1, 0}) {

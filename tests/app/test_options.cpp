@@ -183,7 +183,13 @@ TEST(OptionsDialog, RadiosCanShowNoneCheckedAndFollowTheState) {
   ASSERT_TRUE(w.type[3]->isVisibleTo(&dialog));
   w.type[3]->click();
   EXPECT_TRUE(w.type[3]->isChecked());
-  for (int k = 0; k < 4; ++k) EXPECT_FALSE(w.type[k]->isEnabled());
+  // The cadastral type once greyed out every type radio of its side.
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(w.type[k]->isEnabled()) << k;
+  for (int k : {0, 1, 2, 3}) {
+    w.type[k]->click();
+    EXPECT_TRUE(w.type[k]->isChecked()) << k;
+    EXPECT_EQ(dialog.State().Side[OS_SOURCE].CoordTypePos, k);
+  }
   // The other side's radios are a group of their own.
   EXPECT_TRUE(dialog.Side(OS_TARGET).type[0]->isChecked());
   w.system->setCurrentIndex(w.system->findText(QStringLiteral("Coordinate system ETRS89, epoch 1989.0")));

@@ -43,6 +43,7 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "session/PagePresentation.h"
 #include "session/StatusDisplay.h"
 #include "session/UserPrompts.h"
 
@@ -109,6 +110,9 @@ class PointPageTest : public kxtest::PageFixture {
 TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
   Open();
   AcceptSettings(EtrsToUtm35);
+  // Settings alone do not make a point: the button waits for X and Y.
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  Type("42.7", "23.3", "");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
   EXPECT_EQ(Page()->CoordLabel(0)->text(), "B");
   EXPECT_EQ(Page()->CoordLabel(3)->text(), "X (Northing)");
@@ -126,8 +130,14 @@ TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
     Page()->OnTransformPoint();
     EXPECT_NEAR(kxtest::Number(Out(0)), r[3], 0.001) << x;
     EXPECT_NEAR(kxtest::Number(Out(1)), r[4], 0.001) << x;
-    EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
-    EXPECT_EQ(PromptText(), "Transformation complete");
+    if (r[2] == 0) {
+      // A zero height is no height: not shown as a converted 0.000.
+      EXPECT_EQ(Out(2), "");
+      EXPECT_EQ(PromptText(), "Transformed without the height: no height was given");
+    } else {
+      EXPECT_NEAR(kxtest::Number(Out(2)), r[5], 0.001) << x;
+      EXPECT_EQ(PromptText(), "Transformation complete");
+    }
     EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
   }
   // A decimal comma reads like a point; the sheets of 42.7 N 23.3 E.
@@ -186,15 +196,156 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "Error");
   EXPECT_EQ(Sheet(1), "");
-  EXPECT_EQ(PromptText(), "Transformation failed");
+  // The failure says why.
+  EXPECT_EQ(PromptText(), "Not transformed: the point is outside the source system's area");
   app.engbul = 0;
   view->RefreshLanguage();
   // The failed point's outputs follow the switch.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
-  EXPECT_EQ(PromptText(), B(u8"Трансформацията е неуспешна"));
+  EXPECT_EQ(PromptText(), B(u8"Не е трансформирана: точката е извън областта на входната система"));
   app.engbul = 1;
+}
+
+// A field that is not wholly one number is refused, naming the field in the
+// user's language, and nothing is transformed: "42.69.77" was once taken as
+// 42.69 (855 m off), "42 41 51.7" as 42, "6OO" as 6, each shown as a success.
+TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  const struct {
+    const char *x, *y, *h;
+    int field;
+    const char* english;
+    const char8_t* bulgarian;
+  } cases[] = {
+      {"42.69.77", "23.3", "600", 0, "The field B does not hold one number: 42.69.77",
+       u8"Полето B не съдържа едно число: 42.69.77"},
+      {"42 41 51.7", "23.3", "600", 0, "The field B does not hold one number: 42 41 51.7",
+       u8"Полето B не съдържа едно число: 42 41 51.7"},
+      {"42.7", "23.6977abc", "600", 1, "The field L does not hold one number: 23.6977abc",
+       u8"Полето L не съдържа едно число: 23.6977abc"},
+      {"42.7", "23.3", "6OO", 2, "The field H does not hold one number: 6OO", u8"Полето H не съдържа едно число: 6OO"},
+  };
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.h);
+      // A good point first: its results must go with the refused input.
+      Type("42.7", "23.3", "600");
+      Page()->OnTransformPoint();
+      ASSERT_FALSE(Out(0).empty());
+      prompts.messages.clear();
+      Type(c.x, c.y, c.h);
+      Page()->OnTransformPoint();
+      const std::string expected = english ? std::string(c.english) : B(c.bulgarian);
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0], expected);
+      EXPECT_EQ(PromptText(), "");
+      EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+      EXPECT_EQ(Sheet(0), "");
+      EXPECT_EQ(Sheet(1), "");
+    }
+  }
+  app.engbul = 1;
+  view->RefreshLanguage();
+  // Degree texts in their own marks are one value each.
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.SourceAngleFormat = AF_DMS_SYMBOLS;
+  });
+  Type("42°42'00\"", "23 18 00", "600");
+  Page()->OnTransformPoint();
+  EXPECT_EQ(Sheet(1), "K34047234");
+  prompts.messages.clear();
+  Type("42°42'00\"N", "23 18 00", "600");
+  Page()->OnTransformPoint();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°42'00\"N");
+  EXPECT_EQ(Out(0), "");
+}
+
+// Results never stand beside an input they do not belong to: editing any
+// field (H alone too) or accepting the options clears them and both sheets;
+// the button follows complete inputs. Once changing only H left the button
+// grey and the old results in place, and OK in the options with another
+// output system left UTM numbers under a cadastral summary.
+TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  ASSERT_FALSE(Out(0).empty());
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  const struct {
+    int field;
+    const char* text;
+    bool complete;
+  } edits[] = {{2, "610", true}, {2, "", true}, {0, "42.71", true}, {1, "23.31", true}, {0, "", false}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(std::to_string(e.field) + " " + e.text);
+    Type("42.7", "23.3", "600");
+    Page()->OnTransformPoint();
+    ASSERT_FALSE(Sheet(1).empty());
+    Page()->CoordEdit(e.field)->setFocus();
+    Page()->CoordEdit(e.field)->selectAll();
+    if (*e.text)
+      QTest::keyClicks(Page()->CoordEdit(e.field), e.text);
+    else
+      QTest::keyClick(Page()->CoordEdit(e.field), Qt::Key_Delete);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+    EXPECT_EQ(Sheet(0), "");
+    EXPECT_EQ(Sheet(1), "");
+    EXPECT_EQ(Page()->TransformPointButton()->isEnabled(), e.complete);
+  }
+  // OK in the options with another output system clears the results; a
+  // cancelled dialog keeps them.
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  view->RunOptions = [](TransformSettings&) { return false; };
+  Page()->SettingsButton()->click();
+  EXPECT_FALSE(Out(0).empty());
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.TargetCoordType = CT_CAD;
+    s.TargetZone = NO_VALUE;
+  });
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
+  EXPECT_EQ(Sheet(0), "");
+  EXPECT_EQ(Sheet(1), "");
+  EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+}
+
+// No height or a zero height is not shown as a converted 0.000: the output H
+// stays empty and the status says the height was not converted.
+TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {
+  Open();
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.TargetHeightSystem = HS_BALTIC;
+  });
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const char* h : {"", "0", "0,0"}) {
+      Type("42.7", "23.3", h);
+      Page()->OnTransformPoint();
+      EXPECT_FALSE(Out(0).empty()) << h;
+      EXPECT_EQ(Out(2), "") << h;
+      EXPECT_EQ(PromptText(), english ? std::string("Transformed without the height: no height was given")
+                                      : B(u8"Трансформирана без височина: не е въведена височина"));
+    }
+  }
+  app.engbul = 1;
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  EXPECT_NE(Out(2), "");
+  EXPECT_LT(kxtest::Number(Out(2)), 600.0);  // a Baltic height lies below the ellipsoidal one here
+  EXPECT_EQ(PromptText(), "Transformation complete");
 }
 
 TEST_F(PointPageTest, EditingAFieldEnablesTheButtonOnlyWithSettings) {
@@ -316,6 +467,14 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   EXPECT_NEAR(kxtest::Number(kbd.OutputEdit(1)->text().toStdString()), rows[3][4], 0.001);
   EXPECT_EQ(kbd.OutputEdit(2)->text(), "600.000");
   EXPECT_EQ(kbd.SheetEdit()->text(), "K34047234");
+
+  // A field read in part is refused there too, nothing transformed.
+  kbd.InputEdit(2)->setText("6OO");
+  kbd.TransformButton()->click();
+  EXPECT_EQ(prompts.messages.back(), "The field H does not hold one number: 6OO");
+  EXPECT_EQ(kbd.OutputEdit(0)->text(), "");
+  EXPECT_EQ(kbd.SheetEdit()->text(), "");
+  kbd.InputEdit(2)->setText("600");
 
   const std::size_t before = prompts.messages.size();
   kbd.InputEdit(1)->clear();
@@ -505,11 +664,19 @@ TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
   for (int english : {1, 0}) {
     app.engbul = english;
     view->RefreshLanguage();
-    bar->SetPromptText(CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english)));
-    QApplication::processEvents();
-    EXPECT_EQ(frame->size(), size) << english;
-    const QLabel* pane = bar->PromptPane();
-    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text())) << english;
+    // The run's result and every reason a single point can give.
+    std::vector<CPlainString> prompts = {CPlainString(kx::Text(kx::TextId::PageTransformationErrors, english))};
+    for (int code : {PR_DONE, PR_STEP_FAILED, PR_NO_ROUTE, PR_1970_NO_ZONE, PR_1970_OUTSIDE_BOX, PR_NO_UNDULATION,
+                     PR_OUTSIDE, PR_NO_PARAMETER_BLOCK})
+      prompts.push_back(SinglePointStatus(code, false, english));
+    for (const CPlainString& prompt : prompts) {
+      bar->SetPromptText(prompt);
+      QApplication::processEvents();
+      EXPECT_EQ(frame->size(), size) << english;
+      const QLabel* pane = bar->PromptPane();
+      EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text()))
+          << english << " " << pane->text().toStdString();
+    }
     kxtest::SaveScreenshot(frame.get(), english ? "window_long_prompt_en" : "window_long_prompt_bg");
   }
   app.engbul = 1;
@@ -536,6 +703,7 @@ TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
     return w;
   };
   CTransformationPage* page = Page();
+  Type("4665000", "500000", "");  // the point button takes the focus once X and Y are there
   EXPECT_EQ(next(page->CoordEdit(0)), page->CoordEdit(1));
   EXPECT_EQ(next(page->CoordEdit(1)), page->CoordEdit(2));
   EXPECT_EQ(next(page->CoordEdit(2)), page->SheetEdit(0));
@@ -549,6 +717,7 @@ TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
   // A real Tab from X: the focus lands on Y.
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  page->CoordEdit(0)->clear();
   page->CoordEdit(0)->setFocus();
   QTest::keyClicks(page->CoordEdit(0), "4665000");
   QTest::keyClick(page->CoordEdit(0), Qt::Key_Tab);

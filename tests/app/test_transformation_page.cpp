@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,14 +21,17 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <shapefil.h>
 
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PageFixture.h"
@@ -38,6 +43,7 @@
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
+#include "controls/ColorListPainter.h"
 #include "controls/DialogResult.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/InPlaceEditors.h"
@@ -56,6 +62,7 @@ namespace {
 
 std::string S(const CPlainString& s) { return std::string(s.View()); }
 std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
+std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 // ETRS89 geographic degrees to ETRS89 UTM 35: the PROJ table's case 1.
@@ -332,6 +339,10 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   EXPECT_EQ(S(app.Engine->GetChosenGridFile()), gridFile.string());
   ASSERT_NE(app.Engine->GetLocalGrid(), nullptr);
   EXPECT_TRUE(app.Engine->GetLocalGrid()->IsOpen());
+  // The point button waits for X and Y.
+  EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
+  Page()->CoordEdit(0)->setText("42.7");
+  Page()->CoordEdit(1)->setText("23.3");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
 
   // An empty model goes back to the engine's default grid.
@@ -576,8 +587,245 @@ TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   Browse({a, dir / "gone.txt"}, 1);
   Page()->OnTransform();
   EXPECT_EQ(Cell(0, 3), "...");
-  EXPECT_NE(Cell(1, 3), "...");
+  EXPECT_TRUE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  // The failed row has no check mark, but its log cell: the log says why
+  // (once only transformed rows had one while the status pointed to the logs).
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(1)->FindCell(2)->flag);
+  EXPECT_EQ(Cell(1, 3), "...");
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(1)->FindCell(3)->kind, CLK_BUTTON);
+  EXPECT_NE(kxtest::ReadBytes(dir / "gone_tr.log").find("The run failed"), std::string::npos);
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+}
+
+// A check mark means "this output was made with these settings": it goes
+// when the settings change, when the row's output name changes (typed into
+// the cell or chosen with "Output file...") and when a run refuses the row.
+TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const std::string text = PointText(kxtest::ProjCase(1));
+  const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
+  Browse({a, b}, 1);
+  auto marked = [&](int row) { return Grid()->GetList()->GetRowInfo(row)->FindCell(2)->flag != 0; };
+  auto run = [&] {
+    Page()->OnTransform();
+    ASSERT_TRUE(marked(0) && marked(1));
+  };
+  run();
+  // A cancelled options dialog changes nothing; an accepted one every row.
+  view->RunOptions = [](TransformSettings&) { return false; };
+  Page()->SettingsButton()->click();
+  EXPECT_TRUE(marked(0) && marked(1));
+  AcceptSettings(ChooseUtm35);
+  EXPECT_FALSE(marked(0));
+  EXPECT_FALSE(marked(1));
+
+  // A name typed into the output cell.
+  run();
+  OpenOutputEditor();
+  ASSERT_NE(Grid()->GetList()->GetTextEditor(), nullptr);
+  Grid()->GetList()->GetTextEditor()->setText(Q(dir / "typed.txt"));
+  QTest::keyClick(Grid()->GetList()->GetTextEditor(), Qt::Key_Return);
+  EXPECT_FALSE(marked(0));
+  EXPECT_TRUE(marked(1));
+
+  // A name chosen with "Output file...".
+  run();
+  SelectRows({1});
+  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+    r.path = Q(dir / "chosen.txt");
+    return true;
+  };
+  Page()->OutputFileButton()->click();
+  EXPECT_TRUE(marked(0));
+  EXPECT_FALSE(marked(1));
+
+  // A run that refuses the row (its output names its input).
+  run();
+  Grid()->SetItemText(1, 1, (dir / "B.TXT").c_str());
+  Page()->OnTransform();
+  EXPECT_TRUE(marked(0));
+  EXPECT_FALSE(marked(1));
+  EXPECT_EQ(kxtest::ReadBytes(b), text);
+}
+
+// A row's log that cannot be written is said in a message and the status
+// bar, in the user's language (once only on the error stream).
+TEST_F(PageTest, ALogThatCannotBeWrittenIsSaidWhereTheUserLooks) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    Browse({a}, 1);
+    const fs::path output = dir / "missing" / "a_tr.txt";
+    Grid()->SetItemText(0, 1, output.c_str());
+    prompts.messages.clear();
+    Page()->OnTransform();
+    fs::path log = output;
+    log.replace_extension("log");
+    const std::string expected =
+        english ? "The log " + log.string() + " cannot be written: its folder does not exist"
+                : B(u8"Протоколът ") + log.string() + B(u8" не може да бъде записан: директорията му не съществува");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0], expected);
+    EXPECT_EQ(PromptText(), expected);
+    EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+    EXPECT_NE(Cell(0, 3), "...");
+  }
+  app.engbul = 1;
+}
+
+// "Save nomenclature" reaches the rows: each point of a point text output
+// gets its map sheet; choosing files again clears the check with the rows.
+TEST_F(PageTest, SaveNomenclatureReachesTheRowsAndGoesWithThem) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  const fs::path a = Fixture("a.txt", PointText(rows));
+  Browse({a}, 1);
+  Page()->OnTransform();
+  const auto plain = kxtest::TabRows(kxtest::ReadBytes(dir / "a_tr.txt"));
+  ASSERT_EQ(plain.size(), rows.size());
+  Page()->NomenclatureCheck()->click();
+  ASSERT_TRUE(Page()->NomenclatureCheck()->isChecked());
+  Page()->OnTransform();
+  EXPECT_EQ(Page()->RowRecord(0)->WriteMapSheet, 1);
+  const auto sheets = kxtest::TabRows(kxtest::ReadBytes(dir / "a_tr.txt"));
+  ASSERT_EQ(sheets.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(sheets[i].size(), plain[i].size() + 1) << i;
+    // A 1:5000 sheet name of the K-34/K-35 sheets, or "-" outside them.
+    const std::string& sheet = sheets[i].back();
+    EXPECT_TRUE(sheet == "-" || sheet.rfind("K3", 0) == 0) << sheet;
+  }
+  Browse({a}, 1);
+  EXPECT_FALSE(Page()->NomenclatureCheck()->isChecked());
+  Page()->OnTransform();
+  EXPECT_EQ(Page()->RowRecord(0)->WriteMapSheet, 0);
+  EXPECT_EQ(kxtest::TabRows(kxtest::ReadBytes(dir / "a_tr.txt")), plain);
+}
+
+// The swap check of "Output file..." reaches its row: the output is written
+// northing and easting swapped.
+TEST_F(PageTest, OutputFileSwapCheckReachesItsRow) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  const fs::path a = Fixture("a.txt", PointText(rows));
+  Browse({a}, 1);
+  int offeredSwap = -1, shown = -1;
+  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+    offeredSwap = r.swap;
+    shown = r.showSwap;
+    r.swap = 1;
+    r.path = Q(dir / "swapped.txt");
+    return true;
+  };
+  SelectRows({0});
+  Page()->OnOutputFile();
+  EXPECT_EQ(offeredSwap, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Page()->RowRecord(0)->OutputSwap, 1);
+  Page()->OnTransform();
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "swapped.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(out[i].size(), 3u);
+    EXPECT_NEAR(kxtest::Number(out[i][1]), rows[i][4], 0.001);  // easting first
+    EXPECT_NEAR(kxtest::Number(out[i][2]), rows[i][3], 0.001);
+  }
+}
+
+// The options dialog gets the remembered zone lists at its first showing.
+TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
+  Open();
+  std::vector<std::string> utm, six, three;
+  auto texts = [](const std::vector<CPlainString>& list) {
+    std::vector<std::string> out;
+    for (const CPlainString& s : list) out.emplace_back(s.View());
+    return out;
+  };
+  view->RunOptions = [&](TransformSettings& s) {
+    utm = texts(s.UtmZones);
+    six = texts(s.Meridians6);
+    three = texts(s.Meridians3);
+    return false;
+  };
+  Page()->SettingsButton()->click();
+  EXPECT_EQ(utm, (std::vector<std::string>{"34", "35"}));
+  EXPECT_EQ(six, (std::vector<std::string>{"21", "27"}));
+  EXPECT_EQ(three, (std::vector<std::string>{"24", "27"}));
+}
+
+// Every label of the page shows its own text in both languages: a label
+// wired to another text fails here.
+TEST_F(PageTest, EveryLabelIsWiredToItsTextInBothLanguages) {
+  Open();
+  CTransformationPage* p = Page();
+  const std::vector<std::pair<std::function<QString()>, kx::TextId>> labels = {
+      {[p] { return p->SettingsButton()->text(); }, kx::TextId::PageSettingsButton},
+      {[p] { return p->InputGroup()->title(); }, kx::TextId::PageInputGroup},
+      {[p] { return p->OutputGroup()->title(); }, kx::TextId::PageOutputGroup},
+      {[p] { return p->FilesGroup()->title(); }, kx::TextId::PageFilesGroup},
+      {[p] { return p->BrowseButton()->text(); }, kx::TextId::PageBrowse},
+      {[p] { return p->RemoveButton()->text(); }, kx::TextId::PageRemove},
+      {[p] { return p->FileFormatButton()->text(); }, kx::TextId::PageFileFormat},
+      {[p] { return p->NomenclatureCheck()->text(); }, kx::TextId::PageSaveNomenclature},
+      {[p] { return p->OutputFileButton()->text(); }, kx::TextId::PageOutputFile},
+      {[p] { return p->TransformButton()->text(); }, kx::TextId::PageTransform},
+      {[p] { return p->TransformPointButton()->text(); }, kx::TextId::PageTransformPoint},
+      {[p] { return p->SheetLabel(0)->text(); }, kx::TextId::PageNomenclature},
+      {[p] { return p->SheetLabel(1)->text(); }, kx::TextId::PageNomenclature},
+      {[p] { return kx::QStringFromCp1251(p->SettingsGrid()->GetList()->GetColumnText(0)); },
+       kx::TextId::PageParameterColumn},
+      {[p] { return kx::QStringFromCp1251(p->SettingsGrid()->GetList()->GetColumnText(1)); },
+       kx::TextId::PageInputValuesColumn},
+      {[p] { return kx::QStringFromCp1251(p->SettingsGrid()->GetList()->GetColumnText(2)); },
+       kx::TextId::PageOutputValuesColumn},
+      {[p] { return kx::QStringFromCp1251(p->FileGrid()->GetList()->GetColumnText(0)); },
+       kx::TextId::PageInputFilesColumn},
+      {[p] { return kx::QStringFromCp1251(p->FileGrid()->GetList()->GetColumnText(1)); },
+       kx::TextId::PageOutputFilesColumn},
+      {[p] { return kx::QStringFromCp1251(p->FileGrid()->GetList()->GetColumnText(2)); },
+       kx::TextId::PageTransformedColumn},
+      {[p] { return kx::QStringFromCp1251(p->FileGrid()->GetList()->GetColumnText(3)); },
+       kx::TextId::PageAccuracyColumn},
+      {[this] { return view->Sheet()->tabText(0); }, kx::TextId::PageTab},
+  };
+  for (int english : {0, 1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const auto& [text, id] : labels)
+      EXPECT_EQ(text().toStdString(), kx::Cp1251ToUtf8(kx::Text(id, english))) << kx::TextName(id) << " " << english;
+  }
+  // The two group boxes of the settings and the point have no title.
+  EXPECT_TRUE(p->SettingsGroup()->title().isEmpty());
+  app.engbul = 1;
+}
+
+// The file columns keep whole file names: the paint shortens the folder and
+// the tip shows the whole path (the output column once cut "_tr.txt" off).
+TEST_F(PageTest, FileColumnsShowPathsWithTheirWholeFileNames) {
+  Open();
+  fs::create_directories(dir / std::string(120, 'f'));
+  const fs::path a = Fixture(std::string(120, 'f') + "/a_long_input_name.txt", "P1 42.7 23.3 600\r\n");
+  Browse({a}, 1);
+  CColorListCtrl* list = Grid()->GetList();
+  for (int c : {0, 1}) EXPECT_TRUE(list->GetColumnInfo(c)->paths) << c;
+  for (int c : {2, 3}) EXPECT_FALSE(list->GetColumnInfo(c)->paths) << c;
+  // What the output cell paints: its folder shortened, its name whole.
+  const QFontMetrics fm(list->font());
+  const QString shown = CColorListPainter::FitPathText(Q(dir / std::string(120, 'f') / "a_long_input_name_tr.txt"),
+                                                       list->GetColumnWidth(1) - 8,
+                                                       [&](const QString& s) { return fm.horizontalAdvance(s); });
+  EXPECT_TRUE(shown.endsWith("/a_long_input_name_tr.txt")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("...")) << shown.toStdString();
+  // The tip: the whole path, not its first 79 characters.
+  QHelpEvent tip(QEvent::ToolTip, FirstRowCell(1), list->viewport()->mapToGlobal(FirstRowCell(1)));
+  QApplication::sendEvent(list->viewport(), &tip);
+  EXPECT_EQ(QToolTip::text().toStdString(), (dir / std::string(120, 'f') / "a_long_input_name_tr.txt").string());
 }
 
 TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {

@@ -40,6 +40,30 @@ TEST(ColorListPaintRules, TextFittingWithAnEllipsis) {
   }
 }
 
+// A path column shortens the folder and keeps the file name whole (the
+// output column once cut "_tr.txt" off its names).
+TEST(ColorListPaintRules, PathFittingKeepsTheFileName) {
+  const auto extent = [](const QString& s) { return static_cast<int>(s.size()) * 10; };
+  const struct {
+    const char* text;
+    int width;
+    const char* fitted;
+  } cases[] = {
+      {"/home/u/data/a_tr.txt", 210, "/home/u/data/a_tr.txt"},  // fits
+      {"/home/u/data/a_tr.txt", 200, "/home/u/.../a_tr.txt"},
+      {"/home/u/data/a_tr.txt", 140, "/h.../a_tr.txt"},
+      {"/home/u/data/a_tr.txt", 120, ".../a_tr.txt"},
+      {"/home/u/data/a_tr.txt", 50, "a_tr.txt"},  // the name whole, however narrow
+      {"C:\\out\\long_name_tr.dxf", 200, "...\\long_name_tr.dxf"},
+      {"long_name_tr.txt", 50, "long_name_tr.txt"},  // no folder to shorten
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    EXPECT_EQ(CColorListPainter::FitPathText(QString::fromLatin1(c.text), c.width, extent).toStdString(), c.fitted);
+  }
+}
+
 TEST(ColorListPaintRules, AlignmentByColumnFormat) {
   const std::pair<int, Qt::Alignment> cases[] = {
       {0, Qt::AlignLeft},        {1, Qt::AlignRight},     {0x4001, Qt::AlignRight}, {2, Qt::AlignHCenter},

@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double v = 0;
   ReadCoordinateText(text, type, format, &v);
   if (!std::isfinite(v)) std::abort();
+  // The whole-field reading: a number is finite, anything else leaves 0.
+  const FieldReading reading = ReadCoordinateField(text, type, format, &v);
+  if (reading == FR_NUMBER ? !std::isfinite(v) : v != 0.0) std::abort();
   const auto fields = SplitPastedPoint(text, CT_XY, AF_METRES);
   if (fields.size() >= 3) {
     const auto again = SplitPastedPoint(JoinOutputPoint(fields[0], fields[1], fields[2]), CT_XY, AF_METRES);

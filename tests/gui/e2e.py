@@ -8,7 +8,8 @@ files    BGS2005 UTM 35 -> BGS2005 cadastral in the options; a point text file
          outputs against PROJ (1 mm), the rows marked, each .prj named by
          gdalsrsinfo, the log opener started
 point    Bulgarian from the menu; a typed single point transformed; the
-         outputs read from the window against PROJ
+         outputs read from the window against PROJ; a changed H clears them,
+         an empty H is not shown as converted, a field read in part refused
 restart  language and "Previous transformation" from the menu, Exit from the
          menu; a second start brings the settings back from sysvarfile.cfg
 """
@@ -265,8 +266,62 @@ def scenario_point(s):
     check("Трансформацията е завършена" in status_text(s), "status bar: " + status_text(s))
     main = s.wait_for(lambda d: s.main_window(d), "the main window")
     s.screenshot("main-bg", main)
+    stale_results_go(s, n, e, z)
+    unconverted_height_is_not_shown(s, n, e)
+    partly_read_field_is_refused(s, n, e, z)
     s.choose_menu("Файл", "Изход")
     check(s.wait_exit() == 0, "kartovex ended with %d" % s.app.returncode)
+
+
+def point_fields(d, name):
+    return [(kxgui.Session.find(d, name=name, cls="QLineEdit", index=i) or {}).get("text", "") for i in range(3)]
+
+
+def point_button(d):
+    return kxgui.Session.find(d, name="transformPointButton") or {}
+
+
+def clear_field(s, what, **criteria):
+    s.click_widget(what, **criteria)
+    s.wait_for(lambda d: (s.find(d, **criteria) or {}).get("focus"), what + " with the focus")
+    s.key("ctrl+a", "Delete")
+    s.wait_for(lambda d: (s.find(d, **criteria) or {}).get("text") == "", what + " empty")
+
+
+def stale_results_go(s, n, e, z):
+    """After a transform the button greys; changing H alone clears the results and enables it."""
+    check(not point_button(s.dump()).get("enabled"), "the single point button stays enabled after a transform")
+    s.fill("input H", "%.4f" % (z + 10), name="inputEdit", cls="QLineEdit", index=2)
+    s.wait_for(lambda d: point_fields(d, "outputEdit") == ["", "", ""], "the old results cleared")
+    d = s.dump()
+    sheets = [(s.find(d, name=name) or {}).get("text", "") for name in ("inputSheet", "outputSheet")]
+    check(sheets == ["", ""], "map sheets left beside the new input: %r" % sheets)
+    check(point_button(d).get("enabled"), "the single point button stays grey after H changed")
+
+
+def unconverted_height_is_not_shown(s, n, e):
+    """An empty H: X and Y transformed, H left empty, the status says why."""
+    clear_field(s, "input H", name="inputEdit", cls="QLineEdit", index=2)
+    s.click_widget("the single point button", name="transformPointButton")
+    fields = s.wait_for(lambda d: (lambda f: f if f[0] and f[1] else None)(point_fields(d, "outputEdit")),
+                        "X and Y without a height")
+    check(fields[2] == "", "an empty height shown as %r" % fields[2])
+    check("без височина" in status_text(s), "status bar: " + status_text(s))
+
+
+def partly_read_field_is_refused(s, n, e, z):
+    """A field that is not one number is refused by name; nothing is transformed."""
+    typed = "%.2f.77" % n
+    s.fill("input X", typed, name="inputEdit", cls="QLineEdit", index=0)
+    s.fill("input H", "%.4f" % z, name="inputEdit", cls="QLineEdit", index=2)
+    s.click_widget("the single point button", name="transformPointButton")
+    box = s.wait_for(lambda d: s.window(d, cls="QMessageBox"), "the refusal message")
+    text = " ".join(w.get("text", "") for w in kxgui.walk(box) if w["class"] == "QLabel")
+    check("Полето" in text and typed in text, "the refusal says %r" % text)
+    s.screenshot("refused-bg", box)
+    s.key("Return")
+    s.wait_for(lambda d: s.window(d, cls="QMessageBox") is None, "the refusal message closed")
+    check(point_fields(s.dump(), "outputEdit") == ["", "", ""], "a refused point shows results")
 
 
 def seed_settings(s, text):

@@ -100,7 +100,9 @@ TEST(ComposerRules, SplitPreviewLine) {
       {"\"12\";3", ";", '"', {{"12", FT_NUMBER, 0, 3}, {"3", FT_NUMBER, 5, 5}}},
       {"\"12a\";3", ";", '"', {{"12a", FT_TEXT, 0, 4}, {"3", FT_NUMBER, 6, 6}}},
       {"a;\"b\"", ";", '"', {{"a", FT_TEXT, 0, 0}, {"b", FT_TEXT, 2, 4}}},
-      {"\"\";1", ";", '"', {{"", FT_TEXT, 0, 1}, {"1", FT_NUMBER, 3, 3}}},
+      // A quoted empty piece is an empty piece: not used, dropped where a blank delimits.
+      {"\"\";1", ";", '"', {{"", FT_NOT_USED, 0, 1}, {"1", FT_NUMBER, 3, 3}}},
+      {"1 \"\" 2", " ", '"', {{"1", FT_NUMBER, 0, 0}, {"2", FT_NUMBER, 5, 5}}},
       {"\"a\";", ";", '"', {{"a", FT_TEXT, 0, 2}, {"", FT_NOT_USED, 4, 3}}},
       // An unclosed qualifier, or characters after the closing one: raw text to the delimiter.
       {"\"abc;1", ";", '"', {{"\"abc", FT_TEXT, 0, 3}, {"1", FT_NUMBER, 5, 5}}},
@@ -265,6 +267,31 @@ TEST(ComposerRules, CoordinateNames) {
     EXPECT_EQ(std::string(LongCoordNames(c.type, 1).y.View()), c.longY) << c.type;
   }
   EXPECT_EQ(Cp1251ToUtf8(LongCoordNames(3, 0).x.View()), "Координата N(North)");
+}
+
+// The field dialog's name follows the kind chosen; X -> Y -> X once left "y".
+TEST(ComposerRules, FieldNameFollowsTheKindChosen) {
+  const struct {
+    FieldType start;
+    const char* startName;
+    std::vector<FieldType> chosen;
+    int coordType;
+    const char* name;
+  } cases[] = {
+      {FT_X, "x", {FT_Y}, 0, "y"},
+      {FT_X, "x", {FT_Y, FT_X}, 0, "x"},
+      {FT_X, "Northing", {FT_H, FT_X}, 0, "Northing"},  // the start kind brings its own name back
+      {FT_UNKNOWN, "Field3", {FT_H}, 1, "H"},
+      {FT_UNKNOWN, "Field3", {FT_H, FT_UNKNOWN}, 1, "Field3"},
+      {FT_UNKNOWN, "Field3", {FT_Y, FT_TEXT}, 3, "Field3"},
+      {FT_TEXT, "code", {FT_DATE}, 0, "Date"},
+      {FT_NUMBER, "n", {FT_POINT_NUMBER, FT_Y, FT_X}, 2, "X"},
+  };
+  for (const auto& c : cases) {
+    CPlainString name(c.startName);
+    for (FieldType kind : c.chosen) name = FieldNameForKind(kind, c.start, CPlainString(c.startName), c.coordType);
+    EXPECT_EQ(std::string(name.View()), c.name) << c.startName << " " << c.chosen.size();
+  }
 }
 
 TEST(ComposerRules, AcceptRulePerCoordinateType) {

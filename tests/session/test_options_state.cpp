@@ -132,10 +132,11 @@ TEST(OptionsState, EverySystemByEveryCoordinateType) {
       EXPECT_EQ(s.CoordTypePos, expected);
       EXPECT_EQ(S(s.Type[0].Text), row.xyText);
       EXPECT_EQ(s.Type[3].Visible, row.id == CS_BGS2005);
-      const bool cadastral = row.id == CS_BGS2005 && expected == 3;
-      EXPECT_EQ(s.Type[0].Enabled, !row.forcedPlane && !cadastral);
-      EXPECT_EQ(s.Type[1].Enabled, !row.forcedPlane && !cadastral);
-      EXPECT_EQ(s.Type[2].Enabled, !row.forcedPlane && !row.noXyz && !cadastral);
+      // The types the system allows stay usable, after the cadastral one too.
+      EXPECT_EQ(s.Type[0].Enabled, !row.forcedPlane);
+      EXPECT_EQ(s.Type[1].Enabled, !row.forcedPlane);
+      EXPECT_EQ(s.Type[2].Enabled, !row.forcedPlane && !row.noXyz);
+      EXPECT_EQ(s.Type[3].Enabled && s.Type[3].Visible, row.id == CS_BGS2005);
 
       // Zone widths: only a plane side has one.
       if (expected == 0) {
@@ -394,7 +395,25 @@ TEST(OptionsState, MissingChoicesAreNamedInsteadOfStoringMinusOne) {
     OptionsDialogState st = Opened(block);
     EXPECT_EQ(AcceptMessage(st), c.message);
   }
-  // Cadastral BGS2005 locks its radios; moving to ETRS89 leaves none checked.
+  // Cadastral BGS2005 never locks the dialog: from it every type of either
+  // side can be chosen and back (the dialog locked itself once).
+  for (int side : {OS_SOURCE, OS_TARGET}) {
+    for (int other : {0, 1, 2}) {
+      SCOPED_TRACE("side " + std::to_string(side) + ", type " + std::to_string(other));
+      TransformSettings b;
+      OptionsDialogState o = Opened(b);
+      L::SelectSystem(o, side, IndexOfSystem(o.Side[side], CS_BGS2005));
+      L::ClickCoordType(o, side, 3);
+      ASSERT_EQ(CheckedOf(o.Side[side].Type, 4), 3);
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(o.Side[side].Type[k].Enabled) << k;
+      L::ClickCoordType(o, side, other);
+      EXPECT_EQ(CheckedOf(o.Side[side].Type, 4), other);
+      EXPECT_EQ(o.Side[side].CoordTypePos, other);
+      L::ClickCoordType(o, side, 3);
+      EXPECT_EQ(CheckedOf(o.Side[side].Type, 4), 3);
+    }
+  }
+  // Moving from cadastral BGS2005 to ETRS89 leaves none checked.
   TransformSettings block;
   OptionsDialogState st = Opened(block);
   L::SelectSystem(st, OS_SOURCE, IndexOfSystem(st.Side[0], CS_BGS2005));

@@ -204,6 +204,93 @@ TEST(PagePoint, ReadsTypedCoordinates) {
   EXPECT_NEAR(v, (42 + 30 / 60.0 + 36 / 3600.0) * M_PI / 180, 1e-10);
 }
 
+// A typed field is one number or nothing: "42.69.77" was read as 42.69,
+// "42 41 51.7" as 42, "6OO" as 6 and each transformed as a success.
+TEST(PagePoint, TypedFieldsAreReadWhole) {
+  const double deg = M_PI / 180;
+  const struct {
+    const char* text;  // UTF-8
+    int type, format;
+    FieldReading reading;
+    double value;
+  } cases[] = {
+      {"42.69.77", CT_BL, AF_DDD, FR_NOT_A_NUMBER, 0},
+      {"42 41 51.7", CT_BL, AF_DDD, FR_NOT_A_NUMBER, 0},
+      {"42.6977abc", CT_BL, AF_DDD, FR_NOT_A_NUMBER, 0},
+      {"6OO", -1, 0, FR_NOT_A_NUMBER, 0},
+      {"1,234.5", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
+      {"4 567", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
+      {"nan", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
+      {"1e999", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
+      {"  \t", CT_XY, AF_METRES, FR_EMPTY, 0},
+      {" 4567,25 ", CT_XY, AF_METRES, FR_NUMBER, 4567.25},
+      {"-12.5", -1, 0, FR_NUMBER, -12.5},
+      {"600", -1, 0, FR_NUMBER, 600},
+      {"42,5", CT_BL, AF_DDD, FR_NUMBER, 42.5 * deg},
+      // Degree texts in the marks of their format.
+      {"42°41'51.7\"", CT_BL, AF_DMS_SYMBOLS, FR_NUMBER, (42 + 41 / 60.0 + 51.7 / 3600) * deg},
+      {"42 41 51,7", CT_BL, AF_DMS_SYMBOLS, FR_NUMBER, (42 + 41 / 60.0 + 51.7 / 3600) * deg},
+      {"0°00'00\"", CT_BL, AF_DMS_SYMBOLS, FR_NUMBER, 0},
+      {"42°41'51.7\"N", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42.5°30'", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42°41'51.7.2\"", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42 41 51 7", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"-42°41'", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"4230", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = -1;
+    const CPlainString text(kx::Utf8ToCp1251(c.text));
+    EXPECT_EQ(ReadCoordinateField(text, c.type, c.format, &v), c.reading);
+    EXPECT_NEAR(v, c.value, 1e-10);
+  }
+}
+
+// The refusal names the field as its label reads, in the user's language.
+TEST(PagePoint, RefusalMessagesNameTheField) {
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_BL, AF_DDD, 0, CPlainString(" 42.69.77 "), 1)),
+            "The field B does not hold one number: 42.69.77");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_XY, AF_METRES, 2, CPlainString("6OO"), 0)),
+            B(u8"Полето h не съдържа едно число: 6OO"));
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_BL, AF_DMS_SYMBOLS, 1, CPlainString("23x"), 1)),
+            "The field L does not hold one angle in degrees, minutes and seconds: 23x");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_CAD, AF_METRES, 1, CPlainString("1..2"), 1)),
+            "The field Y does not hold one number: 1..2");
+}
+
+// Every result of the point routine says what happened, in both languages.
+TEST(PagePoint, StatusSaysWhyAPointFailedOrItsHeightWasNotConverted) {
+  const struct {
+    int code;
+    bool heightGiven;
+    const char* english;
+    const char8_t* bulgarian;
+  } cases[] = {
+      {PR_DONE, true, "Transformation complete", u8"Трансформацията е завършена"},
+      {PR_DONE, false, "Transformed without the height: no height was given",
+       u8"Трансформирана без височина: не е въведена височина"},
+      {PR_NO_UNDULATION, true, "Transformed without the height: no geoid undulation at the point",
+       u8"Трансформирана без височина: няма ундулация на геоида в точката"},
+      {PR_OUTSIDE, true, "Not transformed: the point is outside the source system's area",
+       u8"Не е трансформирана: точката е извън областта на входната система"},
+      {PR_NO_PARAMETER_BLOCK, true, "Not transformed: no parameter block of the route for the point's zone",
+       u8"Не е трансформирана: няма блок параметри за зоната на точката"},
+      {PR_NO_ROUTE, false, "Not transformed: no route between these systems, or no zone",
+       u8"Не е трансформирана: няма трансформация между системите или зона"},
+      {PR_1970_NO_ZONE, true, "Not transformed: the 1970 zone does not exist",
+       u8"Не е трансформирана: зоната на система 1970 не съществува"},
+      {PR_1970_OUTSIDE_BOX, true, "Not transformed: the result is outside the 1970 zones",
+       u8"Не е трансформирана: резултатът е извън зоните на система 1970"},
+      {PR_STEP_FAILED, true, "Not transformed: a step of the transformation failed",
+       u8"Не е трансформирана: стъпка от трансформацията е неуспешна"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(U(SinglePointStatus(c.code, c.heightGiven, 1)), c.english) << c.code;
+    EXPECT_EQ(U(SinglePointStatus(c.code, c.heightGiven, 0)), B(c.bulgarian)) << c.code;
+  }
+}
+
 TEST(PagePoint, PastedPointSplitsAtTabsLineEndsSemicolonsAndBlanks) {
   const struct {
     const char* text;
@@ -275,7 +362,45 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
     EXPECT_NE(p.code, 0);
     for (const CPlainString& out : p.output) EXPECT_EQ(U(out), english ? std::string("Error") : B(u8"Грешка"));
     EXPECT_TRUE(p.outputSheet.IsEmpty());
+    EXPECT_EQ(U(p.status), U(SinglePointStatus(PR_OUTSIDE, false, english)));
   }
+  // A field read in part is refused, nothing transformed (once "42.69.77"
+  // was taken as 42.69 and shown as a success).
+  // The keyboard point reads degree texts, where "23 18" is one angle.
+  const struct {
+    const char *x, *y, *h;
+    int refused, kbdRefused;
+  } partial[] = {{"42.69.77", "23.3", "600", 0, 0},
+                 {"42.7", "23 18", "600", 1, -1},
+                 {"42.7", "23.3abc", "", 1, 1},
+                 {"42.7", "23.3", "6OO", 2, 2}};
+  for (const auto& c : partial) {
+    const SinglePointResult p = TransformSinglePoint(*view, CPlainString(c.x), CPlainString(c.y), CPlainString(c.h), 1);
+    EXPECT_EQ(p.refused, c.refused) << c.x << " " << c.y << " " << c.h;
+    EXPECT_FALSE(p.message.IsEmpty());
+    for (const CPlainString& out : p.output) EXPECT_TRUE(out.IsEmpty());
+    EXPECT_TRUE(p.inputSheet.IsEmpty());
+    const KbdPointResult k = TransformKbdPoint(*view, CPlainString(c.x), CPlainString(c.y), CPlainString(c.h), 1);
+    EXPECT_EQ(k.refused, c.kbdRefused);
+    if (c.kbdRefused >= 0) {
+      EXPECT_TRUE(k.output[0].IsEmpty());
+    }
+  }
+  // No height, or a zero height: X and Y transformed, H not shown as converted.
+  for (const char* h : {"", "0", " 0,000 "}) {
+    const SinglePointResult p =
+        TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString(h), 1);
+    EXPECT_EQ(p.code, 0) << h;
+    EXPECT_FALSE(p.heightConverted);
+    EXPECT_FALSE(p.output[0].IsEmpty());
+    EXPECT_TRUE(p.output[2].IsEmpty()) << U(p.output[2]);
+    EXPECT_EQ(U(p.status), "Transformed without the height: no height was given");
+  }
+  const SinglePointResult withHeight =
+      TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
+  EXPECT_TRUE(withHeight.heightConverted);
+  EXPECT_EQ(U(withHeight.output[2]), "600.000");
+  EXPECT_EQ(U(withHeight.status), "Transformation complete");
   // The keyboard point fails the same way, its sheet "-".
   const KbdPointResult k = TransformKbdPoint(*view, CPlainString("52"), CPlainString("13.4"), CPlainString(""), 1);
   EXPECT_NE(k.code, 0);
