@@ -499,7 +499,8 @@ TEST(ProgramManual, BothChmFilesAndTheirPagesAreBuilt) {
     ASSERT_TRUE(fs::is_regular_file(chm)) << chm << " is missing: is chmcmd (fp-utils) installed?";
     const std::string bytes = kxtest::ReadBytes(chm);
     EXPECT_EQ(bytes.substr(0, 4), "ITSF");
-    for (const char* page : {"index.html", "windows.html", "systems.html", "files.html", "settings.html"}) {
+    for (const char* page :
+         {"index.html", "windows.html", "systems.html", "files.html", "settings.html", "questions.html"}) {
       EXPECT_TRUE(fs::is_regular_file(fs::path(KX_BIN_DIR) / "help" / lang / page)) << page;
       // Every page is compiled into the manual.
       EXPECT_NE(bytes.find(std::string("/") + page), std::string::npos) << page;
