@@ -348,8 +348,9 @@ void COrbiqApp::OnAppExit() {
 void COrbiqApp::OnTerminationRequest() {
   terminationRequested_ = true;
   OnAppExit();
-  // A file run keeps the window open: the loops end when it is over.
-  if (mainFrame_ && mainFrame_->isVisible()) QCoreApplication::quit();
+  // Also when a file run keeps the window open or a dialog is up: every
+  // event loop ends, the run's when it is over.
+  QCoreApplication::quit();
 }
 
 void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {

@@ -69,8 +69,8 @@ class COrbiqApp : public COrbiqAppState {
   // Closes the main window; the event loop ends and ExitInstance follows.
   void OnAppExit();
   // A termination signal or the desktop's logout: ends the program as
-  // File / Exit does, also while a file run keeps the window open (the
-  // event loop ends when the run has).
+  // File / Exit does, also while a file run keeps the window open or a
+  // dialog is up (the event loops end; a run first finishes).
   void OnTerminationRequest();
   // A termination was asked for; main() then runs no event loop.
   bool TerminationRequested() const { return terminationRequested_; }

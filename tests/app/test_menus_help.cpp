@@ -352,6 +352,36 @@ TEST_F(MenusTest, ExitFromTheFileMenuEndsTheProgramThroughExitInstance) {
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
 
+// Guards a fault: a termination signal or the desktop's logout ended the
+// program without its settings and exit line; under an open dialog the
+// request ends that dialog's loop too.
+TEST_F(MenusTest, ATerminationRequestEndsTheProgramAsExitDoesAlsoUnderADialog) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  QObject scope;
+  bool timedOut = false, dialogEnded = false;
+  QTimer::singleShot(0, &scope, [&] {
+    QTimer::singleShot(0, &scope, [&] { app.OnTerminationRequest(); });
+    QMessageBox box(QMessageBox::Question, QStringLiteral("q"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No,
+                    app.MainFrame());
+    box.exec();
+    dialogEnded = true;
+  });
+  QTimer::singleShot(20000, &scope, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(dialogEnded);
+  EXPECT_TRUE(app.TerminationRequested());
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(kxtest::ReadBytes(WorkFolder() / "sysvarfile.cfg").rfind("engbul=1\r\n", 0), 0u);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
 // ---- help ----
 
 class HelpTest : public ::testing::Test {
@@ -499,7 +529,8 @@ TEST(ProgramManual, BothChmFilesAndTheirPagesAreBuilt) {
     ASSERT_TRUE(fs::is_regular_file(chm)) << chm << " is missing: is chmcmd (fp-utils) installed?";
     const std::string bytes = kxtest::ReadBytes(chm);
     EXPECT_EQ(bytes.substr(0, 4), "ITSF");
-    for (const char* page : {"index.html", "windows.html", "systems.html", "files.html", "settings.html"}) {
+    for (const char* page :
+         {"index.html", "windows.html", "systems.html", "files.html", "settings.html", "questions.html"}) {
       EXPECT_TRUE(fs::is_regular_file(fs::path(KX_BIN_DIR) / "help" / lang / page)) << page;
       // Every page is compiled into the manual.
       EXPECT_NE(bytes.find(std::string("/") + page), std::string::npos) << page;
