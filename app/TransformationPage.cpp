@@ -670,9 +670,10 @@ void CTransformationPage::OnOutputFile() {
       if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
-    if (record->OutputPath != probe.OutputPath) ShowRowOutcome(row, false);
+    const bool renamed = record->OutputPath != probe.OutputPath;
     record->OutputPath = probe.OutputPath;
     record->OutputSwap = request.swap;
+    if (renamed) ShowRowOutcome(row, false);
     return;
   }
 }
@@ -767,9 +768,10 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     if (GetPageHooks().openLog) GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file))));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     const std::filesystem::path output = kx::PathFromText(info.newText.View());
-    // Another output is not transformed yet.
-    if (output != record->OutputPath) ShowRowOutcome(info.row, false);
+    const bool renamed = output != record->OutputPath;
     record->OutputPath = output;
+    // Another output is not transformed yet.
+    if (renamed) ShowRowOutcome(info.row, false);
   }
 }
 

@@ -1,7 +1,9 @@
 // The form view and its transformation page with fake choosers and prompts:
 // choosing files, naming outputs, removing rows, the options command, real
-// file runs through the engine, the refusals that keep inputs safe, and the
-// window that stays alive but closed to input while a run paints it.
+// file runs through the engine, the refusals that keep inputs safe, check
+// marks and log cells, map sheets and the swap check reaching their rows,
+// every label's text, whole file names, and the window that stays alive but
+// closed to input while a run paints it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -596,6 +598,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   QTest::keyClick(Grid()->GetList()->GetTextEditor(), Qt::Key_Return);
   EXPECT_FALSE(marked(0));
   EXPECT_TRUE(marked(1));
+  EXPECT_NE(Cell(0, 3), "...");  // the new output has no log yet
 
   // A name chosen with "Output file...".
   run();
