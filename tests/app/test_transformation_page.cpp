@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -40,6 +41,7 @@
 #include "app/DialogHooks.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
+#include "app/Options.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "common/RealEngine.h"
@@ -718,16 +720,24 @@ TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
     for (const CPlainString& s : list) out.emplace_back(s.View());
     return out;
   };
+  QStringList sourceZones;
   view->RunOptions = [&](TransformSettings& s) {
     utm = texts(s.UtmZones);
     six = texts(s.Meridians6);
     three = texts(s.Meridians3);
+    // The dialog itself, opened on the block, lists them for the UTM source.
+    COptions dialog;
+    dialog.Load(s);
+    dialog.OnInitDialog();
+    for (int i = 0; i < dialog.Side(OS_SOURCE).zone->count(); ++i)
+      sourceZones << dialog.Side(OS_SOURCE).zone->itemText(i);
     return false;
   };
   Page()->SettingsButton()->click();
   EXPECT_EQ(utm, (std::vector<std::string>{"34", "35"}));
   EXPECT_EQ(six, (std::vector<std::string>{"21", "27"}));
   EXPECT_EQ(three, (std::vector<std::string>{"24", "27"}));
+  EXPECT_EQ(sourceZones, (QStringList{"34", "35"}));
 }
 
 // Every label of the page shows its own text in both languages: a label
