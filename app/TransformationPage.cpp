@@ -676,9 +676,10 @@ void CTransformationPage::OnOutputFile() {
       if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
-    if (record->OutputPath != probe.OutputPath) ShowRowOutcome(row, false);
+    const bool renamed = record->OutputPath != probe.OutputPath;
     record->OutputPath = probe.OutputPath;
     record->OutputSwap = request.swap;
+    if (renamed) ShowRowOutcome(row, false);
     return;
   }
 }
@@ -773,9 +774,10 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     const std::filesystem::path output = kx::PathFromText(info.newText.View());
-    // Another output is not transformed yet.
-    if (output != record->OutputPath) ShowRowOutcome(info.row, false);
+    const bool renamed = output != record->OutputPath;
     record->OutputPath = output;
+    // Another output is not transformed yet.
+    if (renamed) ShowRowOutcome(info.row, false);
   }
 }
 

@@ -53,9 +53,9 @@ QString CColorListPainter::FitPathText(const QString& text, int width,
   if (text.isEmpty() || extent(text) <= width) return text;
   const qsizetype cut = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
   if (cut < 0) return text;
-  const QString tail = QStringLiteral("...") + text.mid(cut);
+  QString tail = QStringLiteral("...") + text.mid(cut);
   for (qsizetype n = cut - 1; n >= 1; --n) {
-    const QString shortened = text.left(n) + tail;
+    QString shortened = text.left(n) + tail;
     if (extent(shortened) <= width) return shortened;
   }
   if (extent(tail) <= width) return tail;

@@ -1,6 +1,8 @@
 // The page's single point, its clipboard actions, its texts in both languages
 // and the view's commands without a button: typed points against PROJ, the
-// refusals of an empty field, failed points, the clipboard paths, the
+// refusals of an empty field or one read only in part, failed points with
+// their reasons, results cleared with their input, unconverted heights, the
+// clipboard paths, the
 // keyboard entry's messages, the batch Transform, the dialogs of the
 // commands, the language refresh and the developer test's files.
 #include <gtest/gtest.h>

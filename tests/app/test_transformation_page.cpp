@@ -1,7 +1,9 @@
 // The form view and its transformation page with fake choosers and prompts:
 // choosing files, naming outputs, removing rows, the options command, real
-// file runs through the engine, the refusals that keep inputs safe, and the
-// window that stays alive but closed to input while a run paints it.
+// file runs through the engine, the refusals that keep inputs safe, check
+// marks and log cells, map sheets and the swap check reaching their rows,
+// every label's text, whole file names, and the window that stays alive but
+// closed to input while a run paints it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -38,6 +41,7 @@
 #include "app/DialogHooks.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
+#include "app/Options.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "common/RealEngine.h"
@@ -628,6 +632,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   QTest::keyClick(Grid()->GetList()->GetTextEditor(), Qt::Key_Return);
   EXPECT_FALSE(marked(0));
   EXPECT_TRUE(marked(1));
+  EXPECT_NE(Cell(0, 3), "...");  // the new output has no log yet
 
   // A name chosen with "Output file...".
   run();
@@ -747,16 +752,24 @@ TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
     for (const CPlainString& s : list) out.emplace_back(s.View());
     return out;
   };
+  QStringList sourceZones;
   view->RunOptions = [&](TransformSettings& s) {
     utm = texts(s.UtmZones);
     six = texts(s.Meridians6);
     three = texts(s.Meridians3);
+    // The dialog itself, opened on the block, lists them for the UTM source.
+    COptions dialog;
+    dialog.Load(s);
+    dialog.OnInitDialog();
+    for (int i = 0; i < dialog.Side(OS_SOURCE).zone->count(); ++i)
+      sourceZones << dialog.Side(OS_SOURCE).zone->itemText(i);
     return false;
   };
   Page()->SettingsButton()->click();
   EXPECT_EQ(utm, (std::vector<std::string>{"34", "35"}));
   EXPECT_EQ(six, (std::vector<std::string>{"21", "27"}));
   EXPECT_EQ(three, (std::vector<std::string>{"24", "27"}));
+  EXPECT_EQ(sourceZones, (QStringList{"34", "35"}));
 }
 
 // Every label of the page shows its own text in both languages: a label
