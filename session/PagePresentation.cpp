@@ -169,9 +169,9 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
   return FR_NUMBER;
 }
 
-CPlainString PointFieldName(int coordType, int field) {
+CPlainString PointFieldName(int coordType, int field, int english) {
   const char* labels[3] = {"X", "Y", "H"};
-  PointFieldLabels(coordType, labels);
+  PointFieldLabels(coordType, labels, english);
   return CPlainString(labels[std::clamp(field, 0, 2)]);
 }
 
@@ -181,7 +181,7 @@ CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, c
   const bool angle = field < 2 && coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS;
   CPlainString message;
   message.Format(kx::Text(angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber, english),
-                 PointFieldName(coordType, field).c_str(), shown.c_str());
+                 PointFieldName(coordType, field, english).c_str(), shown.c_str());
   return message;
 }
 

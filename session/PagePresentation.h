@@ -45,7 +45,7 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
 
 // The name of input field 0 X, 1 Y or 2 H of a source coordinate type, as
 // its label reads ("X", "Y", "H" where the label stays unchanged).
-CPlainString PointFieldName(int coordType, int field);
+CPlainString PointFieldName(int coordType, int field, int english = 1);
 
 // The message that refuses a field that is not wholly one number.
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english);

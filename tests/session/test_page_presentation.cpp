@@ -257,6 +257,9 @@ TEST(PagePoint, RefusalMessagesNameTheField) {
             "The field L does not hold one angle in degrees, minutes and seconds: 23x");
   EXPECT_EQ(U(FieldNotANumberMessage(CT_CAD, AF_METRES, 1, CPlainString("1..2"), 1)),
             "The field Y does not hold one number: 1..2");
+  // A UTM field is named as its label reads in the user's language.
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_UTM, AF_METRES, 0, CPlainString("1.2.3"), 0)),
+            B(u8"Полето X (на север) не съдържа едно число: 1.2.3"));
 }
 
 // Every result of the point routine says what happened, in both languages.
