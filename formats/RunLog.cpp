@@ -36,13 +36,14 @@ void RunLog::PointStart(std::string_view name, bool utf8, double x, double y, do
   if (!file_.IsOpen()) return;
   file_.WriteVerbatim(start_);
   file_.Write(name, utf8);
-  file_.WriteVerbatim(",");
+  file_.Put(',');
   file_.WriteFixed(x, 20);
-  file_.WriteVerbatim(",");
+  file_.Put(',');
   file_.WriteFixed(y, 20);
-  file_.WriteVerbatim(",");
+  file_.Put(',');
   file_.WriteFixed(h, 3);
-  file_.WriteVerbatim(")\r\n");
+  file_.Put(')');
+  file_.PutLineEnd();
 }
 
 void RunLog::PointEnd(std::string_view name, bool nameUtf8, std::string_view xText, std::string_view yText,
@@ -50,20 +51,20 @@ void RunLog::PointEnd(std::string_view name, bool nameUtf8, std::string_view xTe
   if (!file_.IsOpen()) return;
   file_.WriteVerbatim(end_);
   file_.Write(name, nameUtf8);
-  file_.WriteVerbatim("\t");
+  file_.Put('\t');
   file_.Write(xText, textUtf8);
-  file_.WriteVerbatim("\t");
+  file_.Put('\t');
   file_.Write(yText, textUtf8);
-  file_.WriteVerbatim("\t");
+  file_.Put('\t');
   file_.WriteFixed(h, decimals);
-  file_.WriteVerbatim("\r\n");
+  file_.PutLineEnd();
 }
 
 void RunLog::RowError(long long row) {
   if (!file_.IsOpen()) return;
   file_.WriteVerbatim(error_);
   file_.WriteInteger(row);
-  file_.WriteVerbatim("\r\n");
+  file_.PutLineEnd();
 }
 
 }  // namespace kx

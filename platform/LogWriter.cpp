@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Cp1251.h"
+#include "platform/FastNumbers.h"
 
 namespace kx {
 
@@ -23,23 +24,6 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 constexpr std::size_t kWidest = 3;
 constexpr std::size_t kNumberRoom = 400;  // "%.60f" of the largest double
 
-// "00" to "99".
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The digits of value, zero-padded to width, at out.
-char* PutDigits(char* out, unsigned long long value, int width) {
-  int i = width;
-  for (; i >= 2; i -= 2) {
-    std::memcpy(out + i - 2, kPairs + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (i == 1) out[0] = static_cast<char>('0' + value % 10);
-  return out + width;
-}
-
 // The fast path of FormatFixedExact: false when the value is outside it.
 bool FixedByIntegers(char*& out, double value, int decimals) {
   using U128 = unsigned __int128;
@@ -53,17 +37,9 @@ bool FixedByIntegers(char*& out, double value, int decimals) {
   std::uint64_t integer = k == 0 ? mantissa : mantissa >> k;
   std::uint64_t low = 0, high = 0;  // the decimals: high * 10^10 + low
   if (k > 0) {
-    static constexpr std::uint64_t kPow10[] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL};
+    static constexpr std::uint64_t kPow10[] = {1ULL,         10ULL,         100ULL,        1000ULL,
+                                               10000ULL,     100000ULL,     1000000ULL,    10000000ULL,
+                                               100000000ULL, 1000000000ULL, 10000000000ULL};
     const std::uint64_t fraction = mantissa & ((std::uint64_t{1} << k) - 1);
     const U128 scale = decimals > 10 ? U128{kPow10[decimals - 10]} * kPow10[10] : U128{kPow10[decimals]};
     const U128 product = U128{fraction} * scale;  // below 2^61 * 10^20 < 2^128
@@ -82,15 +58,18 @@ bool FixedByIntegers(char*& out, double value, int decimals) {
     low = static_cast<std::uint64_t>(digits - U128{high} * kPow10[10]);
   }
   if (bits >> 63) *out++ = '-';
-  out = std::to_chars(out, out + 24, integer).ptr;
+  const int width = detail::DigitCount(integer);
+  detail::WriteDigits(out, integer, width);
+  out += width;
   if (decimals == 0) return true;
   *out++ = '.';
   if (decimals > 10) {
-    out = PutDigits(out, high, decimals - 10);
-    out = PutDigits(out, low, 10);
+    detail::WriteDigits(out, high, decimals - 10);
+    detail::WriteDigits(out + decimals - 10, low, 10);
   } else {
-    out = PutDigits(out, low, decimals);
+    detail::WriteDigits(out, low, decimals);
   }
+  out += decimals;
   return true;
 }
 
@@ -98,13 +77,21 @@ bool FixedByIntegers(char*& out, double value, int decimals) {
 
 std::size_t FormatFixedExact(char* buf, std::size_t size, double value, int decimals) {
   decimals = std::clamp(decimals, 0, 60);
-  char quick[64];
-  char* out = quick;
-  if (FixedByIntegers(out, value, decimals)) {
-    const std::size_t n = static_cast<std::size_t>(out - quick);
-    if (n > size) return 0;
-    std::memcpy(buf, quick, n);
-    return n;
+  // The fast path writes at most 1 + 16 + 1 + 20 bytes, and may overwrite
+  // 8 after them.
+  constexpr std::size_t kFastRoom = 48;
+  if (size >= kFastRoom) {
+    char* out = buf;
+    if (FixedByIntegers(out, value, decimals)) return static_cast<std::size_t>(out - buf);
+  } else {
+    char quick[kFastRoom];
+    char* out = quick;
+    if (FixedByIntegers(out, value, decimals)) {
+      const std::size_t n = static_cast<std::size_t>(out - quick);
+      if (n > size) return 0;
+      std::memcpy(buf, quick, n);
+      return n;
+    }
   }
   const auto res = std::to_chars(buf, buf + size, value, std::chars_format::fixed, decimals);
   return res.ec == std::errc() ? static_cast<std::size_t>(res.ptr - buf) : 0;
@@ -117,7 +104,7 @@ bool LogWriter::Open(const std::filesystem::path& path, bool append) {
     if (SameFile(w->path_, path)) w->Flush();
   file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
   if (!file_) return false;
-  std::setvbuf(file_, nullptr, _IONBF, 0);  // the writer buffers
+  std::setvbuf(file_, nullptr, _IONBF, 0);             // the writer buffers
   if (!buffer_) buffer_.reset(new char[kBufferSize]);  // not cleared: only what is written is read
   path_ = path;
   used_ = 0;
@@ -130,6 +117,15 @@ bool LogWriter::Open(const std::filesystem::path& path, bool append) {
 
 void LogWriter::Write(std::string_view text) {
   if (!file_) return;
+  // The usual piece: ASCII without line ends (a name, a number), copied whole.
+  if (text.size() <= 64) {
+    bool plain = true;
+    for (char c : text) plain &= static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+    if (plain) {
+      WriteVerbatim(text);
+      return;
+    }
+  }
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {

@@ -45,6 +45,21 @@ class LogWriter {
   void Write(std::string_view text, bool utf8) { utf8 ? WriteUtf8(text) : Write(text); }
   // Bytes as they are to go on disk: UTF-8 with CR LF line ends already.
   void WriteVerbatim(std::string_view bytes);
+  // One or two such bytes (a separator, a line end).
+  void Put(char c) {
+    if (!file_) return;
+    *Room(1) = c;
+    ++used_;
+    lastWasCr_ = c == '\r';
+  }
+  void PutLineEnd() {
+    if (!file_) return;
+    char* at = Room(2);
+    at[0] = '\r';
+    at[1] = '\n';
+    used_ += 2;
+    lastWasCr_ = false;
+  }
   // "%.*f" of the value, the digits printf writes (0 to 60 decimals).
   void WriteFixed(double value, int decimals);
   // A decimal integer.
