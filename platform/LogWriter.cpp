@@ -13,8 +13,10 @@ namespace kx {
 
 namespace {
 
-// The writers that have a file open, the latest first.
-LogWriter* g_openWriters = nullptr;
+// The writers that have a file open, the latest first. Per thread: the logs'
+// writers share the user-interface thread, and a text from another thread
+// goes to the file on its own rather than into a buffer it does not own.
+thread_local LogWriter* g_openWriters = nullptr;
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a == b || a.lexically_normal() == b.lexically_normal();

@@ -7,7 +7,7 @@
 // makes few system calls. While a writer has a file open, every other text
 // for that file (AppendToLog) goes through the writer, so the lines keep
 // their order. Writers and their other writers share one thread (the
-// user-interface thread).
+// user-interface thread); a text from another thread is appended on its own.
 //
 //     kx::LogWriter log;
 //     if (log.Open(path, true)) {
