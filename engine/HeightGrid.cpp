@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/FilePath.h"
-#include "platform/TextWriter.h"
+#include "platform/LogWriter.h"
 
 namespace {
 
@@ -61,10 +61,7 @@ void CHeightGrid::SetLogFile(const CPlainString& logFile, bool logging) {
 
 void CHeightGrid::WriteLog(const CPlainString& text) {
   if (!logging_ || logFile_.IsEmpty()) return;
-  kx::TextModeWriter w;
-  if (!w.Open(kx::PathFromText(logFile_.View()), true)) return;
-  w.Write(text.View());
-  w.Close();
+  kx::AppendToLog(kx::PathFromText(logFile_.View()), text.View());
 }
 
 void CHeightGrid::Close() {

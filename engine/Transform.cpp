@@ -12,7 +12,7 @@
 #include "engine/TransformPoint.h"
 #include "engine/Types.h"
 #include "platform/FilePath.h"
-#include "platform/TextWriter.h"
+#include "platform/LogWriter.h"
 
 namespace {
 
@@ -75,12 +75,7 @@ void Transform::SetLogFile(CPlainString file) {
 
 int Transform::WriteLog(CPlainString text) {
   if (!logging_) return 0;
-  kx::TextModeWriter w;
-  if (!w.Open(kx::PathFromText(logFile_.View()), true)) return 5;
-  w.Write(text.View());
-  w.Write("\n");
-  w.Close();
-  return 0;
+  return kx::AppendToLog(kx::PathFromText(logFile_.View()), text.View(), "\n");
 }
 
 int Transform::Initialize() {

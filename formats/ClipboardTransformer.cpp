@@ -24,11 +24,6 @@ int Decimals(const ClipboardTransformer& t) {
   return t.decimals < 0 ? 0 : (t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals);
 }
 
-void AppendFixed(std::string& s, double value, int decimals) {
-  char buf[400];
-  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, decimals));
-}
-
 // A number the transformer wrote, with the user's decimal separator.
 void AppendLocal(std::string& s, std::string_view number, const char* separator) {
   for (char c : number) {
@@ -86,34 +81,17 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
   return both;
 }
 
+// The rows are program text.
 void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
-  if (!t.logFlag) return;
-  kx::PointStartLine(t.logLine, t.english != 0, name, x, y, h);
-  LogText(t, t.logLine);
+  if (t.logFlag) t.runLog.PointStart(name, false, x, y, h);
 }
 
 void LogRowError(ClipboardTransformer& t) {
-  if (!t.logFlag) return;
-  std::string& l = t.logLine;
-  l.assign(Text(t, kx::TextId::FmtErrorInRow));
-  AppendFixed(l, t.rowNumber, 0);
-  l.push_back('\n');
-  LogText(t, l);
+  if (t.logFlag) t.runLog.RowError(t.rowNumber);
 }
 
 void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xText, std::string_view yText, double h) {
-  if (!t.logFlag) return;
-  std::string& l = t.logLine;
-  l.assign(Text(t, kx::TextId::FmtEndPoint));
-  l.append(name);
-  l.push_back('\t');
-  l.append(xText);
-  l.push_back('\t');
-  l.append(yText);
-  l.push_back('\t');
-  AppendFixed(l, h, Decimals(t));
-  l.push_back('\n');
-  LogText(t, l);
+  if (t.logFlag) t.runLog.PointEnd(name, false, xText, yText, false, h, Decimals(t));
 }
 
 // One non-empty row of the run into the result text.
@@ -243,7 +221,7 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
   t.rowNumber = 0;
   t.failedRows = 0;
   t.result.clear();
-  t.runLog.Open(t.logFlag != 0, t.logPath);
+  t.runLog.Open(t.logFlag != 0, t.logPath, t.english != 0);
   long long counter = 0;
   TokenSplitter rows(input, kRowEnds);
   std::string_view row;

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 
+#include "platform/LogWriter.h"
 #include "platform/PlainString.h"
 #include "platform/TextWriter.h"
 
@@ -158,5 +159,5 @@ class MifErrorLog {
 
  private:
   std::filesystem::path path_;
-  kx::TextModeWriter file_;
+  kx::LogWriter file_;  // UTF-8, CR LF line ends
 };

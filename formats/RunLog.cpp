@@ -2,13 +2,17 @@
 
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
-#include "platform/NumberText.h"
 #include "platform/Texts.h"
 
 namespace kx {
 
-void RunLog::Open(bool logging, const CPlainString& path) {
+void RunLog::Open(bool logging, const CPlainString& path, bool english) {
+  file_.Close();
   failed_ = false;
+  // Converted once a run; the lines are put together from them.
+  start_ = Cp1251ToUtf8(Text(TextId::FmtStartPoint, english ? 1 : 0));
+  end_ = Cp1251ToUtf8(Text(TextId::FmtEndPoint, english ? 1 : 0));
+  error_ = Cp1251ToUtf8(Text(TextId::FmtErrorInRow, english ? 1 : 0));
   if (!logging) return;
   if (path.IsEmpty() || !file_.Open(PathFromText(path.View()), true)) failed_ = true;
 }
@@ -22,28 +26,45 @@ int RunLog::Write(bool logging, const CPlainString& path, std::string_view text)
   if (!logging) return 0;
   if (file_.IsOpen()) {
     file_.Write(text);
-    file_.Flush();
     return 0;
   }
-  if (failed_) return 5;
-  TextModeWriter once;
-  if (path.IsEmpty() || !once.Open(PathFromText(path.View()), true)) return 5;
-  once.Write(text);
-  once.Close();
-  return 0;
+  if (failed_ || path.IsEmpty()) return 5;
+  return AppendToLog(PathFromText(path.View()), text);
 }
 
-void PointStartLine(std::string& line, bool english, std::string_view name, double x, double y, double h) {
-  char buf[400];
-  line.assign(kx::Text(kx::TextId::FmtStartPoint, english));
-  line.append(name);
-  line.push_back(',');
-  line.append(buf, FormatFixed(buf, sizeof buf, x, 20));
-  line.push_back(',');
-  line.append(buf, FormatFixed(buf, sizeof buf, y, 20));
-  line.push_back(',');
-  line.append(buf, FormatFixed(buf, sizeof buf, h, 3));
-  line.append(")\n");
+void RunLog::PointStart(std::string_view name, bool utf8, double x, double y, double h) {
+  if (!file_.IsOpen()) return;
+  file_.WriteVerbatim(start_);
+  file_.Write(name, utf8);
+  file_.Put(',');
+  file_.WriteFixed(x, 20);
+  file_.Put(',');
+  file_.WriteFixed(y, 20);
+  file_.Put(',');
+  file_.WriteFixed(h, 3);
+  file_.Put(')');
+  file_.PutLineEnd();
+}
+
+void RunLog::PointEnd(std::string_view name, bool nameUtf8, std::string_view xText, std::string_view yText,
+                      bool textUtf8, double h, int decimals) {
+  if (!file_.IsOpen()) return;
+  file_.WriteVerbatim(end_);
+  file_.Write(name, nameUtf8);
+  file_.Put('\t');
+  file_.Write(xText, textUtf8);
+  file_.Put('\t');
+  file_.Write(yText, textUtf8);
+  file_.Put('\t');
+  file_.WriteFixed(h, decimals);
+  file_.PutLineEnd();
+}
+
+void RunLog::RowError(long long row) {
+  if (!file_.IsOpen()) return;
+  file_.WriteVerbatim(error_);
+  file_.WriteInteger(row);
+  file_.PutLineEnd();
 }
 
 }  // namespace kx

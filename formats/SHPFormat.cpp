@@ -337,7 +337,18 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   if (length > 0) PutPadded(raw, field.width, field.type, value, length);
 }
 
+namespace {
+
+// Closes the program log when a run ends, so that its lines are on disk.
+struct LogCloser {
+  kx::TraceLog& log;
+  ~LogCloser() { log.Close(); }
+};
+
+}  // namespace
+
 bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+  const LogCloser closer{log_};
   failedVertices_ = 0;
   failedHeights_ = 0;
   failedShapes_ = 0;
@@ -403,6 +414,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 }
 
 bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
+  const LogCloser closer{log_};
   failedVertices_ = 0;
   failedHeights_ = 0;
   failedShapes_ = 0;

@@ -149,14 +149,6 @@ void AppendHeight(RowBuilder& s, const TextFileTransformer& t, double h, bool fa
     s.AppendFixed(h, t.targetCoordType == CT_XYZ ? t.decimals : 3);
 }
 
-void AppendFixed(std::string& s, double value, int decimals) {
-  char buf[400];
-  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
-  std::size_t n = kx::FormatFixedShort(buf, sizeof buf, value, decimals);
-  if (n == 0) n = kx::FormatFixed(buf, sizeof buf, value, decimals);
-  s.append(buf, n);
-}
-
 void AppendInt(std::string& s, long long value) {
   char buf[32];
   s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
@@ -169,12 +161,7 @@ const char* Text(const TextFileTransformer& t, kx::TextId id) { return kx::Text(
 int LogText(TextFileTransformer& t, std::string_view text) { return t.runLog.Write(t.logFlag, t.logPath, text); }
 
 void LogRowError(TextFileTransformer& t) {
-  if (!t.logFlag) return;
-  std::string& s = t.logLine;
-  s.assign(Text(t, kx::TextId::FmtErrorInRow));
-  AppendInt(s, t.rowCount);
-  s.push_back('\n');
-  LogText(t, s);
+  if (t.logFlag) t.runLog.RowError(t.rowCount);
 }
 
 // ---- progress ----
@@ -184,13 +171,13 @@ class Progress {
   Progress(TextFileTransformer& t, long long length) : t_(t), length_(length) {
     t_.status.CallBegin(0, ProgressHigh(length));
     t_.status.CallStep(0);
-    next_ = std::chrono::steady_clock::now() + t_.progressInterval;
+    next_ = Now() + t_.progressInterval;
   }
   // After a line: a step when the interval has passed since the last one.
   void Tick(const CStdioFileEx& in) {
     if (!t_.status.Step) return;
     if (t_.progressInterval.count() > 0 && (++lines_ & 15u) != 0) return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Now();
     if (now < next_) return;
     next_ = now + t_.progressInterval;
     last_ = ScaleProgress(in.GetPosition(), length_);
@@ -203,6 +190,7 @@ class Progress {
   }
 
  private:
+  std::chrono::steady_clock::time_point Now() const { return t_.clock ? t_.clock() : std::chrono::steady_clock::now(); }
   TextFileTransformer& t_;
   long long length_;
   unsigned lines_ = 0;
@@ -259,7 +247,7 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
     text.Format(Text(t, kx::TextId::FmtTransformFile), inputPath.c_str());
     t.status.SetText(text);
   }
-  t.runLog.Open(t.logFlag, t.logPath);
+  t.runLog.Open(t.logFlag, t.logPath, t.english);
   if (t.logFlag) {
     LogText(t, kHyphenLine);
     CPlainString text;
@@ -368,10 +356,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   }
 
   double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
-  if (t.pointCallback && t.logFlag) {
-    kx::PointStartLine(t.logLine, t.english, row.name, x, y, h);
-    LogText(t, t.logLine);
-  }
+  if (t.pointCallback && t.logFlag) t.runLog.PointStart(row.name, options.utf8, x, y, h);
   const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
   const bool failed = result != 0;
 
@@ -397,19 +382,10 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   s.Append("\r\n");
   out.WriteString(s.View());
 
-  if (t.logFlag) {
-    std::string& l = t.logLine;
-    l.assign(Text(t, kx::TextId::FmtEndPoint));
-    l.append(row.name);
-    l.push_back('\t');
-    l.append(s.View(xAt, xEnd));
-    l.push_back('\t');
-    l.append(s.View(xEnd + 1, yEnd));
-    l.push_back('\t');
-    AppendFixed(l, h, t.decimals);
-    l.push_back('\n');
-    LogText(t, l);
-  }
+  // The coordinate texts are in the file's encoding (an angle's degree sign).
+  if (t.logFlag)
+    t.runLog.PointEnd(row.name, options.utf8, s.View(xAt, xEnd), s.View(xEnd + 1, yEnd), t.utf8Input, h,
+                      t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals);
 }
 
 // ---- field format ----
@@ -506,6 +482,7 @@ void TextFileTransformerInit(TextFileTransformer& t) {
   t.mapSheetCallback = nullptr;
   t.mapSheetParams = nullptr;
   t.progressInterval = std::chrono::milliseconds(200);
+  t.clock = nullptr;
   t.rowCount = t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
 }
 

@@ -59,6 +59,8 @@ struct TextFileTransformer {
   MapSheetParams* mapSheetParams = nullptr;
   // Least time between two progress steps; 0 steps after every line.
   std::chrono::milliseconds progressInterval{200};
+  // The clock of the progress steps; null for the steady clock.
+  std::chrono::steady_clock::time_point (*clock)() = nullptr;
 
   // ---- the last run ----
   long long rowCount = 0;               // lines read (1 for the first)

@@ -3,9 +3,10 @@
 
 #include <charconv>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/LogWriter.h"
 
 namespace kx {
 
@@ -34,8 +35,9 @@ class LineBuffer {
 
 // The log file is opened on the first line and stays open until Close() or
 // the end of the object, so a run with many rejected points opens it once.
-// Every line is written as Windows text mode writes it (CR LF) and flushed at
-// once, so the lines keep their order with other writers of the same log.
+// Every line is written in UTF-8 with CR LF line ends through one buffered
+// stream; other writers of the same log write through it while it is open
+// (kx::AppendToLog), so the lines keep their order.
 class TraceLog {
  public:
   TraceLog() = default;
@@ -43,7 +45,8 @@ class TraceLog {
   TraceLog(const TraceLog&) = delete;
   TraceLog& operator=(const TraceLog&) = delete;
 
-  // Logging is on with enable set and a non-empty path (code page 1251).
+  // Logging is on with enable set and a non-empty path (code page 1251);
+  // the lines are program text.
   void SetTarget(bool enable, std::string_view path);
   bool Enabled() const { return enabled_ && !path_.empty(); }
   bool Requested() const { return enabled_; }
@@ -58,7 +61,7 @@ class TraceLog {
  private:
   bool enabled_ = false;
   std::string path_;
-  std::FILE* file_ = nullptr;
+  LogWriter file_;
 };
 
 }  // namespace kx

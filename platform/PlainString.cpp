@@ -8,6 +8,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/LogWriter.h"
 #include "platform/NumberText.h"
 #include "platform/TextWriter.h"
 
@@ -368,10 +369,5 @@ int WriteTextToFile(const CPlainString& fileName, const CPlainString& text, bool
 
 int WriteTextToFile(const std::filesystem::path& file, const CPlainString& text, bool append) {
   if (file.empty()) return 1;
-  kx::TextModeWriter w;
-  if (!w.Open(file, append)) return 5;
-  w.Write(text.View());
-  w.Write("\n");
-  w.Close();
-  return 0;
+  return append ? kx::AppendToLog(file, text.View(), "\n") : kx::RewriteLog(file, text.View(), "\n");
 }

@@ -148,8 +148,10 @@ class TokenSplitter {
 // delimiter gives an empty first token.
 void SplitIntoList(const CPlainString& text, const CPlainString& delimiters, TokenArray& target);
 
-// Writes (or appends) the text and a line break, in text mode. 0 done, 1 no
-// file name, 5 the file cannot be opened.
+// Writes (or appends) the text and a line break as a log line: UTF-8 (the
+// text is program text), CR LF line ends; through the run's open log stream
+// when one has the file open (kx::AppendToLog). 0 done, 1 no file name, 5
+// the file cannot be opened or written.
 int WriteTextToFile(const CPlainString& fileName, const CPlainString& text, bool append);
 int WriteTextToFile(const std::filesystem::path& file, const CPlainString& text, bool append);
 

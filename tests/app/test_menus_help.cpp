@@ -348,7 +348,7 @@ TEST_F(MenusTest, ExitFromTheFileMenuEndsTheProgramThroughExitInstance) {
   EXPECT_FALSE(app.MainFrame()->isVisible());
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(kxtest::ReadBytes(WorkFolder() / "sysvarfile.cfg").rfind("engbul=1\r\n", 0), 0u);
-  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  const std::string log = kxtest::ReadBytes(WorkFolder() / "LogFile.txt");  // UTF-8
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
 

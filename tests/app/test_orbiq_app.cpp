@@ -86,7 +86,7 @@ class OrbiqAppTest : public ::testing::Test {
   void SetUp() override { platform.PlaceFolders(root / "home/Documents", root / "tmp", KX_BIN_DIR); }
 
   fs::path WorkFolder() const { return root / "home/Documents/Ostrel/Kartovex"; }
-  std::string Log(const fs::path& p) const { return Utf8(kxtest::ReadBytes(p)); }
+  std::string Log(const fs::path& p) const { return kxtest::ReadBytes(p); }  // logs are UTF-8
 
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
@@ -515,7 +515,7 @@ TEST(KartovexProgram, StartsAndStopsInAFreshHome) {
   ASSERT_EQ(run.status, 0) << run.errors.toStdString();
   const fs::path work = home / "Documents/Ostrel/Kartovex";
   EXPECT_TRUE(fs::is_directory(work));
-  const std::string log = Utf8(kxtest::ReadBytes(work / "LogFile.txt"));
+  const std::string log = kxtest::ReadBytes(work / "LogFile.txt");
   EXPECT_TRUE(std::regex_match(log, std::regex(std::string(kStartBg) + "\r\n" + kExitBg + "\r\n\r\n"))) << log;
   const std::string settings = kxtest::ReadBytes(work / "sysvarfile.cfg");
   EXPECT_NE(settings.find("TempDir=" + work.string() + "\r\n"), std::string::npos) << settings;
@@ -523,7 +523,7 @@ TEST(KartovexProgram, StartsAndStopsInAFreshHome) {
   // A second start reads what the first wrote: English from now on.
   kxtest::WriteBytes(work / "sysvarfile.cfg", "engbul=1\r\n");
   ASSERT_EQ(RunProgram(home.path(), {}).status, 0);
-  EXPECT_TRUE(std::regex_match(Utf8(kxtest::ReadBytes(work / "LogFile.txt")),
+  EXPECT_TRUE(std::regex_match(kxtest::ReadBytes(work / "LogFile.txt"),
                                std::regex(std::string(kStartEn) + "\r\n" + kExitEn + "\r\n\r\n")));
 }
 
@@ -551,7 +551,7 @@ TEST(KartovexProgram, AFileThatCannotBeOpenedExitsWithOne) {
   // Shutdown ran all the same.
   const fs::path work = home / "Documents/Ostrel/Kartovex";
   EXPECT_TRUE(fs::exists(work / "sysvarfile.cfg"));
-  EXPECT_TRUE(std::regex_match(Utf8(kxtest::ReadBytes(work / "LogFile.txt")),
+  EXPECT_TRUE(std::regex_match(kxtest::ReadBytes(work / "LogFile.txt"),
                                std::regex(std::string(kStartBg) + "\r\n" + kExitBg + "\r\n\r\n")));
 }
 

@@ -154,7 +154,7 @@ TEST(ClipboardTransformer, LogAndStatus) {
   text = "B 500 500";
   ASSERT_EQ(TransformClipboardRows(t, text), 1);
   EXPECT_EQ(std::string(StatusText.View()), std::string(u8"Трансформира селекцията"_cp));
-  EXPECT_NE(kxtest::ReadBytes(log).find(u8"Грешка в ред 1\r\n"_cp), std::string::npos);
+  EXPECT_NE(kxtest::ReadBytes(log).find("Грешка в ред 1\r\n"), std::string::npos);
 
   // A log that cannot be opened does not stop the run.
   t.logPath = (dir / "no" / "log.txt").string().c_str();

@@ -11,6 +11,7 @@
 #include "common/FakeShift.h"
 #include "common/TestUtil.h"
 #include "formats/SHPFormat.h"
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/TextWriter.h"
 
@@ -441,8 +442,8 @@ TEST(ShapeTransformer, StatusAndTrace) {
             (std::vector<std::string>{"begin 0 25", "step 0", "text " + std::string(u8"Трансформира файл "_cp) + inText,
                                       "step 10", "step 20"}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"),
-            kx::ToTextMode(std::string(u8"Трансформира файл "_cp) + inText + u8" във файл "_cp +
-                           std::string(Text(dir / "out.shp").View()) + "\n\n"));
+            kx::Cp1251ToUtf8(kx::ToTextMode(std::string(u8"Трансформира файл "_cp) + inText + u8" във файл "_cp +
+                                            std::string(Text(dir / "out.shp").View()) + "\n\n")));
   EXPECT_EQ(run.shp.GetRunSummary(), u8"Неуспешни върхове: 0"_cp);
   events = nullptr;
 }

@@ -272,10 +272,40 @@ TEST_F(TextFileRun, ProgramLogLines) {
     const auto in = In("P1 4700000.5 8500000.25 550.5\r\nP2 13 5 999\r\nP3 4700000 5 999\r\n");
     const auto out = dir / "out.txt";
     ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(out)));
-    std::string expected = kx::Utf8ToCp1251(c.expected);
-    expected.replace(expected.find("IN"), 2, Text(in).c_str());
-    expected.replace(expected.find("OUT"), 3, Text(out).c_str());
+    // The log is UTF-8 (the paths too).
+    std::string expected = c.expected;
+    expected.replace(expected.find("IN"), 2, kx::Cp1251ToUtf8(Text(in).View()));
+    expected.replace(expected.find("OUT"), 3, kx::Cp1251ToUtf8(Text(out).View()));
     EXPECT_EQ(kxtest::ReadBytes(log), "before\r\n" + expected) << c.english;
+  }
+}
+
+// Names reach the UTF-8 log whole from a code page 1251 file and a UTF-8
+// file alike (fault: the log was code page 1251, unreadable in a UTF-8 editor).
+TEST_F(TextFileRun, ProgramLogNamesAreUtf8WhateverTheInput) {
+  const struct {
+    const char* what;
+    std::string input;
+  } cases[] = {
+      {"code page 1251", kx::Utf8ToCp1251("Точка-1 4700000.5 8500000.25 550.5\r\n")},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFТочка-1 4700000.5 8500000.25 550.5\r\n"},
+      {"UTF-8 without a mark", "Точка-1 4700000.5 8500000.25 550.5\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto log = dir / "LogFile.txt";
+    std::filesystem::remove(log);
+    t.english = false;
+    t.logFlag = true;
+    t.logPath = Text(log);
+    ASSERT_TRUE(TransformColumnFile(t, Text(In(c.input)), Text(dir / "out.txt")));
+    const std::string written = kxtest::ReadBytes(log);
+    EXPECT_NE(written.find("Старт трансформация на точка(Точка-1,4700000.50000000000000000000,"
+                           "8500000.25000000000000000000,550.500)\r\n"
+                           "Край трансформация на точка(Точка-1\t4701000.500\t8502000.250\t560.500\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("Край на трансформацията\r\n"), std::string::npos);
   }
 }
 
@@ -361,6 +391,34 @@ TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
   ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
   ASSERT_EQ(gEvents.size(), 4u);
   EXPECT_EQ(gEvents[2], (std::pair<char, long long>{'S', static_cast<long long>(input.size())}));
+}
+
+// A fake clock: every reading is a millisecond later.
+std::chrono::steady_clock::time_point gFakeNow;
+std::chrono::steady_clock::time_point FakeClock() { return gFakeNow += std::chrono::milliseconds(1); }
+
+// A long run keeps the progress bar moving: at least four steps for every
+// second the run takes (on the run's own clock), each further on.
+TEST_F(TextFileRun, ProgressMovesAtLeastFourTimesASecond) {
+  gEvents.clear();
+  SetStatusCallbacks(
+      t, [](int, int) {},
+      [](int pos) {
+        gEvents.push_back({'S', pos});
+      },
+      nullptr, nullptr, nullptr);
+  t.clock = FakeClock;
+  gFakeNow = std::chrono::steady_clock::time_point();
+  std::string input;
+  for (int i = 0; i < 64000; ++i) input += "P" + std::to_string(i) + " 4700000.123 8500000.456 100.5\r\n";
+  const auto in = In(input);
+  ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(dir / "out.txt")));
+  const double seconds = std::chrono::duration<double>(gFakeNow.time_since_epoch()).count();
+  ASSERT_GT(seconds, 2.0);  // the clock was read as the run went
+  ASSERT_GE(gEvents.size(), 3u);
+  const auto steps = static_cast<double>(gEvents.size() - 2);  // without the first (0) and the last (the end)
+  EXPECT_GE(steps, 4 * seconds) << seconds << " s";
+  for (std::size_t i = 1; i < gEvents.size(); ++i) EXPECT_GT(gEvents[i].second, gEvents[i - 1].second);
 }
 
 TEST(TextFileProgress, PositionsBeyondTheIntRange) {

@@ -88,7 +88,7 @@ std::vector<std::string> Listing(const fs::path& folder) {
 
 // The log as UTF-8 with every date and time replaced by "<date>".
 std::string LogText(const fs::path& p) {
-  std::string s = kx::Cp1251ToUtf8(kxtest::ReadBytes(p));
+  std::string s = kxtest::ReadBytes(p);  // logs are UTF-8
   static const std::regex date(R"(\d\d\. \d\d\. \d{4} (в )?\d\d:\d\d:[ \d]\d)");
   return std::regex_replace(s, date, "<date>");
 }

@@ -83,7 +83,7 @@ class ViewDriverTest : public ::testing::Test {
     return row;
   }
 
-  std::string Log(const std::string& name) const { return kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / name)); }
+  std::string Log(const std::string& name) const { return kxtest::ReadBytes(dir / name); }  // UTF-8
 
   kxtest::TempDir dir;
   kxtest::TempDir work;
@@ -118,7 +118,7 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
       log.ends_with("Height transform accuracy - no transform\r\n\r\nКрай на трансформацията\r\n"
                     "**************************************\r\n"));
   // The program log holds the transformer's trace, then the step accuracy.
-  const std::string trace = kx::Cp1251ToUtf8(kxtest::ReadBytes(programLog));
+  const std::string trace = kxtest::ReadBytes(programLog);
   EXPECT_NE(trace.find("Start Transform point(P0,"), std::string::npos);
   EXPECT_TRUE(trace.ends_with("\r\nAccuracy for prehod [TR_BULREF_BGS2005] - 0.050\r\n"));
   // The output's projection file: the target in the configured flavour.
@@ -307,7 +307,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Plane transform accuracy - 0.08 meters"), std::string::npos);
-  std::string trace = kx::Cp1251ToUtf8(kxtest::ReadBytes(programLog));
+  std::string trace = kxtest::ReadBytes(programLog);
   EXPECT_TRUE(trace.ends_with("\r\nAccuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"));
   // The view's own settings are untouched.
   EXPECT_EQ(view.SourceSystem, CS_ETRS89);

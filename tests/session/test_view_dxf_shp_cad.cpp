@@ -135,7 +135,7 @@ class ViewFormatDriverTest : public ::testing::Test {
   }
   std::string PathText(const std::string& name) const { return (dir / name).string(); }
   std::string Read(const std::string& name) const { return kxtest::ReadBytes(dir / name); }
-  std::string Log(const std::string& name) const { return kx::Cp1251ToUtf8(Read(name)); }
+  std::string Log(const std::string& name) const { return Read(name); }  // UTF-8
 
   kxtest::TempDir dir;
   kxtest::TempDir work;

@@ -44,11 +44,22 @@
 // MIF/MID pair through the MIF transformer (the MIF library is loaded from
 // the folder of this program); both print the points moved and failed and
 // the elapsed time.
+//
+// usage: point-driver [--params DIR] --view-row IN OUT source(5) target(5)
+//                     [--program-log FILE] [--status]
+//
+// Runs the point text file IN the way the window does: a file row through
+// the view core (per-file log OUT with the extension "log", companion files,
+// projection file), with the program log FILE on (off without the option);
+// --status hands the run a status display that only counts its calls. The
+// window's own angle formats are decimal degrees (format 3) on a geographic
+// side. Prints the points, the status calls and the elapsed time.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -65,6 +76,9 @@
 #include "formats/SHPFormat.h"
 #include "formats/TextFileTransformer.h"
 #include "platform/NumberText.h"
+#include "session/AppState.h"
+#include "session/StatusDisplay.h"
+#include "session/ViewCore.h"
 
 namespace {
 
@@ -345,6 +359,66 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   return 0;
 }
 
+// A status bar that counts what a run asks of it.
+class CountingStatus : public CStatusDisplay {
+ public:
+  void ShowProgress() override { shown = true; }
+  void HideProgress() override { shown = false; }
+  void SetProgressRange(int, int) override { ++calls; }
+  void SetProgressPos(int) override { ++steps; }
+  void SetStatusText(const CPlainString& text) override {
+    ++calls;
+    text_ = text;
+  }
+  CPlainString GetStatusText() const override { return text_; }
+  bool shown = false;
+  long long steps = 0;
+  long long calls = 0;
+
+ private:
+  CPlainString text_;
+};
+
+// The --view-row mode: the engine is the application's.
+int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const char* output,
+               const std::vector<std::string_view>& t, const char* programLog, bool status) {
+  Side from{}, to{};
+  if (!ParseSides(t, &from, &to)) return 2;
+  COrbiqAppState app;
+  app.Engine = std::move(engine);
+  app.WKTFormat = -1;
+  COrbiqViewCore view(&app);
+  view.SourceSystem = from.system, view.SourceType = from.type, view.SourceZoneWidth = from.zoneWidth;
+  view.SourceZone = from.zone, view.SourceHeightSystem = from.heightSystem;
+  view.TargetSystem = to.system, view.TargetType = to.type, view.TargetZoneWidth = to.zoneWidth;
+  view.TargetZone = to.zone, view.TargetHeightSystem = to.heightSystem;
+  view.SourceAngleFormat = view.TargetAngleFormat = AF_DDD;
+  view.Decimals = to.type == CT_BL ? 9 : 3;
+  view.LogOn = programLog ? 1 : 0;
+  if (programLog) {
+    view.LogFile = CPlainString(kx::Utf8ToCp1251(programLog));
+    app.Engine->SetLogFile(view.LogFile);
+  }
+  CountingStatus counter;
+  if (status) SetStatusDisplay(&counter);
+  FileRowRecord row;
+  row.InputFormat = row.OutputFormat = FF_ASCII;
+  row.InputPath = input;
+  row.OutputPath = output;
+  const auto start = std::chrono::steady_clock::now();
+  const int ok = view.TransformFileRow(&row);
+  const double seconds = SecondsSince(start);
+  SetStatusDisplay(nullptr);
+  if (!ok) {
+    std::fprintf(stderr, "error: the run failed (see its log beside %s)\n", output);
+    return 1;
+  }
+  std::printf("points transformed: %lld\npoints failed: %lld\nprogress steps: %lld\nelapsed: %s s\n",
+              view.RunResult.pointsTransformed, view.RunResult.pointsFailed, counter.steps,
+              kx::FixedText(seconds, 3).c_str());
+  return 0;
+}
+
 std::filesystem::path ProgramFolder(const char* argv0) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -361,13 +435,20 @@ int main(int argc, char** argv) {
   const char* textOut = nullptr;
   std::string_view mode;
   std::vector<std::string_view> sides;
+  const char* programLog = nullptr;
+  bool status = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
+    } else if (std::strcmp(argv[i], "--program-log") == 0 && i + 1 < argc) {
+      programLog = argv[++i];
+    } else if (std::strcmp(argv[i], "--status") == 0) {
+      status = true;
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
       sheet = true;
     } else if ((std::strcmp(argv[i], "--text-file") == 0 || std::strcmp(argv[i], "--shapefile") == 0 ||
-                std::strcmp(argv[i], "--dxf") == 0 || std::strcmp(argv[i], "--mif") == 0) &&
+                std::strcmp(argv[i], "--dxf") == 0 || std::strcmp(argv[i], "--mif") == 0 ||
+                std::strcmp(argv[i], "--view-row") == 0) &&
                i + 2 < argc) {
       mode = argv[i];
       textIn = argv[++i];
@@ -381,16 +462,20 @@ int main(int argc, char** argv) {
                    "       %s [--params DIR] --shapefile IN.shp OUT.shp SYSTEM TYPE WIDTH ZONE HEIGHTS"
                    " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
                    "       %s [--params DIR] --dxf|--mif IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
-                   " SYSTEM TYPE WIDTH ZONE HEIGHTS\n",
-                   argv[0], argv[0], argv[0], argv[0]);
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
+                   "       %s [--params DIR] --view-row IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS [--program-log FILE] [--status]\n",
+                   argv[0], argv[0], argv[0], argv[0], argv[0]);
       return 2;
     }
   }
-  ::Transform engine;
+  auto owned = std::make_unique<::Transform>();
+  ::Transform& engine = *owned;
   std::string folder = params.string();
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
+  if (textIn && mode == "--view-row") return RunViewRow(std::move(owned), textIn, textOut, sides, programLog, status);
   if (textIn && mode == "--shapefile") return RunShapefile(engine, textIn, textOut, sides);
   if (textIn && mode == "--dxf") return RunDxf(engine, textIn, textOut, sides);
   if (textIn && mode == "--mif") return RunMif(engine, ProgramFolder(argv[0]), textIn, textOut, sides);
