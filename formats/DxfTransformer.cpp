@@ -1,13 +1,17 @@
 #include "formats/DxfTransformer.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
+#include <utility>
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
+#include "formats/PointCallback.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
@@ -98,6 +102,33 @@ constexpr PointCodes kEntities[] = {
 };
 constexpr int kArcKind = 0;
 constexpr int kLwPolylineKind = 1;
+
+constexpr int KindOf(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kEntities); ++i) {
+    if (name == kEntities[i].name) return static_cast<int>(i);
+  }
+  return -1;
+}
+constexpr int kPolylineKind = KindOf("POLYLINE");
+constexpr int kHatchKind = KindOf("HATCH");
+
+// Entities whose points may lie in their own coordinate system (an
+// extrusion other than 0, 0, 1), read ahead to learn it. Arcs and
+// light-weight polylines are read whole anyway; a 2D polyline's vertices
+// are read with it; ellipses and MTEXT hold world coordinates.
+constexpr std::string_view kOcsKinds[] = {"CIRCLE", "TEXT",  "INSERT",   "SHAPE",  "SOLID",
+                                          "TRACE",  "HATCH", "POLYLINE", "ATTRIB", "ATTDEF"};
+constexpr bool IsOcsName(std::string_view name) {
+  for (std::string_view k : kOcsKinds) {
+    if (k == name) return true;
+  }
+  return false;
+}
+template <std::size_t... I>
+constexpr std::array<bool, sizeof...(I)> OcsTable(std::index_sequence<I...>) {
+  return {IsOcsName(kEntities[I].name)...};
+}
+constexpr auto kEntityOcs = OcsTable(std::make_index_sequence<std::size(kEntities)>());
 
 enum TableKind : int { TK_UCS = 0, TK_VIEW, TK_VPORT };
 constexpr PointCodes kTables[] = {
@@ -310,6 +341,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
     section_ = SectionOf(g.Value());
     sectionStart_ = false;
     sectionNamed_ = true;
+    inSection_ = true;
     objectKind_ = -1;
     tableKind_ = -1;
     tableNameNext_ = false;
@@ -318,6 +350,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
   }
   if (g.ValueIs("ENDSEC")) {
     sectionStart_ = false;
+    if (g.code == 0) inSection_ = false;
     if (g.code == 0 && section_ == DS_HEADER) headerEnds_ = true;
   }
 }
@@ -395,7 +428,8 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
   role_ = DVR_POSITION;
   if (g.code == 0) {
     objectKind_ = FindName(kEntities, g.Value());
-    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = false;
+    ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
+    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
     hatchEdge_ = mleaderLevel_ = 0;
     insertAt_ = std::string::npos;
     if (objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD) {
@@ -445,6 +479,9 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
 
 int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
   switch (g.code) {
+    case 91:  // the number of boundary paths: the elevation point is over
+      hatchPaths_ = true;
+      return DGC_OTHER;
     case 92:  // a boundary path starts; bit 2: a polyline path
       hatchPolyline_ = (IntValue(g) & 2) != 0;
       hatchEdge_ = 0;
@@ -551,11 +588,128 @@ int DxfTransformer::ClassifyOtherGroup(const DxfGroup&) { return DGC_OTHER; }
 // ---- points ----
 
 int DxfTransformer::CallPoint(double* x, double* y, double* h) {
+  lastHeightMissing_ = false;
   if (!pointCallback_) return 0;
+  const double heightIn = *h;
   const int r = pointCallback_(x, y, h, callbackData_);
   if (r != 0) return r;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h)) return 1;
+  lastHeightMissing_ = *h == kNoHeight && heightIn != kNoHeight;
   return 0;
+}
+
+// The rule of an entity in its own coordinate system (OCS): its point goes
+// to the world, the world X and Y are transformed with the world height, and
+// the result goes back to the same OCS. The whole entity moves along its
+// extrusion by one amount, the one that puts its first point's transformed
+// height on its plane; every other point keeps its transformed world X and Y
+// exactly and takes its height from the plane. A plane that stands on its
+// edge (extrusion without Z) cannot be moved.
+int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
+  if (!ocs_.active) return CallPoint(x, y, h);
+  if (ocs_.blocked) return ocs_.blockCode;
+  const double z = *h;
+  double w[3];
+  for (int i = 0; i < 3; ++i) w[i] = *x * ocs_.ax[i] + *y * ocs_.ay[i] + z * ocs_.n[i];
+  if (!(w[0] > 0) || !(w[1] > 0)) return kNotPositive;
+  const double worldZ = w[2];
+  int r = CallPoint(&w[0], &w[1], &w[2]);
+  if (r != 0) return r;
+  if (lastHeightMissing_) w[2] = worldZ;
+  const double zo = z + ocs_.shift;
+  const double rx = w[0] - zo * ocs_.n[0];
+  const double ry = w[1] - zo * ocs_.n[1];
+  const double det = ocs_.ax[0] * ocs_.ay[1] - ocs_.ay[0] * ocs_.ax[1];
+  const double nx = (ocs_.ay[1] * rx - ocs_.ay[0] * ry) / det;
+  const double ny = (ocs_.ax[0] * ry - ocs_.ax[1] * rx) / det;
+  if (!std::isfinite(nx) || !std::isfinite(ny) || !std::isfinite(zo)) return 1;
+  *x = nx;
+  *y = ny;
+  *h = zo;
+  return 0;
+}
+
+bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row) {
+  ocs_ = Ocs{};
+  const double len = std::sqrt(f.ext[0] * f.ext[0] + f.ext[1] * f.ext[1] + f.ext[2] * f.ext[2]);
+  if (!(len > 0) || !std::isfinite(len) || f.world) return false;
+  double* n = ocs_.n;
+  for (int i = 0; i < 3; ++i) n[i] = f.ext[i] / len;
+  if (std::fabs(n[0]) < 1e-12 && std::fabs(n[1]) < 1e-12 && n[2] > 0) return false;
+  ocs_.active = true;
+  // The arbitrary axis algorithm of the format.
+  constexpr double kLimit = 1.0 / 64.0;
+  double* ax = ocs_.ax;
+  double* ay = ocs_.ay;
+  if (std::fabs(n[0]) < kLimit && std::fabs(n[1]) < kLimit) {  // world Y x N
+    ax[0] = n[2];
+    ax[1] = 0;
+    ax[2] = -n[0];
+  } else {  // world Z x N
+    ax[0] = -n[1];
+    ax[1] = n[0];
+    ax[2] = 0;
+  }
+  const double la = std::sqrt(ax[0] * ax[0] + ax[1] * ax[1] + ax[2] * ax[2]);
+  for (int i = 0; i < 3; ++i) ax[i] /= la;
+  ay[0] = n[1] * ax[2] - n[2] * ax[1];
+  ay[1] = n[2] * ax[0] - n[0] * ax[2];
+  ay[2] = n[0] * ax[1] - n[1] * ax[0];
+  const double lb = std::sqrt(ay[0] * ay[0] + ay[1] * ay[1] + ay[2] * ay[2]);
+  for (int i = 0; i < 3; ++i) ay[i] /= lb;
+  ocs_.elevation = f.haveElevation ? f.elevation : 0;
+
+  auto notMoved = [&](int code) {
+    ocs_.blocked = true;
+    ocs_.blockCode = code;
+    if (code == kNotPositive) return true;
+    ++entitiesNotMoved;
+    if (logging) {
+      char text[512];
+      const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
+      std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, english), k.c_str(), handle.c_str());
+      LogRow(kx::TextId::FmtRow, text, row);
+    }
+    return true;
+  };
+  // Its X and Y in the world are its OCS X and Y through this matrix; with
+  // no Z in the extrusion the plane shows no area to transform.
+  const double det = ax[0] * ay[1] - ay[0] * ax[1];
+  if (!(std::fabs(det) > 1e-9)) return notMoved(PR_STEP_FAILED);
+  // The plane's linear map: to the world, the run's turn and scale, back.
+  const double a = rotation * kPi / 180.0;
+  const double r00 = scale * std::cos(a), r01 = -scale * std::sin(a);
+  const double r10 = scale * std::sin(a), r11 = scale * std::cos(a);
+  const double b[4] = {ax[0], ay[0], ax[1], ay[1]};
+  const double rb[4] = {r00 * b[0] + r01 * b[2], r00 * b[1] + r01 * b[3], r10 * b[0] + r11 * b[2],
+                        r10 * b[1] + r11 * b[3]};
+  ocs_.m[0] = (b[3] * rb[0] - b[1] * rb[2]) / det;
+  ocs_.m[1] = (b[3] * rb[1] - b[1] * rb[3]) / det;
+  ocs_.m[2] = (b[0] * rb[2] - b[2] * rb[0]) / det;
+  ocs_.m[3] = (b[0] * rb[3] - b[2] * rb[1]) / det;
+  if (!f.haveRef) return true;
+  double w[3];
+  for (int i = 0; i < 3; ++i) w[i] = f.ref[0] * ax[i] + f.ref[1] * ay[i] + f.ref[2] * n[i];
+  if (!(w[0] > 0) || !(w[1] > 0)) return notMoved(kNotPositive);
+  const double worldZ = w[2];
+  const int r = CallPoint(&w[0], &w[1], &w[2]);
+  if (r != 0) return notMoved(r);
+  if (lastHeightMissing_) w[2] = worldZ;
+  ocs_.shift = w[0] * n[0] + w[1] * n[1] + w[2] * n[2] - f.ref[2];
+  if (!std::isfinite(ocs_.shift)) return notMoved(PR_STEP_FAILED);
+  return true;
+}
+
+double DxfTransformer::TurnAngle(double degrees, bool clockwise) const {
+  if (!ocs_.active) return degrees + (clockwise ? -rotation : rotation);
+  // A clockwise hatch edge holds the angle less than 360, its negative.
+  const double a = (clockwise ? -degrees : degrees) * kPi / 180.0;
+  const double vx = ocs_.m[0] * std::cos(a) + ocs_.m[1] * std::sin(a);
+  const double vy = ocs_.m[2] * std::cos(a) + ocs_.m[3] * std::sin(a);
+  double turn = std::atan2(vy, vx) * 180.0 / kPi - (clockwise ? -degrees : degrees);
+  turn = std::remainder(turn, 360.0);
+  if (std::fabs(turn) < 1e-12) turn = 0;
+  return clockwise ? degrees - turn : degrees + turn;
 }
 
 void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
@@ -584,12 +738,29 @@ int DxfTransformer::TransformPendingPoint() {
   double x = 0, y = 0, z = 0;
   const bool okX = gx.present && ParseNumber(gx.value, &x);
   const bool okY = gy.present && ParseNumber(gy.value, &y);
-  if (!okX || !okY || x <= 0 || y <= 0) return kNotPositive;
-  if (gz.present) ParseNumber(gz.value, &z);
+  if (!okX || !okY) return kNotPositive;
+  if (gz.present)
+    ParseNumber(gz.value, &z);
+  else if (ocs_.active)
+    z = ocs_.elevation;
+  if (ocs_.active && pending_.base == 10 &&
+      (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
+    // The elevation point of a 2D polyline or a hatch: X and Y are not a
+    // position; its Z moves with the plane.
+    if (!ocs_.blocked && gz.present && std::fabs(ocs_.shift) >= 0.001) {
+      char bz[512];
+      const std::size_t lz = kx::FormatFixed(bz, sizeof bz, z + ocs_.shift, decimals);
+      if (lz) gz.text.assign(bz, lz);
+    }
+    return kNotPositive;
+  }
+  if (!ocs_.active && (x <= 0 || y <= 0)) return kNotPositive;
   double nx = x, ny = y, nz = z;
-  const int r = CallPoint(&nx, &ny, &nz);
+  const int r = EntityPoint(&nx, &ny, &nz);
   if (r != 0) return r;
-  ProbeAt(x, y, nx, ny, reader_.LineCount());
+  const bool heightMissing = lastHeightMissing_;
+  if (!ocs_.active && section_ == DS_ENTITIES) ProbeAt(x, y, nx, ny, Row());
+  lastHeightMissing_ = heightMissing;
   char bx[512], by[512], bz[512];
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
@@ -610,9 +781,22 @@ void DxfTransformer::TurnPendingVector() {
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y)) return;
   const double s = pending_.role == DVR_LENGTH ? scale : 1.0;
   if ((x == 0 && y == 0) || (rotation == 0 && s == 1.0)) return;
-  const double a = rotation * kPi / 180.0;
-  const double nx = s * (x * std::cos(a) - y * std::sin(a));
-  const double ny = s * (x * std::sin(a) + y * std::cos(a));
+  double nx = 0, ny = 0;
+  if (ocs_.active) {
+    // In the entity's plane; a direction keeps its length.
+    if (ocs_.blocked) return;
+    nx = ocs_.m[0] * x + ocs_.m[1] * y;
+    ny = ocs_.m[2] * x + ocs_.m[3] * y;
+    if (pending_.role != DVR_LENGTH) {
+      const double k = std::hypot(x, y) / std::hypot(nx, ny);
+      nx *= k;
+      ny *= k;
+    }
+  } else {
+    const double a = rotation * kPi / 180.0;
+    nx = s * (x * std::cos(a) - y * std::sin(a));
+    ny = s * (x * std::sin(a) + y * std::cos(a));
+  }
   char bx[512], by[512];
   const std::size_t lx = kx::FormatFixed(bx, sizeof bx, nx, kVectorDecimals);
   const std::size_t ly = kx::FormatFixed(by, sizeof by, ny, kVectorDecimals);
@@ -638,7 +822,7 @@ void DxfTransformer::CountPoint(int result, int row, bool log) {
 // Complexity: one step of the streaming point state machine; the pending point,
 // the header extents and the counts are shared, and it is the measured hot path.
 void DxfTransformer::EndPendingPoint(EndKind kind) {
-  const int row = reader_.LineCount();
+  const int row = Row();
   if (pending_.role != DVR_POSITION) {
     TurnPendingVector();
   } else {
@@ -662,6 +846,7 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
     // Unset extents are copied as they stand, without a word.
     const int r = unset ? 0 : TransformPendingPoint();
     if (!unset) {
+      if (r == 0 && pending_.xyz[2].present && lastHeightMissing_) ++heightsNotConverted;
       if (r == 0)
         ++pointsMoved;
       else if (r == kNotPositive)
@@ -688,9 +873,15 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
 }
 
 void DxfTransformer::ComputeRotation() {
-  // In degrees the diagonal's direction is skewed by the shorter degree of
-  // longitude: runs to or from degrees take the turn at the first point.
-  if (probeDone_ || !extMinTransformed || !extMaxTransformed || InDegrees()) return;
+  if (probeDone_ || !extMinTransformed || !extMaxTransformed) return;
+  if (InDegrees()) {
+    // In degrees the diagonal's direction is skewed by the shorter degree
+    // of longitude: the turn is taken at the centre of the extents.
+    double x = (extents[0] + extents[2]) / 2.0, y = (extents[1] + extents[3]) / 2.0, h = 0;
+    const double cx = x, cy = y;
+    if (CallPoint(&x, &y, &h) == 0) ProbeAt(cx, cy, x, y, Row(), true);
+    return;
+  }
   double before = 0, after = 0, d1 = 0, d2 = 0;
   // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
   PlaneDirectionDistance(extents[1], extents[0], extents[3], extents[2], &before, &d1);
@@ -711,8 +902,10 @@ void DxfTransformer::ComputeRotation() {
   }
 }
 
-void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) {
-  if (probeDone_ || section_ == DS_HEADER) return;
+// Only at the drawing's own positions (its extents, its entities), never at
+// a view, viewport or UCS origin.
+void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents) {
+  if (probeDone_) return;
   // Images of short steps north and east of the point: the difference of
   // the images of both sides, or of one side and the point near an edge of
   // the area.
@@ -753,7 +946,10 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
   char turn[64];
   const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
   char text[512];
-  const char* format = kx::Text(InDegrees() ? kx::TextId::DxfDegreesTurn : kx::TextId::DxfNoExtents, english);
+  const char* format = kx::Text(atExtents     ? kx::TextId::DxfDegreesTurnExtents
+                                : InDegrees() ? kx::TextId::DxfDegreesTurn
+                                              : kx::TextId::DxfNoExtents,
+                                english);
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
   turnNote.assign(text + 1);  // without the row's colon
@@ -763,36 +959,63 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
 void DxfTransformer::ProbeAhead() {
   DxfGroupReader scan;
   if (!scan.Open(inputPath_)) return;
-  // Up to the group just read, then the section's groups: the first X and
-  // Y pair of a model-space entity that transforms.
+  // Up to the group just read, then on to the ENTITIES section: the first X
+  // and Y pair of a model-space entity in world coordinates that transforms.
   const int at = reader_.LineCount();
   while (scan.LineCount() < at) {
     if (!scan.Next()) return;
   }
-  // Vectors among the pairs are far too short to transform.
+  bool entities = section_ == DS_ENTITIES, sectionNext = false;
+  // The pairs of one entity wait for its end: an entity with an extrusion
+  // of its own holds OCS values.
+  constexpr int kMaxPairs = 8;
+  double px[kMaxPairs], py[kMaxPairs];
+  int prow[kMaxPairs];
+  int pairs = 0;
+  double ext[3] = {0, 0, 1};
   bool paper = false, haveX = false;
   int xCode = 0;
   double x = 0;
+  auto tryPairs = [&]() {
+    const bool world = std::fabs(ext[0]) < 1e-12 && std::fabs(ext[1]) < 1e-12 && ext[2] > 0;
+    for (int i = 0; i < pairs && world && !probeDone_; ++i) {
+      double nx = px[i], ny = py[i], nh = 0;
+      if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(px[i], py[i], nx, ny, prow[i]);
+    }
+    pairs = 0;
+    ext[0] = ext[1] = 0;
+    ext[2] = 1;
+  };
   while (const DxfGroup* g = scan.Next()) {
+    if (!entities) {
+      if (sectionNext && g->code == 2) entities = g->ValueIs("ENTITIES");
+      sectionNext = g->code == 0 && g->ValueIs("SECTION");
+      continue;
+    }
     if (g->code == 0) {
-      if (g->ValueIs("ENDSEC")) break;
+      tryPairs();
+      if (probeDone_ || g->ValueIs("ENDSEC")) break;
       paper = haveX = false;
     } else if (g->code == 67) {
       paper = IntValue(*g) != 0;
+    } else if (g->code >= 210 && g->code <= 230 && g->code % 10 == 0) {
+      ParseNumber(g->Value(), &ext[(g->code - 210) / 10]);
     } else if (g->code >= 10 && g->code <= 18 && !paper) {
       haveX = ParseNumber(g->Value(), &x);
       xCode = g->code;
       continue;
     } else if (haveX && g->code == xCode + 10) {
       double y = 0;
-      if (ParseNumber(g->Value(), &y) && x > 0 && y > 0) {
-        double nx = x, ny = y, nh = 0;
-        if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(x, y, nx, ny, scan.LineCount());
-        if (probeDone_) break;
+      if (ParseNumber(g->Value(), &y) && x > 0 && y > 0 && pairs < kMaxPairs) {
+        px[pairs] = x;
+        py[pairs] = y;
+        prow[pairs] = scan.LineCount();
+        ++pairs;
       }
     }
     haveX = false;
   }
+  if (!probeDone_) tryPairs();
 }
 
 std::string_view DxfTransformer::TurnedAngle(std::string_view value, double turn, std::string_view asRead) {
@@ -813,9 +1036,10 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
     // A clockwise edge holds its angles as 360 less the angle.
     const double turn = clockwise ? -rotation : rotation;
     std::string_view value = h.valueLine;
-    if (h.number) {
+    if (h.number && !(ocs_.active && ocs_.blocked)) {
       char buf[512];
-      const std::size_t n = kx::FormatFixed(buf, sizeof buf, h.value + turn, 14);
+      const double turned = ocs_.active ? TurnAngle(h.value, clockwise) : h.value + turn;
+      const std::size_t n = kx::FormatFixed(buf, sizeof buf, turned, 14);
       if (n) {
         angleText_.assign(buf, n);
         value = angleText_;
@@ -828,14 +1052,15 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
 void DxfTransformer::FlushEntity() {
   if (!buffering_) return;
   buffering_ = false;
-  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && rotation != 0;
+  const bool add =
+      !paper_ && !angleSeen_ && insertAt_ != std::string::npos && rotation != 0 && !(ocs_.active && ocs_.blocked);
   if (!add) {
     out_.WriteRaw(entityBuf_);
     return;
   }
   out_.WriteRaw(std::string_view(entityBuf_).substr(0, insertAt_));
   char buf[512];
-  const std::size_t n = kx::FormatFixed(buf, sizeof buf, rotation, 14);
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, ocs_.active ? TurnAngle(0, false) : rotation, 14);
   WriteGroup(50, std::string_view(buf, n));
   ++anglesAdded;
   out_.WriteRaw(std::string_view(entityBuf_).substr(insertAt_));
@@ -849,11 +1074,16 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
     if (heldCount_) FlushHeldAngles(false);
     FlushEntity();
+    // A 2D polyline's vertices are replayed in its own system.
+    if (!replaying_) ocs_.active = false;
   }
   TrackSection(g);
   if (sectionNamed_) {
     sectionNamed_ = false;
-    if (section_ == DS_ENTITIES && !probeDone_) ProbeAhead();
+    if (section_ != DS_HEADER && !probeDone_ && !probeTried_) {
+      probeTried_ = true;
+      ProbeAhead();
+    }
   }
   const int cls = ClassifyGroup(g);
   previousCode_ = g.code;
@@ -875,7 +1105,9 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   std::string_view value = g.valueLine;
-  if (cls == DGC_ANGLE)
+  if (cls == DGC_ANGLE && ocs_.active)
+    value = OcsTurnedAngle(g.Value(), false, value);
+  else if (cls == DGC_ANGLE)
     value = TurnedAngle(g.Value(), rotation, value);
   else if (cls == DGC_ANGLE_RADIANS)
     value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
@@ -894,7 +1126,127 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
       TransformArc();
     else if (objectKind_ == kLwPolylineKind)
       TransformLwPolyline();
+    else if (ocsKind_ && !replaying_)
+      ReadAheadForExtrusion();
   }
+}
+
+template <class G>
+void DxfTransformer::CollectOcsFacts(const std::vector<G>& groups, std::size_t count, OcsFacts* f) {
+  *f = OcsFacts{};
+  const bool polyline = objectKind_ == kPolylineKind;
+  const bool hatch = objectKind_ == kHatchKind;
+  bool points = !polyline && !hatch;  // a polyline's vertices, a hatch's paths
+  bool haveX = false, have38 = false, have30 = false, vertices = false;
+  double x = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const int code = groups[i].code;
+    std::string_view value;
+    if constexpr (std::is_same_v<G, DxfGroup>)
+      value = groups[i].Value();
+    else
+      value = groups[i].value;
+    double v = 0;
+    switch (code) {
+      case 0:
+        vertices = true;
+        points = polyline;
+        break;
+      case 5:
+        if (f->handle.empty()) f->handle.assign(value);
+        break;
+      case 67:
+        if (ParseNumber(value, &v) && v != 0) f->world = true;  // paper space is copied
+        break;
+      case 70:
+        // 3D polyline, polygon mesh, polyface mesh: world coordinates.
+        if (polyline && !vertices && ParseNumber(value, &v) && (static_cast<long long>(v) & (8 | 16 | 64)))
+          f->world = true;
+        break;
+      case 91:
+        if (hatch) points = true;
+        break;
+      case 210:
+      case 220:
+      case 230:
+        if (ParseNumber(value, &v)) f->ext[(code - 210) / 10] = v;
+        break;
+      case 38:
+        if (!have38 && ParseNumber(value, &v)) {
+          f->elevation = v;
+          f->haveElevation = have38 = true;
+        }
+        break;
+      case 30:
+        if (!have38 && !have30 && ParseNumber(value, &v)) {
+          f->elevation = v;
+          f->haveElevation = have30 = true;
+        }
+        break;
+      case 10:
+        haveX = points && !f->haveRef && ParseNumber(value, &x);
+        continue;
+      case 20:
+        if (haveX && ParseNumber(value, &v)) {
+          f->ref[0] = x;
+          f->ref[1] = v;
+          f->haveRef = true;
+        }
+        break;
+      default:
+        break;
+    }
+    haveX = false;
+  }
+  f->ref[2] = f->elevation;
+}
+
+void DxfTransformer::ReadAheadForExtrusion() {
+  const int row = reader_.LineCount();
+  const bool polyline = objectKind_ == kPolylineKind;
+  double ext[3] = {0, 0, 1};
+  bool worldPolyline = false;
+  aheadCount_ = 0;
+  while (const DxfGroup* g = ReadGroup()) {
+    if (g->code == 0) {
+      // A 2D polyline in its own system is read with its vertices.
+      const bool own = !(std::fabs(ext[0]) < 1e-12 && std::fabs(ext[1]) < 1e-12 && ext[2] > 0);
+      if (!(polyline && own && !worldPolyline && g->ValueIs("VERTEX"))) {
+        reader_.PushBack();
+        break;
+      }
+    } else if (polyline && g->code >= 210 && g->code <= 230 && g->code % 10 == 0) {
+      ParseNumber(g->Value(), &ext[(g->code - 210) / 10]);
+    } else if (polyline && g->code == 70 && (IntValue(*g) & (8 | 16 | 64))) {
+      worldPolyline = true;
+    }
+    if (aheadCount_ == ahead_.size()) {
+      ahead_.emplace_back();
+      aheadRows_.push_back(0);
+    }
+    ahead_[aheadCount_] = *g;
+    aheadRows_[aheadCount_] = reader_.LineCount();
+    ++aheadCount_;
+  }
+  OcsFacts facts;
+  CollectOcsFacts(ahead_, aheadCount_, &facts);
+  SetUpOcs(facts, kEntities[objectKind_].name, row);
+  replaying_ = true;
+  for (std::size_t i = 0; i < aheadCount_; ++i) {
+    replayRow_ = aheadRows_[i];
+    HandleGroup(ahead_[i]);
+  }
+  replaying_ = false;
+}
+
+std::string_view DxfTransformer::OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead) {
+  double angle = 0;
+  if (ocs_.blocked || !ParseNumber(value, &angle)) return asRead;
+  char buf[512];
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, TurnAngle(angle, clockwise), 14);
+  if (!n) return asRead;
+  angleText_.assign(buf, n);
+  return angleText_;
 }
 
 int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, int) {
@@ -912,9 +1264,11 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   previousCode_ = kDxfBadCode;
   rotationFixed_ = false;
   rotationPreset_ = rotation != 0;
-  probeDone_ = false;
+  probeDone_ = probeTried_ = false;
   scale = 1.0;
-  pointsMoved = pointsFailed = pointsLeft = anglesAdded = 0;
+  pointsMoved = pointsFailed = pointsLeft = anglesAdded = heightsNotConverted = entitiesNotMoved = 0;
+  ocs_ = Ocs{};
+  ocsKind_ = hatchPaths_ = replaying_ = inSection_ = false;
   turnNote.clear();
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
@@ -969,6 +1323,8 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
     FlushHeldAngles(false);
     truncated_ = true;
   }
+  // A section that was opened and not closed: the drawing is cut short.
+  if (inSection_ || sectionStart_) truncated_ = true;
   FlushEntity();
   if (reader_.HasDanglingLine()) {
     out_.WriteRaw(reader_.DanglingLine());
@@ -1023,7 +1379,7 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
       !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
   double cx = x, cy = y, ch = h;
   if (degenerate) {
-    const int r = CallPoint(&cx, &cy, &ch);
+    const int r = EntityPoint(&cx, &cy, &ch);
     if (r != 0) return r;
     out->x = cx;
     out->y = cy;
@@ -1038,9 +1394,9 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
     px[i] = x + radius * std::cos(a);
     py[i] = y + radius * std::sin(a);
     double ph = h;
-    results[i] = CallPoint(&px[i], &py[i], &ph);
+    results[i] = EntityPoint(&px[i], &py[i], &ph);
   }
-  const int rc = CallPoint(&cx, &cy, &ch);
+  const int rc = EntityPoint(&cx, &cy, &ch);
   if (rc != 0) return rc;
   for (int i = 2; i >= 0; --i) {
     if (results[i] != 0) return results[i];
@@ -1094,6 +1450,9 @@ void DxfTransformer::TransformArc() {
     objectKind_ = -1;
     return;
   }
+  OcsFacts facts;
+  CollectOcsFacts(kept_, keptCount_, &facts);
+  SetUpOcs(facts, "ARC", row);
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   // Without subclass markers (older files) the groups are the arc's own.
   bool arcData = marker < 0;
@@ -1120,14 +1479,17 @@ void DxfTransformer::TransformArc() {
     const bool okS = idx[I50] >= 0 && ParseNumber(kept_[idx[I50]].value, &start);
     const bool okE = idx[I51] >= 0 && ParseNumber(kept_[idx[I51]].value, &end);
     if (!okS || !okE) start = end = 0;
-    if (!okX || !okY || cx <= 0 || cy <= 0) {
+    if (idx[I30] < 0 && ocs_.active) cz = ocs_.elevation;
+    if (!okX || !okY || (!ocs_.active && (cx <= 0 || cy <= 0))) {
       CountPoint(kNotPositive, row, true);
     } else {
       const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
+      const bool heightMissing = lastHeightMissing_;
       if (r == PR_DONE) {
         transformed = true;
-        ProbeAt(cx, cy, geo.x, geo.y, row);
+        if (!ocs_.active) ProbeAt(cx, cy, geo.x, geo.y, row);
       }
+      if (r == PR_DONE && idx[I30] >= 0 && heightMissing) ++heightsNotConverted;
       CountPoint(r, row, true);
     }
   }
@@ -1172,6 +1534,9 @@ void DxfTransformer::TransformLwPolyline() {
     objectKind_ = -1;
     return;
   }
+  OcsFacts facts;
+  CollectOcsFacts(kept_, keptCount_, &facts);
+  SetUpOcs(facts, "LWPOLYLINE", row);
   const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   auto isVertex = [this](std::size_t i) {
     return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;
@@ -1185,7 +1550,11 @@ void DxfTransformer::TransformLwPolyline() {
   }
   char elevationBuf[512];
   std::size_t elevationLen = 0;
-  if (elevationAt >= 0) {
+  if (elevationAt >= 0 && ocs_.active) {
+    // In its own system the plane moves as a whole.
+    if (!ocs_.blocked && std::fabs(ocs_.shift) >= 0.001)
+      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, decimals);
+  } else if (elevationAt >= 0) {
     long vertexAt = -1;
     for (std::size_t i = static_cast<std::size_t>(elevationAt) + 1; i < keptCount_ && vertexAt < 0; ++i) {
       if (isVertex(i)) vertexAt = static_cast<long>(i);
@@ -1198,6 +1567,7 @@ void DxfTransformer::TransformLwPolyline() {
         ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
       double h = elevation;
       const int r = CallPoint(&x, &y, &h);
+      if (r == PR_DONE && lastHeightMissing_) ++heightsNotConverted;
       if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
         elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
       }
@@ -1221,18 +1591,18 @@ void DxfTransformer::TransformLwPolyline() {
       continue;
     }
     const KeptGroup& ky = kept_[i + 1];
-    double x = 0, y = 0, h = 0;
+    double x = 0, y = 0, h = ocs_.active ? ocs_.elevation : 0;
     std::size_t lx = 0, ly = 0;
     const bool ok = ParseNumber(k.value, &x) && ParseNumber(ky.value, &y);
-    if (!ok || x <= 0 || y <= 0) {
+    if (!ok || (!ocs_.active && (x <= 0 || y <= 0))) {
       CountPoint(kNotPositive, row, true);
     } else {
       const double ix = x, iy = y;
-      const int r = CallPoint(&x, &y, &h);
+      const int r = EntityPoint(&x, &y, &h);
       if (r == PR_DONE) {
         lx = CoordinateText(bx, sizeof bx, x);
         ly = CoordinateText(by, sizeof by, y);
-        ProbeAt(ix, iy, x, y, row);
+        if (!ocs_.active) ProbeAt(ix, iy, x, y, row);
       }
       CountPoint(r, row, true);
     }

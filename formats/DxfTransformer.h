@@ -130,6 +130,12 @@ class DxfTransformer {
   long long pointsMoved = 0;
   long long pointsFailed = 0;
   long long pointsLeft = 0;
+  // Transformed points with a height group whose height came back as not
+  // converted; each point once (working out the turn counts nothing).
+  long long heightsNotConverted = 0;
+  // Entities in their own coordinate system that could not be moved (each
+  // named in the log; their points count as failed).
+  long long entitiesNotMoved = 0;
   // When the turn was worked out at the first point: the log's line on it
   // (without its row), for the file's own log.
   std::string turnNote;
@@ -185,7 +191,7 @@ class DxfTransformer {
   bool InDegrees() const { return sourceCoordType == CT_BL || targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
-  void ProbeAt(double x, double y, double nx, double ny, int row);
+  void ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents = false);
   // Reads ahead in the ENTITIES section for the first point that transforms
   // and works the turn out there, so that directions before it turn too.
   void ProbeAhead();
@@ -205,6 +211,43 @@ class DxfTransformer {
   void TransformLwPolyline();
 
   int CallPoint(double* x, double* y, double* h);
+  // A point of the current entity: through its own coordinate system when
+  // it has one, else CallPoint.
+  int EntityPoint(double* x, double* y, double* h);
+  // The row of the group being handled (a replayed group keeps its own).
+  int Row() const { return replaying_ ? replayRow_ : reader_.LineCount(); }
+
+  // Entities whose extrusion is not (0, 0, 1): their object coordinate system.
+  struct Ocs {
+    bool active = false;
+    bool blocked = false;  // cannot be moved: every point fails with blockCode
+    int blockCode = 1;
+    double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+    double elevation = 0;        // the entity's OCS elevation as read (points without Z)
+    double shift = 0;            // added to every OCS elevation
+    double m[4] = {1, 0, 0, 1};  // the plane's linear map (row-major), for angles and vectors
+  };
+  // What an entity's groups say of its own coordinate system.
+  struct OcsFacts {
+    double ext[3] = {0, 0, 1};
+    bool haveRef = false;
+    double ref[3] = {0, 0, 0};  // its first point (OCS)
+    double elevation = 0;
+    bool haveElevation = false;
+    bool world = false;  // a 3D polyline, mesh or polyface: world coordinates
+    std::string handle;
+  };
+  // Sets up ocs_ for an entity of that kind; false when its extrusion is
+  // the default one (ocs_ stays inactive).
+  bool SetUpOcs(const OcsFacts& facts, std::string_view kind, int row);
+  template <class G>
+  void CollectOcsFacts(const std::vector<G>& groups, std::size_t count, OcsFacts* facts);
+  std::string_view OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead);
+  // An angle in degrees of the current entity's plane, turned.
+  double TurnAngle(double degrees, bool clockwise) const;
+  // Reads an entity ahead to learn its extrusion, then hands its groups to
+  // HandleGroup as if they had just been read.
+  void ReadAheadForExtrusion();
   // The plane or angle text of a coordinate into buf; its length, 0 on failure.
   std::size_t CoordinateText(char* buf, std::size_t size, double value) const;
   // The row's log line: the text of `prefix`, the row number, then `suffix`.
@@ -225,7 +268,8 @@ class DxfTransformer {
   long long progressScale_ = 1;
   long long lastProgress_ = -1;
   int progressHigh_ = 0;
-  bool truncated_ = false;  // the input ended inside a point or an entity
+  bool truncated_ = false;  // the input ended inside a point, an entity or a section
+  bool inSection_ = false;  // a section was named and its ENDSEC not read yet
 
   // Section state.
   DxfSection section_ = DS_NONE;
@@ -242,6 +286,7 @@ class DxfTransformer {
   bool rotationFixed_ = false;
   bool rotationPreset_ = false;
   bool probeDone_ = false;
+  bool probeTried_ = false;  // the read-ahead for the turn has run
 
   // The entity being read (ENTITIES and OBJECTS).
   int role_ = DVR_POSITION;  // the role of the group just classified
@@ -268,6 +313,15 @@ class DxfTransformer {
   int heldCount_ = 0;
 
   PendingPoint pending_;
+  Ocs ocs_;
+  bool ocsKind_ = false;            // the entity may have its own coordinate system
+  bool hatchPaths_ = false;         // a hatch's boundary paths have started
+  bool lastHeightMissing_ = false;  // the last CallPoint returned no height for a real one
+  bool replaying_ = false;
+  int replayRow_ = 0;
+  std::vector<DxfGroup> ahead_;  // an entity read ahead, with the rows of its groups
+  std::vector<int> aheadRows_;
+  std::size_t aheadCount_ = 0;
   std::vector<KeptGroup> kept_;
   std::size_t keptCount_ = 0;
   std::string angleText_;

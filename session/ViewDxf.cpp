@@ -39,19 +39,25 @@ int RunDxfDriver(RunContext& run) {
   t.targetCoordType = run.target.type;
   t.sourceCoordType = run.source.type;
   t.SetStatusCallbacks(run.status);
-  PointCounter counter{TransformPointCallback, &params, &run.result};
-  t.SetPointCallback(CountingPointCallback, &counter);
+  // The transformer counts each point once, its heights too: working out
+  // the turn and rebuilding arcs call the callback for more points.
+  t.SetPointCallback(TransformPointCallback, &params);
 
   bool done = t.TransformDxfFile(run.input, run.output) != 0;
-  run.result.cutShort = t.Truncated();
-  // The drawing's own counts: working out the turn calls the callback for
-  // points it then transforms again, which the counter saw twice.
   run.result.pointsTransformed = t.pointsMoved;
   run.result.pointsFailed = t.pointsFailed;
-  // Coordinates and not one of them transformed: the drawing lies outside
-  // the source system's area (or every point failed).
-  if (done && run.result.pointsTransformed == 0 && run.result.pointsFailed > 0) {
-    run.result.Fail(RunReason::OutsideArea);
+  run.result.heightsNotConverted = t.heightsNotConverted;
+  if (done && t.Truncated()) {
+    // Ends inside a section (or an entity, a point): the drawing is cut short.
+    run.result.Fail(RunReason::DrawingCutShort);
+    done = false;
+  } else if (done && run.result.pointsTransformed == 0) {
+    // Not one point transformed: the drawing lies outside the source
+    // system's area, every point failed, or it holds no point at all (an
+    // empty file, a file of another kind).
+    run.result.Fail(run.result.pointsFailed > 0 ? RunReason::OutsideArea
+                    : t.pointsLeft > 0          ? RunReason::NoPointTransformed
+                                                : RunReason::NoPoints);
     done = false;
   }
   if (done) {

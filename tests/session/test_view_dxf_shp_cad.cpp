@@ -383,8 +383,8 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
 }
 
 // A drawing whose coordinates all lie outside the source system's area fails
-// and takes its output and an earlier .prj along; a drawing cut short is
-// transformed and its log says it was cut short.
+// and takes its output and an earlier .prj along; so do a drawing cut short
+// and a run that transformed no point.
 TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Degrees east and north in Germany.
   Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
@@ -418,16 +418,60 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   App().engbul = 1;
   EXPECT_EQ(Read("far.dxf"), input);
 
-  // Cut short inside an entity: transformed, the log says so.
+  // Fault: a drawing cut short inside its ENTITIES section (no ENDSEC, no
+  // EOF) was reported as a success with its output cut too. It fails, its
+  // output goes and the log says why, in the run's language.
   Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
   fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
-  FileRowRecord cut = Row(FF_DXF, "cut.dxf", "cut_tr.dxf");
-  EXPECT_EQ(view.TransformFileRow(&cut), 1);
-  const std::string log = Log("cut_tr.log");
-  EXPECT_NE(log.find("Points failed: 0\r\nHeights not converted: 0\r\nThe run was cut short: the file is "
-                     "truncated\r\nEnd on "),
-            std::string::npos)
-      << log;
+  // Fault: an empty file and a file of another kind transformed no point and
+  // were reported as a success, with an output and a .prj beside them.
+  kxtest::WriteBytes(dir / "empty.dxf", "");
+  kxtest::WriteBytes(dir / "points.dxf", "1 4720000.000 450000.000 512.3\r\n2 4720010.000 450010.000 513.1\r\n");
+  // A drawing whose only coordinates are not positive: nothing transformed.
+  kxtest::WriteBytes(dir / "local.dxf", DxfText({{0, "SECTION"},
+                                                 {2, "ENTITIES"},
+                                                 {0, "POINT"},
+                                                 {8, "0"},
+                                                 {10, "-5.0"},
+                                                 {20, "7.0"},
+                                                 {0, "ENDSEC"},
+                                                 {0, "EOF"}}));
+  struct Failing {
+    const char* stem;
+    int engbul;
+    const char* summary;
+  };
+  for (const Failing& f : {
+           Failing{"cut", 1,
+                   "Points transformed: 2\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: the "
+                   "drawing is cut short: it ends inside a section\r\nEnd on "},
+           Failing{"cut", 0,
+                   "Трансформирани точки: 2\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                   "Трансформацията е неуспешна: чертежът е прекъснат: свършва вътре в секция\r\nКрай в "},
+           Failing{"empty", 1,
+                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: the "
+                   "file holds no points\r\nEnd on "},
+           Failing{"points", 0,
+                   "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                   "Трансформацията е неуспешна: файлът не съдържа точки\r\nКрай в "},
+           Failing{"local", 1,
+                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: no "
+                   "point could be transformed\r\nEnd on "},
+       }) {
+    SCOPED_TRACE(f.stem);
+    App().engbul = f.engbul;
+    const std::string in = std::string(f.stem) + ".dxf", out = std::string(f.stem) + "_tr.dxf";
+    const std::string before = Read(in);
+    kxtest::WriteBytes(dir / (std::string(f.stem) + "_tr.prj"), "earlier projection");
+    FileRowRecord row = Row(FF_DXF, in, out);
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / out));
+    EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.prj")));
+    const std::string log = Log(std::string(f.stem) + "_tr.log");
+    EXPECT_NE(log.find(f.summary), std::string::npos) << log;
+    EXPECT_EQ(Read(in), before);
+  }
+  App().engbul = 1;
 }
 
 // ---- shapefiles ----
