@@ -20,6 +20,9 @@ namespace {
 
 // The point was left alone: X or Y missing, not a number, zero or negative.
 constexpr int kNotPositive = -1;
+// The elevation point of an entity in its own coordinate system: not a
+// position, neither counted nor logged.
+constexpr int kElevationPoint = -2;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -752,7 +755,7 @@ int DxfTransformer::TransformPendingPoint() {
       const std::size_t lz = kx::FormatFixed(bz, sizeof bz, z + ocs_.shift, decimals);
       if (lz) gz.text.assign(bz, lz);
     }
-    return kNotPositive;
+    return kElevationPoint;
   }
   if (!ocs_.active && (x <= 0 || y <= 0)) return kNotPositive;
   double nx = x, ny = y, nz = z;
@@ -844,7 +847,11 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       }
     }
     // Unset extents are copied as they stand, without a word.
-    const int r = unset ? 0 : TransformPendingPoint();
+    int r = unset ? 0 : TransformPendingPoint();
+    if (r == kElevationPoint) {
+      unset = true;
+      r = 0;
+    }
     if (!unset) {
       if (r == 0 && pending_.xyz[2].present && lastHeightMissing_) ++heightsNotConverted;
       if (r == 0)
