@@ -19,6 +19,11 @@
 // The output goes to a temporary file beside it and replaces the output only
 // when the whole input was copied. Trace lines go to the log file (the
 // program log) when logging is on.
+//
+// By concern: DxfTransformer.cpp the run (reading, points, writing),
+// DxfRules.cpp which groups hold what, DxfProbe.cpp the turn, DxfArcs.cpp
+// arcs and light-weight polylines, DxfOcs.cpp entities in their own
+// coordinate system.
 #pragma once
 
 #include <filesystem>
