@@ -34,6 +34,23 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
   return false;
 }
 
+bool DxfTransformer::BeginKeptEntity(const char* kind, int* row, std::size_t* from) {
+  *row = reader_.LineCount();
+  int marker = -1;
+  if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (paper_) {  // paper space is copied
+    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
+    objectKind_ = -1;
+    return false;
+  }
+  OcsFacts facts;
+  CollectOcsFacts(kept_, keptCount_, &facts);
+  SetUpOcs(facts, kind, *row);
+  // Without subclass markers (older files) the groups are the entity's own.
+  *from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
+  return true;
+}
+
 int DxfTransformer::TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
                                          DxfArcGeometry* out) {
   out->x = x;
@@ -110,20 +127,11 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
 // Complexity: one pass over the arc's kept groups; the group indices, geometry and
 // written values are shared by every step, and it is the measured hot path.
 void DxfTransformer::TransformArc() {
-  const int row = reader_.LineCount();
-  int marker = -1;
-  if (!ReadEntityGroups(&marker)) truncated_ = true;
-  if (paper_) {  // paper space is copied
-    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
-    objectKind_ = -1;
-    return;
-  }
-  OcsFacts facts;
-  CollectOcsFacts(kept_, keptCount_, &facts);
-  SetUpOcs(facts, "ARC", row);
-  const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
+  int row = 0;
+  std::size_t from = 0;
+  if (!BeginKeptEntity("ARC", &row, &from)) return;
   // Without subclass markers (older files) the groups are the arc's own.
-  bool arcData = marker < 0;
+  bool arcData = from == 0;
   enum { I10, I20, I30, I40, I50, I51, ICOUNT };
   static constexpr int kCodes[ICOUNT] = {10, 20, 30, 40, 50, 51};
   long idx[ICOUNT] = {-1, -1, -1, -1, -1, -1};
@@ -149,7 +157,7 @@ void DxfTransformer::TransformArc() {
     if (!okS || !okE) start = end = 0;
     if (idx[I30] < 0 && ocs_.active) cz = ocs_.elevation;
     if (!okX || !okY || (!ocs_.active && (cx <= 0 || cy <= 0))) {
-      CountPoint(kNotPositive, row, true);
+      CountPoint(kNotPositive, row, PF_ARC, false);
     } else {
       const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
       const bool heightMissing = lastHeightMissing_;
@@ -157,8 +165,7 @@ void DxfTransformer::TransformArc() {
         transformed = true;
         if (!ocs_.active) ProbeAt(cx, cy, geo.x, geo.y, row);
       }
-      if (r == PR_DONE && idx[I30] >= 0 && heightMissing) ++heightsNotConverted;
-      CountPoint(r, row, true);
+      CountPoint(r, row, PF_ARC, idx[I30] >= 0 && heightMissing);
     }
   }
 
@@ -194,18 +201,9 @@ void DxfTransformer::TransformArc() {
 // Complexity: the elevation and the vertices are written in one pass over the
 // kept groups and share their positions; its per-vertex loop is the measured hot path.
 void DxfTransformer::TransformLwPolyline() {
-  const int row = reader_.LineCount();
-  int marker = -1;
-  if (!ReadEntityGroups(&marker)) truncated_ = true;
-  if (paper_) {  // paper space is copied
-    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
-    objectKind_ = -1;
-    return;
-  }
-  OcsFacts facts;
-  CollectOcsFacts(kept_, keptCount_, &facts);
-  SetUpOcs(facts, "LWPOLYLINE", row);
-  const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
+  int row = 0;
+  std::size_t from = 0;
+  if (!BeginKeptEntity("LWPOLYLINE", &row, &from)) return;
   auto isVertex = [this](std::size_t i) {
     return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;
   };
@@ -263,7 +261,7 @@ void DxfTransformer::TransformLwPolyline() {
     std::size_t lx = 0, ly = 0;
     const bool ok = ParseNumber(k.value, &x) && ParseNumber(ky.value, &y);
     if (!ok || (!ocs_.active && (x <= 0 || y <= 0))) {
-      CountPoint(kNotPositive, row, true);
+      CountPoint(kNotPositive, row, PF_ARC, false);
     } else {
       const double ix = x, iy = y;
       const int r = EntityPoint(&x, &y, &h);
@@ -272,7 +270,7 @@ void DxfTransformer::TransformLwPolyline() {
         ly = CoordinateText(by, sizeof by, y);
         if (!ocs_.active) ProbeAt(ix, iy, x, y, row);
       }
-      CountPoint(r, row, true);
+      CountPoint(r, row, PF_ARC, false);
     }
     if (lx && ly) {
       WriteKept(k, std::string_view(bx, lx));

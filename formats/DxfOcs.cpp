@@ -250,4 +250,4 @@ std::string_view DxfTransformer::OcsTurnedAngle(std::string_view value, bool clo
 }
 
 template void DxfTransformer::CollectOcsFacts(const std::vector<DxfTransformer::KeptGroup>& groups, std::size_t count,
-                                             OcsFacts* facts);
+                                              OcsFacts* facts);

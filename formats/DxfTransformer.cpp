@@ -237,22 +237,26 @@ void DxfTransformer::TurnPendingVector() {
   gy.text.assign(by, ly);
 }
 
-void DxfTransformer::CountPoint(int result, int row, bool log) {
-  if (result == 0)
+void DxfTransformer::CountPoint(int result, int row, PointFailure failure, bool heightMissing) {
+  if (result == 0) {
     ++pointsMoved;
-  else if (result == kNotPositive)
+    if (heightMissing) ++heightsNotConverted;
+    return;
+  }
+  if (result == kNotPositive)
     ++pointsLeft;
   else
     ++pointsFailed;
-  if (!log || !logging || result == 0) return;
+  if (!logging) return;
   if (result == kNotPositive)
     LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+  else if (failure == PF_ERROR_IN_ROW)
+    LogRow(kx::TextId::FmtErrorInRow, "", row);
   else
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
+    LogRow(kx::TextId::FmtRow,
+           kx::Text(failure == PF_ARC ? kx::TextId::DxfArcNotCorrect : kx::TextId::DxfNotCorrect, english), row);
 }
 
-// Complexity: one step of the streaming point state machine; the pending point,
-// the header extents and the counts are shared, and it is the measured hot path.
 void DxfTransformer::EndPendingPoint(EndKind kind) {
   const int row = Row();
   if (pending_.role != DVR_POSITION) {
@@ -281,23 +285,9 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       unset = true;
       r = 0;
     }
-    if (!unset) {
-      if (r == 0 && pending_.xyz[2].present && lastHeightMissing_) ++heightsNotConverted;
-      if (r == 0)
-        ++pointsMoved;
-      else if (r == kNotPositive)
-        ++pointsLeft;
-      else
-        ++pointsFailed;
-    }
-    if (logging && r != 0) {
-      if (r == kNotPositive)
-        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
-      else if (kind == END_NEW_POINT)
-        LogRow(kx::TextId::FmtErrorInRow, "", row);
-      else
-        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotCorrect, english), row);
-    }
+    if (!unset)
+      CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT,
+                 pending_.xyz[2].present && lastHeightMissing_);
   }
   for (const CoordGroup& c : pending_.xyz) {
     if (c.present) WriteGroup(c.code, c.text);

@@ -200,7 +200,15 @@ class DxfTransformer {
   // Reads ahead in the ENTITIES section for the first point that transforms
   // and works the turn out there, so that directions before it turn too.
   void ProbeAhead();
-  void CountPoint(int result, int row, bool log);
+  // How a failed point is logged: "Error in row", "Transformed coordinates
+  // are not correct", or the arc's text.
+  enum PointFailure : int { PF_POINT, PF_ERROR_IN_ROW, PF_ARC };
+  // The one count of the drawing's points (moved, failed, left alone, and
+  // heights not converted); a failure is logged at its row.
+  void CountPoint(int result, int row, PointFailure failure, bool heightMissing);
+  // The groups of an arc or light-weight polyline read and its coordinate
+  // system set up; false when it was copied as it stands (paper space).
+  bool BeginKeptEntity(const char* kind, int* row, std::size_t* from);
   std::string_view TurnedAngle(std::string_view value, double turn, std::string_view asRead);
   void FlushHeldAngles(bool clockwise);
   void FlushEntity();
