@@ -37,7 +37,7 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
 bool DxfTransformer::BeginKeptEntity(const char* kind, int* row, std::size_t* from) {
   *row = reader_.LineCount();
   int marker = -1;
-  if (!ReadEntityGroups(&marker)) truncated_ = true;
+  if (!ReadEntityGroups(&marker)) result_.truncated = true;
   if (paper_) {  // paper space is copied
     for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
     objectKind_ = -1;
@@ -180,9 +180,9 @@ void DxfTransformer::TransformArc() {
       else if (li == idx[I20])
         n = CoordinateText(buf, sizeof buf, geo.y);
       else if (li == idx[I30] && std::fabs(geo.h - cz) >= 0.001)
-        n = kx::FormatFixed(buf, sizeof buf, geo.h, decimals);
+        n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
       else if (!geo.centreOnly && li == idx[I40])
-        n = kx::FormatFixed(buf, sizeof buf, geo.radius, decimals);
+        n = kx::FormatFixed(buf, sizeof buf, geo.radius, settings.decimals);
       else if (!geo.centreOnly && li == idx[I50])
         n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
       else if (!geo.centreOnly && li == idx[I51])
@@ -219,7 +219,7 @@ void DxfTransformer::TransformLwPolyline() {
   if (elevationAt >= 0 && ocs_.active) {
     // In its own system the plane moves as a whole.
     if (!ocs_.blocked && std::fabs(ocs_.shift) >= 0.001)
-      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, decimals);
+      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, settings.decimals);
   } else if (elevationAt >= 0) {
     long vertexAt = -1;
     for (std::size_t i = static_cast<std::size_t>(elevationAt) + 1; i < keptCount_ && vertexAt < 0; ++i) {
@@ -233,9 +233,9 @@ void DxfTransformer::TransformLwPolyline() {
         ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
       double h = elevation;
       const int r = CallPoint(&x, &y, &h);
-      if (r == PR_DONE && lastHeightMissing_) ++heightsNotConverted;
+      if (r == PR_DONE && lastHeightMissing_) ++result_.heightsNotConverted;
       if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
-        elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
+        elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, settings.decimals);
       }
       // A failure shows at its vertex below.
     }

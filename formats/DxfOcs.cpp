@@ -82,11 +82,12 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
     ocs_.blocked = true;
     ocs_.blockCode = code;
     if (code == kNotPositive) return true;
-    ++entitiesNotMoved;
-    if (logging) {
+    ++result_.entitiesNotMoved;
+    if (settings.logging) {
       char text[512];
       const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
-      std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, english), k.c_str(), handle.c_str());
+      std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, settings.english), k.c_str(),
+                    handle.c_str());
       LogRow(kx::TextId::FmtRow, text, row);
     }
     return true;
@@ -96,9 +97,9 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   const double det = ax[0] * ay[1] - ay[0] * ax[1];
   if (!(std::fabs(det) > 1e-9)) return notMoved(PR_STEP_FAILED);
   // The plane's linear map: to the world, the run's turn and scale, back.
-  const double a = rotation * kPi / 180.0;
-  const double r00 = scale * std::cos(a), r01 = -scale * std::sin(a);
-  const double r10 = scale * std::sin(a), r11 = scale * std::cos(a);
+  const double a = result_.rotation * kPi / 180.0;
+  const double r00 = result_.scale * std::cos(a), r01 = -result_.scale * std::sin(a);
+  const double r10 = result_.scale * std::sin(a), r11 = result_.scale * std::cos(a);
   const double b[4] = {ax[0], ay[0], ax[1], ay[1]};
   const double rb[4] = {r00 * b[0] + r01 * b[2], r00 * b[1] + r01 * b[3], r10 * b[0] + r11 * b[2],
                         r10 * b[1] + r11 * b[3]};
@@ -120,7 +121,7 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
 }
 
 double DxfTransformer::TurnAngle(double degrees, bool clockwise) const {
-  if (!ocs_.active) return degrees + (clockwise ? -rotation : rotation);
+  if (!ocs_.active) return degrees + (clockwise ? -result_.rotation : result_.rotation);
   // A clockwise hatch edge holds the angle less than 360, its negative.
   const double a = (clockwise ? -degrees : degrees) * kPi / 180.0;
   const double vx = ocs_.m[0] * std::cos(a) + ocs_.m[1] * std::sin(a);

@@ -13,19 +13,20 @@ using dxfrules::kPi;
 using dxfrules::ParseNumber;
 
 void DxfTransformer::ComputeRotation() {
-  if (probeDone_ || !extMinTransformed || !extMaxTransformed) return;
+  if (probeDone_ || !result_.extMinTransformed || !result_.extMaxTransformed) return;
   if (InDegrees()) {
     // In degrees the diagonal's direction is skewed by the shorter degree
     // of longitude: the turn is taken at the centre of the extents.
-    double x = (extents[0] + extents[2]) / 2.0, y = (extents[1] + extents[3]) / 2.0, h = 0;
+    double x = (result_.extents[0] + result_.extents[2]) / 2.0, y = (result_.extents[1] + result_.extents[3]) / 2.0,
+           h = 0;
     const double cx = x, cy = y;
     if (CallPoint(&x, &y, &h) == 0) ProbeAt(cx, cy, x, y, Row(), true);
     return;
   }
   double before = 0, after = 0, d1 = 0, d2 = 0;
   // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
-  PlaneDirectionDistance(extents[1], extents[0], extents[3], extents[2], &before, &d1);
-  PlaneDirectionDistance(extents[5], extents[4], extents[7], extents[6], &after, &d2);
+  PlaneDirectionDistance(result_.extents[1], result_.extents[0], result_.extents[3], result_.extents[2], &before, &d1);
+  PlaneDirectionDistance(result_.extents[5], result_.extents[4], result_.extents[7], result_.extents[6], &after, &d2);
   if (!(d1 > 0) || !(d2 > 0)) return;
   double r = Degrees(before) - Degrees(after);
   if (r > 180.0)
@@ -35,9 +36,9 @@ void DxfTransformer::ComputeRotation() {
   const double s = d2 / d1;
   if (!std::isfinite(r) || !std::isfinite(s) || !(s > 0)) return;
   probeDone_ = true;
-  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
+  result_.scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
   if (!rotationPreset_) {
-    rotation = r;
+    result_.rotation = r;
     rotationFixed_ = true;
   }
 }
@@ -49,7 +50,7 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, 
   // Images of short steps north and east of the point: the difference of
   // the images of both sides, or of one side and the point near an edge of
   // the area.
-  const double step = sourceCoordType == CT_BL ? 1e-4 : 10.0;
+  const double step = settings.sourceCoordType == CT_BL ? 1e-4 : 10.0;
   double vx[2] = {0, 0}, vy[2] = {0, 0};
   for (int axis = 0; axis < 2; ++axis) {
     double ix[2] = {nx, nx}, iy[2] = {ny, ny};
@@ -78,9 +79,9 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, 
   const double s = std::sqrt(area) / step;
   if (!std::isfinite(r) || !std::isfinite(s)) return;
   probeDone_ = true;
-  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
+  result_.scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
   if (rotationPreset_) return;
-  rotation = r;
+  result_.rotation = r;
   rotationFixed_ = true;
   if (r == 0) return;
   char turn[64];
@@ -89,11 +90,11 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, 
   const char* format = kx::Text(atExtents     ? kx::TextId::DxfDegreesTurnExtents
                                 : InDegrees() ? kx::TextId::DxfDegreesTurn
                                               : kx::TextId::DxfNoExtents,
-                                english);
+                                settings.english);
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
-  turnNote.assign(text + 1);  // without the row's colon
-  if (logging) LogRow(kx::TextId::FmtRow, text, row);
+  result_.turnNote.assign(text + 1);  // without the row's colon
+  if (settings.logging) LogRow(kx::TextId::FmtRow, text, row);
 }
 
 void DxfTransformer::ProbeAhead() {

@@ -64,13 +64,13 @@ void DxfTransformer::DeleteEmptyLog(const CPlainString& path) {
 
 void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {
   char buf[256];
-  const char* prefix = kx::Text(prefixId, english);
+  const char* prefix = kx::Text(prefixId, settings.english);
   std::size_t n = std::min(std::strlen(prefix), sizeof buf - 40);
   std::memcpy(buf, prefix, n);
   n = static_cast<std::size_t>(std::to_chars(buf + n, buf + n + 16, row).ptr - buf);
   const std::size_t s = std::min(std::strlen(suffix), sizeof buf - n);
   std::memcpy(buf + n, suffix, s);
-  AppendLog(logFile, std::string_view(buf, n + s));
+  AppendLog(settings.logFile, std::string_view(buf, n + s));
 }
 
 // ---- writing ----
@@ -108,11 +108,11 @@ void DxfTransformer::WriteKept(const KeptGroup& k, std::string_view value) {
 }
 
 std::size_t DxfTransformer::CoordinateText(char* buf, std::size_t size, double value) const {
-  if (targetCoordType == CT_BL) {
-    const std::size_t n = FormatAngleTo(buf, size, value, angleFormat, decimals);
+  if (settings.targetCoordType == CT_BL) {
+    const std::size_t n = FormatAngleTo(buf, size, value, settings.angleFormat, settings.decimals);
     if (n) return n;
   }
-  return kx::FormatFixed(buf, size, value, decimals);
+  return kx::FormatFixed(buf, size, value, settings.decimals);
 }
 
 // ---- reading and sections ----
@@ -181,7 +181,7 @@ int DxfTransformer::TransformPendingPoint() {
     // position; its Z moves with the plane.
     if (!ocs_.blocked && gz.present && std::fabs(ocs_.shift) >= 0.001) {
       char bz[512];
-      const std::size_t lz = kx::FormatFixed(bz, sizeof bz, z + ocs_.shift, decimals);
+      const std::size_t lz = kx::FormatFixed(bz, sizeof bz, z + ocs_.shift, settings.decimals);
       if (lz) gz.text.assign(bz, lz);
     }
     return kElevationPoint;
@@ -198,7 +198,7 @@ int DxfTransformer::TransformPendingPoint() {
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
   std::size_t lz = 0;
   const bool heightChanged = gz.present && std::fabs(nz - z) >= 0.001;
-  if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, decimals);
+  if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, settings.decimals);
   if (lx == 0 || ly == 0 || (heightChanged && lz == 0)) return 1;
   gx.text.assign(bx, lx);
   gy.text.assign(by, ly);
@@ -211,8 +211,8 @@ void DxfTransformer::TurnPendingVector() {
   CoordGroup& gy = pending_.xyz[1];
   double x = 0, y = 0;
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y)) return;
-  const double s = pending_.role == DVR_LENGTH ? scale : 1.0;
-  if ((x == 0 && y == 0) || (rotation == 0 && s == 1.0)) return;
+  const double s = pending_.role == DVR_LENGTH ? result_.scale : 1.0;
+  if ((x == 0 && y == 0) || (result_.rotation == 0 && s == 1.0)) return;
   double nx = 0, ny = 0;
   if (ocs_.active) {
     // In the entity's plane; a direction keeps its length.
@@ -225,7 +225,7 @@ void DxfTransformer::TurnPendingVector() {
       ny *= k;
     }
   } else {
-    const double a = rotation * kPi / 180.0;
+    const double a = result_.rotation * kPi / 180.0;
     nx = s * (x * std::cos(a) - y * std::sin(a));
     ny = s * (x * std::sin(a) + y * std::cos(a));
   }
@@ -239,22 +239,23 @@ void DxfTransformer::TurnPendingVector() {
 
 void DxfTransformer::CountPoint(int result, int row, PointFailure failure, bool heightMissing) {
   if (result == 0) {
-    ++pointsMoved;
-    if (heightMissing) ++heightsNotConverted;
+    ++result_.pointsMoved;
+    if (heightMissing) ++result_.heightsNotConverted;
     return;
   }
   if (result == kNotPositive)
-    ++pointsLeft;
+    ++result_.pointsLeft;
   else
-    ++pointsFailed;
-  if (!logging) return;
+    ++result_.pointsFailed;
+  if (!settings.logging) return;
   if (result == kNotPositive)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, settings.english), row);
   else if (failure == PF_ERROR_IN_ROW)
     LogRow(kx::TextId::FmtErrorInRow, "", row);
   else
     LogRow(kx::TextId::FmtRow,
-           kx::Text(failure == PF_ARC ? kx::TextId::DxfArcNotCorrect : kx::TextId::DxfNotCorrect, english), row);
+           kx::Text(failure == PF_ARC ? kx::TextId::DxfArcNotCorrect : kx::TextId::DxfNotCorrect, settings.english),
+           row);
 }
 
 void DxfTransformer::EndPendingPoint(EndKind kind) {
@@ -270,12 +271,12 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       unset = IsUnsetExtent(x) || IsUnsetExtent(y);
       if (x != 0 && y != 0 && !unset) {
         const int at = pending_.var == HV_EXTMIN ? 0 : 2;
-        extents[at] = x;
-        extents[at + 1] = y;
+        result_.extents[at] = x;
+        result_.extents[at + 1] = y;
         if (CallPoint(&x, &y, &h) == 0) {
-          extents[4 + at] = x;
-          extents[4 + at + 1] = y;
-          (pending_.var == HV_EXTMIN ? extMinTransformed : extMaxTransformed) = 1;
+          result_.extents[4 + at] = x;
+          result_.extents[4 + at + 1] = y;
+          (pending_.var == HV_EXTMIN ? result_.extMinTransformed : result_.extMaxTransformed) = 1;
         }
       }
     }
@@ -314,7 +315,7 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
   for (int i = 0; i < count; ++i) {
     const HeldAngle& h = held_[i];
     // A clockwise edge holds its angles as 360 less the angle.
-    const double turn = clockwise ? -rotation : rotation;
+    const double turn = clockwise ? -result_.rotation : result_.rotation;
     std::string_view value = h.valueLine;
     if (h.number && !(ocs_.active && ocs_.blocked)) {
       char buf[512];
@@ -332,17 +333,17 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
 void DxfTransformer::FlushEntity() {
   if (!buffering_) return;
   buffering_ = false;
-  const bool add =
-      !paper_ && !angleSeen_ && insertAt_ != std::string::npos && rotation != 0 && !(ocs_.active && ocs_.blocked);
+  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && result_.rotation != 0 &&
+                   !(ocs_.active && ocs_.blocked);
   if (!add) {
     out_.WriteRaw(entityBuf_);
     return;
   }
   out_.WriteRaw(std::string_view(entityBuf_).substr(0, insertAt_));
   char buf[512];
-  const std::size_t n = kx::FormatFixed(buf, sizeof buf, ocs_.active ? TurnAngle(0, false) : rotation, 14);
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, ocs_.active ? TurnAngle(0, false) : result_.rotation, 14);
   WriteGroup(50, std::string_view(buf, n));
-  ++anglesAdded;
+  ++result_.anglesAdded;
   out_.WriteRaw(std::string_view(entityBuf_).substr(insertAt_));
 }
 
@@ -388,11 +389,11 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
   if (cls == DGC_ANGLE && ocs_.active)
     value = OcsTurnedAngle(g.Value(), false, value);
   else if (cls == DGC_ANGLE)
-    value = TurnedAngle(g.Value(), rotation, value);
+    value = TurnedAngle(g.Value(), result_.rotation, value);
   else if (cls == DGC_ANGLE_RADIANS)
-    value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
+    value = TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, value);
   else if (cls == DGC_HATCH_ARC_ANGLE)
-    value = TurnedAngle(g.Value(), rotation, value);
+    value = TurnedAngle(g.Value(), result_.rotation, value);
   if (g.code == kDxfBadCode) {
     Emit(g.codeLine);
     Emit("\r\n");
@@ -425,31 +426,29 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;
   rotationFixed_ = false;
-  rotationPreset_ = rotation != 0;
+  result_ = DxfResult{};
+  result_.rotation = settings.rotation;
+  rotationPreset_ = result_.rotation != 0;
   probeDone_ = probeTried_ = false;
-  scale = 1.0;
-  pointsMoved = pointsFailed = pointsLeft = anglesAdded = heightsNotConverted = entitiesNotMoved = 0;
   ocs_ = Ocs{};
   ocsKind_ = hatchPaths_ = replaying_ = inSection_ = false;
-  turnNote.clear();
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;
   geoVersion_ = 2;
   insertAt_ = std::string::npos;
   pending_.active = false;
-  truncated_ = false;
   lastProgress_ = -1;
 
   inputPath_ = inputPath;
   if (!reader_.Open(inputPath_)) return 0;
   if (reader_.IsBinary()) {
     reader_.Close();
-    if (logging) {
+    if (settings.logging) {
       CPlainString line;
-      line.Format(kx::Text(kx::TextId::DxfBinary, english), input.c_str());
-      AppendLog(logFile, line.View());
-      DeleteEmptyLog(logFile);
+      line.Format(kx::Text(kx::TextId::DxfBinary, settings.english), input.c_str());
+      AppendLog(settings.logFile, line.View());
+      DeleteEmptyLog(settings.logFile);
     }
     return 0;
   }
@@ -466,39 +465,39 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   status_.CallStep(0);
   if (status_.SetText) {
     CPlainString text;
-    text.Format(kx::Text(kx::TextId::FmtTransformFile, english), input.c_str());
+    text.Format(kx::Text(kx::TextId::FmtTransformFile, settings.english), input.c_str());
     status_.CallSetText(text);
   }
-  if (logging) {
+  if (settings.logging) {
     CPlainString line;
-    line.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), input.c_str(), output.c_str());
-    AppendLog(logFile, line.View());
+    line.Format(kx::Text(kx::TextId::FmtTransformFileInFile, settings.english), input.c_str(), output.c_str());
+    AppendLog(settings.logFile, line.View());
   }
 
   while (const DxfGroup* g = ReadGroup()) HandleGroup(*g);
 
   if (pending_.active) {
     EndPendingPoint(END_OF_INPUT);
-    truncated_ = true;
+    result_.truncated = true;
   }
   if (heldCount_) {
     FlushHeldAngles(false);
-    truncated_ = true;
+    result_.truncated = true;
   }
   // A section that was opened and not closed: the drawing is cut short.
-  if (inSection_ || sectionStart_) truncated_ = true;
+  if (inSection_ || sectionStart_) result_.truncated = true;
   FlushEntity();
   if (reader_.HasDanglingLine()) {
     out_.WriteRaw(reader_.DanglingLine());
     out_.WriteRaw("\r\n");
-    if (!TrimDxfText(reader_.DanglingLine()).empty()) truncated_ = true;
+    if (!TrimDxfText(reader_.DanglingLine()).empty()) result_.truncated = true;
   }
-  if (truncated_ && logging)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, english), reader_.LineCount());
+  if (result_.truncated && settings.logging)
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, settings.english), reader_.LineCount());
   reader_.Close();
   const bool written = out_.Commit();
-  if (logging)
-    DeleteEmptyLog(logFile);
+  if (settings.logging)
+    DeleteEmptyLog(settings.logFile);
   else
     log_.Close();
   return written ? 1 : 0;

@@ -11,10 +11,11 @@
 // the ENTITIES section (the log says so). A rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
-//     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
+//     t.settings.decimals = 3; t.settings.logging = 1; ...
 //     t.SetPointCallback(TransformPointCallback, &params);
 //     t.SetStatusCallbacks(begin, step, getText, setText, end);
 //     if (!t.TransformDxfFile(input, output, 0)) ...   // output not made
+//     t.Result().pointsMoved ...
 //
 // The output goes to a temporary file beside it and replaces the output only
 // when the whole input was copied. Trace lines go to the log file (the
@@ -75,6 +76,53 @@ struct DxfArcGeometry {
   bool centreOnly = false;    // radius and angles were kept (a degenerate arc)
 };
 
+// What the driver sets before a run.
+struct DxfSettings {
+  int decimals = 3;
+  int angleFormat = 0;          // AngleFormat of geographic output
+  int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
+  int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
+  int logging = 0;
+  CPlainString logFile;
+  int english = 1;
+  double rotation = 0;  // degrees added to every angle; 0: worked out from the drawing
+};
+
+// What a run did.
+struct DxfResult {
+  // The degrees added to every angle: the setting's, else worked out.
+  double rotation = 0;
+  // The run's scale of lengths (output over input), 1 until worked out.
+  double scale = 1.0;
+
+  // Header extents, east and north: $EXTMIN, $EXTMAX before, then after.
+  double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  int extMinTransformed = 0;
+  int extMaxTransformed = 0;
+
+  // Model-space points of the run: moved; failed (the callback refused them,
+  // logged); left alone (zero, negative or not a number, logged).
+  long long pointsMoved = 0;
+  long long pointsFailed = 0;
+  long long pointsLeft = 0;
+  // Transformed points with a height group whose height came back as not
+  // converted; each point once (working out the turn counts nothing).
+  long long heightsNotConverted = 0;
+  // Entities in their own coordinate system that could not be moved (each
+  // named in the log; their points count as failed).
+  long long entitiesNotMoved = 0;
+  // When the turn was worked out at the first point: the log's line on it
+  // (without its row), for the file's own log.
+  std::string turnNote;
+
+  // Angle groups added to entities that had the default angle (each two
+  // lines more in the output).
+  long long anglesAdded = 0;
+
+  // The input ended inside a point, an entity or a section.
+  bool truncated = false;
+};
+
 class DxfTransformer {
  public:
   DxfTransformer() = default;
@@ -97,7 +145,7 @@ class DxfTransformer {
   int TransformDxfFile(const std::filesystem::path& input, const std::filesystem::path& output);
   int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
   // The last run's input ended inside a point or an entity.
-  bool Truncated() const { return truncated_; }
+  bool Truncated() const { return result_.truncated; }
 
   // An arc through the point callback: centre (x east, y north), radius and
   // angles in degrees. Three points on the circle and the centre are
@@ -113,41 +161,9 @@ class DxfTransformer {
   void DeleteEmptyLog(const CPlainString& path);
 
   // Set by the driver before the run.
-  int decimals = 3;
-  int angleFormat = 0;          // AngleFormat of geographic output
-  int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
-  int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
-  int logging = 0;
-  CPlainString logFile;
-  int english = 1;
-  double rotation = 0;  // degrees added to every angle; 0: worked out from the header
-
-  // Header extents, east and north: $EXTMIN, $EXTMAX before, then after.
-  double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  int extMinTransformed = 0;
-  int extMaxTransformed = 0;
-
-  // The run's scale of lengths (output over input), 1 until worked out.
-  double scale = 1.0;
-
-  // Model-space points of the run: moved; failed (the callback refused them,
-  // logged); left alone (zero, negative or not a number, logged).
-  long long pointsMoved = 0;
-  long long pointsFailed = 0;
-  long long pointsLeft = 0;
-  // Transformed points with a height group whose height came back as not
-  // converted; each point once (working out the turn counts nothing).
-  long long heightsNotConverted = 0;
-  // Entities in their own coordinate system that could not be moved (each
-  // named in the log; their points count as failed).
-  long long entitiesNotMoved = 0;
-  // When the turn was worked out at the first point: the log's line on it
-  // (without its row), for the file's own log.
-  std::string turnNote;
-
-  // Angle groups added to entities that had the default angle (each two
-  // lines more in the output).
-  long long anglesAdded = 0;
+  DxfSettings settings;
+  // What the last run did.
+  const DxfResult& Result() const { return result_; }
 
  private:
   enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
@@ -193,7 +209,7 @@ class DxfTransformer {
   int TransformPendingPoint();
   void TurnPendingVector();
   void ComputeRotation();
-  bool InDegrees() const { return sourceCoordType == CT_BL || targetCoordType == CT_BL; }
+  bool InDegrees() const { return settings.sourceCoordType == CT_BL || settings.targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents = false);
@@ -281,7 +297,6 @@ class DxfTransformer {
   long long progressScale_ = 1;
   long long lastProgress_ = -1;
   int progressHigh_ = 0;
-  bool truncated_ = false;  // the input ended inside a point, an entity or a section
   bool inSection_ = false;  // a section was named and its ENDSEC not read yet
 
   // Section state.
@@ -325,6 +340,7 @@ class DxfTransformer {
   HeldAngle held_[2];
   int heldCount_ = 0;
 
+  DxfResult result_;
   PendingPoint pending_;
   Ocs ocs_;
   bool ocsKind_ = false;            // the entity may have its own coordinate system

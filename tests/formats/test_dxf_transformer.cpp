@@ -61,8 +61,8 @@ struct DxfRun {
 
   DxfRun() {
     t.SetPointCallback(kxtest::FakePointCallback, &fake);
-    t.logging = 1;
-    t.logFile = CPlainString(log.string());
+    t.settings.logging = 1;
+    t.settings.logFile = CPlainString(log.string());
   }
   int On(const std::string& input) {
     result = t.TransformDxfFile(CPlainString(input), CPlainString(output.string()), 0);
@@ -401,7 +401,7 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
     DxfRun run;
     run.fake.dh = 1.0;
     run.fake.rotationDegrees = 30;
-    run.t.rotation = 30;
+    run.t.settings.rotation = 30;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     const std::vector<Group> out = run.Out();
     ASSERT_EQ(out.size(), in.size());
@@ -838,11 +838,11 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
     DxfRun run;
     run.fake.rotationDegrees = 30;
     run.fake.scale = scale;
-    run.t.rotation = 30;
+    run.t.settings.rotation = 30;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     const std::vector<Group> out = run.Out();
     ASSERT_EQ(out.size(), head + c.groups.size() + 2);
-    EXPECT_NEAR(run.t.scale, scale, 1e-9);
+    EXPECT_NEAR(run.t.Result().scale, scale, 1e-9);
     for (std::size_t i = 0; i < c.groups.size(); ++i) {
       const Expect& e = c.groups[i];
       const Group& got = out[head + i];
@@ -972,8 +972,8 @@ TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   ASSERT_EQ(out.size(), in.size());
   for (std::size_t i = 0; i + 5 < in.size(); ++i) EXPECT_EQ(out[i], in[i]) << i;
   EXPECT_NEAR(kx::TextToDouble(out[in.size() - 3].value), 12.0, 1e-9);
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.pointsFailed, 0);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 0);
   const std::vector<std::string> trace = run.TraceLines();
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
@@ -1033,7 +1033,7 @@ TEST(DxfTransformer, FailedPointsKeepTheirTextsAndAreLogged) {
   for (int english : {1, 0}) {
     DxfRun run;
     run.fake.dh = 2.0;
-    run.t.english = english;
+    run.t.settings.english = english;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     std::vector<Group> want = in;
     want[9] = {11, "5120.500"};
@@ -1058,9 +1058,9 @@ TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
   DxfRun run;
   run.fake.rotationDegrees = 0.5;
   ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
-  EXPECT_EQ(run.t.extMinTransformed, 1);
-  EXPECT_EQ(run.t.extMaxTransformed, 1);
+  EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
+  EXPECT_EQ(run.t.Result().extMinTransformed, 1);
+  EXPECT_EQ(run.t.Result().extMaxTransformed, 1);
   const std::vector<Group> out = run.Out();
   auto valueAfter = [&](const std::string& entity, int code) {
     bool in = false;
@@ -1087,9 +1087,9 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   {
     DxfRun run;
     run.fake.rotationDegrees = 0.5;
-    run.t.rotation = 2.0;
+    run.t.settings.rotation = 2.0;
     ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-    EXPECT_EQ(run.t.rotation, 2.0);
+    EXPECT_EQ(run.t.Result().rotation, 2.0);
     const std::vector<Group> out = run.Out();
     EXPECT_NE(std::find(out.begin(), out.end(), Group{50, "32.00000000000000"}), out.end());
   }
@@ -1107,7 +1107,7 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
                               {0, "EOF"}})),
               1);
     // No extents: the turn at the first transformed point, and the log says so.
-    EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+    EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
     EXPECT_NEAR(kx::TextToDouble(run.Out()[6].value), 30.5, 1e-9);
     EXPECT_EQ(run.TraceLines(),
               std::vector<std::string>{"Row 12:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
@@ -1280,8 +1280,8 @@ TEST(DxfTransformer, ArcsAndPolylinesWithoutEntityMarkersAndTheirFailures) {
   EXPECT_EQ(run.TraceLines(), (std::vector<std::string>{"Row 6:Transformed coordinates for Arc are not correct",
                                                         "Row 6:Transformed coordinates for Arc are not correct",
                                                         "Row 44:Transformed coordinates for Arc are not correct"}));
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.pointsFailed, 3);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 3);
 }
 
 TEST(DxfTransformer, PolylineElevationWithoutVertexKeepsItsText) {
@@ -1521,10 +1521,10 @@ TEST(DxfTransformer, EntitiesInTheirOwnSystemMoveThroughTheWorld) {
 
   DxfRun run;
   run.fake.rotationDegrees = 0.5;
-  run.t.decimals = 9;
+  run.t.settings.decimals = 9;
   ASSERT_EQ(run.OnText(Dxf(in)), 1);
-  EXPECT_EQ(run.t.pointsFailed, 0);
-  EXPECT_EQ(run.t.pointsLeft, 0);
+  EXPECT_EQ(run.t.Result().pointsFailed, 0);
+  EXPECT_EQ(run.t.Result().pointsLeft, 0);
   EXPECT_FALSE(run.t.Truncated());
   const std::vector<World> before = WorldPoints(in), after = WorldPoints(run.Out());
   ASSERT_EQ(before.size(), after.size());
@@ -1574,9 +1574,9 @@ TEST(DxfTransformer, EntitiesInTheirOwnSystemThatCannotMoveAreNamed) {
       {51, "90.0"},   {210, "0.0"},    {220, "0.0"},   {230, "-1.0"},  {0, "ENDSEC"},  {0, "EOF"}};
   DxfRun run;
   ASSERT_EQ(run.OnText(Dxf(in)), 1);
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.pointsFailed, 2);
-  EXPECT_EQ(run.t.entitiesNotMoved, 2);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 2);
+  EXPECT_EQ(run.t.Result().entitiesNotMoved, 2);
   const std::vector<Group> out = run.Out();
   ASSERT_EQ(out.size(), in.size());
   for (std::size_t i = 5; i < out.size(); ++i) EXPECT_EQ(out[i].value, in[i].value) << i;
@@ -1614,8 +1614,8 @@ TEST(DxfTransformer, EachHeightNotConvertedCountsOnce) {
                             {0, "EOF"}})),
             1);
   EXPECT_GT(calls.n, 1);  // the turn was worked out with more calls
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.heightsNotConverted, 1);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().heightsNotConverted, 1);
 }
 
 // Fault: a drawing that ends inside a section (no ENDSEC, no EOF) was taken
@@ -1702,9 +1702,9 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
   run.fake.low = 0;
   run.fake.dx = 0.5;
   run.fake.dy = 0.25;
-  run.t.targetCoordType = CT_BL;
-  run.t.angleFormat = AF_DDD;
-  run.t.decimals = 9;
+  run.t.settings.targetCoordType = CT_BL;
+  run.t.settings.angleFormat = AF_DDD;
+  run.t.settings.decimals = 9;
   ASSERT_EQ(
       run.OnText(
           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "23.5"}, {20, "42.5"}, {0, "ENDSEC"}, {0, "EOF"}})),
@@ -1726,11 +1726,11 @@ TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheDrawingsOwnPositions) {
     SCOPED_TRACE(c.fixture);
     DxfRun run;
     run.fake.rotationDegrees = 0.5;
-    run.t.targetCoordType = CT_BL;
-    run.t.angleFormat = AF_DDD;
-    run.t.decimals = 10;
+    run.t.settings.targetCoordType = CT_BL;
+    run.t.settings.angleFormat = AF_DDD;
+    run.t.settings.decimals = 10;
     ASSERT_EQ(run.On(Fixture(c.fixture)), 1);
-    EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+    EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
     const std::vector<std::string> trace = run.TraceLines();
     const std::string want = std::string(":Degrees: angles and directions turn by 0.500000000 degrees, ") + c.where;
     const auto said = std::find_if(trace.begin(), trace.end(),
@@ -1798,7 +1798,7 @@ TEST(DxfTransformer, AppendLogAndDeleteEmptyLog) {
 
 TEST(DxfTransformer, WithoutLoggingNoLogIsWritten) {
   DxfRun run;
-  run.t.logging = 0;
+  run.t.settings.logging = 0;
   ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
   EXPECT_FALSE(fs::exists(run.log));
 }
