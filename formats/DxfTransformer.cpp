@@ -6,201 +6,27 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/Angles.h"
 #include "engine/Types.h"
+#include "formats/DxfRules.h"
+#include "formats/PointCallback.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 
+using dxfrules::IntValue;
+using dxfrules::kArcKind;
+using dxfrules::kElevationPoint;
+using dxfrules::kHatchKind;
+using dxfrules::kLwPolylineKind;
+using dxfrules::kNotPositive;
+using dxfrules::kPi;
+using dxfrules::kPolylineKind;
+using dxfrules::ParseNumber;
+
 namespace {
-
-// The point was left alone: X or Y missing, not a number, zero or negative.
-constexpr int kNotPositive = -1;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Decimals of a turned vector's components.
 constexpr int kVectorDecimals = 12;
-
-// What the groups 10-17 (X), 20-27 (Y) and 30-37 (Z) of an entity, table
-// entry or object are: bit n stands for code 10+n, 20+n, 30+n.
-enum Special : unsigned char {
-  SP_NONE = 0,
-  SP_HATCH,     // boundary edges decide what 11-13 and 50/51 are
-  SP_MLEADER,   // nested context, leader and leader-line data
-  SP_MTEXT,     // 11 is its direction; its embedded object has 10 and 11 the other way round
-  SP_ATTRIB,    // its embedded object: 10 position, 11 direction
-  SP_LEADER,    // 211 direction, 212 and 213 offsets
-  SP_VIEWPORT,  // a paper-space entity whose view data are model-space values
-  SP_GEODATA,   // 12 and 13 by the object's version
-};
-enum AngleRule : unsigned char {
-  AR_NONE = 0,
-  AR_TURN,      // group 50 turns
-  AR_TURN_ADD,  // group 50 turns, and is added when the entity had the default
-};
-struct PointCodes {
-  const char* name;
-  unsigned char pos;      // positions, X and Y
-  unsigned char posZ;     // positions, Z
-  unsigned char dir = 0;  // direction vectors (X and Y; Z is copied)
-  unsigned char len = 0;  // vectors that are lengths
-  AngleRule angle = AR_NONE;
-  Special special = SP_NONE;
-};
-
-constexpr unsigned char B(int code) { return static_cast<unsigned char>(1u << (code % 10)); }
-
-constexpr PointCodes kEntities[] = {
-    {"ARC", 0, 0},         // rebuilt by TransformArc
-    {"LWPOLYLINE", 0, 0},  // rebuilt by TransformLwPolyline
-    {"3DFACE", 0x0F, 0x0F},
-    {"SOLID", 0x0F, 0x0F},
-    {"TRACE", 0x0F, 0x0F},
-    {"SPLINE", B(10) | B(11), B(30) | B(31), B(12) | B(13)},  // control and fit points; tangents
-    {"HELIX", B(10) | B(11), B(30) | B(31), B(12) | B(13)},
-    {"WIPEOUT", B(10), B(30), 0, B(11) | B(12)},  // pixel vectors
-    {"IMAGE", B(10), B(30), 0, B(11) | B(12)},
-    {"ARCALIGNEDTEXT", 0x03, 0x03},
-    {"ATTDEF", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
-    {"ATTRIB", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
-    {"ELLIPSE", B(10), B(30), 0, B(11)},  // the major axis
-    {"HATCH", B(10) | B(11), B(30) | B(31), 0, 0, AR_NONE, SP_HATCH},
-    {"LINE", 0x03, 0x03},
-    {"OLE2FRAME", 0x03, 0x03},
-    {"LIGHT", 0x03, 0x03},
-    {"RAY", B(10), B(30), B(11)},
-    {"XLINE", B(10), B(30), B(11)},
-    {"TABLE", B(10), B(30), B(11)},
-    {"ACAD_TABLE", B(10), B(30), B(11)},
-    {"TOLERANCE", B(10), B(30), B(11)},
-    {"TEXT", 0x03, 0x03, 0, 0, AR_TURN_ADD},
-    {"INSERT", 0x01, 0x01, 0, 0, AR_TURN_ADD},
-    {"SHAPE", 0x01, 0x01, 0, 0, AR_TURN_ADD},
-    {"MTEXT", B(10), B(30), B(11), 0, AR_TURN_ADD, SP_MTEXT},
-    {"CIRCLE", 0x01, 0x01},
-    {"LEADER", 0x01, 0x01, 0, 0, AR_NONE, SP_LEADER},
-    {"POINT", 0x01, 0x01},
-    {"POLYLINE", 0x01, 0x01},
-    {"VERTEX", 0x01, 0x01, 0, 0, AR_TURN},  // 50: curve-fit tangent
-    {"MPOLYGON", 0x01, 0x01},
-    {"MESH", 0x01, 0x01},
-    {"PDFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
-    {"DWFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
-    {"DGNUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
-    {"DIMENSION", 0x7F, 0x7F, 0, 0, AR_TURN},
-    {"ARC_DIMENSION", 0xFF, 0xFF},
-    {"LARGE_RADIAL_DIMENSION", 0x3F, 0x3F},
-    {"MLINE", B(10) | B(11), B(30) | B(31), B(12) | B(13)},  // start, vertices; segment and miter directions
-    {"MULTILEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
-    {"MLEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
-    {"VIEWPORT", B(12) | B(17), B(37), B(16), 0, AR_NONE, SP_VIEWPORT},  // 10 is on paper
-};
-constexpr int kArcKind = 0;
-constexpr int kLwPolylineKind = 1;
-
-enum TableKind : int { TK_UCS = 0, TK_VIEW, TK_VPORT };
-constexpr PointCodes kTables[] = {
-    {"UCS", B(10), B(30), B(11) | B(12)},           // origin; axes
-    {"VIEW", B(10) | B(12), B(30) | B(32), B(11)},  // centre, target; direction
-    {"VPORT", B(12) | B(17), B(37), B(16)},         // centre, target; direction
-};
-
-constexpr PointCodes kObjects[] = {
-    {"DIMASSOC", 0x01, 0x01},
-    {"SPATIAL_FILTER", 0x01, 0x01},
-    {"GEODATA", 0x01, 0x01, 0, 0, AR_NONE, SP_GEODATA},
-};
-constexpr int kGeoDataKind = 2;
-
-// Header variables: model-space positions and directions. The limits, the
-// grid and snap spacings and every paper-space variable are copied.
-constexpr const char* kHeaderPositions[] = {"$INSBASE", "$EXTMIN", "$EXTMAX", "$UCSORG", "$SNAPBASE"};
-constexpr const char* kHeaderDirections[] = {"$VIEWDIR"};
-
-template <std::size_t N>
-int FindName(const PointCodes (&table)[N], std::string_view name) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (DxfNameIs(name, table[i].name)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-// The class of a code by its tens: 1x X, 2x Y, 3x Z (in any hundred).
-int SlotClass(int code) {
-  switch ((code % 100) / 10) {
-    case 1:
-      return DGC_X;
-    case 2:
-      return DGC_Y;
-    case 3:
-      return DGC_Z;
-    default:
-      return DGC_OTHER;
-  }
-}
-
-int ClassByCodes(const PointCodes& p, int code, int* role) {
-  *role = DVR_POSITION;
-  if (code >= 10 && code <= 37) {
-    const int cls = SlotClass(code);
-    const unsigned bit = 1u << (code % 10);
-    if (code % 10 > 7) return DGC_OTHER;
-    if (cls == DGC_Z) return (p.posZ & bit) ? DGC_Z : DGC_OTHER;
-    if (p.pos & bit) return cls;
-    if (p.dir & bit) {
-      *role = DVR_DIRECTION;
-      return cls;
-    }
-    if (p.len & bit) {
-      *role = DVR_LENGTH;
-      return cls;
-    }
-    return DGC_OTHER;
-  }
-  if (code == 50 && p.angle != AR_NONE) return DGC_ANGLE;
-  return DGC_OTHER;
-}
-
-// The X or Y class of a vector group, Z groups of vectors being copied.
-int VectorClass(int code, int role, int* roleOut) {
-  const int cls = SlotClass(code);
-  if (cls == DGC_Z && role != DVR_POSITION) return DGC_OTHER;
-  *roleOut = role;
-  return cls;
-}
-
-int IntValue(const DxfGroup& g) {
-  long long v = 0;
-  bool overflow = false;
-  const std::string_view t = g.Value();
-  if (kx::ParseInteger(t, &v, &overflow) == 0 || overflow) return 0;
-  return static_cast<int>(v);
-}
-
-DxfSection SectionOf(std::string_view name) {
-  if (DxfNameIs(name, "HEADER")) return DS_HEADER;
-  if (DxfNameIs(name, "CLASSES")) return DS_CLASSES;
-  if (DxfNameIs(name, "TABLES")) return DS_TABLES;
-  if (DxfNameIs(name, "BLOCKS")) return DS_BLOCKS;
-  if (DxfNameIs(name, "ENTITIES")) return DS_ENTITIES;
-  if (DxfNameIs(name, "OBJECTS")) return DS_OBJECTS;
-  if (DxfNameIs(name, "THUMBNAILIMAGE")) return DS_THUMBNAILIMAGE;
-  return DS_NONE;
-}
-
-// The number at the start of the text, a decimal comma read as a point.
-// False (value 0) when the text does not start with one.
-bool ParseNumber(std::string_view text, double* value) {
-  char buf[256];
-  if (text.size() < sizeof buf) {
-    for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
-    return kx::ParseDouble(std::string_view(buf, text.size()), value) > 0;
-  }
-  return kx::ParseDouble(text, value) > 0;
-}
-
-double Degrees(double radians) { return RadiansToAngle(radians, AF_DDD); }
 
 // Header extents that writers leave unset (+-1e20).
 bool IsUnsetExtent(double v) { return !(std::fabs(v) < 1e19); }
@@ -238,13 +64,13 @@ void DxfTransformer::DeleteEmptyLog(const CPlainString& path) {
 
 void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {
   char buf[256];
-  const char* prefix = kx::Text(prefixId, english);
+  const char* prefix = kx::Text(prefixId, settings.english);
   std::size_t n = std::min(std::strlen(prefix), sizeof buf - 40);
   std::memcpy(buf, prefix, n);
   n = static_cast<std::size_t>(std::to_chars(buf + n, buf + n + 16, row).ptr - buf);
   const std::size_t s = std::min(std::strlen(suffix), sizeof buf - n);
   std::memcpy(buf + n, suffix, s);
-  AppendLog(logFile, std::string_view(buf, n + s));
+  AppendLog(settings.logFile, std::string_view(buf, n + s));
 }
 
 // ---- writing ----
@@ -282,14 +108,16 @@ void DxfTransformer::WriteKept(const KeptGroup& k, std::string_view value) {
 }
 
 std::size_t DxfTransformer::CoordinateText(char* buf, std::size_t size, double value) const {
-  if (targetCoordType == CT_BL) {
-    const std::size_t n = FormatAngleTo(buf, size, value, angleFormat, decimals);
+  if (settings.targetCoordType == CT_BL) {
+    const std::size_t n = FormatAngleTo(buf, size, value, settings.angleFormat, settings.decimals);
     if (n) return n;
   }
-  return kx::FormatFixed(buf, size, value, decimals);
+  return kx::FormatFixed(buf, size, value, settings.decimals);
 }
 
 // ---- reading and sections ----
+
+// ---- reading ----
 
 const DxfGroup* DxfTransformer::ReadGroup() {
   const DxfGroup* g = reader_.Next();
@@ -303,258 +131,16 @@ const DxfGroup* DxfTransformer::ReadGroup() {
   return g;
 }
 
-void DxfTransformer::TrackSection(const DxfGroup& g) {
-  if (g.code == 0 && g.ValueIs("SECTION")) {
-    sectionStart_ = true;
-  } else if (sectionStart_ && g.code == 2) {
-    section_ = SectionOf(g.Value());
-    sectionStart_ = false;
-    sectionNamed_ = true;
-    objectKind_ = -1;
-    tableKind_ = -1;
-    tableNameNext_ = false;
-    headerVar_ = HV_OTHER;
-    headerVarListed_ = false;
-  }
-  if (g.ValueIs("ENDSEC")) {
-    sectionStart_ = false;
-    if (g.code == 0 && section_ == DS_HEADER) headerEnds_ = true;
-  }
-}
-
-int DxfTransformer::ClassifyGroup(const DxfGroup& g) {
-  switch (section_) {
-    case DS_HEADER:
-      return ClassifyHeaderGroup(g);
-    case DS_CLASSES:
-      return ClassifyClassesGroup(g);
-    case DS_TABLES:
-      return ClassifyTablesGroup(g);
-    case DS_BLOCKS:
-      return ClassifyBlocksGroup(g);
-    case DS_ENTITIES:
-      return ClassifyEntitiesGroup(g);
-    case DS_OBJECTS:
-      return ClassifyObjectsGroup(g);
-    default:
-      return ClassifyOtherGroup(g);
-  }
-}
-
-int DxfTransformer::ClassifyHeaderGroup(const DxfGroup& g) {
-  if (g.code == 9) {
-    const std::string_view name = g.Value();
-    headerVar_ = DxfNameIs(name, "$EXTMIN") ? HV_EXTMIN : DxfNameIs(name, "$EXTMAX") ? HV_EXTMAX : HV_OTHER;
-    headerVarListed_ = false;
-    headerVarRole_ = DVR_POSITION;
-    for (const char* v : kHeaderPositions) {
-      if (DxfNameIs(name, v)) headerVarListed_ = true;
-    }
-    for (const char* v : kHeaderDirections) {
-      if (DxfNameIs(name, v)) {
-        headerVarListed_ = true;
-        headerVarRole_ = DVR_DIRECTION;
-      }
-    }
-    return DGC_OTHER;
-  }
-  role_ = headerVarRole_;
-  if (headerVarListed_ && (g.code == 10 || g.code == 20 || (g.code == 30 && headerVarRole_ == DVR_POSITION)))
-    return g.code / 10;
-  return DGC_OTHER;
-}
-
-int DxfTransformer::ClassifyClassesGroup(const DxfGroup&) { return DGC_OTHER; }
-
-int DxfTransformer::ClassifyTablesGroup(const DxfGroup& g) {
-  if (g.code == 0) {
-    // The name of a table follows its TABLE group; entries (VPORT, UCS, ...)
-    // name themselves with a code 2 too, which must not rename the table.
-    tableNameNext_ = g.ValueIs("TABLE");
-    if (tableNameNext_ || g.ValueIs("ENDTAB")) tableKind_ = -1;
-    return DGC_OTHER;
-  }
-  if (tableNameNext_) {
-    tableNameNext_ = false;
-    if (g.code == 2) {
-      tableKind_ = FindName(kTables, g.Value());
-      return DGC_OTHER;
-    }
-  }
-  if (tableKind_ < 0) return DGC_OTHER;
-  if (tableKind_ == TK_UCS && g.code >= 30 && g.code <= 32 && previousCode_ == 71) return DGC_OTHER;
-  return ClassByCodes(kTables[tableKind_], g.code, &role_);
-}
-
-int DxfTransformer::ClassifyBlocksGroup(const DxfGroup& g) {
-  if (g.code == 0) objectKind_ = -1;
-  return DGC_OTHER;
-}
-
-int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
-  role_ = DVR_POSITION;
-  if (g.code == 0) {
-    objectKind_ = FindName(kEntities, g.Value());
-    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = false;
-    hatchEdge_ = mleaderLevel_ = 0;
-    insertAt_ = std::string::npos;
-    if (objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD) {
-      buffering_ = true;
-      entityBuf_.clear();
-    }
-    return DGC_OTHER;
-  }
-  if (objectKind_ < 0) return DGC_OTHER;
-  const PointCodes& rule = kEntities[objectKind_];
-  if (g.code == 67) {
-    paper_ = IntValue(g) != 0;
-    return DGC_OTHER;
-  }
-  // Paper space is copied; a viewport's view of model space is not paper.
-  if (paper_ && rule.special != SP_VIEWPORT) return DGC_OTHER;
-  switch (rule.special) {
-    case SP_HATCH:
-      return ClassifyHatchGroup(g);
-    case SP_MLEADER:
-      return ClassifyMLeaderGroup(g);
-    case SP_MTEXT:
-    case SP_ATTRIB:
-      if (g.code == 101) {
-        embedded_ = true;
-        return DGC_OTHER;
-      }
-      if (embedded_ && g.code % 10 <= 1 && g.code >= 10 && g.code <= 31) {
-        // The embedded MTEXT of an MTEXT: 10 direction, 11 position; of an
-        // attribute: 10 position, 11 direction.
-        const bool position = (g.code % 10 == 1) == (rule.special == SP_MTEXT);
-        return VectorClass(g.code, position ? DVR_POSITION : DVR_DIRECTION, &role_);
-      }
-      if (rule.special == SP_MTEXT && g.code == 11) angleSeen_ = true;
-      break;
-    case SP_LEADER:
-      if (g.code >= 211 && g.code <= 233 && g.code % 10 >= 1 && g.code % 10 <= 3)
-        return VectorClass(g.code, g.code % 10 == 1 ? DVR_DIRECTION : DVR_LENGTH, &role_);
-      break;
-    default:
-      break;
-  }
-  const int cls = ClassByCodes(rule, g.code, &role_);
-  if (cls == DGC_ANGLE) angleSeen_ = true;
-  return cls;
-}
-
-int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
-  switch (g.code) {
-    case 92:  // a boundary path starts; bit 2: a polyline path
-      hatchPolyline_ = (IntValue(g) & 2) != 0;
-      hatchEdge_ = 0;
-      return DGC_OTHER;
-    case 72:  // edge type, or the bulge flag of a polyline path
-      if (!hatchPolyline_) hatchEdge_ = IntValue(g);
-      return DGC_OTHER;
-    case 75:  // the style follows the paths
-      hatchPolyline_ = false;
-      hatchEdge_ = 0;
-      return DGC_OTHER;
-    case 11:
-    case 21:
-      // The major axis of an elliptic edge; elsewhere an end or fit point.
-      return VectorClass(g.code, hatchEdge_ == 3 ? DVR_LENGTH : DVR_POSITION, &role_);
-    case 12:
-    case 22:
-    case 13:
-    case 23:  // tangents of a spline edge
-      return hatchEdge_ == 4 ? VectorClass(g.code, DVR_DIRECTION, &role_) : DGC_OTHER;
-    case 50:
-    case 51:  // angles of a circular edge (elliptic edges hold parameters)
-      return hatchEdge_ == 2 ? DGC_HATCH_ARC_ANGLE : DGC_OTHER;
-    default:
-      return ClassByCodes(kEntities[objectKind_], g.code, &role_);
-  }
-}
-
-// Complexity: a table of the MLEADER group codes by nesting level, in the order
-// of the format's description; read for every group, so kept on one hot path.
-int DxfTransformer::ClassifyMLeaderGroup(const DxfGroup& g) {
-  switch (g.code) {
-    case 300:
-      mleaderLevel_ = 1;
-      return DGC_OTHER;  // CONTEXT_DATA{
-    case 301:
-      mleaderLevel_ = 0;
-      return DGC_OTHER;
-    case 302:
-      mleaderLevel_ = 2;
-      return DGC_OTHER;  // LEADER{
-    case 303:
-      mleaderLevel_ = 1;
-      return DGC_OTHER;
-    case 304:
-      if (g.ValueIs("LEADER_LINE{")) mleaderLevel_ = 3;
-      return DGC_OTHER;
-    case 305:
-      mleaderLevel_ = 2;
-      return DGC_OTHER;
-    default:
-      break;
-  }
-  const int tens = (g.code % 100) / 10;
-  const int n = g.code % 10;
-  if (tens < 1 || tens > 3) {
-    if (mleaderLevel_ == 1 && (g.code == 42 || g.code == 46)) return DGC_ANGLE_RADIANS;  // text, block rotation
-    return DGC_OTHER;
-  }
-  int role = -1;
-  if (g.code >= 110 && g.code <= 132) {
-    if (mleaderLevel_ == 1) role = n == 0 ? DVR_POSITION : n <= 2 ? DVR_DIRECTION : -1;  // plane origin, axes
-  } else if (g.code < 40) {
-    switch (mleaderLevel_) {
-      case 1:  // base point, text position and direction, block position
-        role = n == 0 || n == 2 || n == 5 ? DVR_POSITION : n == 3 ? DVR_DIRECTION : -1;
-        break;
-      case 2:  // last leader point, dogleg direction, break points
-        role = n == 0 || n == 2 || n == 3 ? DVR_POSITION : n == 1 ? DVR_DIRECTION : -1;
-        break;
-      case 3:  // vertices and break points
-        role = n <= 2 ? DVR_POSITION : -1;
-        break;
-      default:
-        break;
-    }
-  }
-  if (role < 0) return DGC_OTHER;
-  return VectorClass(g.code, role, &role_);
-}
-
-int DxfTransformer::ClassifyObjectsGroup(const DxfGroup& g) {
-  role_ = DVR_POSITION;
-  if (g.code == 0) {
-    objectKind_ = FindName(kObjects, g.Value());
-    geoVersion_ = 2;
-    return DGC_OTHER;
-  }
-  if (objectKind_ < 0) return DGC_OTHER;
-  if (objectKind_ == kGeoDataKind) {
-    // Version 2: 12 the north direction, 13 the mesh's drawing points;
-    // version 1: 12 the mesh's drawing points. 11 and the target points
-    // are geographic and stay.
-    if (g.code == 90) geoVersion_ = IntValue(g);
-    if (g.code == 12 || g.code == 22)
-      return VectorClass(g.code, geoVersion_ >= 2 ? DVR_DIRECTION : DVR_POSITION, &role_);
-    if ((g.code == 13 || g.code == 23) && geoVersion_ >= 2) return VectorClass(g.code, DVR_POSITION, &role_);
-  }
-  return ClassByCodes(kObjects[objectKind_], g.code, &role_);
-}
-
-int DxfTransformer::ClassifyOtherGroup(const DxfGroup&) { return DGC_OTHER; }
-
 // ---- points ----
 
 int DxfTransformer::CallPoint(double* x, double* y, double* h) {
+  lastHeightMissing_ = false;
   if (!pointCallback_) return 0;
+  const double heightIn = *h;
   const int r = pointCallback_(x, y, h, callbackData_);
   if (r != 0) return r;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h)) return 1;
+  lastHeightMissing_ = *h == kNoHeight && heightIn != kNoHeight;
   return 0;
 }
 
@@ -584,18 +170,35 @@ int DxfTransformer::TransformPendingPoint() {
   double x = 0, y = 0, z = 0;
   const bool okX = gx.present && ParseNumber(gx.value, &x);
   const bool okY = gy.present && ParseNumber(gy.value, &y);
-  if (!okX || !okY || x <= 0 || y <= 0) return kNotPositive;
-  if (gz.present) ParseNumber(gz.value, &z);
+  if (!okX || !okY) return kNotPositive;
+  if (gz.present)
+    ParseNumber(gz.value, &z);
+  else if (ocs_.active)
+    z = ocs_.elevation;
+  if (ocs_.active && pending_.base == 10 &&
+      (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
+    // The elevation point of a 2D polyline or a hatch: X and Y are not a
+    // position; its Z moves with the plane.
+    if (!ocs_.blocked && gz.present && std::fabs(ocs_.shift) >= 0.001) {
+      char bz[512];
+      const std::size_t lz = kx::FormatFixed(bz, sizeof bz, z + ocs_.shift, settings.decimals);
+      if (lz) gz.text.assign(bz, lz);
+    }
+    return kElevationPoint;
+  }
+  if (!ocs_.active && (x <= 0 || y <= 0)) return kNotPositive;
   double nx = x, ny = y, nz = z;
-  const int r = CallPoint(&nx, &ny, &nz);
+  const int r = EntityPoint(&nx, &ny, &nz);
   if (r != 0) return r;
-  ProbeAt(x, y, nx, ny, reader_.LineCount());
+  const bool heightMissing = lastHeightMissing_;
+  if (!ocs_.active && section_ == DS_ENTITIES) ProbeAt(x, y, nx, ny, Row());
+  lastHeightMissing_ = heightMissing;
   char bx[512], by[512], bz[512];
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
   std::size_t lz = 0;
   const bool heightChanged = gz.present && std::fabs(nz - z) >= 0.001;
-  if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, decimals);
+  if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, settings.decimals);
   if (lx == 0 || ly == 0 || (heightChanged && lz == 0)) return 1;
   gx.text.assign(bx, lx);
   gy.text.assign(by, ly);
@@ -608,11 +211,24 @@ void DxfTransformer::TurnPendingVector() {
   CoordGroup& gy = pending_.xyz[1];
   double x = 0, y = 0;
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y)) return;
-  const double s = pending_.role == DVR_LENGTH ? scale : 1.0;
-  if ((x == 0 && y == 0) || (rotation == 0 && s == 1.0)) return;
-  const double a = rotation * kPi / 180.0;
-  const double nx = s * (x * std::cos(a) - y * std::sin(a));
-  const double ny = s * (x * std::sin(a) + y * std::cos(a));
+  const double s = pending_.role == DVR_LENGTH ? result_.scale : 1.0;
+  if ((x == 0 && y == 0) || (result_.rotation == 0 && s == 1.0)) return;
+  double nx = 0, ny = 0;
+  if (ocs_.active) {
+    // In the entity's plane; a direction keeps its length.
+    if (ocs_.blocked) return;
+    nx = ocs_.m[0] * x + ocs_.m[1] * y;
+    ny = ocs_.m[2] * x + ocs_.m[3] * y;
+    if (pending_.role != DVR_LENGTH) {
+      const double k = std::hypot(x, y) / std::hypot(nx, ny);
+      nx *= k;
+      ny *= k;
+    }
+  } else {
+    const double a = result_.rotation * kPi / 180.0;
+    nx = s * (x * std::cos(a) - y * std::sin(a));
+    ny = s * (x * std::sin(a) + y * std::cos(a));
+  }
   char bx[512], by[512];
   const std::size_t lx = kx::FormatFixed(bx, sizeof bx, nx, kVectorDecimals);
   const std::size_t ly = kx::FormatFixed(by, sizeof by, ny, kVectorDecimals);
@@ -621,24 +237,29 @@ void DxfTransformer::TurnPendingVector() {
   gy.text.assign(by, ly);
 }
 
-void DxfTransformer::CountPoint(int result, int row, bool log) {
-  if (result == 0)
-    ++pointsMoved;
-  else if (result == kNotPositive)
-    ++pointsLeft;
-  else
-    ++pointsFailed;
-  if (!log || !logging || result == 0) return;
+void DxfTransformer::CountPoint(int result, int row, PointFailure failure, bool heightMissing) {
+  if (result == 0) {
+    ++result_.pointsMoved;
+    if (heightMissing) ++result_.heightsNotConverted;
+    return;
+  }
   if (result == kNotPositive)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
+    ++result_.pointsLeft;
   else
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfArcNotCorrect, english), row);
+    ++result_.pointsFailed;
+  if (!settings.logging) return;
+  if (result == kNotPositive)
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, settings.english), row);
+  else if (failure == PF_ERROR_IN_ROW)
+    LogRow(kx::TextId::FmtErrorInRow, "", row);
+  else
+    LogRow(kx::TextId::FmtRow,
+           kx::Text(failure == PF_ARC ? kx::TextId::DxfArcNotCorrect : kx::TextId::DxfNotCorrect, settings.english),
+           row);
 }
 
-// Complexity: one step of the streaming point state machine; the pending point,
-// the header extents and the counts are shared, and it is the measured hot path.
 void DxfTransformer::EndPendingPoint(EndKind kind) {
-  const int row = reader_.LineCount();
+  const int row = Row();
   if (pending_.role != DVR_POSITION) {
     TurnPendingVector();
   } else {
@@ -650,33 +271,24 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       unset = IsUnsetExtent(x) || IsUnsetExtent(y);
       if (x != 0 && y != 0 && !unset) {
         const int at = pending_.var == HV_EXTMIN ? 0 : 2;
-        extents[at] = x;
-        extents[at + 1] = y;
+        result_.extents[at] = x;
+        result_.extents[at + 1] = y;
         if (CallPoint(&x, &y, &h) == 0) {
-          extents[4 + at] = x;
-          extents[4 + at + 1] = y;
-          (pending_.var == HV_EXTMIN ? extMinTransformed : extMaxTransformed) = 1;
+          result_.extents[4 + at] = x;
+          result_.extents[4 + at + 1] = y;
+          (pending_.var == HV_EXTMIN ? result_.extMinTransformed : result_.extMaxTransformed) = 1;
         }
       }
     }
     // Unset extents are copied as they stand, without a word.
-    const int r = unset ? 0 : TransformPendingPoint();
-    if (!unset) {
-      if (r == 0)
-        ++pointsMoved;
-      else if (r == kNotPositive)
-        ++pointsLeft;
-      else
-        ++pointsFailed;
+    int r = unset ? 0 : TransformPendingPoint();
+    if (r == kElevationPoint) {
+      unset = true;
+      r = 0;
     }
-    if (logging && r != 0) {
-      if (r == kNotPositive)
-        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, english), row);
-      else if (kind == END_NEW_POINT)
-        LogRow(kx::TextId::FmtErrorInRow, "", row);
-      else
-        LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotCorrect, english), row);
-    }
+    if (!unset)
+      CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT,
+                 pending_.xyz[2].present && lastHeightMissing_);
   }
   for (const CoordGroup& c : pending_.xyz) {
     if (c.present) WriteGroup(c.code, c.text);
@@ -685,114 +297,6 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
   if (buffering_ && insertAt_ == std::string::npos && pending_.role == DVR_POSITION && pending_.base == 10)
     insertAt_ = entityBuf_.size();
   pending_.active = false;
-}
-
-void DxfTransformer::ComputeRotation() {
-  // In degrees the diagonal's direction is skewed by the shorter degree of
-  // longitude: runs to or from degrees take the turn at the first point.
-  if (probeDone_ || !extMinTransformed || !extMaxTransformed || InDegrees()) return;
-  double before = 0, after = 0, d1 = 0, d2 = 0;
-  // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
-  PlaneDirectionDistance(extents[1], extents[0], extents[3], extents[2], &before, &d1);
-  PlaneDirectionDistance(extents[5], extents[4], extents[7], extents[6], &after, &d2);
-  if (!(d1 > 0) || !(d2 > 0)) return;
-  double r = Degrees(before) - Degrees(after);
-  if (r > 180.0)
-    r -= 360.0;
-  else if (r <= -180.0)
-    r += 360.0;
-  const double s = d2 / d1;
-  if (!std::isfinite(r) || !std::isfinite(s) || !(s > 0)) return;
-  probeDone_ = true;
-  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
-  if (!rotationPreset_) {
-    rotation = r;
-    rotationFixed_ = true;
-  }
-}
-
-void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) {
-  if (probeDone_ || section_ == DS_HEADER) return;
-  // Images of short steps north and east of the point: the difference of
-  // the images of both sides, or of one side and the point near an edge of
-  // the area.
-  const double step = sourceCoordType == CT_BL ? 1e-4 : 10.0;
-  double vx[2] = {0, 0}, vy[2] = {0, 0};
-  for (int axis = 0; axis < 2; ++axis) {
-    double ix[2] = {nx, nx}, iy[2] = {ny, ny};
-    double span = 0;
-    for (int side = 0; side < 2; ++side) {
-      const double sign = side == 0 ? 1.0 : -1.0;
-      double px = axis == 1 ? x + sign * step : x;
-      double py = axis == 0 ? y + sign * step : y;
-      double ph = 0;
-      if (CallPoint(&px, &py, &ph) != 0) continue;
-      ix[side] = px;
-      iy[side] = py;
-      span += step;
-    }
-    if (span == 0) return;
-    vx[axis] = (ix[0] - ix[1]) * step / span;
-    vy[axis] = (iy[0] - iy[1]) * step / span;
-  }
-  const double north = std::hypot(vx[0], vy[0]);
-  const double area = std::fabs(vx[1] * vy[0] - vx[0] * vy[1]);
-  if (!(north > 0) || !(area > 0)) return;
-  // The image of north, clockwise from north; the drawing turns against it.
-  double r = -std::atan2(vx[0], vy[0]) * 180.0 / kPi;
-  if (std::fabs(r) < 1e-12) r = 0;
-  if (r <= -180.0) r += 360.0;
-  const double s = std::sqrt(area) / step;
-  if (!std::isfinite(r) || !std::isfinite(s)) return;
-  probeDone_ = true;
-  scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
-  if (rotationPreset_) return;
-  rotation = r;
-  rotationFixed_ = true;
-  if (r == 0) return;
-  char turn[64];
-  const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
-  char text[512];
-  const char* format = kx::Text(InDegrees() ? kx::TextId::DxfDegreesTurn : kx::TextId::DxfNoExtents, english);
-  const std::string t(turn, n);
-  std::snprintf(text, sizeof text, format, t.c_str());
-  turnNote.assign(text + 1);  // without the row's colon
-  if (logging) LogRow(kx::TextId::FmtRow, text, row);
-}
-
-void DxfTransformer::ProbeAhead() {
-  DxfGroupReader scan;
-  if (!scan.Open(inputPath_)) return;
-  // Up to the group just read, then the section's groups: the first X and
-  // Y pair of a model-space entity that transforms.
-  const int at = reader_.LineCount();
-  while (scan.LineCount() < at) {
-    if (!scan.Next()) return;
-  }
-  // Vectors among the pairs are far too short to transform.
-  bool paper = false, haveX = false;
-  int xCode = 0;
-  double x = 0;
-  while (const DxfGroup* g = scan.Next()) {
-    if (g->code == 0) {
-      if (g->ValueIs("ENDSEC")) break;
-      paper = haveX = false;
-    } else if (g->code == 67) {
-      paper = IntValue(*g) != 0;
-    } else if (g->code >= 10 && g->code <= 18 && !paper) {
-      haveX = ParseNumber(g->Value(), &x);
-      xCode = g->code;
-      continue;
-    } else if (haveX && g->code == xCode + 10) {
-      double y = 0;
-      if (ParseNumber(g->Value(), &y) && x > 0 && y > 0) {
-        double nx = x, ny = y, nh = 0;
-        if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(x, y, nx, ny, scan.LineCount());
-        if (probeDone_) break;
-      }
-    }
-    haveX = false;
-  }
 }
 
 std::string_view DxfTransformer::TurnedAngle(std::string_view value, double turn, std::string_view asRead) {
@@ -811,11 +315,12 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
   for (int i = 0; i < count; ++i) {
     const HeldAngle& h = held_[i];
     // A clockwise edge holds its angles as 360 less the angle.
-    const double turn = clockwise ? -rotation : rotation;
+    const double turn = clockwise ? -result_.rotation : result_.rotation;
     std::string_view value = h.valueLine;
-    if (h.number) {
+    if (h.number && !(ocs_.active && ocs_.blocked)) {
       char buf[512];
-      const std::size_t n = kx::FormatFixed(buf, sizeof buf, h.value + turn, 14);
+      const double turned = ocs_.active ? TurnAngle(h.value, clockwise) : h.value + turn;
+      const std::size_t n = kx::FormatFixed(buf, sizeof buf, turned, 14);
       if (n) {
         angleText_.assign(buf, n);
         value = angleText_;
@@ -828,16 +333,17 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
 void DxfTransformer::FlushEntity() {
   if (!buffering_) return;
   buffering_ = false;
-  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && rotation != 0;
+  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && result_.rotation != 0 &&
+                   !(ocs_.active && ocs_.blocked);
   if (!add) {
     out_.WriteRaw(entityBuf_);
     return;
   }
   out_.WriteRaw(std::string_view(entityBuf_).substr(0, insertAt_));
   char buf[512];
-  const std::size_t n = kx::FormatFixed(buf, sizeof buf, rotation, 14);
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, ocs_.active ? TurnAngle(0, false) : result_.rotation, 14);
   WriteGroup(50, std::string_view(buf, n));
-  ++anglesAdded;
+  ++result_.anglesAdded;
   out_.WriteRaw(std::string_view(entityBuf_).substr(insertAt_));
 }
 
@@ -849,11 +355,16 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
     if (heldCount_) FlushHeldAngles(false);
     FlushEntity();
+    // A 2D polyline's vertices are replayed in its own system.
+    if (!replaying_) ocs_.active = false;
   }
   TrackSection(g);
   if (sectionNamed_) {
     sectionNamed_ = false;
-    if (section_ == DS_ENTITIES && !probeDone_) ProbeAhead();
+    if (section_ != DS_HEADER && !probeDone_ && !probeTried_) {
+      probeTried_ = true;
+      ProbeAhead();
+    }
   }
   const int cls = ClassifyGroup(g);
   previousCode_ = g.code;
@@ -875,12 +386,14 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   std::string_view value = g.valueLine;
-  if (cls == DGC_ANGLE)
-    value = TurnedAngle(g.Value(), rotation, value);
+  if (cls == DGC_ANGLE && ocs_.active)
+    value = OcsTurnedAngle(g.Value(), false, value);
+  else if (cls == DGC_ANGLE)
+    value = TurnedAngle(g.Value(), result_.rotation, value);
   else if (cls == DGC_ANGLE_RADIANS)
-    value = TurnedAngle(g.Value(), rotation * kPi / 180.0, value);
+    value = TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, value);
   else if (cls == DGC_HATCH_ARC_ANGLE)
-    value = TurnedAngle(g.Value(), rotation, value);
+    value = TurnedAngle(g.Value(), result_.rotation, value);
   if (g.code == kDxfBadCode) {
     Emit(g.codeLine);
     Emit("\r\n");
@@ -894,6 +407,8 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
       TransformArc();
     else if (objectKind_ == kLwPolylineKind)
       TransformLwPolyline();
+    else if (ocsKind_ && !replaying_)
+      ReadAheadForExtrusion();
   }
 }
 
@@ -911,29 +426,29 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;
   rotationFixed_ = false;
-  rotationPreset_ = rotation != 0;
-  probeDone_ = false;
-  scale = 1.0;
-  pointsMoved = pointsFailed = pointsLeft = anglesAdded = 0;
-  turnNote.clear();
+  result_ = DxfResult{};
+  result_.rotation = settings.rotation;
+  rotationPreset_ = result_.rotation != 0;
+  probeDone_ = probeTried_ = false;
+  ocs_ = Ocs{};
+  ocsKind_ = hatchPaths_ = replaying_ = inSection_ = false;
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;
   geoVersion_ = 2;
   insertAt_ = std::string::npos;
   pending_.active = false;
-  truncated_ = false;
   lastProgress_ = -1;
 
   inputPath_ = inputPath;
   if (!reader_.Open(inputPath_)) return 0;
   if (reader_.IsBinary()) {
     reader_.Close();
-    if (logging) {
+    if (settings.logging) {
       CPlainString line;
-      line.Format(kx::Text(kx::TextId::DxfBinary, english), input.c_str());
-      AppendLog(logFile, line.View());
-      DeleteEmptyLog(logFile);
+      line.Format(kx::Text(kx::TextId::DxfBinary, settings.english), input.c_str());
+      AppendLog(settings.logFile, line.View());
+      DeleteEmptyLog(settings.logFile);
     }
     return 0;
   }
@@ -950,300 +465,40 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   status_.CallStep(0);
   if (status_.SetText) {
     CPlainString text;
-    text.Format(kx::Text(kx::TextId::FmtTransformFile, english), input.c_str());
+    text.Format(kx::Text(kx::TextId::FmtTransformFile, settings.english), input.c_str());
     status_.CallSetText(text);
   }
-  if (logging) {
+  if (settings.logging) {
     CPlainString line;
-    line.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), input.c_str(), output.c_str());
-    AppendLog(logFile, line.View());
+    line.Format(kx::Text(kx::TextId::FmtTransformFileInFile, settings.english), input.c_str(), output.c_str());
+    AppendLog(settings.logFile, line.View());
   }
 
   while (const DxfGroup* g = ReadGroup()) HandleGroup(*g);
 
   if (pending_.active) {
     EndPendingPoint(END_OF_INPUT);
-    truncated_ = true;
+    result_.truncated = true;
   }
   if (heldCount_) {
     FlushHeldAngles(false);
-    truncated_ = true;
+    result_.truncated = true;
   }
+  // A section that was opened and not closed: the drawing is cut short.
+  if (inSection_ || sectionStart_) result_.truncated = true;
   FlushEntity();
   if (reader_.HasDanglingLine()) {
     out_.WriteRaw(reader_.DanglingLine());
     out_.WriteRaw("\r\n");
-    if (!TrimDxfText(reader_.DanglingLine()).empty()) truncated_ = true;
+    if (!TrimDxfText(reader_.DanglingLine()).empty()) result_.truncated = true;
   }
-  if (truncated_ && logging)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, english), reader_.LineCount());
+  if (result_.truncated && settings.logging)
+    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfTruncated, settings.english), reader_.LineCount());
   reader_.Close();
   const bool written = out_.Commit();
-  if (logging)
-    DeleteEmptyLog(logFile);
+  if (settings.logging)
+    DeleteEmptyLog(settings.logFile);
   else
     log_.Close();
   return written ? 1 : 0;
-}
-
-// ---- arcs and light-weight polylines ----
-
-bool DxfTransformer::ReadEntityGroups(int* markerAt) {
-  keptCount_ = 0;
-  paper_ = false;
-  *markerAt = -1;
-  while (const DxfGroup* g = ReadGroup()) {
-    if (g->code == 0 || g->code == 1001) {
-      reader_.PushBack();
-      return true;
-    }
-    if (keptCount_ == kept_.size()) kept_.emplace_back();
-    KeptGroup& k = kept_[keptCount_];
-    k.code = g->code;
-    k.codeLine.assign(g->codeLine);
-    k.valueLine.assign(g->valueLine);
-    k.value.assign(g->Value());
-    if (*markerAt < 0 && g->code == 100 && g->ValueIs("ACDBENTITY")) *markerAt = static_cast<int>(keptCount_);
-    if (g->code == 67 && IntValue(*g) != 0) paper_ = true;
-    ++keptCount_;
-  }
-  return false;
-}
-
-int DxfTransformer::TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
-                                         DxfArcGeometry* out) {
-  out->x = x;
-  out->y = y;
-  out->h = h;
-  out->radius = radius;
-  out->start = start;
-  out->end = end;
-  out->centreOnly = true;
-  const bool degenerate =
-      !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
-  double cx = x, cy = y, ch = h;
-  if (degenerate) {
-    const int r = CallPoint(&cx, &cy, &ch);
-    if (r != 0) return r;
-    out->x = cx;
-    out->y = cy;
-    out->h = ch;
-    return 0;
-  }
-  const double angles[3] = {start, (start + end) / 2.0, end};
-  double px[3], py[3];
-  int results[3];
-  for (int i = 0; i < 3; ++i) {
-    const double a = angles[i] * kPi / 180.0;
-    px[i] = x + radius * std::cos(a);
-    py[i] = y + radius * std::sin(a);
-    double ph = h;
-    results[i] = CallPoint(&px[i], &py[i], &ph);
-  }
-  const int rc = CallPoint(&cx, &cy, &ch);
-  if (rc != 0) return rc;
-  for (int i = 2; i >= 0; --i) {
-    if (results[i] != 0) return results[i];
-  }
-  out->x = cx;
-  out->y = cy;
-  out->h = ch;
-  // The circle through the three points, with the start point as origin so
-  // that large national coordinates do not cancel.
-  const double ax = px[1] - px[0], ay = py[1] - py[0];
-  const double bx = px[2] - px[0], by = py[2] - py[0];
-  const double la = ax * ax + ay * ay;
-  const double lb = bx * bx + by * by;
-  const double d = 2.0 * (ax * by - ay * bx);
-  if (!(la > 0) || !(lb > 0) || !(std::fabs(d) > 1e-12 * std::sqrt(la * lb))) return 0;
-  const double ncx = px[0] + (by * la - ay * lb) / d;
-  const double ncy = py[0] + (ax * lb - bx * la) / d;
-  double a1 = 0, a3 = 0, d1 = 0, d3 = 0;
-  // East first: directions counter-clockwise from the X axis, as DXF angles.
-  PlaneDirectionDistance(ncx, ncy, px[0], py[0], &a1, &d1);
-  PlaneDirectionDistance(ncx, ncy, px[2], py[2], &a3, &d3);
-  const double nr = (d1 + d3) / 2.0;
-  // Rounding noise of the circle's construction (far below any drawing's
-  // precision) is cut, so that a shifted arc keeps angles such as 0 and 90.
-  auto tidy = [](double degrees) {
-    double r = std::round(degrees * 1e10) / 1e10;
-    return r >= 360.0 ? r - 360.0 : r;
-  };
-  const double ns = tidy(Degrees(a1)), ne = tidy(Degrees(a3));
-  if (!std::isfinite(ncx) || !std::isfinite(ncy) || !std::isfinite(nr) || !(nr > 0) || !std::isfinite(ns) ||
-      !std::isfinite(ne)) {
-    return 0;
-  }
-  out->x = ncx;
-  out->y = ncy;
-  out->radius = nr;
-  out->start = ns;
-  out->end = ne;
-  out->centreOnly = false;
-  return 0;
-}
-
-// Complexity: one pass over the arc's kept groups; the group indices, geometry and
-// written values are shared by every step, and it is the measured hot path.
-void DxfTransformer::TransformArc() {
-  const int row = reader_.LineCount();
-  int marker = -1;
-  if (!ReadEntityGroups(&marker)) truncated_ = true;
-  if (paper_) {  // paper space is copied
-    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
-    objectKind_ = -1;
-    return;
-  }
-  const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
-  // Without subclass markers (older files) the groups are the arc's own.
-  bool arcData = marker < 0;
-  enum { I10, I20, I30, I40, I50, I51, ICOUNT };
-  static constexpr int kCodes[ICOUNT] = {10, 20, 30, 40, 50, 51};
-  long idx[ICOUNT] = {-1, -1, -1, -1, -1, -1};
-  for (std::size_t i = from; i < keptCount_; ++i) {
-    const KeptGroup& k = kept_[i];
-    if (k.code == 100 && DxfNameIs(k.value, "ACDBARC")) arcData = true;
-    for (int c = 0; c < ICOUNT; ++c) {
-      if (k.code == kCodes[c] && idx[c] < 0) idx[c] = static_cast<long>(i);
-    }
-  }
-
-  bool transformed = false;
-  DxfArcGeometry geo;
-  double cz = 0;
-  if (arcData && idx[I10] >= 0 && idx[I20] >= 0) {
-    double cx = 0, cy = 0, radius = 0, start = 0, end = 0;
-    const bool okX = ParseNumber(kept_[idx[I10]].value, &cx);
-    const bool okY = ParseNumber(kept_[idx[I20]].value, &cy);
-    if (idx[I30] >= 0) ParseNumber(kept_[idx[I30]].value, &cz);
-    if (idx[I40] >= 0) ParseNumber(kept_[idx[I40]].value, &radius);
-    const bool okS = idx[I50] >= 0 && ParseNumber(kept_[idx[I50]].value, &start);
-    const bool okE = idx[I51] >= 0 && ParseNumber(kept_[idx[I51]].value, &end);
-    if (!okS || !okE) start = end = 0;
-    if (!okX || !okY || cx <= 0 || cy <= 0) {
-      CountPoint(kNotPositive, row, true);
-    } else {
-      const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
-      if (r == PR_DONE) {
-        transformed = true;
-        ProbeAt(cx, cy, geo.x, geo.y, row);
-      }
-      CountPoint(r, row, true);
-    }
-  }
-
-  char buf[512];
-  for (std::size_t i = 0; i < keptCount_; ++i) {
-    const KeptGroup& k = kept_[i];
-    std::size_t n = 0;
-    const long li = static_cast<long>(i);
-    if (transformed) {
-      if (li == idx[I10])
-        n = CoordinateText(buf, sizeof buf, geo.x);
-      else if (li == idx[I20])
-        n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[I30] && std::fabs(geo.h - cz) >= 0.001)
-        n = kx::FormatFixed(buf, sizeof buf, geo.h, decimals);
-      else if (!geo.centreOnly && li == idx[I40])
-        n = kx::FormatFixed(buf, sizeof buf, geo.radius, decimals);
-      else if (!geo.centreOnly && li == idx[I50])
-        n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
-      else if (!geo.centreOnly && li == idx[I51])
-        n = kx::FormatFixed(buf, sizeof buf, geo.end, 16);
-    }
-    if (n)
-      WriteKept(k, std::string_view(buf, n));
-    else
-      WriteKept(k);
-  }
-  // The group that ended the arc goes through the main loop; after an
-  // application's 1001 group the arc's own groups are over.
-  objectKind_ = -1;
-}
-
-// Complexity: the elevation and the vertices are written in one pass over the
-// kept groups and share their positions; its per-vertex loop is the measured hot path.
-void DxfTransformer::TransformLwPolyline() {
-  const int row = reader_.LineCount();
-  int marker = -1;
-  if (!ReadEntityGroups(&marker)) truncated_ = true;
-  if (paper_) {  // paper space is copied
-    for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
-    objectKind_ = -1;
-    return;
-  }
-  const std::size_t from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
-  auto isVertex = [this](std::size_t i) {
-    return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;
-  };
-
-  // The elevation (first group 38) is converted at the first vertex after
-  // it, or at the first vertex when none follows.
-  long elevationAt = -1;
-  for (std::size_t i = from; i < keptCount_ && elevationAt < 0; ++i) {
-    if (kept_[i].code == 38) elevationAt = static_cast<long>(i);
-  }
-  char elevationBuf[512];
-  std::size_t elevationLen = 0;
-  if (elevationAt >= 0) {
-    long vertexAt = -1;
-    for (std::size_t i = static_cast<std::size_t>(elevationAt) + 1; i < keptCount_ && vertexAt < 0; ++i) {
-      if (isVertex(i)) vertexAt = static_cast<long>(i);
-    }
-    for (std::size_t i = from; i < keptCount_ && vertexAt < 0; ++i) {
-      if (isVertex(i)) vertexAt = static_cast<long>(i);
-    }
-    double elevation = 0, x = 0, y = 0;
-    if (vertexAt >= 0 && ParseNumber(kept_[elevationAt].value, &elevation) && ParseNumber(kept_[vertexAt].value, &x) &&
-        ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
-      double h = elevation;
-      const int r = CallPoint(&x, &y, &h);
-      if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
-        elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, decimals);
-      }
-      // A failure shows at its vertex below.
-    }
-  }
-
-  char bx[512], by[512];
-  for (std::size_t i = 0; i < keptCount_; ++i) {
-    const KeptGroup& k = kept_[i];
-    if (i < from) {
-      WriteKept(k);
-      continue;
-    }
-    if (static_cast<long>(i) == elevationAt && elevationLen) {
-      WriteKept(k, std::string_view(elevationBuf, elevationLen));
-      continue;
-    }
-    if (!isVertex(i)) {
-      WriteKept(k);
-      continue;
-    }
-    const KeptGroup& ky = kept_[i + 1];
-    double x = 0, y = 0, h = 0;
-    std::size_t lx = 0, ly = 0;
-    const bool ok = ParseNumber(k.value, &x) && ParseNumber(ky.value, &y);
-    if (!ok || x <= 0 || y <= 0) {
-      CountPoint(kNotPositive, row, true);
-    } else {
-      const double ix = x, iy = y;
-      const int r = CallPoint(&x, &y, &h);
-      if (r == PR_DONE) {
-        lx = CoordinateText(bx, sizeof bx, x);
-        ly = CoordinateText(by, sizeof by, y);
-        ProbeAt(ix, iy, x, y, row);
-      }
-      CountPoint(r, row, true);
-    }
-    if (lx && ly) {
-      WriteKept(k, std::string_view(bx, lx));
-      WriteKept(ky, std::string_view(by, ly));
-    } else {
-      WriteKept(k);
-      WriteKept(ky);
-    }
-    ++i;
-  }
-  objectKind_ = -1;
 }

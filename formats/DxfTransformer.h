@@ -11,14 +11,20 @@
 // the ENTITIES section (the log says so). A rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
-//     t.decimals = 3; t.logging = 1; t.logFile = programLog; ...
+//     t.settings.decimals = 3; t.settings.logging = 1; ...
 //     t.SetPointCallback(TransformPointCallback, &params);
 //     t.SetStatusCallbacks(begin, step, getText, setText, end);
 //     if (!t.TransformDxfFile(input, output, 0)) ...   // output not made
+//     t.Result().pointsMoved ...
 //
 // The output goes to a temporary file beside it and replaces the output only
 // when the whole input was copied. Trace lines go to the log file (the
 // program log) when logging is on.
+//
+// By concern: DxfTransformer.cpp the run (reading, points, writing),
+// DxfRules.cpp which groups hold what, DxfProbe.cpp the turn, DxfArcs.cpp
+// arcs and light-weight polylines, DxfOcs.cpp entities in their own
+// coordinate system.
 #pragma once
 
 #include <filesystem>
@@ -70,6 +76,53 @@ struct DxfArcGeometry {
   bool centreOnly = false;    // radius and angles were kept (a degenerate arc)
 };
 
+// What the driver sets before a run.
+struct DxfSettings {
+  int decimals = 3;
+  int angleFormat = 0;          // AngleFormat of geographic output
+  int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
+  int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
+  int logging = 0;
+  CPlainString logFile;
+  int english = 1;
+  double rotation = 0;  // degrees added to every angle; 0: worked out from the drawing
+};
+
+// What a run did.
+struct DxfResult {
+  // The degrees added to every angle: the setting's, else worked out.
+  double rotation = 0;
+  // The run's scale of lengths (output over input), 1 until worked out.
+  double scale = 1.0;
+
+  // Header extents, east and north: $EXTMIN, $EXTMAX before, then after.
+  double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  int extMinTransformed = 0;
+  int extMaxTransformed = 0;
+
+  // Model-space points of the run: moved; failed (the callback refused them,
+  // logged); left alone (zero, negative or not a number, logged).
+  long long pointsMoved = 0;
+  long long pointsFailed = 0;
+  long long pointsLeft = 0;
+  // Transformed points with a height group whose height came back as not
+  // converted; each point once (working out the turn counts nothing).
+  long long heightsNotConverted = 0;
+  // Entities in their own coordinate system that could not be moved (each
+  // named in the log; their points count as failed).
+  long long entitiesNotMoved = 0;
+  // When the turn was worked out at the first point: the log's line on it
+  // (without its row), for the file's own log.
+  std::string turnNote;
+
+  // Angle groups added to entities that had the default angle (each two
+  // lines more in the output).
+  long long anglesAdded = 0;
+
+  // The input ended inside a point, an entity or a section.
+  bool truncated = false;
+};
+
 class DxfTransformer {
  public:
   DxfTransformer() = default;
@@ -92,7 +145,7 @@ class DxfTransformer {
   int TransformDxfFile(const std::filesystem::path& input, const std::filesystem::path& output);
   int TransformDxfFile(CPlainString input, CPlainString output, int unused = 0);
   // The last run's input ended inside a point or an entity.
-  bool Truncated() const { return truncated_; }
+  bool Truncated() const { return result_.truncated; }
 
   // An arc through the point callback: centre (x east, y north), radius and
   // angles in degrees. Three points on the circle and the centre are
@@ -108,35 +161,9 @@ class DxfTransformer {
   void DeleteEmptyLog(const CPlainString& path);
 
   // Set by the driver before the run.
-  int decimals = 3;
-  int angleFormat = 0;          // AngleFormat of geographic output
-  int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
-  int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
-  int logging = 0;
-  CPlainString logFile;
-  int english = 1;
-  double rotation = 0;  // degrees added to every angle; 0: worked out from the header
-
-  // Header extents, east and north: $EXTMIN, $EXTMAX before, then after.
-  double extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  int extMinTransformed = 0;
-  int extMaxTransformed = 0;
-
-  // The run's scale of lengths (output over input), 1 until worked out.
-  double scale = 1.0;
-
-  // Model-space points of the run: moved; failed (the callback refused them,
-  // logged); left alone (zero, negative or not a number, logged).
-  long long pointsMoved = 0;
-  long long pointsFailed = 0;
-  long long pointsLeft = 0;
-  // When the turn was worked out at the first point: the log's line on it
-  // (without its row), for the file's own log.
-  std::string turnNote;
-
-  // Angle groups added to entities that had the default angle (each two
-  // lines more in the output).
-  long long anglesAdded = 0;
+  DxfSettings settings;
+  // What the last run did.
+  const DxfResult& Result() const { return result_; }
 
  private:
   enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
@@ -182,14 +209,22 @@ class DxfTransformer {
   int TransformPendingPoint();
   void TurnPendingVector();
   void ComputeRotation();
-  bool InDegrees() const { return sourceCoordType == CT_BL || targetCoordType == CT_BL; }
+  bool InDegrees() const { return settings.sourceCoordType == CT_BL || settings.targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
-  void ProbeAt(double x, double y, double nx, double ny, int row);
+  void ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents = false);
   // Reads ahead in the ENTITIES section for the first point that transforms
   // and works the turn out there, so that directions before it turn too.
   void ProbeAhead();
-  void CountPoint(int result, int row, bool log);
+  // How a failed point is logged: "Error in row", "Transformed coordinates
+  // are not correct", or the arc's text.
+  enum PointFailure : int { PF_POINT, PF_ERROR_IN_ROW, PF_ARC };
+  // The one count of the drawing's points (moved, failed, left alone, and
+  // heights not converted); a failure is logged at its row.
+  void CountPoint(int result, int row, PointFailure failure, bool heightMissing);
+  // The groups of an arc or light-weight polyline read and its coordinate
+  // system set up; false when it was copied as it stands (paper space).
+  bool BeginKeptEntity(const char* kind, int* row, std::size_t* from);
   std::string_view TurnedAngle(std::string_view value, double turn, std::string_view asRead);
   void FlushHeldAngles(bool clockwise);
   void FlushEntity();
@@ -205,6 +240,43 @@ class DxfTransformer {
   void TransformLwPolyline();
 
   int CallPoint(double* x, double* y, double* h);
+  // A point of the current entity: through its own coordinate system when
+  // it has one, else CallPoint.
+  int EntityPoint(double* x, double* y, double* h);
+  // The row of the group being handled (a replayed group keeps its own).
+  int Row() const { return replaying_ ? replayRow_ : reader_.LineCount(); }
+
+  // Entities whose extrusion is not (0, 0, 1): their object coordinate system.
+  struct Ocs {
+    bool active = false;
+    bool blocked = false;  // cannot be moved: every point fails with blockCode
+    int blockCode = 1;
+    double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+    double elevation = 0;        // the entity's OCS elevation as read (points without Z)
+    double shift = 0;            // added to every OCS elevation
+    double m[4] = {1, 0, 0, 1};  // the plane's linear map (row-major), for angles and vectors
+  };
+  // What an entity's groups say of its own coordinate system.
+  struct OcsFacts {
+    double ext[3] = {0, 0, 1};
+    bool haveRef = false;
+    double ref[3] = {0, 0, 0};  // its first point (OCS)
+    double elevation = 0;
+    bool haveElevation = false;
+    bool world = false;  // a 3D polyline, mesh or polyface: world coordinates
+    std::string handle;
+  };
+  // Sets up ocs_ for an entity of that kind; false when its extrusion is
+  // the default one (ocs_ stays inactive).
+  bool SetUpOcs(const OcsFacts& facts, std::string_view kind, int row);
+  template <class G>
+  void CollectOcsFacts(const std::vector<G>& groups, std::size_t count, OcsFacts* facts);
+  std::string_view OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead);
+  // An angle in degrees of the current entity's plane, turned.
+  double TurnAngle(double degrees, bool clockwise) const;
+  // Reads an entity ahead to learn its extrusion, then hands its groups to
+  // HandleGroup as if they had just been read.
+  void ReadAheadForExtrusion();
   // The plane or angle text of a coordinate into buf; its length, 0 on failure.
   std::size_t CoordinateText(char* buf, std::size_t size, double value) const;
   // The row's log line: the text of `prefix`, the row number, then `suffix`.
@@ -225,7 +297,7 @@ class DxfTransformer {
   long long progressScale_ = 1;
   long long lastProgress_ = -1;
   int progressHigh_ = 0;
-  bool truncated_ = false;  // the input ended inside a point or an entity
+  bool inSection_ = false;  // a section was named and its ENDSEC not read yet
 
   // Section state.
   DxfSection section_ = DS_NONE;
@@ -242,6 +314,7 @@ class DxfTransformer {
   bool rotationFixed_ = false;
   bool rotationPreset_ = false;
   bool probeDone_ = false;
+  bool probeTried_ = false;  // the read-ahead for the turn has run
 
   // The entity being read (ENTITIES and OBJECTS).
   int role_ = DVR_POSITION;  // the role of the group just classified
@@ -267,7 +340,17 @@ class DxfTransformer {
   HeldAngle held_[2];
   int heldCount_ = 0;
 
+  DxfResult result_;
   PendingPoint pending_;
+  Ocs ocs_;
+  bool ocsKind_ = false;            // the entity may have its own coordinate system
+  bool hatchPaths_ = false;         // a hatch's boundary paths have started
+  bool lastHeightMissing_ = false;  // the last CallPoint returned no height for a real one
+  bool replaying_ = false;
+  int replayRow_ = 0;
+  std::vector<DxfGroup> ahead_;  // an entity read ahead, with the rows of its groups
+  std::vector<int> aheadRows_;
+  std::size_t aheadCount_ = 0;
   std::vector<KeptGroup> kept_;
   std::size_t keptCount_ = 0;
   std::string angleText_;

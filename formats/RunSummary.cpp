@@ -19,6 +19,8 @@ kx::TextId ReasonText(RunReason reason) {
       return kx::TextId::ReasonBinaryInput;
     case RunReason::Truncated:
       return kx::TextId::ReasonTruncated;
+    case RunReason::DrawingCutShort:
+      return kx::TextId::ReasonDrawingCutShort;
     case RunReason::DiskFull:
       return kx::TextId::ReasonDiskFull;
     case RunReason::WriteFailed:

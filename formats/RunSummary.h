@@ -14,7 +14,8 @@ enum class RunReason : int {
   CannotOpenInput,
   CannotCreateOutput,
   BinaryInput,
-  Truncated,  // the input ends inside a record
+  Truncated,        // the input ends inside a record
+  DrawingCutShort,  // a drawing ends inside a section
   DiskFull,
   WriteFailed,
   NoCoordinates,        // text lines without a point: no field format chosen

@@ -30,33 +30,39 @@ int RunDxfDriver(RunContext& run) {
 
   DxfTransformer t;
   // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
-  t.decimals = run.target.type == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
-  t.logging = run.logs.programOn;
-  t.logFile = run.logs.program;
-  t.english = run.english;
-  t.rotation = run.options.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
-  t.angleFormat = params.outputAngleFormat;
-  t.targetCoordType = run.target.type;
-  t.sourceCoordType = run.source.type;
+  t.settings.decimals = run.target.type == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
+  t.settings.logging = run.logs.programOn;
+  t.settings.logFile = run.logs.program;
+  t.settings.english = run.english;
+  t.settings.rotation = run.options.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
+  t.settings.angleFormat = params.outputAngleFormat;
+  t.settings.targetCoordType = run.target.type;
+  t.settings.sourceCoordType = run.source.type;
   t.SetStatusCallbacks(run.status);
-  PointCounter counter{TransformPointCallback, &params, &run.result};
-  t.SetPointCallback(CountingPointCallback, &counter);
+  // The transformer counts each point once, its heights too: working out
+  // the turn and rebuilding arcs call the callback for more points.
+  t.SetPointCallback(TransformPointCallback, &params);
 
   bool done = t.TransformDxfFile(run.input, run.output) != 0;
-  run.result.cutShort = t.Truncated();
-  // The drawing's own counts: working out the turn calls the callback for
-  // points it then transforms again, which the counter saw twice.
-  run.result.pointsTransformed = t.pointsMoved;
-  run.result.pointsFailed = t.pointsFailed;
-  // Coordinates and not one of them transformed: the drawing lies outside
-  // the source system's area (or every point failed).
-  if (done && run.result.pointsTransformed == 0 && run.result.pointsFailed > 0) {
-    run.result.Fail(RunReason::OutsideArea);
+  run.result.pointsTransformed = t.Result().pointsMoved;
+  run.result.pointsFailed = t.Result().pointsFailed;
+  run.result.heightsNotConverted = t.Result().heightsNotConverted;
+  if (done && t.Truncated()) {
+    // Ends inside a section (or an entity, a point): the drawing is cut short.
+    run.result.Fail(RunReason::DrawingCutShort);
+    done = false;
+  } else if (done && run.result.pointsTransformed == 0) {
+    // Not one point transformed: the drawing lies outside the source
+    // system's area, every point failed, or it holds no point at all (an
+    // empty file, a file of another kind).
+    run.result.Fail(run.result.pointsFailed > 0 ? RunReason::OutsideArea
+                    : t.Result().pointsLeft > 0 ? RunReason::NoPointTransformed
+                                                : RunReason::NoPoints);
     done = false;
   }
   if (done) {
     // How the drawing's angles were turned, when not from its extents.
-    if (!t.turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.turnNote.c_str()), true);
+    if (!t.Result().turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.Result().turnNote.c_str()), true);
     WriteOutputProjection(run, params);
   } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {
     run.result.Fail(RunReason::BinaryInput);

@@ -61,8 +61,8 @@ struct DxfRun {
 
   DxfRun() {
     t.SetPointCallback(kxtest::FakePointCallback, &fake);
-    t.logging = 1;
-    t.logFile = CPlainString(log.string());
+    t.settings.logging = 1;
+    t.settings.logFile = CPlainString(log.string());
   }
   int On(const std::string& input) {
     result = t.TransformDxfFile(CPlainString(input), CPlainString(output.string()), 0);
@@ -401,7 +401,7 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
     DxfRun run;
     run.fake.dh = 1.0;
     run.fake.rotationDegrees = 30;
-    run.t.rotation = 30;
+    run.t.settings.rotation = 30;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     const std::vector<Group> out = run.Out();
     ASSERT_EQ(out.size(), in.size());
@@ -838,11 +838,11 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
     DxfRun run;
     run.fake.rotationDegrees = 30;
     run.fake.scale = scale;
-    run.t.rotation = 30;
+    run.t.settings.rotation = 30;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     const std::vector<Group> out = run.Out();
     ASSERT_EQ(out.size(), head + c.groups.size() + 2);
-    EXPECT_NEAR(run.t.scale, scale, 1e-9);
+    EXPECT_NEAR(run.t.Result().scale, scale, 1e-9);
     for (std::size_t i = 0; i < c.groups.size(); ++i) {
       const Expect& e = c.groups[i];
       const Group& got = out[head + i];
@@ -972,8 +972,8 @@ TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   ASSERT_EQ(out.size(), in.size());
   for (std::size_t i = 0; i + 5 < in.size(); ++i) EXPECT_EQ(out[i], in[i]) << i;
   EXPECT_NEAR(kx::TextToDouble(out[in.size() - 3].value), 12.0, 1e-9);
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.pointsFailed, 0);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 0);
   const std::vector<std::string> trace = run.TraceLines();
   ASSERT_EQ(trace.size(), 1u);
   EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
@@ -1033,7 +1033,7 @@ TEST(DxfTransformer, FailedPointsKeepTheirTextsAndAreLogged) {
   for (int english : {1, 0}) {
     DxfRun run;
     run.fake.dh = 2.0;
-    run.t.english = english;
+    run.t.settings.english = english;
     ASSERT_EQ(run.OnText(Dxf(in)), 1);
     std::vector<Group> want = in;
     want[9] = {11, "5120.500"};
@@ -1058,9 +1058,9 @@ TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
   DxfRun run;
   run.fake.rotationDegrees = 0.5;
   ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
-  EXPECT_EQ(run.t.extMinTransformed, 1);
-  EXPECT_EQ(run.t.extMaxTransformed, 1);
+  EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
+  EXPECT_EQ(run.t.Result().extMinTransformed, 1);
+  EXPECT_EQ(run.t.Result().extMaxTransformed, 1);
   const std::vector<Group> out = run.Out();
   auto valueAfter = [&](const std::string& entity, int code) {
     bool in = false;
@@ -1087,9 +1087,9 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   {
     DxfRun run;
     run.fake.rotationDegrees = 0.5;
-    run.t.rotation = 2.0;
+    run.t.settings.rotation = 2.0;
     ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-    EXPECT_EQ(run.t.rotation, 2.0);
+    EXPECT_EQ(run.t.Result().rotation, 2.0);
     const std::vector<Group> out = run.Out();
     EXPECT_NE(std::find(out.begin(), out.end(), Group{50, "32.00000000000000"}), out.end());
   }
@@ -1107,7 +1107,7 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
                               {0, "EOF"}})),
               1);
     // No extents: the turn at the first transformed point, and the log says so.
-    EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
+    EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
     EXPECT_NEAR(kx::TextToDouble(run.Out()[6].value), 30.5, 1e-9);
     EXPECT_EQ(run.TraceLines(),
               std::vector<std::string>{"Row 12:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
@@ -1280,8 +1280,8 @@ TEST(DxfTransformer, ArcsAndPolylinesWithoutEntityMarkersAndTheirFailures) {
   EXPECT_EQ(run.TraceLines(), (std::vector<std::string>{"Row 6:Transformed coordinates for Arc are not correct",
                                                         "Row 6:Transformed coordinates for Arc are not correct",
                                                         "Row 44:Transformed coordinates for Arc are not correct"}));
-  EXPECT_EQ(run.t.pointsMoved, 1);
-  EXPECT_EQ(run.t.pointsFailed, 3);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 3);
 }
 
 TEST(DxfTransformer, PolylineElevationWithoutVertexKeepsItsText) {
@@ -1292,6 +1292,363 @@ TEST(DxfTransformer, PolylineElevationWithoutVertexKeepsItsText) {
   run.fake.dh = 1.0;
   ASSERT_EQ(run.OnText(Dxf(in)), 1);
   EXPECT_EQ(run.Out(), in);
+}
+
+// ---- entities in their own coordinate system ----
+
+// The arbitrary axis algorithm of the DXF format, written here on its own:
+// the OCS axes of an extrusion.
+struct Frame {
+  double ax[3], ay[3], n[3];
+};
+Frame ArbitraryAxis(double nx, double ny, double nz) {
+  Frame f{};
+  const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+  const double n[3] = {nx / l, ny / l, nz / l};
+  const double w[3] = {std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64 ? 0.0 : 0.0,
+                       std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64 ? 1.0 : 0.0,
+                       std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64 ? 0.0 : 1.0};
+  auto cross = [](const double* a, const double* b, double* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+    const double k = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (int i = 0; i < 3; ++i) c[i] /= k;
+  };
+  cross(w, n, f.ax);
+  cross(n, f.ax, f.ay);
+  for (int i = 0; i < 3; ++i) f.n[i] = n[i];
+  return f;
+}
+
+struct World {
+  std::string what;
+  double x, y;
+};
+
+// The world X and Y of every OCS point of the drawing's entities: each pair
+// (10+k, 20+k) but the elevation points (0, 0), the ends of arcs and
+// the world direction of each angle group 50 (as a point 1 unit along it,
+// from the entity's first point). Vertices take their polyline's frame.
+std::vector<World> WorldPoints(const std::vector<Group>& groups) {
+  std::vector<World> out;
+  std::vector<std::vector<Group>> entities;
+  bool inEntities = false;
+  for (const Group& g : groups) {
+    if (g.code == 2 && g.value == "ENTITIES") inEntities = true;
+    if (!inEntities) continue;
+    if (g.code == 0) entities.emplace_back();
+    if (!entities.empty()) entities.back().push_back(g);
+  }
+  Frame polyline = ArbitraryAxis(0, 0, 1);
+  for (const std::vector<Group>& e : entities) {
+    std::map<int, double> v;
+    std::vector<std::pair<int, double>> all;
+    for (std::size_t i = 1; i < e.size(); ++i) {
+      const double d = kx::TextToDouble(e[i].value);
+      v.emplace(e[i].code, d);
+      all.push_back({e[i].code, d});
+    }
+    const std::string kind = e[0].value;
+    if (kind == "ENDSEC" || kind == "SEQEND") continue;
+    const bool vertex = kind == "VERTEX";
+    const Frame f =
+        vertex ? polyline
+               : ArbitraryAxis(v.count(210) ? v[210] : 0, v.count(220) ? v[220] : 0, v.count(230) ? v[230] : 1);
+    if (kind == "POLYLINE") polyline = f;
+    const double elevation = v.count(38) ? v[38] : v.count(30) ? v[30] : 0;
+    auto world = [&](const std::string& what, double x, double y, double z) {
+      out.push_back(
+          {kind + " " + what, x * f.ax[0] + y * f.ay[0] + z * f.n[0], x * f.ax[1] + y * f.ay[1] + z * f.n[1]});
+    };
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+      const int c = all[i].first;
+      if (c < 10 || c > 13 || all[i + 1].first != c + 10) continue;
+      const double x = all[i].second, y = all[i + 1].second;
+      if (x == 0 && y == 0) continue;
+      const double z = i + 2 < all.size() && all[i + 2].first == c + 20 ? all[i + 2].second : elevation;
+      world("point " + std::to_string(count++), x, y, z);
+    }
+    const double pi = 3.14159265358979323846;
+    if (kind == "ARC") {
+      for (int c : {50, 51}) {
+        const double a = v[c] * pi / 180.0;
+        world("end " + std::to_string(c), v[10] + v[40] * std::cos(a), v[20] + v[40] * std::sin(a), v[30]);
+      }
+    } else if ((kind == "TEXT" || kind == "INSERT") && v.count(10)) {
+      const double a = (v.count(50) ? v[50] : 0) * pi / 180.0;
+      world("direction", v[10] + std::cos(a), v[20] + std::sin(a), v.count(30) ? v[30] : 0);
+    }
+  }
+  return out;
+}
+
+std::vector<Group> Extruded(const std::vector<Group>& entity, double nx, double ny, double nz) {
+  std::vector<Group> e = entity;
+  e.push_back({210, kx::StrFormat("%.16g", nx)});
+  e.push_back({220, kx::StrFormat("%.16g", ny)});
+  e.push_back({230, kx::StrFormat("%.16g", nz)});
+  return e;
+}
+
+std::string N(double v) { return kx::StrFormat("%.9f", v); }
+
+// Fault: entities whose extrusion is not 0, 0, 1 hold their points in their
+// own coordinate system; mirrored (0, 0, -1) and tilted ones were skipped as
+// "not positive" and stayed where they were. Their world points now move as
+// every other point does, their angles turn in their own plane.
+TEST(DxfTransformer, EntitiesInTheirOwnSystemMoveThroughTheWorld) {
+  const double tilt[3] = {0.0207461631753607, 0.3239633267477399, 0.9458421430852183};
+  const Frame t = ArbitraryAxis(tilt[0], tilt[1], tilt[2]);
+  // OCS X, Y and elevation of a world point on the tilted plane through
+  // E 5000 N 6000 H 50.
+  const double tz = 5000 * t.n[0] + 6000 * t.n[1] + 50 * t.n[2];
+  auto ocs = [&](double e, double n) {
+    // A world point of that plane: H from the plane, then into the OCS.
+    const double h = (tz - e * t.n[0] - n * t.n[1]) / t.n[2];
+    return std::pair<std::string, std::string>{N(e * t.ax[0] + n * t.ax[1] + h * t.ax[2]),
+                                               N(e * t.ay[0] + n * t.ay[1] + h * t.ay[2])};
+  };
+  const auto [t1x, t1y] = ocs(5010, 6010);
+  const auto [t2x, t2y] = ocs(5030, 6015);
+  const auto [t3x, t3y] = ocs(5020, 6040);
+  std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},    {8, "0"},
+                           {10, "5000.0"}, {20, "6000.0"},  {11, "5100.0"}, {21, "6100.0"}};
+  auto add = [&](const std::vector<Group>& e) { in.insert(in.end(), e.begin(), e.end()); };
+  // Mirrored: X = -x, Z = -z.
+  add(Extruded(
+      {{0, "ARC"}, {5, "A1"}, {10, "-5010.0"}, {20, "6020.0"}, {30, "-50.0"}, {40, "5.0"}, {50, "10.0"}, {51, "100.0"}},
+      0, 0, -1));
+  add(Extruded({{0, "CIRCLE"}, {5, "C1"}, {10, "-5020.0"}, {20, "6000.0"}, {30, "-50.0"}, {40, "3.0"}}, 0, 0, -1));
+  add(Extruded({{0, "LWPOLYLINE"},
+                {5, "L1"},
+                {100, "AcDbEntity"},
+                {100, "AcDbPolyline"},
+                {90, "3"},
+                {38, "-50.0"},
+                {10, "-5000.0"},
+                {20, "6030.0"},
+                {42, "0.5"},
+                {10, "-5010.0"},
+                {20, "6035.0"},
+                {10, "-5020.0"},
+                {20, "6030.0"}},
+               0, 0, -1));
+  add(Extruded({{0, "TEXT"},
+                {5, "T1"},
+                {10, "-5005.0"},
+                {20, "5990.0"},
+                {30, "-50.0"},
+                {40, "2.0"},
+                {1, "m"},
+                {50, "30.0"},
+                {72, "1"},
+                {11, "-5009.0"},
+                {21, "5990.0"},
+                {31, "-50.0"}},
+               0, 0, -1));
+  add(Extruded({{0, "INSERT"}, {5, "I1"}, {2, "MARK"}, {10, "-5025.0"}, {20, "5985.0"}, {30, "-50.0"}}, 0, 0, -1));
+  add(Extruded({{0, "SOLID"},
+                {5, "S1"},
+                {10, "-5000.0"},
+                {20, "5980.0"},
+                {30, "-50.0"},
+                {11, "-5004.0"},
+                {21, "5980.0"},
+                {31, "-50.0"},
+                {12, "-5000.0"},
+                {22, "5984.0"},
+                {32, "-50.0"},
+                {13, "-5004.0"},
+                {23, "5984.0"},
+                {33, "-50.0"}},
+               0, 0, -1));
+  add(Extruded({{0, "TRACE"},
+                {5, "R1"},
+                {10, "-5010.0"},
+                {20, "5980.0"},
+                {30, "-50.0"},
+                {11, "-5014.0"},
+                {21, "5980.0"},
+                {31, "-50.0"},
+                {12, "-5010.0"},
+                {22, "5984.0"},
+                {32, "-50.0"},
+                {13, "-5014.0"},
+                {23, "5984.0"},
+                {33, "-50.0"}},
+               0, 0, -1));
+  add(Extruded({{0, "POLYLINE"}, {5, "P1"}, {66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "-50.0"}, {70, "0"}}, 0, 0, -1));
+  add({{0, "VERTEX"},
+       {5, "V1"},
+       {10, "-5030.0"},
+       {20, "6030.0"},
+       {30, "-50.0"},
+       {0, "VERTEX"},
+       {5, "V2"},
+       {10, "-5035.0"},
+       {20, "6040.0"},
+       {30, "-50.0"},
+       {0, "SEQEND"},
+       {5, "Q1"}});
+  add(Extruded({{0, "HATCH"},   {5, "H1"},       {10, "0.0"},    {20, "0.0"},     {30, "-50.0"},   {2, "SOLID"},
+                {70, "1"},      {71, "0"},       {91, "2"},      {92, "2"},       {72, "0"},       {73, "1"},
+                {93, "3"},      {10, "-5030.0"}, {20, "5980.0"}, {10, "-5036.0"}, {20, "5980.0"},  {10, "-5036.0"},
+                {20, "5986.0"}, {97, "0"},       {92, "1"},      {93, "2"},       {72, "1"},       {10, "-5040.0"},
+                {20, "5980.0"}, {11, "-5046.0"}, {21, "5980.0"}, {72, "2"},       {10, "-5043.0"}, {20, "5980.0"},
+                {40, "3.0"},    {50, "0.0"},     {51, "180.0"},  {73, "1"},       {97, "0"},       {75, "0"},
+                {76, "1"},      {98, "0"}},
+               0, 0, -1));
+  // Tilted by about 19 degrees, as a real drawing has it.
+  add(Extruded({{0, "LWPOLYLINE"},
+                {5, "L2"},
+                {100, "AcDbEntity"},
+                {100, "AcDbPolyline"},
+                {90, "3"},
+                {38, N(tz)},
+                {10, t1x},
+                {20, t1y},
+                {10, t2x},
+                {20, t2y},
+                {10, t3x},
+                {20, t3y}},
+               tilt[0], tilt[1], tilt[2]));
+  add(Extruded({{0, "CIRCLE"}, {5, "C2"}, {10, t2x}, {20, t2y}, {30, N(tz)}, {40, "4.0"}}, tilt[0], tilt[1], tilt[2]));
+  add(Extruded({{0, "TEXT"}, {5, "T2"}, {10, t3x}, {20, t3y}, {30, N(tz)}, {40, "2.0"}, {1, "t"}, {50, "10.0"}},
+               tilt[0], tilt[1], tilt[2]));
+  add({{0, "ENDSEC"}, {0, "EOF"}});
+
+  DxfRun run;
+  run.fake.rotationDegrees = 0.5;
+  run.t.settings.decimals = 9;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 0);
+  EXPECT_EQ(run.t.Result().pointsLeft, 0);
+  EXPECT_FALSE(run.t.Truncated());
+  const std::vector<World> before = WorldPoints(in), after = WorldPoints(run.Out());
+  ASSERT_EQ(before.size(), after.size());
+  ASSERT_EQ(before.size(), 36u);
+  const double a = 0.5 * 3.14159265358979323846 / 180.0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    // The fake's rotation about the origin, then its shift.
+    const World& p = before[i];
+    const bool direction = p.what.find("direction") != std::string::npos;
+    double x = p.x * std::cos(a) - p.y * std::sin(a) + 100.5;
+    double y = p.x * std::sin(a) + p.y * std::cos(a) + 200.25;
+    if (direction) {
+      // One unit along the angle from the entity's first point: turned by
+      // the run's turn, not shifted or scaled against the moved point.
+      const World& o = before[i - 1];
+      const World& q = after[i - 1];
+      const double dx = p.x - o.x, dy = p.y - o.y;
+      x = q.x + dx * std::cos(a) - dy * std::sin(a);
+      y = q.y + dx * std::sin(a) + dy * std::cos(a);
+    }
+    // The tilted plane's angles turn as its plane shows the turn.
+    const double tol = direction && p.what.rfind("TEXT", 0) == 0 && i + 1 == before.size() ? 2e-3 : 1e-6;
+    EXPECT_NEAR(after[i].x, x, tol) << p.what;
+    EXPECT_NEAR(after[i].y, y, tol) << p.what;
+  }
+  // The mirrored heights and elevations stay (the fake keeps heights), and so
+  // do the elevation points (0, 0) of the 2D polyline and the hatch.
+  auto count = [](const std::vector<Group>& groups, int code, const std::string& value) {
+    return std::count_if(groups.begin(), groups.end(), [&](const Group& g) {
+      return (g.code == code || (code == 30 && g.code >= 31 && g.code <= 38)) && g.value == value;
+    });
+  };
+  const std::vector<Group> out = run.Out();
+  EXPECT_EQ(count(out, 30, "-50.0"), count(in, 30, "-50.0"));
+  EXPECT_EQ(count(in, 30, "-50.0"), 18);
+  EXPECT_EQ(count(out, 10, "0.0"), 2);
+}
+
+// An entity in its own system that cannot be moved (a plane on its edge, a
+// first point the transformation refuses) counts as failed and is named in
+// the log by type and handle; its groups stay as they were.
+TEST(DxfTransformer, EntitiesInTheirOwnSystemThatCannotMoveAreNamed) {
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"},   {10, "5000.0"}, {20, "6000.0"}, {0, "CIRCLE"}, {5, "2F"},
+      {10, "6000.0"}, {20, "-50.0"},   {30, "5000.0"}, {40, "3.0"},    {210, "1.0"},   {220, "0.0"},  {230, "0.0"},
+      {0, "ARC"},     {5, "3A"},       {10, "-100.0"}, {20, "6000.0"}, {30, "0.0"},    {40, "3.0"},   {50, "0.0"},
+      {51, "90.0"},   {210, "0.0"},    {220, "0.0"},   {230, "-1.0"},  {0, "ENDSEC"},  {0, "EOF"}};
+  DxfRun run;
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().pointsFailed, 2);
+  EXPECT_EQ(run.t.Result().entitiesNotMoved, 2);
+  const std::vector<Group> out = run.Out();
+  ASSERT_EQ(out.size(), in.size());
+  for (std::size_t i = 5; i < out.size(); ++i) EXPECT_EQ(out[i].value, in[i].value) << i;
+  const std::vector<std::string> trace = run.TraceLines();
+  for (const char* said : {"Row 12:The CIRCLE entity (handle 2F) in its own coordinate system cannot be moved",
+                           "Row 30:The ARC entity (handle 3A) in its own coordinate system cannot be moved"}) {
+    EXPECT_NE(std::find(trace.begin(), trace.end(), said), trace.end()) << said;
+  }
+}
+
+// Fault: the turn's read-ahead went through the run's counter, so a drawing
+// with one point whose height was not converted counted six such heights.
+// Each point counts once; working out the turn counts nothing.
+TEST(DxfTransformer, EachHeightNotConvertedCountsOnce) {
+  struct Calls {
+    int n = 0;
+  } calls;
+  DxfRun run;
+  run.t.SetPointCallback(
+      [](double* x, double* y, double* h, void* data) {
+        ++static_cast<Calls*>(data)->n;
+        *x += 100.5;
+        *y += 200.25;
+        *h = -9999.0;  // moved, its height not converted
+        return 0;
+      },
+      &calls);
+  ASSERT_EQ(run.OnText(Dxf({{0, "SECTION"},
+                            {2, "ENTITIES"},
+                            {0, "POINT"},
+                            {10, "5050.0"},
+                            {20, "6050.0"},
+                            {30, "512.3"},
+                            {0, "ENDSEC"},
+                            {0, "EOF"}})),
+            1);
+  EXPECT_GT(calls.n, 1);  // the turn was worked out with more calls
+  EXPECT_EQ(run.t.Result().pointsMoved, 1);
+  EXPECT_EQ(run.t.Result().heightsNotConverted, 1);
+}
+
+// Fault: a drawing that ends inside a section (no ENDSEC, no EOF) was taken
+// as whole. It is cut short, even when it ends between two entities.
+TEST(DxfTransformer, ADrawingEndingInsideASectionIsCutShort) {
+  struct Case {
+    const char* what;
+    std::vector<Group> groups;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"between entities",
+       {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "5050.0"}, {20, "6050.0"}, {30, "1.0"}},
+       true},
+      {"after SECTION", {{0, "SECTION"}}, true},
+      {"closed, no EOF",
+       {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "5050.0"}, {20, "6050.0"}, {0, "ENDSEC"}},
+       false},
+      {"whole",
+       {{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "5050.0"}, {20, "6050.0"}, {0, "ENDSEC"}, {0, "EOF"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfRun run;
+    ASSERT_EQ(run.OnText(Dxf(c.groups)), 1);
+    EXPECT_EQ(run.t.Truncated(), c.cut);
+    const std::vector<std::string> trace = run.TraceLines();
+    const bool said = std::any_of(trace.begin(), trace.end(), [](const std::string& line) {
+      return line.find(":The file is truncated") != std::string::npos;
+    });
+    EXPECT_EQ(said, c.cut);
+  }
 }
 
 TEST(DxfTransformer, TruncatedInputWritesItsLastPointAndSaysSo) {
@@ -1345,9 +1702,9 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
   run.fake.low = 0;
   run.fake.dx = 0.5;
   run.fake.dy = 0.25;
-  run.t.targetCoordType = CT_BL;
-  run.t.angleFormat = AF_DDD;
-  run.t.decimals = 9;
+  run.t.settings.targetCoordType = CT_BL;
+  run.t.settings.angleFormat = AF_DDD;
+  run.t.settings.decimals = 9;
   ASSERT_EQ(
       run.OnText(
           Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POINT"}, {10, "23.5"}, {20, "42.5"}, {0, "ENDSEC"}, {0, "EOF"}})),
@@ -1356,21 +1713,30 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
   EXPECT_EQ(run.Out()[4], (Group{20, "42.750000000"}));
 }
 
-TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheFirstPoint) {
+TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheDrawingsOwnPositions) {
   // The extents' diagonal is skewed in degrees: a run to degrees takes the
-  // turn at its first point even with usable extents, and says so.
-  DxfRun run;
-  run.fake.rotationDegrees = 0.5;
-  run.t.targetCoordType = CT_BL;
-  run.t.angleFormat = AF_DDD;
-  run.t.decimals = 10;
-  ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
-  EXPECT_NEAR(run.t.rotation, 0.5, 1e-9);
-  const std::vector<std::string> trace = run.TraceLines();
-  const auto said = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
-    return line.find(":Degrees: angles and directions turn by 0.500000000 degrees") != std::string::npos;
-  });
-  EXPECT_NE(said, trace.end());
+  // turn at the centre of usable extents, else at the drawing's first
+  // transformed point, and says which.
+  struct Case {
+    const char* fixture;
+    const char* where;
+  };
+  for (const Case& c : {Case{"r12.dxf", "the turn at the centre of the drawing's extents"},
+                        Case{"many_R2000.dxf", "the turn at the drawing's first transformed point"}}) {
+    SCOPED_TRACE(c.fixture);
+    DxfRun run;
+    run.fake.rotationDegrees = 0.5;
+    run.t.settings.targetCoordType = CT_BL;
+    run.t.settings.angleFormat = AF_DDD;
+    run.t.settings.decimals = 10;
+    ASSERT_EQ(run.On(Fixture(c.fixture)), 1);
+    EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
+    const std::vector<std::string> trace = run.TraceLines();
+    const std::string want = std::string(":Degrees: angles and directions turn by 0.500000000 degrees, ") + c.where;
+    const auto said = std::find_if(trace.begin(), trace.end(),
+                                   [&](const std::string& line) { return line.find(want) != std::string::npos; });
+    EXPECT_NE(said, trace.end());
+  }
 }
 
 TEST(DxfTransformer, OutputDoesNotDependOnTheProcessLocale) {
@@ -1432,7 +1798,7 @@ TEST(DxfTransformer, AppendLogAndDeleteEmptyLog) {
 
 TEST(DxfTransformer, WithoutLoggingNoLogIsWritten) {
   DxfRun run;
-  run.t.logging = 0;
+  run.t.settings.logging = 0;
   ASSERT_EQ(run.On(Fixture("r12.dxf")), 1);
   EXPECT_FALSE(fs::exists(run.log));
 }

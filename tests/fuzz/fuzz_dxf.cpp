@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.low = 1.0;
   DxfTransformer t;
   t.SetPointCallback(kxtest::FakePointCallback, &fake);
-  t.logging = 1;
-  t.logFile = CPlainString(log.c_str());
+  t.settings.logging = 1;
+  t.settings.logFile = CPlainString(log.c_str());
   const int result = t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0);
 
   const std::vector<std::string> a = Lines(in);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (result != 1) std::abort();
   const std::vector<std::string> b = Lines(out);
-  if (b.size() != a.size() + 2 * static_cast<std::size_t>(t.anglesAdded)) std::abort();
+  if (b.size() != a.size() + 2 * static_cast<std::size_t>(t.Result().anglesAdded)) std::abort();
   // Groups of a point may come out in another order (X, Y, Z): a line with
   // "nan" or "inf" must be one of the input's.
   const std::unordered_set<std::string> read(a.begin(), a.end());

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -383,8 +384,8 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
 }
 
 // A drawing whose coordinates all lie outside the source system's area fails
-// and takes its output and an earlier .prj along; a drawing cut short is
-// transformed and its log says it was cut short.
+// and takes its output and an earlier .prj along; so do a drawing cut short
+// and a run that transformed no point.
 TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Degrees east and north in Germany.
   Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
@@ -418,16 +419,227 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   App().engbul = 1;
   EXPECT_EQ(Read("far.dxf"), input);
 
-  // Cut short inside an entity: transformed, the log says so.
+  // Fault: a drawing cut short inside its ENTITIES section (no ENDSEC, no
+  // EOF) was reported as a success with its output cut too. It fails, its
+  // output goes and the log says why, in the run's language.
   Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
   fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
-  FileRowRecord cut = Row(FF_DXF, "cut.dxf", "cut_tr.dxf");
-  EXPECT_EQ(view.TransformFileRow(&cut), 1);
-  const std::string log = Log("cut_tr.log");
-  EXPECT_NE(log.find("Points failed: 0\r\nHeights not converted: 0\r\nThe run was cut short: the file is "
-                     "truncated\r\nEnd on "),
-            std::string::npos)
-      << log;
+  // Fault: an empty file and a file of another kind transformed no point and
+  // were reported as a success, with an output and a .prj beside them.
+  kxtest::WriteBytes(dir / "empty.dxf", "");
+  kxtest::WriteBytes(dir / "points.dxf", "1 4720000.000 450000.000 512.3\r\n2 4720010.000 450010.000 513.1\r\n");
+  // A drawing whose only coordinates are not positive: nothing transformed.
+  kxtest::WriteBytes(dir / "local.dxf", DxfText({{0, "SECTION"},
+                                                 {2, "ENTITIES"},
+                                                 {0, "POINT"},
+                                                 {8, "0"},
+                                                 {10, "-5.0"},
+                                                 {20, "7.0"},
+                                                 {0, "ENDSEC"},
+                                                 {0, "EOF"}}));
+  struct Failing {
+    const char* stem;
+    int engbul;
+    const char* summary;
+  };
+  for (const Failing& f : {
+           Failing{"cut", 1,
+                   "Points transformed: 2\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: the "
+                   "drawing is cut short: it ends inside a section\r\nEnd on "},
+           Failing{"cut", 0,
+                   "Трансформирани точки: 2\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                   "Трансформацията е неуспешна: чертежът е прекъснат: свършва вътре в секция\r\nКрай в "},
+           Failing{"empty", 1,
+                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: the "
+                   "file holds no points\r\nEnd on "},
+           Failing{"points", 0,
+                   "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                   "Трансформацията е неуспешна: файлът не съдържа точки\r\nКрай в "},
+           Failing{"local", 1,
+                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: no "
+                   "point could be transformed\r\nEnd on "},
+       }) {
+    SCOPED_TRACE(f.stem);
+    App().engbul = f.engbul;
+    const std::string in = std::string(f.stem) + ".dxf", out = std::string(f.stem) + "_tr.dxf";
+    const std::string before = Read(in);
+    kxtest::WriteBytes(dir / (std::string(f.stem) + "_tr.prj"), "earlier projection");
+    FileRowRecord row = Row(FF_DXF, in, out);
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / out));
+    EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.prj")));
+    const std::string log = Log(std::string(f.stem) + "_tr.log");
+    EXPECT_NE(log.find(f.summary), std::string::npos) << log;
+    EXPECT_EQ(Read(in), before);
+  }
+  App().engbul = 1;
+}
+
+// Fault: entities whose extrusion is not 0, 0, 1 hold their points in their
+// own coordinate system (OCS); mirrored ones (extrusion 0, 0, -1) have
+// negative X and were left where they were as "not positive". They move:
+// their world points (X = -x for this extrusion) land where PROJ puts the
+// input's, their heights stay, and their angles turn in their own sense.
+TEST_F(ViewFormatDriverTest, DxfMirroredEntitiesMoveWithTheRealEngine) {
+  Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  view.Decimals = 6;
+  const std::vector<Group> in = {{0, "SECTION"},
+                                 {2, "ENTITIES"},
+                                 {0, "LINE"},
+                                 {8, "0"},
+                                 {10, "449990.0"},
+                                 {20, "4719990.0"},
+                                 {11, "450040.0"},
+                                 {21, "4720040.0"},
+                                 {0, "ARC"},
+                                 {5, "A1"},
+                                 {8, "0"},
+                                 {10, "-450010.0"},
+                                 {20, "4720020.0"},
+                                 {30, "-100.0"},
+                                 {40, "5.0"},
+                                 {50, "10.0"},
+                                 {51, "100.0"},
+                                 {210, "0.0"},
+                                 {220, "0.0"},
+                                 {230, "-1.0"},
+                                 {0, "CIRCLE"},
+                                 {5, "C1"},
+                                 {8, "0"},
+                                 {10, "-450020.0"},
+                                 {20, "4720000.0"},
+                                 {30, "-100.0"},
+                                 {40, "3.0"},
+                                 {210, "0.0"},
+                                 {220, "0.0"},
+                                 {230, "-1.0"},
+                                 {0, "LWPOLYLINE"},
+                                 {5, "L1"},
+                                 {100, "AcDbEntity"},
+                                 {8, "0"},
+                                 {100, "AcDbPolyline"},
+                                 {90, "3"},
+                                 {70, "0"},
+                                 {38, "-100.0"},
+                                 {10, "-450000.0"},
+                                 {20, "4720030.0"},
+                                 {10, "-450010.0"},
+                                 {20, "4720035.0"},
+                                 {10, "-450020.0"},
+                                 {20, "4720030.0"},
+                                 {210, "0.0"},
+                                 {220, "0.0"},
+                                 {230, "-1.0"},
+                                 {0, "TEXT"},
+                                 {5, "T1"},
+                                 {8, "0"},
+                                 {10, "-450005.0"},
+                                 {20, "4719990.0"},
+                                 {30, "-100.0"},
+                                 {40, "2.0"},
+                                 {1, "mirrored"},
+                                 {50, "30.0"},
+                                 {210, "0.0"},
+                                 {220, "0.0"},
+                                 {230, "-1.0"},
+                                 {0, "INSERT"},
+                                 {5, "I1"},
+                                 {8, "0"},
+                                 {2, "MARK"},
+                                 {10, "-450025.0"},
+                                 {20, "4719985.0"},
+                                 {30, "-100.0"},
+                                 {210, "0.0"},
+                                 {220, "0.0"},
+                                 {230, "-1.0"},
+                                 {0, "ENDSEC"},
+                                 {0, "EOF"}};
+  kxtest::WriteBytes(dir / "mirror.dxf", DxfText(in));
+  FileRowRecord row = Row(FF_DXF, "mirror.dxf", "mirror_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&row), 1) << Log("mirror_tr.log");
+  EXPECT_NE(Log("mirror_tr.log").find("Points transformed: 9\r\nPoints failed: 0\r\n"), std::string::npos)
+      << Log("mirror_tr.log");
+
+  // The output's groups by entity handle and code (the first of each code,
+  // the vertices of the polyline in order).
+  std::map<std::string, std::map<int, double>> e;
+  std::vector<std::pair<double, double>> vertices;
+  std::string handle;
+  for (const Group& g : ReadDxf(Read("mirror_tr.dxf"))) {
+    if (g.code == 0) handle.clear();
+    if (g.code == 5) handle = g.value;
+    if (handle.empty() || g.code == 5 || g.code == 0 || g.code == 8 || g.code == 1 || g.code == 2 || g.code == 100)
+      continue;
+    const double v = kx::TextToDouble(g.value);
+    if (handle == "L1" && g.code == 10) vertices.push_back({v, 0});
+    if (handle == "L1" && g.code == 20) vertices.back().second = v;
+    e[handle].emplace(g.code, v);
+  }
+  auto arcPoint = [&](double degrees) {
+    const std::map<int, double>& a = e["A1"];
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    return std::pair<double, double>{-(a.at(10) + a.at(40) * std::cos(r)), a.at(20) + a.at(40) * std::sin(r)};
+  };
+  // World points of the output (X = -x) against PROJ, from
+  //   echo "E N 0 0" | cct -d 6 +proj=pipeline +step +inv +proj=utm +zone=35 +ellps=GRS80 +step +proj=cart
+  //     +ellps=GRS80 +step +proj=molobadekas +convention=coordinate_frame +x=0.0658 +y=-0.0246 +z=-0.0527
+  //     +rx=0.00023 +ry=-0.00243 +rz=0.001506 +s=-0.0116 +px=4232496.704 +py=1993413.221 +pz=4316918.266
+  //     +step +inv +proj=cart +ellps=GRS80 +step +proj=lcc +lat_0=42.6678756833333 +lon_0=25.5 +lat_1=42
+  //     +lat_2=43.3333333333333 +x_0=500000 +y_0=4725824.3591 +ellps=GRS80
+  // of the input's world points (the arc's ends at 10 and 100 degrees of its OCS).
+  struct WorldCase {
+    const char* what;
+    std::pair<double, double> out;
+    double east, north;
+  };
+  ASSERT_EQ(vertices.size(), 3u);
+  const WorldCase cases[] = {
+      {"arc start", arcPoint(e["A1"].at(50)), 573019.629527, 4722114.076391},
+      {"arc end", arcPoint(e["A1"].at(51)), 573025.350683, 4722118.235548},
+      {"circle", {-e["C1"].at(10), e["C1"].at(20)}, 573034.925990, 4722093.469925},
+      {"polyline 1", {-vertices[0].first, vertices[0].second}, 573014.390807, 4722123.119409},
+      {"polyline 2", {-vertices[1].first, vertices[1].second}, 573024.303540, 4722128.297562},
+      {"polyline 3", {-vertices[2].first, vertices[2].second}, 573034.393702, 4722123.474268},
+      {"text", {-e["T1"].at(10), e["T1"].at(20)}, 573020.101247, 4722083.202334},
+      {"insert", {-e["I1"].at(10), e["I1"].at(20)}, 573040.192857, 4722078.556468},
+  };
+  for (const WorldCase& c : cases) {
+    EXPECT_NEAR(c.out.first, c.east, 1e-3) << c.what;
+    EXPECT_NEAR(c.out.second, c.north, 1e-3) << c.what;
+  }
+  // The heights (world Z = -z) are not converted: they stay.
+  EXPECT_NEAR(e["A1"].at(30), -100.0, 1e-9);
+  EXPECT_NEAR(e["L1"].at(38), -100.0, 1e-9);
+  EXPECT_NEAR(e["T1"].at(30), -100.0, 1e-9);
+  EXPECT_NEAR(e["A1"].at(230), -1.0, 1e-12);
+  // PROJ turns a 10 m step along the text's world direction (150 degrees,
+  // from E 450005 N 4719990 to E 449996.339746 N 4719995) to 573011.351025
+  // 4722088.049400: the world direction after is 180 less the OCS angle.
+  const double turned =
+      std::atan2(4722088.049400 - 4722083.202334, 573011.351025 - 573020.101247) * 180.0 / 3.14159265358979323846;
+  EXPECT_NEAR(180.0 - e["T1"].at(50), turned, 0.02);
+  // The insert had no angle (0, world 180): it gets the turn in its own sense.
+  EXPECT_NEAR(180.0 - e["I1"].at(50), 180.0 + (turned - 150.0), 0.02);
+}
+
+// Fault: a run from degrees took the turn of texts and blocks at the first
+// point it met, a stale view centre at 87.5 E 30.4 N in a real drawing, and
+// turned its angles by +42.2 degrees. The turn is taken at the centre of
+// the drawing's extents: about the convergence of UTM zone 35 at 25 E
+// 42.6 N, -1.354 degrees (echo "25 42.6" | proj -V +proj=utm +zone=35
+// +ellps=GRS80).
+TEST_F(ViewFormatDriverTest, DxfInDegreesTurnsAtTheDrawingNotAtAView) {
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  // ezdxf's hatches test file, scaled to degrees (tests/data/dxf/README.md).
+  fs::copy_file(kxtest::DataPath("dxf/hatches_1_deg.dxf"), dir / "hatches.dxf");
+  FileRowRecord row = Row(FF_DXF, "hatches.dxf", "hatches_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  const std::string log = Log("hatches_tr.log");
+  const std::string said = "Degrees: angles and directions turn by ";
+  const std::size_t at = log.find(said);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NEAR(kx::TextToDouble(log.substr(at + said.size(), 12)), -1.354, 0.02) << log;
+  EXPECT_NE(log.find("the turn at the centre of the drawing's extents"), std::string::npos) << log;
 }
 
 // ---- shapefiles ----

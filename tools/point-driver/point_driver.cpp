@@ -266,10 +266,10 @@ int RunDxf(::Transform& engine, const char* input, const char* output, const std
   // Drawings hold easting before northing.
   TransformPointParams params = DrawingRunParams(engine, from, to, true);
   DxfTransformer dxf;
-  dxf.decimals = to.type == CT_BL ? 10 : 3;
-  dxf.angleFormat = params.outputAngleFormat;
-  dxf.sourceCoordType = from.type;
-  dxf.targetCoordType = to.type;
+  dxf.settings.decimals = to.type == CT_BL ? 10 : 3;
+  dxf.settings.angleFormat = params.outputAngleFormat;
+  dxf.settings.sourceCoordType = from.type;
+  dxf.settings.targetCoordType = to.type;
   dxf.SetPointCallback(TransformPointCallback, &params);
   const auto start = std::chrono::steady_clock::now();
   const int ok = dxf.TransformDxfFile(std::filesystem::path(input), std::filesystem::path(output));
@@ -279,8 +279,8 @@ int RunDxf(::Transform& engine, const char* input, const char* output, const std
     std::fprintf(stderr, "error: %s cannot be read (or is binary) or %s cannot be written\n", input, output);
     return 1;
   }
-  std::printf("points moved: %lld\npoints failed: %lld\nelapsed: %s s\n", dxf.pointsMoved, dxf.pointsFailed,
-              kx::FixedText(seconds, 3).c_str());
+  std::printf("points moved: %lld\npoints failed: %lld\nelapsed: %s s\n", dxf.Result().pointsMoved,
+              dxf.Result().pointsFailed, kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 

@@ -1,0 +1,53 @@
+// What the files of the DXF transformer share: the results of a point
+// besides the callback's, the entity kinds that have operations of their
+// own, and how a group's value is read as a number. Inside formats/ only.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+
+#include "engine/Angles.h"
+#include "engine/Types.h"
+#include "formats/DxfGroupReader.h"
+#include "platform/NumberText.h"
+
+namespace dxfrules {
+
+// The point was left alone: X or Y missing, not a number, zero or negative.
+constexpr int kNotPositive = -1;
+// The elevation point of an entity in its own coordinate system: not a
+// position, neither counted nor logged.
+constexpr int kElevationPoint = -2;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Entity kinds (indices into the entity rules) with operations of their own.
+extern const int kArcKind;
+extern const int kLwPolylineKind;
+extern const int kPolylineKind;
+extern const int kHatchKind;
+// The name of an entity kind ("ARC", ...); "" for none.
+const char* EntityName(int kind);
+
+inline int IntValue(const DxfGroup& g) {
+  long long v = 0;
+  bool overflow = false;
+  const std::string_view t = g.Value();
+  if (kx::ParseInteger(t, &v, &overflow) == 0 || overflow) return 0;
+  return static_cast<int>(v);
+}
+
+// The number at the start of the text, a decimal comma read as a point.
+// False (value 0) when the text does not start with one.
+inline bool ParseNumber(std::string_view text, double* value) {
+  char buf[256];
+  if (text.size() < sizeof buf) {
+    for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
+    return kx::ParseDouble(std::string_view(buf, text.size()), value) > 0;
+  }
+  return kx::ParseDouble(text, value) > 0;
+}
+
+inline double Degrees(double radians) { return RadiansToAngle(radians, AF_DDD); }
+
+}  // namespace dxfrules

@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""Runs the view's DXF driver with the real engine (ETRS89 UTM 35 to BGS2005
+cadastral) over a drawing whose entities lie in their own coordinate systems
+(extrusions other than 0, 0, 1) and checks the output with ezdxf:
+
+- every entity's world points (ezdxf's OCS to world) are within 1 mm of
+  PROJ (cct, the pipeline of check_dxf_engine.py) applied to the input's
+  world points, for ARC (start, end), CIRCLE, ELLIPSE (centre), LWPOLYLINE,
+  2D POLYLINE, TEXT, MTEXT, INSERT, SOLID, TRACE and HATCH boundaries;
+- each entity keeps its extrusion, and a plane that lies flat keeps its
+  world height (the heights are not converted);
+- the world direction of every TEXT and INSERT turned as PROJ turns a 10 m
+  step along it (to 0.02 degrees), mirrored ones too;
+- the run's log says no point failed.
+
+    check_dxf_ocs.py RUNNER DRAWING.dxf
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+import ezdxf
+from ezdxf.math import OCS, Vec3
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from check_dxf_engine import cct  # noqa: E402
+
+TOL = 1e-3
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+
+
+def extrusion(e):
+    return Vec3(e.dxf.get("extrusion", (0, 0, 1)) if e.dxf.is_supported("extrusion") else (0, 0, 1))
+
+
+def world_points(e):
+    """The entity's points in the world, in a fixed order."""
+    t = e.dxftype()
+    dxf = e.dxf
+    ocs = OCS(extrusion(e))
+    if t == "ARC":
+        return [Vec3(e.start_point), Vec3(e.end_point)]
+    if t == "CIRCLE":
+        return [ocs.to_wcs(dxf.center)]
+    if t in ("ELLIPSE", "MTEXT"):
+        return [Vec3(dxf.center if t == "ELLIPSE" else dxf.insert)]
+    if t == "LWPOLYLINE":
+        return [Vec3(p) for p in e.vertices_in_wcs()]
+    if t == "POLYLINE":
+        if e.is_2d_polyline:
+            z = dxf.elevation.z
+            return [ocs.to_wcs(Vec3(v.dxf.location.x, v.dxf.location.y, z)) for v in e.vertices]
+        return [Vec3(v.dxf.location) for v in e.vertices]
+    if t in ("TEXT", "INSERT"):
+        return [ocs.to_wcs(dxf.insert)]
+    if t in ("SOLID", "TRACE"):
+        return [ocs.to_wcs(dxf.get(f"vtx{i}")) for i in range(4)]
+    if t == "HATCH":
+        z = dxf.elevation.z
+        pts = []
+        for path in e.paths:
+            if hasattr(path, "vertices"):
+                pts += [ocs.to_wcs(Vec3(v[0], v[1], z)) for v in path.vertices]
+            for edge in getattr(path, "edges", []):
+                for name in ("start", "end", "center"):
+                    if hasattr(edge, name):
+                        p = getattr(edge, name)
+                        pts.append(ocs.to_wcs(Vec3(p[0], p[1], z)))
+        return pts
+    if t == "LINE":
+        return [Vec3(dxf.start), Vec3(dxf.end)]
+    return []
+
+
+def world_direction(e):
+    """The world direction (degrees) of a TEXT's or INSERT's rotation."""
+    if e.dxftype() not in ("TEXT", "INSERT"):
+        return None
+    ocs = OCS(extrusion(e))
+    d = ocs.to_wcs(Vec3.from_deg_angle(e.dxf.get("rotation", 0.0)))
+    return math.degrees(math.atan2(d.y, d.x))
+
+
+def main():
+    runner, drawing = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "out.dxf")
+        r = subprocess.run([runner, drawing, out])
+        if r.returncode != 0 or not os.path.exists(out):
+            print(f"FAILED: no output for {drawing}")
+            return 1
+        log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
+        if "Points failed: 0" not in log:
+            fail("the log counts failed points")
+        din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
+        ea, eb = list(din.modelspace()), list(dout.modelspace())
+        if len(ea) != len(eb):
+            fail(f"modelspace entity count {len(ea)} -> {len(eb)}")
+        pairs, turns = [], []
+        for a, b in zip(ea, eb):
+            what = f"{a.dxftype()} {a.dxf.handle}"
+            pa, pb = world_points(a), world_points(b)
+            if len(pa) != len(pb):
+                fail(f"{what}: {len(pa)} world points -> {len(pb)}")
+                continue
+            ext_a, ext_b = extrusion(a), extrusion(b)
+            if not ext_a.isclose(ext_b, abs_tol=1e-12):
+                fail(f"{what}: extrusion {ext_a} -> {ext_b}")
+            flat = abs(abs(ext_a.z) - 1.0) < 1e-12
+            for p, q in zip(pa, pb):
+                pairs.append((what, p, q))
+                if flat and abs(p.z - q.z) > TOL:
+                    fail(f"{what}: height {p.z} -> {q.z}")
+            da, db = world_direction(a), world_direction(b)
+            if da is not None:
+                # PROJ's turn of a 10 m step along the direction.
+                p = pa[0]
+                step = Vec3.from_deg_angle(da) * 10.0
+                (x0, y0), (x1, y1) = cct([(p.x, p.y), (p.x + step.x, p.y + step.y)])
+                want = math.degrees(math.atan2(y1 - y0, x1 - x0))
+                turns.append((what, (db - want + 180.0) % 360.0 - 180.0))
+        want = cct([(p.x, p.y) for _, p, _ in pairs])
+        worst = 0.0
+        for (w, p, q), e in zip(pairs, want):
+            d = math.hypot(q.x - e[0], q.y - e[1])
+            worst = max(worst, d)
+            if d > TOL:
+                fail(f"{w}: ({p.x}, {p.y}) -> ({q.x}, {q.y}), PROJ {e} ({d:.3g} m)")
+        for w, t in turns:
+            if abs(t) > 0.02:
+                fail(f"{w}: direction off PROJ's by {t:.6f} degrees")
+    for f in failures:
+        print("FAILED:", f)
+    print(f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} m of PROJ, "
+          f"{len(turns)} directions, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
