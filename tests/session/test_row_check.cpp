@@ -196,6 +196,15 @@ TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
   EXPECT_TRUE(LooksLikeText(std::string("1\0 2\0 3\0\r\0\n\0", 10)));  // UTF-16 without its mark
   EXPECT_FALSE(LooksLikeMif("Versions 300\n"));
   EXPECT_TRUE(LooksLikeRtf("\r\n{\\rtf1\\ansi}"));
+  // UTF-16 files are read as text: their keywords count.
+  auto utf16 = [](std::string_view text, bool mark) {
+    std::string out = mark ? "\xFF\xFE" : "";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
+  EXPECT_TRUE(LooksLikeCad(utf16("HEADER\r\nREFERENCE 1 2\r\nEND_HEADER\r\n", true)));
+  EXPECT_TRUE(LooksLikeMif(utf16("Version 300\r\n", false)));
+  EXPECT_FALSE(LooksLikeCad(utf16("1 2 3\r\n", true)));
 }
 
 // Fault: a row could write over another row's input or share its output, log
