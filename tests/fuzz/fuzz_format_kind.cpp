@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)LooksLikeRtf(head);
   (void)LooksLikeShapefile(head);
   const bool utf8Mark = head.starts_with("\xEF\xBB\xBF");
-  const bool binaryDxf = head.starts_with("AutoCAD Binary DXF") || (utf8Mark && head.substr(3).starts_with("AutoCAD Binary DXF"));
+  const bool binaryDxf =
+      head.starts_with("AutoCAD Binary DXF") || (utf8Mark && head.substr(3).starts_with("AutoCAD Binary DXF"));
   if (!utf8Mark && ((mif && !text) || (cad && !text) || (dxf && !binaryDxf && !text))) std::abort();
   if (cad && dxf) std::abort();
   return 0;
