@@ -28,27 +28,27 @@ const char* const kShpExtensions[] = {"shp", nullptr};
 using kx::TextId;
 
 const std::array<FormatInfo, kFormatCodeCount> kFormats = {{
-    {FF_UNKNOWN, "UNKNOWN", "", nullptr, "", "", -1, nullptr, false, nullptr, TextId::NotOfKindPointText},
-    {FF_ASCII, "ASCII", "ASCII (*.txt)|*.txt", kTextExtensions, "txt", "txt", FF_ASCII, nullptr, true, LooksLikeText,
+    {FF_UNKNOWN, "", nullptr, "", "", -1, nullptr, false, nullptr, TextId::NotOfKindPointText},
+    {FF_ASCII, "ASCII (*.txt)|*.txt", kTextExtensions, "txt", "txt", FF_ASCII, nullptr, true, LooksLikeText,
      TextId::NotOfKindPointText},
-    {FF_DXF, "DXF", "DXF Files (*.dxf)|*.dxf", kDxfExtensions, "dxf", "dxf", FF_DXF, nullptr, true, LooksLikeDxf,
+    {FF_DXF, "DXF Files (*.dxf)|*.dxf", kDxfExtensions, "dxf", "dxf", FF_DXF, nullptr, true, LooksLikeDxf,
      TextId::NotOfKindDxf},
-    {FF_MIF, "MIF", "MIF Files (*.mif)|*.mif", kMifExtensions, "mif", "mif", FF_MIF, kMifSet, false, LooksLikeMif,
+    {FF_MIF, "MIF Files (*.mif)|*.mif", kMifExtensions, "mif", "mif", FF_MIF, kMifSet, false, LooksLikeMif,
      TextId::NotOfKindMif},
-    {FF_ASHTECK, "ASHTECK", "THALES (*.rtf)|*.rtf", kRtfExtensions, "", "", FF_ASCII, nullptr, false, LooksLikeRtf,
+    {FF_ASHTECK, "THALES (*.rtf)|*.rtf", kRtfExtensions, "", "", FF_ASCII, nullptr, false, LooksLikeRtf,
      TextId::NotOfKindGpsReport},
-    {FF_CAD, "CAD", "CAD (*.cad)|*.cad", kCadExtensions, "cad", "cad", FF_CAD, nullptr, true, LooksLikeCad,
+    {FF_CAD, "CAD (*.cad)|*.cad", kCadExtensions, "cad", "cad", FF_CAD, nullptr, true, LooksLikeCad,
      TextId::NotOfKindCad},
-    {FF_ZEM, "ZEM", "ZEM (*.zem)|*.zem", kZemExtensions, "zem", "zem", FF_ZEM, nullptr, true, LooksLikeCad,
+    {FF_ZEM, "ZEM (*.zem)|*.zem", kZemExtensions, "zem", "zem", FF_ZEM, nullptr, true, LooksLikeCad,
      TextId::NotOfKindZem},
     // ASSET outputs keep the chosen name in the save dialog; the batch
     // command names them as point text.
-    {FF_ASSET, "ASSET", "Asset files (*.*)|*.*", nullptr, "", "txt", FF_ASSET, nullptr, false, LooksLikeText,
+    {FF_ASSET, "Asset files (*.*)|*.*", nullptr, "", "txt", FF_ASSET, nullptr, false, LooksLikeText,
      TextId::NotOfKindAsset},
-    {FF_DBF, "DBF", "DBF Files (*.dbf)|*.dbf", kDbfExtensions, "", "", FF_DBF, nullptr, false, nullptr,
+    {FF_DBF, "DBF Files (*.dbf)|*.dbf", kDbfExtensions, "", "", FF_DBF, nullptr, false, nullptr,
      TextId::NotOfKindPointText},
-    {FF_SHP, "SHP", "ESRI Shape (*.shp)|*.shp", kShpExtensions, "shp", "shp", FF_SHP, kShapefileSet, false,
-     LooksLikeShapefile, TextId::NotOfKindShapefile},
+    {FF_SHP, "ESRI Shape (*.shp)|*.shp", kShpExtensions, "shp", "shp", FF_SHP, kShapefileSet, false, LooksLikeShapefile,
+     TextId::NotOfKindShapefile},
 }};
 
 std::string_view WithoutByteOrderMark(std::string_view head) {

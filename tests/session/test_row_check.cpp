@@ -188,6 +188,16 @@ TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(IsOfKind(FormatOfCode(c.code), kxtest::DataPath(c.file)), c.ofKind);
   }
+  // The table agrees with itself: a format's dialog pattern is its
+  // extension, and the code of each row is its place.
+  for (int code = 0; code < kFormatCodeCount; ++code) {
+    const FormatInfo& f = FormatOfCode(code);
+    EXPECT_EQ(f.code, code);
+    if (f.extensions) {
+      EXPECT_TRUE(std::string_view(f.filterEntry).ends_with(std::string("|*.") + f.extensions[0])) << code;
+    }
+  }
+  EXPECT_EQ(FormatOfCode(42).code, FF_UNKNOWN);
   // Heads of files that no fixture has.
   EXPECT_TRUE(LooksLikeDxf("999\nmade by hand\n  0\nSECTION\n  2\nHEADER\n"));
   EXPECT_TRUE(LooksLikeDxf("\xEF\xBB\xBF  0\r\nSECTION\r\n"));
