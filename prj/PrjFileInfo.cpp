@@ -26,6 +26,18 @@ bool HasVerticalPart(const CrsDescription& description) {
   return description.kind == WKT_VERT_CS;
 }
 
+// ESRI's form of a compound system: the horizontal record followed by a
+// VERTCS record of its own, as GDAL writes a shapefile's projection file.
+// Null when the tree has no such record after its first.
+const CNodeElementPrj* TrailingVertical(const CParsePrj& parser) {
+  const CNodeElementPrj* root = parser.GetFirstRoot();
+  for (const CNodeElementPrj* node = root ? root->GetNext() : nullptr; node; node = node->GetNext()) {
+    const CPlainString& keyword = node->Keyword();
+    if (keyword.CompareNoCase("VERTCS") == 0 || keyword.CompareNoCase("VERT_CS") == 0) return node;
+  }
+  return nullptr;
+}
+
 // Coordinate types the description builder places correctly, by system.
 // Anything else (the 1970 system, whose Lambert projection has no
 // parameters; a plane or UTM zone still automatic; types the options never
@@ -203,8 +215,10 @@ int MapPrjToSystem(PrjFileInfo* info) {
   // own files have none); with one, the system fixes the height system where
   // it fixes one, else the vertical name tells.
   int height = NO_VALUE;
-  if (HasVerticalPart(parser.GetDescription())) {
-    LookupHeightName(parser.GetVerticalName(), &height);
+  const bool vertical = HasVerticalPart(parser.GetDescription());
+  const CNodeElementPrj* trailing = vertical ? nullptr : TrailingVertical(parser);
+  if (vertical || trailing) {
+    LookupHeightName(trailing ? trailing->GetName() : parser.GetVerticalName(), &height);
     switch (system) {
       case CS_1950:
       case CS_1970:

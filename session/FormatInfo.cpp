@@ -28,27 +28,27 @@ const char* const kShpExtensions[] = {"shp", nullptr};
 using kx::TextId;
 
 const std::array<FormatInfo, kFormatCodeCount> kFormats = {{
-    {FF_UNKNOWN, "UNKNOWN", "", nullptr, "", "", -1, nullptr, false, nullptr, TextId::NotOfKindPointText},
-    {FF_ASCII, "ASCII", "ASCII (*.txt)|*.txt", kTextExtensions, "txt", "txt", FF_ASCII, nullptr, true, LooksLikeText,
+    {FF_UNKNOWN, "", nullptr, "", "", -1, nullptr, false, nullptr, TextId::NotOfKindPointText},
+    {FF_ASCII, "ASCII (*.txt)|*.txt", kTextExtensions, "txt", "txt", FF_ASCII, nullptr, true, LooksLikeText,
      TextId::NotOfKindPointText},
-    {FF_DXF, "DXF", "DXF Files (*.dxf)|*.dxf", kDxfExtensions, "dxf", "dxf", FF_DXF, nullptr, true, LooksLikeDxf,
+    {FF_DXF, "DXF Files (*.dxf)|*.dxf", kDxfExtensions, "dxf", "dxf", FF_DXF, nullptr, true, LooksLikeDxf,
      TextId::NotOfKindDxf},
-    {FF_MIF, "MIF", "MIF Files (*.mif)|*.mif", kMifExtensions, "mif", "mif", FF_MIF, kMifSet, false, LooksLikeMif,
+    {FF_MIF, "MIF Files (*.mif)|*.mif", kMifExtensions, "mif", "mif", FF_MIF, kMifSet, false, LooksLikeMif,
      TextId::NotOfKindMif},
-    {FF_ASHTECK, "ASHTECK", "THALES (*.rtf)|*.rtf", kRtfExtensions, "", "", FF_ASCII, nullptr, false, LooksLikeRtf,
+    {FF_ASHTECK, "THALES (*.rtf)|*.rtf", kRtfExtensions, "", "", FF_ASCII, nullptr, false, LooksLikeRtf,
      TextId::NotOfKindGpsReport},
-    {FF_CAD, "CAD", "CAD (*.cad)|*.cad", kCadExtensions, "cad", "cad", FF_CAD, nullptr, true, LooksLikeCad,
+    {FF_CAD, "CAD (*.cad)|*.cad", kCadExtensions, "cad", "cad", FF_CAD, nullptr, true, LooksLikeCad,
      TextId::NotOfKindCad},
-    {FF_ZEM, "ZEM", "ZEM (*.zem)|*.zem", kZemExtensions, "zem", "zem", FF_ZEM, nullptr, true, LooksLikeCad,
+    {FF_ZEM, "ZEM (*.zem)|*.zem", kZemExtensions, "zem", "zem", FF_ZEM, nullptr, true, LooksLikeCad,
      TextId::NotOfKindZem},
     // ASSET outputs keep the chosen name in the save dialog; the batch
     // command names them as point text.
-    {FF_ASSET, "ASSET", "Asset files (*.*)|*.*", nullptr, "", "txt", FF_ASSET, nullptr, false, LooksLikeText,
+    {FF_ASSET, "Asset files (*.*)|*.*", nullptr, "", "txt", FF_ASSET, nullptr, false, LooksLikeText,
      TextId::NotOfKindAsset},
-    {FF_DBF, "DBF", "DBF Files (*.dbf)|*.dbf", kDbfExtensions, "", "", FF_DBF, nullptr, false, nullptr,
+    {FF_DBF, "DBF Files (*.dbf)|*.dbf", kDbfExtensions, "", "", FF_DBF, nullptr, false, nullptr,
      TextId::NotOfKindPointText},
-    {FF_SHP, "SHP", "ESRI Shape (*.shp)|*.shp", kShpExtensions, "shp", "shp", FF_SHP, kShapefileSet, false,
-     LooksLikeShapefile, TextId::NotOfKindShapefile},
+    {FF_SHP, "ESRI Shape (*.shp)|*.shp", kShpExtensions, "shp", "shp", FF_SHP, kShapefileSet, false, LooksLikeShapefile,
+     TextId::NotOfKindShapefile},
 }};
 
 std::string_view WithoutByteOrderMark(std::string_view head) {
@@ -95,21 +95,12 @@ bool IsInteger(std::string_view s) {
   return true;
 }
 
-}  // namespace
-
-const FormatInfo& FormatOfCode(int code) {
-  return code >= 0 && code < static_cast<int>(kFormats.size()) ? kFormats[static_cast<std::size_t>(code)] : kFormats[0];
-}
-
-bool LooksLikeText(std::string_view head) {
-  // UTF-16 text (little-endian, with or without its mark) is read as such;
-  // otherwise NUL bytes beyond a stray one mark a binary file, as the text
-  // reader judges it.
+// UTF-16 little-endian text: its mark, or mostly ASCII units without control
+// characters (as the text reader tells it).
+bool IsUtf16Le(std::string_view head) {
   if (head.starts_with("\xFF\xFE")) return true;
-  std::size_t nuls = 0;
-  for (char c : head) nuls += c == '\0' ? 1 : 0;
-  if (nuls < 2 || nuls * 64 <= head.size()) return true;
   const std::size_t units = head.size() / 2;
+  if (units < 2) return false;
   std::size_t ascii = 0;
   for (std::size_t i = 0; i < units; ++i) {
     const auto lo = static_cast<unsigned char>(head[2 * i]), hi = static_cast<unsigned char>(head[2 * i + 1]);
@@ -122,7 +113,34 @@ bool LooksLikeText(std::string_view head) {
   return ascii >= 2 && ascii * 2 >= units;
 }
 
+// The head as 8-bit text: of UTF-16 text the low byte of each unit (enough
+// for the ASCII keywords the checks look for), without its mark.
+std::string_view Narrowed(std::string_view head, std::string& buffer) {
+  if (!IsUtf16Le(head)) return head;
+  if (head.starts_with("\xFF\xFE")) head.remove_prefix(2);
+  buffer.clear();
+  for (std::size_t i = 0; i + 1 < head.size(); i += 2) buffer.push_back(head[i]);
+  return buffer;
+}
+
+}  // namespace
+
+const FormatInfo& FormatOfCode(int code) {
+  return code >= 0 && code < static_cast<int>(kFormats.size()) ? kFormats[static_cast<std::size_t>(code)] : kFormats[0];
+}
+
+bool LooksLikeText(std::string_view head) {
+  // UTF-16 text is read as such; otherwise NUL bytes beyond a stray one mark a
+  // binary file, as the text reader judges it.
+  if (IsUtf16Le(head)) return true;
+  std::size_t nuls = 0;
+  for (char c : head) nuls += c == '\0' ? 1 : 0;
+  return nuls < 2 || nuls * 64 <= head.size();
+}
+
 bool LooksLikeDxf(std::string_view head) {
+  std::string buffer;
+  head = Narrowed(head, buffer);
   head = WithoutByteOrderMark(head);
   if (head.starts_with("AutoCAD Binary DXF")) return true;  // the driver says it cannot read it
   if (!LooksLikeText(head)) return false;
@@ -144,6 +162,8 @@ bool LooksLikeDxf(std::string_view head) {
 }
 
 bool LooksLikeMif(std::string_view head) {
+  std::string buffer;
+  head = Narrowed(head, buffer);
   head = WithoutByteOrderMark(head);
   if (!LooksLikeText(head)) return false;
   bool ok = false;
@@ -156,6 +176,8 @@ bool LooksLikeMif(std::string_view head) {
 }
 
 bool LooksLikeRtf(std::string_view head) {
+  std::string buffer;
+  head = Narrowed(head, buffer);
   head = WithoutByteOrderMark(head);
   while (!head.empty() && (head.front() == ' ' || head.front() == '\r' || head.front() == '\n' || head.front() == '\t'))
     head.remove_prefix(1);
@@ -163,6 +185,8 @@ bool LooksLikeRtf(std::string_view head) {
 }
 
 bool LooksLikeCad(std::string_view head) {
+  std::string buffer;
+  head = Narrowed(head, buffer);
   head = WithoutByteOrderMark(head);
   // A drawing has a HEADER line too, as a section's name.
   if (!LooksLikeText(head) || LooksLikeDxf(head)) return false;

@@ -1,5 +1,5 @@
-// What the program knows about each file format, in one table: its code and
-// keyword, its file-dialog entry, the extensions of its inputs, the extension
+// What the program knows about each file format, in one table: its code, its
+// file-dialog entry, the extensions of its inputs, the extension
 // its outputs get, the files of its set written beside an output, and a check
 // of a file's first bytes. The choosers, the page rules, the batch command,
 // output naming and the drivers read it.
@@ -18,8 +18,7 @@ extern const char* const kShapefileSet[];
 extern const char* const kMifSet[];
 
 struct FormatInfo {
-  int code = 0;                      // FileFormatCode
-  const char* keyword = "";          // "ASCII", "DXF", ...
+  int code = 0;                      // FileFormatCode; its keyword is FileFormatName's
   const char* filterEntry = "";      // the file dialogs' "description|pattern"
   const char* const* extensions{};   // of its inputs, without dots, null-ended; null: any
   const char* outputExtension = "";  // given by the save dialog ("" keeps the chosen path's)

@@ -57,6 +57,24 @@ RowFiles FilesOf(const COrbiqViewCore& view, const FileRowRecord& row, bool runs
   return files;
 }
 
+bool HitsAny(const RowFile& mine, const std::vector<RowFile>& theirs) {
+  for (const RowFile& other : theirs)
+    if (SameFile(mine, other)) return true;
+  return false;
+}
+
+// The first file row i writes that is a file of another row, and that row.
+bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile** mine, std::size_t* other) {
+  for (const RowFile& file : files[i].writes)
+    for (std::size_t j = 0; j < files.size(); ++j) {
+      if (j == i || !(HitsAny(file, files[j].reads) || HitsAny(file, files[j].writes))) continue;
+      *mine = &file;
+      *other = j;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>& rows, int english) {
@@ -89,27 +107,15 @@ RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>&
   CPlainString clashes;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!runs[i]) continue;
-    bool found = false;
-    for (const RowFile& mine : files[i].writes) {
-      for (std::size_t j = 0; j < rows.size() && !found; ++j) {
-        if (j == i) continue;
-        auto hits = [&](const std::vector<RowFile>& theirs) {
-          for (const RowFile& other : theirs)
-            if (SameFile(mine, other)) return true;
-          return false;
-        };
-        if (hits(files[j].reads) || hits(files[j].writes)) {
-          found = true;
-          CPlainString line;
-          line.Format(kx::Text(kx::TextId::RowSharesFile, english), static_cast<int>(i) + 1,
-                      kx::TextFromPath(mine.path.filename()).c_str(), static_cast<int>(j) + 1);
-          clashes.Append("\n");
-          clashes.Append(line);
-        }
-      }
-      if (found) break;
-    }
-    if (found) check.refused[i] = 1;
+    const RowFile* mine = nullptr;
+    std::size_t other = 0;
+    if (!FindClash(files, i, &mine, &other)) continue;
+    check.refused[i] = 1;
+    CPlainString line;
+    line.Format(kx::Text(kx::TextId::RowSharesFile, english), static_cast<int>(i) + 1,
+                kx::TextFromPath(mine->path.filename()).c_str(), static_cast<int>(other) + 1);
+    clashes.Append("\n");
+    clashes.Append(line);
   }
   if (!clashes.IsEmpty())
     check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);

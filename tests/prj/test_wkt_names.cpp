@@ -190,6 +190,15 @@ TEST(WktNames, MapPrjToSystem) {
        "COMPD_CS[\"C\",GEOGCS[\"ETRS89\"" + geog + "," + vert + "]",
        {6, 1, NO_VALUE, NO_VALUE, HS_WGS, 0, true}},
       {"a vertical record alone", vert, {NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, HS_EVRF2007, 0, false}},
+      // ESRI's compound form, as GDAL writes a shapefile's file: a VERTCS
+      // record after the horizontal one (its heights were not seen before).
+      {"a VERTCS record after the horizontal one",
+       "PROJCS[\"BGS2005_UTM_34\",GEOGCS[\"G\"" + geog +
+           "],VERTCS[\"EVRF_2007\",VDATUM[\"European_Vertical_Reference_Frame_2007\"],UNIT[\"Meter\",1.0]]",
+       {8, 3, 34, 1, HS_EVRF2007, 0, true}},
+      {"1950 with a VERTCS record after it",
+       "PROJCS[\"Pulkovo_1950_GK_Zone_4\",GEOGCS[\"G\"" + geog + "],VERTCS[\"EVRF_2007\"]",
+       {1, 0, 21, 1, HS_BALTIC, 0, true}},
       {"short form without a type", "PROJCS[\"BG_1950_24_3\"]", {1, NO_VALUE, 24, 0, NO_VALUE, 0, false}},
       {"short form of OTHER", "PROJCS[\"BG_OTHER_24_3\"]", {9, NO_VALUE, 24, 0, NO_VALUE, 1, false}},
       {"OTHER is never a source", "GEOGCS[\"BG_OTHER_24_3\"]", {9, 1, NO_VALUE, NO_VALUE, NO_VALUE, 1, false}},

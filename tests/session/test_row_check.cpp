@@ -188,6 +188,16 @@ TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(IsOfKind(FormatOfCode(c.code), kxtest::DataPath(c.file)), c.ofKind);
   }
+  // The table agrees with itself: a format's dialog pattern is its
+  // extension, and the code of each row is its place.
+  for (int code = 0; code < kFormatCodeCount; ++code) {
+    const FormatInfo& f = FormatOfCode(code);
+    EXPECT_EQ(f.code, code);
+    if (f.extensions) {
+      EXPECT_TRUE(std::string_view(f.filterEntry).ends_with(std::string("|*.") + f.extensions[0])) << code;
+    }
+  }
+  EXPECT_EQ(FormatOfCode(42).code, FF_UNKNOWN);
   // Heads of files that no fixture has.
   EXPECT_TRUE(LooksLikeDxf("999\nmade by hand\n  0\nSECTION\n  2\nHEADER\n"));
   EXPECT_TRUE(LooksLikeDxf("\xEF\xBB\xBF  0\r\nSECTION\r\n"));
@@ -196,6 +206,15 @@ TEST(FormatFacts, EachFormatKnowsItsOwnFiles) {
   EXPECT_TRUE(LooksLikeText(std::string("1\0 2\0 3\0\r\0\n\0", 10)));  // UTF-16 without its mark
   EXPECT_FALSE(LooksLikeMif("Versions 300\n"));
   EXPECT_TRUE(LooksLikeRtf("\r\n{\\rtf1\\ansi}"));
+  // UTF-16 files are read as text: their keywords count.
+  auto utf16 = [](std::string_view text, bool mark) {
+    std::string out = mark ? "\xFF\xFE" : "";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
+  EXPECT_TRUE(LooksLikeCad(utf16("HEADER\r\nREFERENCE 1 2\r\nEND_HEADER\r\n", true)));
+  EXPECT_TRUE(LooksLikeMif(utf16("Version 300\r\n", false)));
+  EXPECT_FALSE(LooksLikeCad(utf16("1 2 3\r\n", true)));
 }
 
 // Fault: a row could write over another row's input or share its output, log
