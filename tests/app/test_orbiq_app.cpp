@@ -537,7 +537,7 @@ TEST(KartovexProgram, ATerminationSignalEndsItAsExitDoes) {
     EXPECT_EQ(run.status, 0) << run.errors.toStdString();
     const fs::path work = home / "Documents/Ostrel/Kartovex";
     EXPECT_TRUE(fs::exists(work / "sysvarfile.cfg"));
-    const std::string log = Utf8(kxtest::ReadBytes(work / "LogFile.txt"));
+    const std::string log = kxtest::ReadBytes(work / "LogFile.txt");
     EXPECT_TRUE(std::regex_match(log, std::regex(std::string(kStartBg) + "\r\n" + kExitBg + "\r\n\r\n"))) << log;
   }
 }

@@ -121,7 +121,7 @@ TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
   App().engbul = 0;
   FileRowRecord row = Row(FF_CAD, "a.cad", "a_tr.cad");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "a_tr.log"));
+  const std::string log = kxtest::ReadBytes(dir / "a_tr.log");  // logs are UTF-8
   EXPECT_NE(log.find("файлът не съдържа точки"), std::string::npos) << log;
 }
 

@@ -396,7 +396,7 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   const std::string input = Read("far.dxf");
   struct Language {
     int engbul;
-    const char* summary;
+    const char* summary;  // empty: refused as not a drawing before anything is written
   };
   for (const Language& language :
        {Language{1,
@@ -449,12 +449,8 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
            Failing{"cut", 0,
                    "Трансформирани точки: 2\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
                    "Трансформацията е неуспешна: чертежът е прекъснат: свършва вътре в секция\r\nКрай в "},
-           Failing{"empty", 1,
-                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: the "
-                   "file holds no points\r\nEnd on "},
-           Failing{"points", 0,
-                   "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
-                   "Трансформацията е неуспешна: файлът не съдържа точки\r\nКрай в "},
+           Failing{"empty", 1, ""},
+           Failing{"points", 0, ""},
            Failing{"local", 1,
                    "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: no "
                    "point could be transformed\r\nEnd on "},
@@ -467,10 +463,16 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
     FileRowRecord row = Row(FF_DXF, in, out);
     EXPECT_EQ(view.TransformFileRow(&row), 0);
     EXPECT_FALSE(fs::exists(dir / out));
+    EXPECT_EQ(Read(in), before);
+    if (!*f.summary) {
+      // Not a drawing: refused before the run, nothing written or removed.
+      EXPECT_TRUE(fs::exists(dir / (std::string(f.stem) + "_tr.prj")));
+      EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.log")));
+      continue;
+    }
     EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.prj")));
     const std::string log = Log(std::string(f.stem) + "_tr.log");
     EXPECT_NE(log.find(f.summary), std::string::npos) << log;
-    EXPECT_EQ(Read(in), before);
   }
   App().engbul = 1;
 }
