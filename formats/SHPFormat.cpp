@@ -186,6 +186,7 @@ CPlainString CSHPFormat::GetRunSummary() const {
   if (failedShapes_ > 0) {
     line.Format(kx::Text(kx::TextId::ShpFailedShapes, english), failedShapes_);
     text.Append(line);
+    text.Append(failedShapeLines_);
   }
   return text;
 }
@@ -352,6 +353,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
   failedVertices_ = 0;
   failedHeights_ = 0;
   failedShapes_ = 0;
+  failedShapeLines_ = "";
   heightFieldUsed_ = false;
   errorText_ = "";
   libraryMessages_.clear();
@@ -418,6 +420,7 @@ bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& ta
   failedVertices_ = 0;
   failedHeights_ = 0;
   failedShapes_ = 0;
+  failedShapeLines_ = "";
   heightFieldUsed_ = false;
   errorText_ = "";
   return Run(source, target, target, heightField);
@@ -576,6 +579,10 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       CPlainString message;
       message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, english), i);
       Trace(message);
+      if (failedShapes_ <= 100) {
+        failedShapeLines_.Append("\n");
+        failedShapeLines_.Append(message);
+      }
     }
     const bool hasVertex = shape->nVertices > 0 && shape->padfX && shape->padfY;
     const double firstX = hasVertex ? shape->padfX[0] : 0;

@@ -56,7 +56,8 @@ class CSHPFormat {
   // The reason a run failed ("" after a success), in the run's language.
   const CPlainString& GetErrorText() const { return errorText_; }
   // The lines the per-file log gets: the reason of a failure, then the
-  // counts of rejected vertices, heights and shapes (without a final line end).
+  // counts of rejected vertices, heights and shapes, and the shapes not
+  // written by number (without a final line end).
   CPlainString GetRunSummary() const;
 
   // Whether shapelib can write the shape into a file of the type: a null
@@ -122,6 +123,7 @@ class CSHPFormat {
   int failedVertices_ = 0;
   int failedHeights_ = 0;
   int failedShapes_ = 0;
+  CPlainString failedShapeLines_;  // "Shape N cannot be written" of the first hundred
   bool heightFieldUsed_ = false;
   CPlainString errorText_;
   CPlainString noTableNote_;       // the input set has no table: what the output holds

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +17,9 @@ namespace {
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
 constexpr char kReplacement = '#';
 constexpr std::size_t kReadChunk = 256 * 1024;  // grows for longer lines
+constexpr std::size_t kMinReadChunk = 4096;
 constexpr std::size_t kWriteChunk = 256 * 1024;
+constexpr std::size_t kFirstWriteChunk = 8 * 1024;
 constexpr std::size_t kNoNul = std::string_view::npos;
 
 void SetError(std::error_code* error, int code) {
@@ -212,8 +216,25 @@ bool CStdioFileEx::Open(const std::filesystem::path& path, unsigned flags, std::
   if (error) error->clear();
   if (flags & (modeWrite | modeCreate)) return true;
 
+  // A small file is read through a buffer of its size (an allocation of the
+  // full chunk costs more than reading the file); a larger one, or one that
+  // does not know its size, through the full chunk.
+  readChunk_ = kReadChunk;
+  if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) < kReadChunk)
+    readChunk_ = std::max(kMinReadChunk, static_cast<std::size_t>(st.st_size) + 1);
+  if (readBuffer_ && readSize_ < readChunk_) {
+    std::free(readBuffer_);
+    readBuffer_ = nullptr;
+    readSize_ = 0;
+  }
+
   // Read: the mark, or else the first bytes, decide how lines are read.
-  std::string head(kSniffBytes, '\0');
+  // As much as the sniff needs: a small file gets no 64 KiB buffer filled
+  // and freed on every open. A size of 0 may be a file that does not know its
+  // size (under /proc): the full sniff then.
+  std::size_t sniff = kSniffBytes;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) sniff = std::min(sniff, static_cast<std::size_t>(st.st_size));
+  std::string head(sniff, '\0');
   const std::size_t n = std::fread(head.data(), 1, head.size(), file_);
   const auto* h = reinterpret_cast<const unsigned char*>(head.data());
   wideMark_ = n >= 2 && h[0] == 0xFF && h[1] == 0xFE;
@@ -332,7 +353,7 @@ bool CStdioFileEx::FillReadBuffer() {
     readEnd_ = unread;
   }
   if (readEnd_ == readSize_) {
-    const std::size_t size = readSize_ ? readSize_ * 2 : kReadChunk;
+    const std::size_t size = readSize_ ? readSize_ * 2 : (readChunk_ ? readChunk_ : kReadChunk);
     char* grown = static_cast<char*>(std::realloc(readBuffer_, size));
     if (!grown) return false;
     readBuffer_ = grown;
@@ -553,8 +574,16 @@ bool CStdioFileEx::WriteBytes(std::string_view bytes) {
   }
   writing_ = true;
   if (!writeBuffer_) {
-    writeBuffer_ = static_cast<char*>(std::malloc(kWriteChunk));
-    if (writeBuffer_) writeSize_ = kWriteChunk;
+    writeBuffer_ = static_cast<char*>(std::malloc(kFirstWriteChunk));
+    if (writeBuffer_) writeSize_ = kFirstWriteChunk;
+  }
+  // The buffer doubles up to the full chunk before the first flush, so that a
+  // small file never allocates the full chunk.
+  while (writeSize_ - writePending_ < bytes.size() && writeSize_ < kWriteChunk) {
+    char* grown = static_cast<char*>(std::realloc(writeBuffer_, writeSize_ * 2));
+    if (!grown) break;
+    writeBuffer_ = grown;
+    writeSize_ *= 2;
   }
   if (writeSize_ - writePending_ < bytes.size()) {
     FlushWrites();

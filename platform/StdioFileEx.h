@@ -126,6 +126,7 @@ class CStdioFileEx {
   // none).
   char* readBuffer_ = nullptr;
   std::size_t readSize_ = 0;
+  std::size_t readChunk_ = 0;  // the first buffer's size: the file's, up to a limit
   std::size_t readBegin_ = 0, readEnd_ = 0, readScan_ = 0;
   std::size_t readNul_ = std::string_view::npos;
   std::size_t readLf_ = std::string_view::npos;

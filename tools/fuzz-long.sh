@@ -5,7 +5,8 @@
 # out-of-memory; the input is kept under OUT_DIR). When a harness found
 # nothing, the inputs its run added to coverage are merged into its seeds
 # (libFuzzer's -merge=1 keeps every seed and adds only what reaches new
-# code), so that the short runs of CI start deep.
+# code; counting edges only, not how often they run, keeps the seeds few),
+# so that the short runs of CI start deep.
 #   tools/fuzz-long.sh BIN_DIR CORPUS_DIR [MINUTES] [JOBS]
 set -u
 bin_dir=${1:?bin dir}
@@ -67,7 +68,7 @@ for h in "${harnesses[@]}"; do
   fi
   before=$(find "$corpus_dir/$name" -type f 2>/dev/null | wc -l)
   mkdir -p "$corpus_dir/$name"
-  "$h" -merge=1 "$corpus_dir/$name" "$out_dir/$name/corpus" >"$out_dir/$name/merge.log" 2>&1 || status=1
+  "$h" -merge=1 -use_counters=0 "$corpus_dir/$name" "$out_dir/$name/corpus" >"$out_dir/$name/merge.log" 2>&1 || status=1
   after=$(find "$corpus_dir/$name" -type f | wc -l)
   printf '%-20s %14s %10s  %s\n' "$name" "${runs:-?}" "${rate:-?}" "ok, $((after - before)) seeds added"
 done

@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string input = kx::TextFromPath(r.InputPath), output = kx::TextFromPath(r.OutputPath);
       // A byte that code page 1251 leaves undefined does not come back either.
       const bool converts = kx::PathFromText(input) == r.InputPath && kx::PathFromText(output) == r.OutputPath;
-      // The written line with its line end, which the reader takes up to 255 characters of.
+      // The written line without its line end: the reader keeps 255 characters of a line.
       const bool closed = !output.empty() && (output.back() == ' ' || output.back() == '\t');
       const std::size_t length = std::to_string(r.InputSwap).size() + std::to_string(r.OutputSwap).size() +
                                  std::to_string(r.InputFormat).size() + std::to_string(r.OutputFormat).size() + 5 +
-                                 input.size() + output.size() + (closed ? 1 : 0) + 1;
+                                 input.size() + output.size() + (closed ? 1 : 0);
       plain = plain && converts && plainText(input) && plainText(output) && length <= 255;
     }
     if (plain && !SameRows(rows, again)) std::abort();

@@ -184,12 +184,22 @@ TEST(PreviousSettings, PathsAcrossAWriteAndARead) {
     const char* output;
     bool survives;
   };
-  const std::string longName(250, 'x');
+  // Outputs that make the line (without its end) 255 and 256 characters long.
+  const std::size_t room =
+      255 - ("0;1;" + std::to_string(FF_ASCII) + ";" + std::to_string(FF_DXF) + ";/d/a.txt;").size();
+  const std::string fits(room, 'f'), over(room + 1, 'o');
   const Case cases[] = {
-      {"/d/a.txt", "/d/a_tr.txt", true},      {" lead.txt", " out.txt", true},
-      {"/d/trail.txt ", "/d/out.txt ", true}, {"/d/a.txt", " ", true},
-      {"/d/a.txt", "/d/out\t", true},         {"/d/a;b.txt", "/d/out.txt", false},
-      {"/d/a.txt", "/d/out\n.txt", false},    {"/d/a.txt", longName.c_str(), false},
+      // clang-format off
+      {"/d/a.txt", "/d/a_tr.txt", true},
+      {" lead.txt", " out.txt", true},
+      {"/d/trail.txt ", "/d/out.txt ", true},
+      {"/d/a.txt", " ", true},
+      {"/d/a.txt", "/d/out\t", true},
+      {"/d/a.txt", fits.c_str(), true},
+      {"/d/a;b.txt", "/d/out.txt", false},
+      {"/d/a.txt", "/d/out\n.txt", false},
+      {"/d/a.txt", over.c_str(), false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     kxtest::TempDir dir;
