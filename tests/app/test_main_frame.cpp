@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDialogs.h"
 #include "app/MainFrame.h"
-#include "app/MessageBoxPrompts.h"
 #include "controls/QtText.h"
 #include "session/AppState.h"
 #include "session/StatusDisplay.h"
@@ -224,8 +224,8 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* caption, QString
   });
 }
 
-TEST(MessageBoxPrompts, AskAndTell) {
-  CMessageBoxPrompts prompts;
+TEST(AppDialogs, MessageBoxesAskAndTell) {
+  CAppDialogs prompts;
   QString caption, text;
   AnswerNextBox(QMessageBox::Yes, &caption, &text);
   EXPECT_TRUE(prompts.AskYesNo(CPlainString(u8"Искате ли да използвате дефинираната проекция на файла"_cp),

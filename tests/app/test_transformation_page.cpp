@@ -35,7 +35,6 @@
 #include <vector>
 
 #include "PageFixture.h"
-#include "app/DialogHooks.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
@@ -54,7 +53,6 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
-#include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +104,7 @@ class PageTest : public kxtest::PageFixture {
 
   // "Browse..." answered with the paths and the filter position.
   void Browse(const std::vector<fs::path>& paths, int filterIndex) {
-    GetPageHooks().chooseInputFiles = [=, this](QWidget*, InputFilesRequest& r) {
+    prompts.chooseInputFiles = [=, this](QWidget*, InputFilesRequest& r) {
       ++browseCalls;
       r.filterIndex = filterIndex;
       for (const fs::path& p : paths) r.paths << Q(p);
@@ -183,7 +181,7 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
 
   // The next dialog starts on the DXF entry.
   int offered = 0;
-  GetPageHooks().chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
+  prompts.chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
     offered = r.filterIndex;
     return false;
   };
@@ -198,13 +196,13 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   fs::create_directories(dir / "out");
 
   // The folder chooser cancelled: no outputs in a folder nobody chose.
-  GetPageHooks().chooseFolder = [](QWidget*, QString&, int) { return false; };
+  prompts.chooseOutputFolder = [](QWidget*, QString&, int) { return false; };
   Browse({a}, 1);
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Files.empty());
 
   // The inputs' own folder as the output folder: refused, nothing stays.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+  prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir.path());
     return true;
   };
@@ -216,7 +214,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
 
   // Another folder: only the new choice is listed, with the suffix.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+  prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir / "out");
     return true;
   };
@@ -241,7 +239,7 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   // (No), then a new name given with another extension.
   std::deque<QString> answers = {Q(dir / "PTS.DXF"), Q(taken), Q(dir / "new.txt")};
   std::vector<QString> offered;
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     offered.push_back(r.path);
     EXPECT_EQ(S(r.filter), "DXF Files (*.dxf)|*.dxf||");
     if (answers.empty()) return false;
@@ -250,7 +248,7 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
     return true;
   };
   std::vector<std::string> questions;
-  GetPageHooks().askYesNo = [&](QWidget*, const CPlainString& q, int) {
+  prompts.askAttention = [&](QWidget*, const CPlainString& q, int) {
     questions.push_back(U(q));
     return false;
   };
@@ -305,7 +303,7 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   ASSERT_TRUE(fs::exists(gridFile));
 
   TransformSettings offered;
-  view->RunOptions = [&](TransformSettings& s) {
+  prompts.chooseSettings = [&](TransformSettings& s) {
     offered = s;
     return false;
   };
@@ -613,7 +611,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   };
   run();
   // A cancelled options dialog changes nothing; an accepted one every row.
-  view->RunOptions = [](TransformSettings&) { return false; };
+  prompts.chooseSettings = [](TransformSettings&) { return false; };
   Page()->SettingsButton()->click();
   EXPECT_TRUE(marked(0) && marked(1));
   AcceptSettings(ChooseUtm35);
@@ -632,7 +630,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   // A name chosen with "Output file...".
   run();
   SelectRows({1});
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     r.path = Q(dir / "chosen.txt");
     return true;
   };
@@ -716,7 +714,7 @@ TEST_F(PageTest, OutputFileSwapCheckReachesItsRow) {
   const fs::path a = Fixture("a.txt", PointText(rows));
   Browse({a}, 1);
   int offeredSwap = -1, shown = -1;
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     offeredSwap = r.swap;
     shown = r.showSwap;
     r.swap = 1;
@@ -747,7 +745,7 @@ TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
     for (const CPlainString& s : list) out.emplace_back(s.View());
     return out;
   };
-  view->RunOptions = [&](TransformSettings& s) {
+  prompts.chooseSettings = [&](TransformSettings& s) {
     utm = texts(s.UtmZones);
     six = texts(s.Meridians6);
     three = texts(s.Meridians3);
@@ -871,7 +869,7 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
   std::vector<QString> opened;
-  GetPageHooks().openLog = [&](QWidget* window, const QString& path) {
+  prompts.openLog = [&](QWidget* window, const QString& path) {
     opened.push_back(path);
     EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
     return true;
@@ -906,7 +904,7 @@ TEST_F(PageTest, ALogNoProgramOpenedIsNamedInAMessage) {
   Page()->OnTransform();
   prompts.messages.clear();
   int calls = 0;
-  GetPageHooks().openLog = [&](QWidget*, const QString&) {
+  prompts.openLog = [&](QWidget*, const QString&) {
     ++calls;
     return false;
   };
@@ -961,7 +959,7 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   ProgressWatch watch(frame->StatusBar());
   int optionsRuns = 0;
   bool optionsDuringRun = false;
-  view->RunOptions = [&](TransformSettings&) {
+  prompts.chooseSettings = [&](TransformSettings&) {
     ++optionsRuns;
     optionsDuringRun = optionsDuringRun || view->IsRunning();
     return false;
@@ -1011,10 +1009,14 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
 
 namespace {
 
-// The program's own choosers answered through the dialog hooks.
-class AnsweringDialogs : public CDialogHooks {
+// The program's own choosers answered at their modal runs.
+class AnsweringDialogs {
  public:
-  int RunFileDialog(CMyFileDialog& dlg) override {
+  void Install(kxtest::ScriptedDialogs& dialogs) {
+    dialogs.runFileDialog = [this](CMyFileDialog& dlg) { return RunFileDialog(dlg); };
+    dialogs.runNewFileDialog = [this](CNewFileDialog& dlg) { return RunNewFileDialog(dlg); };
+  }
+  int RunFileDialog(CMyFileDialog& dlg) {
     seenFilterIndex.push_back(dlg.FilterIndex());
     seenShowSwap.push_back(dlg.m_showSwap);
     seenFilter.push_back(std::string(dlg.m_filter.View()));
@@ -1025,7 +1027,7 @@ class AnsweringDialogs : public CDialogHooks {
     dlg.m_swap = 1;
     return IDOK;
   }
-  int RunNewFileDialog(CNewFileDialog& dlg) override {
+  int RunNewFileDialog(CNewFileDialog& dlg) {
     dlg.m_chosenFolder = folder;
     return folder.IsEmpty() ? IDCANCEL : IDOK;
   }
@@ -1037,9 +1039,8 @@ class AnsweringDialogs : public CDialogHooks {
 };
 
 TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
-  GetPageHooks() = DefaultPageHooks();
   AnsweringDialogs dialogs;
-  CScopedDialogHooks scoped(&dialogs);
+  dialogs.Install(prompts);
   Open(2);
   const fs::path in = Fixture("d.dxf", "");
   fs::create_directories(dir / "out");
@@ -1130,7 +1131,7 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
-  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+  prompts.runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
     files.push_back(S(file));
     kindSeen = format.fileKind;
     typeSeen = format.coordType;
@@ -1165,7 +1166,7 @@ namespace {
 TEST_F(PageTest, TheFrameHandsTheViewItsCommandsAndLanguageChanges) {
   Open();
   int runs = 0;
-  view->RunOptions = [&](TransformSettings&) {
+  prompts.chooseSettings = [&](TransformSettings&) {
     ++runs;
     return false;
   };
