@@ -178,6 +178,7 @@ void COrbiqApp::ShowMessage(const CPlainString& text) {
 
 void COrbiqApp::SetDialogs(CAppDialogs* dialogs) {
   dialogs_ = dialogs ? dialogs : &realDialogs_;
+  if (mainFrame_) mainFrame_->SetDialogs(dialogs_);
   if (COrbiqView* view = View()) view->SetDialogs(dialogs_);
 }
 
@@ -362,6 +363,7 @@ void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
+  mainFrame_->SetDialogs(dialogs_);
   mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
   auto* view = new COrbiqView(this, mainFrame_.get());
   view->SetDialogs(dialogs_);

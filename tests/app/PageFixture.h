@@ -54,6 +54,7 @@ class PageFixture : public ::testing::Test {
   // The frame and its view as start-up makes them.
   void Open() {
     frame = std::make_unique<CMainFrame>(&app);
+    frame->SetDialogs(&prompts);
     view = new COrbiqView(&app, frame.get());
     frame->setCentralWidget(view);
     view->SetDialogs(&prompts);
