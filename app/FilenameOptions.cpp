@@ -10,12 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/DialogHooks.h"
+#include "app/AppDialogs.h"
 #include "app/DialogLayout.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
-#include "app/MessageBoxPrompts.h"
 #include "controls/DialogResult.h"
 
 CFilenameOptions::CFilenameOptions(QWidget* parent) : QDialog(parent) {
@@ -152,7 +151,9 @@ void CFilenameOptions::OnLogNameEdited(const QString& text) {
 void CFilenameOptions::OnBrowseLogName() {
   CMyFileDialog dlg(false, CPlainString(), m_logName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     CPlainString("All Files (*.*)|*.*||"), this, m_language);
-  if (DialogHooks().RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return;
+  CAppDialogs boxes(this);
+  CAppDialogs& dialogs = m_dialogs ? *m_dialogs : boxes;
+  if (dialogs.RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return;
   m_editedName = TypedLogName(dlg.m_paths.front());
   logName_->setText(kx::QStringFromCp1251(m_editedName));
 }
@@ -162,9 +163,9 @@ void CFilenameOptions::OnSuffixRadio() { suffixEdit_->setEnabled(!suffixRadio_[0
 bool CFilenameOptions::OnOK() {
   const CPlainString suffix = kx::Cp1251FromQString(suffixEdit_->text());
   if (!SuffixAccepted(suffixRadio_[1]->isChecked(), suffix)) {
-    CMessageBoxPrompts boxes(this);
-    CUserPrompts* prompts = m_prompts ? m_prompts : &boxes;
-    prompts->ShowMessage(CPlainString(kx::Text(kx::TextId::DlgFnEnterSuffix, m_language)), CPlainString("Kartovex"));
+    CAppDialogs boxes(this);
+    CAppDialogs& dialogs = m_dialogs ? *m_dialogs : boxes;
+    dialogs.ShowMessage(CPlainString(kx::Text(kx::TextId::DlgFnEnterSuffix, m_language)), CPlainString("Kartovex"));
     return false;
   }
   m_logName = m_editedName;

@@ -7,7 +7,7 @@
 #include "platform/PlainString.h"
 #include "session/SmallDialogs.h"
 
-class CUserPrompts;
+class CAppDialogs;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -49,9 +49,9 @@ class CFilenameOptions : public QDialog {
   CPlainString m_userSuffix;
   int m_createLog = 0;
   int m_specifyName = 0;
-  CPlainString m_logName;             // in and out; empty means no log
-  CPlainString m_editedName;          // the name the log edit shows
-  CUserPrompts* m_prompts = nullptr;  // the refusal's message; a message box without
+  CPlainString m_logName;            // in and out; empty means no log
+  CPlainString m_editedName;         // the name the log edit shows
+  CAppDialogs* m_dialogs = nullptr;  // the log chooser and the refusal's message; its own without
 
  private:
   void UpdateLogControls();

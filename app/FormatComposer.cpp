@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/AppDialogs.h"
 #include "app/DialogUnits.h"
-#include "app/MessageBoxPrompts.h"
 #include "controls/DialogResult.h"
 #include "controls/EditListCtrl.h"
 #include "controls/QtText.h"
@@ -188,8 +188,6 @@ CFormatComposer::CFormatComposer(QWidget* parent) : QDialog(parent) {
   connect(accept_, &QPushButton::clicked, this, &CFormatComposer::OnAccept);
   connect(reset_, &QPushButton::clicked, this, &CFormatComposer::OnReset);
   connect(preview_, &CEditListCtrl::ColumnClick, this, &CFormatComposer::OnColumnClick);
-
-  runFieldDialog_ = [](CFieldParam& dialog) { return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL; };
 }
 
 CFormatComposer::~CFormatComposer() = default;
@@ -331,14 +329,18 @@ void CFormatComposer::LeaveEditMode() {
   editModeCheck_->setChecked(false);
 }
 
-void CFormatComposer::ShowFailure(int textId, const std::filesystem::path& path) {
-  if (!prompts_) {
-    ownPrompts_ = std::make_unique<CMessageBoxPrompts>(this);
-    prompts_ = ownPrompts_.get();
+CAppDialogs& CFormatComposer::Dialogs() {
+  if (!dialogs_) {
+    ownDialogs_ = std::make_unique<CAppDialogs>(this);
+    dialogs_ = ownDialogs_.get();
   }
+  return *dialogs_;
+}
+
+void CFormatComposer::ShowFailure(int textId, const std::filesystem::path& path) {
   CPlainString message;
   message.Format(Text(static_cast<TextId>(textId), model_.format.english), kx::TextFromPath(path).c_str());
-  prompts_->ShowMessage(message, kx::Cp1251FromQString(windowTitle()));
+  Dialogs().ShowMessage(message, kx::Cp1251FromQString(windowTitle()));
 }
 
 void CFormatComposer::OnSave() {
@@ -385,7 +387,7 @@ void CFormatComposer::OnColumnClick(int column) {
   dialog.editMode = model_.editMode;
   dialog.fileKind = model_.format.fileKind;
   dialog.Setup();
-  if (runFieldDialog_(dialog) != IDOK || !model_.editMode || !dialog.changed) return;
+  if (Dialogs().RunFieldParam(dialog) != IDOK || !model_.editMode || !dialog.changed) return;
   model_.ChangeColumn(column, dialog.kind, dialog.name);
   FillCells();
   ApplyEnables();

@@ -21,7 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CEditListCtrl;
-class CUserPrompts;
+class CAppDialogs;
 
 // The kind and name of one column.
 class CFieldParam : public QDialog {
@@ -77,10 +77,9 @@ class CFormatComposer : public QDialog {
 
   CFormatComposerModel& Model() { return model_; }
 
-  // Messages (a failed save or delete) go here; message boxes by default.
-  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts; }
-  // Runs the field dialog and gives its result (IDOK or IDCANCEL); exec() by default.
-  void SetFieldDialogRunner(std::function<int(CFieldParam&)> runner) { runFieldDialog_ = std::move(runner); }
+  // The field dialog runs and the messages (a failed save or delete) go
+  // here (not owned); the composer's own message boxes and exec() without.
+  void SetDialogs(CAppDialogs* dialogs) { dialogs_ = dialogs; }
 
   void OnSave();
   void OnDelete();
@@ -120,9 +119,10 @@ class CFormatComposer : public QDialog {
   void ShowFailure(int textId, const std::filesystem::path& path);
 
   CFormatComposerModel model_;
-  CUserPrompts* prompts_ = nullptr;
-  std::unique_ptr<CUserPrompts> ownPrompts_;
-  std::function<int(CFieldParam&)> runFieldDialog_;
+  CAppDialogs& Dialogs();
+
+  CAppDialogs* dialogs_ = nullptr;
+  std::unique_ptr<CAppDialogs> ownDialogs_;
   bool filling_ = false;  // controls being set from the format
 
   QLabel* fileLabel_;

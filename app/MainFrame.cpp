@@ -4,10 +4,10 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
-#include <QMessageBox>
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include "app/AppDialogs.h"
 #include "controls/QtText.h"
 #include "platform/NumberText.h"
 #include "platform/Texts.h"
@@ -225,7 +225,8 @@ CPlainString CMainFrame::OnToolTipNeedText(int tool) {
 }
 
 void CMainFrame::ShowFrameworkMessage(const CPlainString& text) {
-  QMessageBox::information(this, QStringLiteral("Ploteria"), kx::QStringFromCp1251(text));
+  CAppDialogs own(this);
+  (dialogs_ ? *dialogs_ : own).ShowMessage(text, CPlainString("Ploteria"));
 }
 
 bool CMainFrame::event(QEvent* event) {

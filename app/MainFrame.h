@@ -12,6 +12,7 @@
 #include "app/CustomStatusBar.h"
 #include "platform/PlainString.h"
 
+class CAppDialogs;
 class COrbiqAppState;
 
 // A tool bar of the frame. The frame keeps four of them but gives none a
@@ -103,6 +104,9 @@ class CMainFrame : public QMainWindow {
   // The tip of a tool, asked for by a tooltip.
   CPlainString OnToolTipNeedText(int tool);
 
+  // Where the frame's messages go (not owned); its own message box without.
+  void SetDialogs(CAppDialogs* dialogs) { dialogs_ = dialogs; }
+
   // Asked when the user closes the window; false keeps it open (a file run
   // is in progress). Null: the window closes.
   std::function<bool()> CanClose;
@@ -111,10 +115,10 @@ class CMainFrame : public QMainWindow {
   // Status tips go to pane 0, never to the bar's temporary message.
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // The framework's message box ("Ploteria").
-  virtual void ShowFrameworkMessage(const CPlainString& text);
 
  private:
+  // The framework's message box ("Ploteria").
+  void ShowFrameworkMessage(const CPlainString& text);
   int English() const;
   COrbiqToolbar* BarOf(int command, int** flag);
   // The frame's own commands.
@@ -122,6 +126,7 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
 
   COrbiqAppState* app_;
+  CAppDialogs* dialogs_ = nullptr;
   CCustomStatusBar* statusBar_;
   std::string version_;
   COrbiqToolbar optionsBar_, languageBar_, thirdBar_, fourthBar_;

@@ -13,10 +13,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include "app/DialogHooks.h"
+#include "app/AppDialogs.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
-#include "app/MessageBoxPrompts.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
 #include "platform/Texts.h"
@@ -32,14 +31,6 @@ constexpr int kDialogWidth = 6 + kGroupWidth + 4 + kGroupWidth + 6;
 QString Q(const CPlainString& text) { return kx::QStringFromCp1251(text); }
 QString Q(TextId id, int english) { return kx::QStringFromCp1251(kx::Text(id, english)); }
 CPlainString Cp(const QString& text) { return kx::Cp1251FromQString(text); }
-
-// The program's file chooser (through the dialog hooks) on "*.grd" files.
-QString DefaultGeoidChooser(QWidget* parent, const QString& current, int english) {
-  const CPlainString filter = CPlainString(kx::Text(TextId::OptGeoidFilter, english)) + "|*.grd|*.*|*.*||";
-  CMyFileDialog dlg(true, CPlainString("grd"), Cp(current), 0, filter, parent, english);
-  if (DialogHooks().RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return {};
-  return Q(dlg.m_paths.front());
-}
 
 // Entries, selection and enable of a list from the state; the user's text
 // of an editable list is kept while the user types in it.
@@ -82,7 +73,7 @@ void SetTextIfChanged(QLineEdit* edit, const QString& text) {
 
 }  // namespace
 
-COptions::COptions(QWidget* parent) : QDialog(parent), ChooseGeoidFile(DefaultGeoidChooser) {
+COptions::COptions(QWidget* parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   const CDialogUnits du(font());
   // Wide enough for the longest offered system name in Bulgarian.
@@ -314,20 +305,16 @@ void COptions::OnOK() {
   const bool ok = COptionsLogic::Accept(state_, &message);
   Mirror();
   if (!ok) {
-    if (prompts_) {
-      prompts_->ShowMessage(message, state_.Title);
-    } else {
-      CMessageBoxPrompts boxes(this);
-      boxes.ShowMessage(message, state_.Title);
-    }
+    CAppDialogs boxes(this);
+    (dialogs_ ? *dialogs_ : boxes).ShowMessage(message, state_.Title);
     return;
   }
   accept();
 }
 
 void COptions::OnGeoidButton() {
-  if (!ChooseGeoidFile) return;
-  const QString path = ChooseGeoidFile(this, Q(state_.GeoidPath), state_.English);
+  CAppDialogs own(this);
+  const QString path = (dialogs_ ? *dialogs_ : own).ChooseGeoidFile(this, Q(state_.GeoidPath), state_.English);
   if (path.isEmpty()) return;
   COptionsLogic::SetGeoidPath(state_, Cp(path));
   Mirror();
@@ -358,11 +345,12 @@ bool COptions::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-bool RunOptionsDialog(TransformSettings& settings, const std::function<int(COptions&)>& run) {
+bool RunOptionsDialog(TransformSettings& settings, CAppDialogs* dialogs) {
   COptions dialog(nullptr);
+  dialog.SetDialogs(dialogs);
   dialog.Load(settings);
   dialog.OnInitDialog();
-  const int result = run ? run(dialog) : dialog.exec();
+  const int result = dialogs ? dialogs->RunOptions(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return false;
   dialog.Store(settings);
   return true;

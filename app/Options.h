@@ -12,7 +12,7 @@
 #include "session/OptionsState.h"
 #include "session/TransformSettings.h"
 
-class CUserPrompts;
+class CAppDialogs;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,9 +25,6 @@ class COptions : public QDialog {
   Q_OBJECT
 
  public:
-  // The geoid grid chosen for the "..." button; empty when the user cancels.
-  using GeoidChooser = std::function<QString(QWidget* parent, const QString& current, int english)>;
-
   struct SideWidgets {
     QGroupBox* group = nullptr;
     QLabel* systemLabel = nullptr;
@@ -61,10 +58,9 @@ class COptions : public QDialog {
   // The accepted choices go back into the block.
   void Store(TransformSettings& settings) const;
 
-  // Messages of the checks on OK; message boxes when none is given.
-  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts; }
-  // The "..." button's file chooser; a file dialog by default.
-  GeoidChooser ChooseGeoidFile;
+  // The "..." button's geoid chooser and the messages of the checks on OK
+  // (not owned); the dialog's own file dialog and message boxes without.
+  void SetDialogs(CAppDialogs* dialogs) { dialogs_ = dialogs; }
 
   const OptionsDialogState& State() const { return state_; }
   const SideWidgets& Side(int side) const { return side_[side]; }
@@ -96,11 +92,11 @@ class COptions : public QDialog {
   QPushButton* geoidButton_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
-  CUserPrompts* prompts_ = nullptr;
+  CAppDialogs* dialogs_ = nullptr;
   bool compacted_ = false;
 };
 
 // Runs the dialog on the block: true and the block updated on OK, false and
-// the block untouched on Cancel. `run` shows the prepared dialog and returns
-// its result; by default it is the modal loop.
-bool RunOptionsDialog(TransformSettings& settings, const std::function<int(COptions&)>& run = {});
+// the block untouched on Cancel. The service (when given) shows the prepared
+// dialog (RunOptions) and answers its choosers; by default it is the modal loop.
+bool RunOptionsDialog(TransformSettings& settings, CAppDialogs* dialogs = nullptr);

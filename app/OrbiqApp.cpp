@@ -22,7 +22,6 @@
 
 #include "app/AboutDlg.h"
 #include "app/DesktopOpen.h"
-#include "app/DialogHooks.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "controls/ColorListCtrl.h"
@@ -56,13 +55,11 @@ bool CanOpenForReading(const std::filesystem::path& path) {
 
 COrbiqApp* TheApp() { return theApp; }
 
-COrbiqApp::COrbiqApp(kx::Platform& platform) : platform_(platform) {
-  theApp = this;
-  SetDesktopOpener(nullptr);
-}
+COrbiqApp::COrbiqApp(kx::Platform& platform) : platform_(platform) { theApp = this; }
 
 COrbiqApp::~COrbiqApp() {
   mainFrame_.reset();
+  if (gridHooksWired_) GetColorListHooks() = gridHooks_;
   if (theApp == this) theApp = nullptr;
 }
 
@@ -105,15 +102,20 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   }
   // The engine catches its own failures and stays uninitialised.
   if (failed || !Engine->IsInitialized())
-    prompts_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
+    dialogs_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
   WriteGeoidLogLine();
 
   // "Previous transformation" starts unchecked at every start.
   Previous_trans = 0;
   InitAngleFormatNames();
-  // The grids' folder cells browse with the program's folder chooser.
+  // The grids' colour and folder cells choose through the service.
+  if (!gridHooksWired_) gridHooks_ = GetColorListHooks();
+  gridHooksWired_ = true;
+  GetColorListHooks().chooseColor = [this](QWidget* owner, COLORREF initial, COLORREF* chosen) {
+    return dialogs_->ChooseColor(owner, initial, chosen);
+  };
   GetColorListHooks().browseForFolder = [this](QWidget* owner, const CPlainString& start) {
-    return ChooseFolder(owner, start, engbul);
+    return dialogs_->ChooseFolder(owner, start, engbul);
   };
 
   if (!ProcessCommandLine(arguments)) return false;
@@ -163,19 +165,21 @@ int COrbiqApp::ExitInstance() {
   WriteProgramLogLine(kx::TextId::ProgramExitLine);
   Engine.reset();
   DestroyMenus();
-  GetColorListHooks().browseForFolder = nullptr;
+  if (gridHooksWired_) GetColorListHooks() = gridHooks_;
+  gridHooksWired_ = false;
   if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
   qtTranslatorInstalled_ = false;
   return 0;
 }
 
 void COrbiqApp::ShowMessage(const CPlainString& text) {
-  prompts_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
+  dialogs_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
 }
 
-void COrbiqApp::SetPrompts(CUserPrompts* prompts) {
-  prompts_ = prompts ? prompts : &messageBoxes_;
-  if (COrbiqView* view = View()) view->SetPrompts(prompts_);
+void COrbiqApp::SetDialogs(CAppDialogs* dialogs) {
+  dialogs_ = dialogs ? dialogs : &realDialogs_;
+  if (mainFrame_) mainFrame_->SetDialogs(dialogs_);
+  if (COrbiqView* view = View()) view->SetDialogs(dialogs_);
 }
 
 COrbiqView* COrbiqApp::View() const {
@@ -322,7 +326,7 @@ void COrbiqApp::OnHelp() {
   const bool havePage = std::filesystem::is_regular_file(page, error);
 
   auto open = [this](const std::filesystem::path& path) {
-    return desktopOpener_(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+    return dialogs_->OpenUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
   };
   helpFailed_ = false;
   if (haveChm && !platform_.AssociatedProgram(".chm").empty() && open(chm)) return;
@@ -338,7 +342,7 @@ void COrbiqApp::OnHelp() {
 
 void COrbiqApp::OnAppAbout() {
   CAboutZarinDlg dlg(mainFrame_.get(), engbul);
-  DialogHooks().RunAbout(dlg);
+  dialogs_->RunAbout(dlg);
 }
 
 void COrbiqApp::OnAppExit() {
@@ -353,22 +357,16 @@ void COrbiqApp::OnTerminationRequest() {
   QCoreApplication::quit();
 }
 
-void COrbiqApp::SetDesktopOpener(DesktopOpener opener) {
-  if (opener)
-    desktopOpener_ = std::move(opener);
-  else
-    desktopOpener_ = [](const QUrl& url) { return StartDesktopOpener(url.toLocalFile()); };
-}
-
 int COrbiqApp::WriteSettingsFile() { return ::WriteSettingsFile(*this); }
 
 void COrbiqApp::InitializeEngine() { Engine->Initialize(); }
 
 void COrbiqApp::CreateMainWindow() {
   mainFrame_ = std::make_unique<CMainFrame>(this);
+  mainFrame_->SetDialogs(dialogs_);
   mainFrame_->SetAppCommands([this](int id) { return OnCommand(id); });
   auto* view = new COrbiqView(this, mainFrame_.get());
-  view->SetPrompts(prompts_);
+  view->SetDialogs(dialogs_);
   mainFrame_->setCentralWidget(view);
   // The view's language toggle is the application's language choice.
   view->ChooseLanguage = [this](int english) { ChooseLanguage(english); };

@@ -15,7 +15,8 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include "app/MessageBoxPrompts.h"
+#include "app/AppDialogs.h"
+#include "controls/ColorListCtrl.h"
 #include "platform/Texts.h"
 #include "session/AppState.h"
 
@@ -64,7 +65,7 @@ class COrbiqApp : public COrbiqAppState {
   // The manual of the language: its .chm through the desktop, else its
   // HTML page; when neither opens, a message names the file to open.
   void OnHelp();
-  // The About box, modal (through the dialog hooks).
+  // The About box, modal (through the dialog service).
   void OnAppAbout();
   // Closes the main window; the event loop ends and ExitInstance follows.
   void OnAppExit();
@@ -84,11 +85,6 @@ class COrbiqApp : public COrbiqAppState {
   QMenu* LanguageMenu() const { return languageMenu_; }
   QMenu* HelpMenu() const { return helpMenu_; }
 
-  // Opens a file through the desktop (xdg-open): true when the opener
-  // started. Tests replace it so that no viewer starts; an empty one
-  // restores the desktop.
-  using DesktopOpener = std::function<bool(const QUrl& url)>;
-  void SetDesktopOpener(DesktopOpener opener);
   // The last help request showed nothing but a message.
   bool HelpFailed() const { return helpFailed_; }
 
@@ -96,9 +92,10 @@ class COrbiqApp : public COrbiqAppState {
   CMainFrame* MainFrame() const { return mainFrame_.get(); }
   // The frame's form view; null without a frame.
   COrbiqView* View() const;
-  // Where message boxes go; null restores the message boxes.
-  void SetPrompts(CUserPrompts* prompts);
-  CUserPrompts* Prompts() const { return prompts_; }
+  // The dialog service of the application and its window (not owned); null
+  // restores the real dialogs.
+  void SetDialogs(CAppDialogs* dialogs);
+  CAppDialogs* Dialogs() const { return dialogs_; }
   // "<program folder>Kartovex.hlp", set at start-up.
   const CPlainString& HelpFilePath() const { return helpFilePath_; }
   // Qt's own texts (standard buttons, file dialogs, edit menus) follow the
@@ -125,13 +122,15 @@ class COrbiqApp : public COrbiqAppState {
   void DeleteProgramLog();
 
   kx::Platform& platform_;
-  CMessageBoxPrompts messageBoxes_;
-  CUserPrompts* prompts_ = &messageBoxes_;
+  CAppDialogs realDialogs_;
+  CAppDialogs* dialogs_ = &realDialogs_;
+  // The grids' cell dialogs before start-up wired them to the service.
+  ColorListHooks gridHooks_;
+  bool gridHooksWired_ = false;
   std::unique_ptr<CMainFrame> mainFrame_;
   CPlainString helpFilePath_;
   QPointer<QMenuBar> menuBar_;
   QPointer<QMenu> fileMenu_, languageMenu_, helpMenu_;
-  DesktopOpener desktopOpener_;
   bool helpFailed_ = false;
   QTranslator qtTranslator_;
   bool qtTranslatorInstalled_ = false;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QWindow>
 
+#include "app/AppDialogs.h"
 #include "app/MainFrame.h"
 #include "app/Options.h"
 #include "app/TransformationPage.h"
@@ -15,12 +16,10 @@
 #include "engine/Vocabulary.h"
 #include "platform/Texts.h"
 #include "session/PreviousSettings.h"
-#include "session/UserPrompts.h"
 
 COrbiqView::COrbiqView(COrbiqAppState* app, CMainFrame* frame, QWidget* parent)
     : QWidget(parent), app_(app), frame_(frame), core_(app) {
   setObjectName(QStringLiteral("view"));
-  RunOptions = [](TransformSettings& settings) { return RunOptionsDialog(settings); };
   if (frame_) {
     frame_->CanClose = [this] { return !running_; };
     frame_->SetViewCommands([this](int id) { return OnCommand(id); });
@@ -39,9 +38,9 @@ COrbiqView::~COrbiqView() {
 
 int COrbiqView::English() const { return app_ ? app_->engbul : 1; }
 
-void COrbiqView::SetPrompts(CUserPrompts* prompts) {
-  prompts_ = prompts;
-  core_.SetPrompts(prompts);
+void COrbiqView::SetDialogs(CAppDialogs* dialogs) {
+  dialogs_ = dialogs;
+  core_.SetDialogs(dialogs);
 }
 
 void COrbiqView::OnInitialUpdate() {
@@ -144,7 +143,7 @@ bool COrbiqView::OnOptions() {
   s.SystemsMask = static_cast<std::uint32_t>(app_->OptionsMask);
   s.Title = kx::Text(kx::TextId::PageOptionsTitle, english);
 
-  if (!RunOptions || !RunOptions(s)) return false;
+  if (!dialogs_ || !dialogs_->ChooseSettings(s)) return false;
 
   if (frame_) frame_->StatusBar()->SetPromptText(CPlainString(""));
   core_.SettingsSet = 1;

@@ -17,7 +17,7 @@
 class CMainFrame;
 class CMainPropSheet;
 class CTransformationPage;
-class CUserPrompts;
+class CAppDialogs;
 
 // The single document: no data and no behaviour of its own.
 class COrbiqDoc {};
@@ -64,9 +64,9 @@ class COrbiqView : public QWidget, public CKbdInputView {
   COrbiqDoc& Document() { return doc_; }
   int English() const;
 
-  // Messages and questions of the view, the page and the runs.
-  void SetPrompts(CUserPrompts* prompts);
-  CUserPrompts* Prompts() const { return prompts_; }
+  // The dialog service of the view, the page and the runs (not owned).
+  void SetDialogs(CAppDialogs* dialogs);
+  CAppDialogs* Dialogs() const { return dialogs_; }
 
   // Once, from start-up, before the window shows.
   void OnInitialUpdate();
@@ -80,9 +80,6 @@ class COrbiqView : public QWidget, public CKbdInputView {
   bool OnOptions();
   // The developer test (Ctrl+Shift+Q on the page).
   void OnDeveloperTest();
-
-  // The options dialog; RunOptionsDialog by default. True on OK.
-  std::function<bool(TransformSettings& settings)> RunOptions;
 
   // A file run: input to the main window is dropped, the close box refused,
   // and the status bar serves the event loop while the run reports progress.
@@ -132,7 +129,7 @@ class COrbiqView : public QWidget, public CKbdInputView {
   CMainFrame* frame_;
   COrbiqDoc doc_;
   COrbiqViewCore core_;
-  CUserPrompts* prompts_ = nullptr;
+  CAppDialogs* dialogs_ = nullptr;
   CMainPropSheet* sheet_ = nullptr;
   CTransformationPage* page_ = nullptr;
   bool running_ = false;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/DialogHooks.h"
+#include "app/AppDialogs.h"
 #include "app/FilenameOptions.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
@@ -21,7 +21,6 @@
 #include "session/OutputFiles.h"
 #include "session/PagePresentation.h"
 #include "session/ShellHelpers.h"
-#include "session/UserPrompts.h"
 #include "session/ViewCommands.h"
 
 namespace {
@@ -90,7 +89,7 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       core_.InputMode = static_cast<int>(argument);
       CPlainString text;
       text.Format("Keyboard/File %d", core_.InputMode);
-      if (prompts_) prompts_->ShowMessage(text, CPlainString("Ploteria"));
+      if (dialogs_) dialogs_->ShowMessage(text, CPlainString("Ploteria"));
       return true;
     }
     case WM_TRANSFORM_APP_POINT:
@@ -159,7 +158,7 @@ void COrbiqView::OnLanguageToggle() {
 void COrbiqView::OnTransformCommand() {
   const int english = English();
   if (!core_.SettingsSet) {
-    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
+    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
     return;
   }
   if (core_.InputMode == 1) {
@@ -173,11 +172,11 @@ void COrbiqView::OnTransformCommand() {
     kbd_.m_mapSheet = core_.KeyboardTexts[6];
     kbd_.m_inputType = core_.SourceType;
     kbd_.m_outputType = core_.TargetType;
-    if (!kbd_.Exists()) DialogHooks().ShowKbdInput(kbd_);
+    if (dialogs_ && !kbd_.Exists()) dialogs_->ShowKbdInput(kbd_);
     return;
   }
   if (core_.FileCount <= 0 || core_.Files.empty()) {
-    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
+    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
   if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
@@ -186,7 +185,7 @@ void COrbiqView::OnTransformCommand() {
     if (!output.IsEmpty() && std::filesystem::exists(kx::PathFromText(output.View()), ec)) {
       CPlainString question;
       question.Format(kx::Text(kx::TextId::PageReplaceFile, english), output.c_str());
-      if (!prompts_ || !prompts_->AskYesNo(question, T(kx::TextId::PageAttention, english))) return;
+      if (!dialogs_ || !dialogs_->AskYesNo(question, T(kx::TextId::PageAttention, english))) return;
     }
   }
   int failed = 0;
@@ -203,14 +202,14 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
   const int english = English();
   const KbdPointResult r = TransformKbdPoint(core_, dlg.m_inputX, dlg.m_inputY, dlg.m_inputH, english);
   if (r.missing >= 0) {
-    if (prompts_) prompts_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
+    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
     return;
   }
   if (r.refused >= 0) {
     // Nothing is transformed from a field read in part.
     dlg.m_outputX = dlg.m_outputY = dlg.m_outputH = dlg.m_mapSheet = "";
     dlg.ShowResult();
-    if (prompts_) prompts_->ShowMessage(r.message, CPlainString("Ploteria"));
+    if (dialogs_) dialogs_->ShowMessage(r.message, CPlainString("Ploteria"));
     return;
   }
   dlg.m_outputX = r.output[0];
@@ -234,14 +233,14 @@ void COrbiqView::OnKbdClosed(CKbdInput& dlg) {
 void COrbiqView::OnFilenameOptions() {
   CFilenameOptions dlg(this);
   dlg.m_language = English();
-  dlg.m_prompts = prompts_;
+  dlg.m_dialogs = dialogs_;
   dlg.m_folderMode = core_.FolderMode;
   dlg.m_suffixMode = core_.SuffixMode;
   dlg.m_userSuffix = core_.SuffixText;
   Transform* engine = app_ ? app_->Engine.get() : nullptr;
   dlg.m_createLog = engine && engine->IsLogging() ? 1 : 0;
   dlg.m_logName = engine ? engine->GetLogFile() : CPlainString("");
-  if (DialogHooks().RunFilenameOptions(dlg) != IDOK) return;
+  if (!dialogs_ || dialogs_->RunFilenameOptions(dlg) != IDOK) return;
   core_.FolderMode = dlg.m_folderMode;
   core_.SuffixMode = dlg.m_suffixMode;
   core_.SuffixText = dlg.m_suffixMode == 0 ? CPlainString("_tr") : dlg.m_userSuffix;
@@ -274,5 +273,5 @@ void COrbiqView::OnNomenclature() {
   dlg.m_zoneWidth = core_.SourceZoneWidth;
   dlg.m_zone = core_.SourceZone;
   dlg.m_angleFormat = core_.SourceAngleFormat;
-  DialogHooks().RunNomenklature(dlg);
+  if (dialogs_) dialogs_->RunNomenklature(dlg);
 }

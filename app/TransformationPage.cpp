@@ -20,15 +20,14 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "app/AppDialogs.h"
 #include "app/DesktopOpen.h"
-#include "app/DialogHooks.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
 #include "app/FormatComposer.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "app/OwnerDrawnButton.h"
-#include "controls/AttentionDlg.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
@@ -37,12 +36,12 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "session/DialogService.h"
 #include "session/FileChoosers.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
 #include "session/RowCheck.h"
 #include "session/ShellHelpers.h"
-#include "session/UserPrompts.h"
 
 namespace {
 
@@ -52,74 +51,7 @@ constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
 QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
 CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
 
-bool DefaultChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
-  CMyFileDialog dialog(
-      true, CPlainString(""), CPlainString(""),
-      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, r.filter,
-      owner, r.english);
-  dialog.m_swap = r.swap;
-  dialog.m_showSwap = r.showSwap;
-  dialog.m_dxfAllowed = 1;
-  dialog.m_dxfActive = static_cast<unsigned char>(r.dxfTextFlag);
-  dialog.m_dxfValue = r.dxfTextValue;
-  dialog.SetFilterIndex(r.filterIndex);
-  const bool ok = DialogHooks().RunFileDialog(dialog) == IDOK;
-  r.dxfTextFlag = dialog.m_dxfActive;
-  if (!ok) return false;
-  r.swap = dialog.m_swap;
-  r.dxfTextValue = dialog.m_dxfValue;
-  r.filterIndex = dialog.FilterIndex();
-  for (const CPlainString& path : dialog.m_paths) r.paths << PathQ(path);
-  return !r.paths.isEmpty();
-}
-
-bool DefaultChooseFolder(QWidget* owner, QString& folder, int english) {
-  CNewFileDialog dialog(true, CPlainString(""), PathP(folder), 0, CPlainString(""), owner, english);
-  if (DialogHooks().RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.IsEmpty()) return false;
-  folder = PathQ(dialog.m_chosenFolder);
-  return true;
-}
-
-bool DefaultChooseOutputFile(QWidget* owner, OutputFileRequest& r) {
-  CMyFileDialog dialog(false, CPlainString(""), PathP(r.path), OFN_HIDEREADONLY, r.filter, owner, r.english);
-  dialog.m_swap = r.swap;
-  dialog.m_showSwap = r.showSwap;
-  dialog.SetFilterIndex(r.filterIndex);
-  if (DialogHooks().RunFileDialog(dialog) != IDOK || dialog.m_paths.empty()) return false;
-  r.swap = dialog.m_swap;
-  r.path = PathQ(dialog.m_paths.front());
-  return true;
-}
-
-bool DefaultAskYesNo(QWidget* owner, const CPlainString& question, int english) {
-  CAttentionDlg dialog(owner);
-  dialog.m_language = english;
-  dialog.m_question = question;
-  return dialog.DoModal() == IDOK;
-}
-
 }  // namespace
-
-PageHooks DefaultPageHooks() {
-  PageHooks hooks;
-  hooks.chooseInputFiles = DefaultChooseInputFiles;
-  hooks.chooseFolder = DefaultChooseFolder;
-  hooks.chooseOutputFile = DefaultChooseOutputFile;
-  hooks.askYesNo = DefaultAskYesNo;
-  hooks.openLog = [](QWidget* window, const QString& path) {
-    const QString opener = DesktopOpenerProgram();
-    return !opener.isEmpty() && RunLogOpener(window, opener, path);
-  };
-  hooks.runComposer = [](QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
-    RunFormatComposer(format, {file}, *useDefined, owner);
-  };
-  return hooks;
-}
-
-PageHooks& GetPageHooks() {
-  static PageHooks hooks = DefaultPageHooks();
-  return hooks;
-}
 
 bool RunLogOpener(QWidget* window, const QString& program, const QString& path) {
   QPointer<QWidget> guarded(window);
@@ -166,6 +98,7 @@ CTransformationPage::~CTransformationPage() {
 
 COrbiqViewCore* CTransformationPage::Core() const { return view_ ? &view_->Core() : nullptr; }
 COrbiqAppState* CTransformationPage::App() const { return view_ ? view_->App() : nullptr; }
+CAppDialogs* CTransformationPage::Dialogs() const { return view_ ? view_->Dialogs() : nullptr; }
 int CTransformationPage::English() const { return view_ ? view_->English() : 1; }
 
 void CTransformationPage::OnInitDialog() {
@@ -510,7 +443,7 @@ void CTransformationPage::ResetStatusBar() {
 }
 
 void CTransformationPage::ShowMessage(const CPlainString& text, const CPlainString& caption) {
-  if (view_ && view_->Prompts()) view_->Prompts()->ShowMessage(text, caption);
+  if (CAppDialogs* dialogs = Dialogs()) dialogs->ShowMessage(text, caption);
 }
 
 // ---- actions ----
@@ -534,8 +467,8 @@ void CTransformationPage::OnSettings() {
 
 void CTransformationPage::OnBrowse() {
   COrbiqViewCore* core = Core();
-  PageHooks& hooks = GetPageHooks();
-  if (!core || !hooks.chooseInputFiles) return;
+  CAppDialogs* dialogs = Dialogs();
+  if (!core || !dialogs) return;
   fileGrid_->GetList()->EndOpenEdit(VK_ESCAPE);
   const int english = English();
   InputFilesRequest request;
@@ -546,7 +479,7 @@ void CTransformationPage::OnBrowse() {
   request.showSwap = core->ShowSwapCheck;
   request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
   request.dxfTextValue = core->DxfTextValue;
-  if (!hooks.chooseInputFiles(view_, request) || request.paths.isEmpty()) {
+  if (!dialogs->ChooseInputFiles(view_, request) || request.paths.isEmpty()) {
     core->DxfTextFlag = request.dxfTextFlag;
     return;
   }
@@ -560,7 +493,7 @@ void CTransformationPage::OnBrowse() {
   if ((core->FolderMode == 1 || core->FolderMode == 2) && core->OutputFolder.IsEmpty()) {
     QString folder = PathQ(core->ChosenFolder);
     // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
-    if (!hooks.chooseFolder || !hooks.chooseFolder(view_, folder, english)) return;
+    if (!dialogs->ChooseOutputFolder(view_, folder, english)) return;
     core->ChosenFolder = core->OutputFolder = PathP(folder);
   }
   const CPlainString firstFolder = FolderOfPath(chosen.front());
@@ -622,12 +555,12 @@ void CTransformationPage::OnFileFormat() {
   if (!record) return;
   app->DefinedFieldFormat.fileKind = record->InputFormat;
   app->DefinedFieldFormat.coordType = core->SourceType;
-  const PageHooks& hooks = GetPageHooks();
-  if (!hooks.runComposer) return;
+  CAppDialogs* dialogs = Dialogs();
+  if (!dialogs) return;
   FieldFormat copy;
   FieldFormatInit(copy);
   CopyFieldFormat(copy, app->DefinedFieldFormat);
-  hooks.runComposer(view_, copy, &app->UseDefinedFormat, CPlainString(kx::TextFromPath(record->InputPath)));
+  dialogs->RunComposer(view_, copy, &app->UseDefinedFormat, CPlainString(kx::TextFromPath(record->InputPath)));
   if (app->UseDefinedFormat)
     CopyFieldFormat(app->DefinedFieldFormat, copy);
   else
@@ -648,8 +581,8 @@ void CTransformationPage::OnOutputFile() {
   }
   const int row = fileGrid_->GetSelectedCount() > 0 ? fileGrid_->GetSelectedItem(0) : 0;
   FileRowRecord* record = RowRecord(row);
-  const PageHooks& hooks = GetPageHooks();
-  if (!record || !hooks.chooseOutputFile) return;
+  CAppDialogs* dialogs = Dialogs();
+  if (!record || !dialogs) return;
   OutputFileRequest request;
   request.english = english;
   request.filter = OutputFilter(inputFormat_);
@@ -658,7 +591,7 @@ void CTransformationPage::OnOutputFile() {
   request.path = PathQ(fileGrid_->GetItemText(row, 1));
   while (true) {
     request.swap = core->OutputSwap;
-    if (!hooks.chooseOutputFile(view_, request)) return;
+    if (!dialogs->ChooseOutputFile(view_, request)) return;
     core->OutputSwap = request.swap;
     const CPlainString path = WithOutputExtension(PathP(request.path), outputFormat_);
     request.path = PathQ(path);
@@ -673,7 +606,7 @@ void CTransformationPage::OnOutputFile() {
     if (std::filesystem::exists(kx::PathFromText(path.View()), ec)) {
       CPlainString question;
       question.Format(kx::Text(kx::TextId::PageReplaceFile, english), FileNameOfPath(path).c_str());
-      if (!hooks.askYesNo || !hooks.askYesNo(view_, question, english)) continue;
+      if (!dialogs->AskAttention(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
     const bool renamed = record->OutputPath != probe.OutputPath;
@@ -770,7 +703,7 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
-    if (GetPageHooks().openLog && !GetPageHooks().openLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
+    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     const std::filesystem::path output = kx::PathFromText(info.newText.View());

@@ -4,7 +4,6 @@
 // through the view; the page owns one FileRowRecord per file-grid row.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QStringList>
@@ -14,6 +13,7 @@
 #include "platform/PlainString.h"
 #include "session/FileRowRecord.h"
 
+class CAppDialogs;
 class COrbiqView;
 class COrbiqViewCore;
 class COrbiqAppState;
@@ -50,26 +50,6 @@ struct OutputFileRequest {
   QString path;  // in: the row's output; out: the chosen path
   int english = 1;
 };
-
-// The dialogs and programs the page opens; tests replace them.
-struct PageHooks {
-  std::function<bool(QWidget* owner, InputFilesRequest& request)> chooseInputFiles;
-  // The output folder: true with `folder` set when the user chose one.
-  std::function<bool(QWidget* owner, QString& folder, int english)> chooseFolder;
-  std::function<bool(QWidget* owner, OutputFileRequest& request)> chooseOutputFile;
-  // The Yes/No question of the attention box; true for Yes.
-  std::function<bool(QWidget* owner, const CPlainString& question, int english)> askYesNo;
-  // Opens a log and returns when the opener has ended: false when no
-  // program opened it (the page then names the file in a message).
-  std::function<bool(QWidget* window, const QString& path)> openLog;
-  // The field-format composer on a copy of the defined format with one file;
-  // `useDefined` is its result flag.
-  std::function<void(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file)> runComposer;
-};
-
-// The hooks in force; defaults open the real dialogs.
-PageHooks& GetPageHooks();
-PageHooks DefaultPageHooks();
 
 // Starts `program` with the path, disables `window` and serves events in a
 // local loop until the program has ended or could not start; the window is
@@ -200,6 +180,8 @@ class CTransformationPage : public QWidget {
  private:
   COrbiqViewCore* Core() const;
   COrbiqAppState* App() const;
+  // The view's dialog service; null without a view.
+  CAppDialogs* Dialogs() const;
   int English() const;
   void ResetStatusBar();
   void ShowMessage(const CPlainString& text, const CPlainString& caption);

@@ -19,8 +19,8 @@
 #include "controls/QtText.h"
 #include "engine/Transform.h"
 #include "platform/Texts.h"
+#include "session/DialogService.h"
 #include "session/PagePresentation.h"
-#include "session/UserPrompts.h"
 
 namespace {
 

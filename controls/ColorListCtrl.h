@@ -155,7 +155,8 @@ using ColorListCellCallback = std::function<void(int row, int column, std::int64
 
 // The dialogs cells open: the colour dialog (true on OK with the chosen
 // colour) and the folder chooser (the chosen folder, or the start folder when
-// cancelled). The application and the tests may replace them.
+// cancelled). A thin hook, as the controls cannot see the application: the
+// application wires both to its dialog service, the controls' tests replace them.
 struct ColorListHooks {
   std::function<bool(QWidget* owner, COLORREF initial, COLORREF* chosen)> chooseColor;
   std::function<CPlainString(QWidget* owner, const CPlainString& start)> browseForFolder;

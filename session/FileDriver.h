@@ -15,8 +15,8 @@
 #include "platform/PlainString.h"
 #include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
+#include "session/DialogService.h"
 #include "session/FormatInfo.h"
-#include "session/UserPrompts.h"
 
 // One side of a transformation: what a run reads and the log describes. The
 // system is a CoordSystem, 1000 and above an additional system.
@@ -71,7 +71,7 @@ struct RunContext {
   RunOptions options;
   RunLogs logs;
   StatusCallbacks status;
-  CUserPrompts* prompts = nullptr;  // null answers No and drops messages
+  DialogService* dialogs = nullptr;  // null answers No and drops messages
   // The engine, the field format, the projection-file flavour, the program
   // folder; may be null.
   COrbiqAppState* app = nullptr;

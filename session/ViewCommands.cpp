@@ -16,8 +16,8 @@
 namespace {
 
 void Message(COrbiqViewCore& view, kx::TextId id, int english) {
-  if (view.Prompts())
-    view.Prompts()->ShowMessage(CPlainString(kx::Text(id, english)),
+  if (view.Dialogs())
+    view.Dialogs()->ShowMessage(CPlainString(kx::Text(id, english)),
                                 CPlainString(kx::Text(kx::TextId::PageAttention, english)));
 }
 
@@ -62,8 +62,8 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed) {
   // Rows that would overwrite inputs or each other's files are refused
   // before any of them runs.
   const RowsRun run = RunRows(view, rows, english, [&](const CPlainString& message) {
-    if (view.Prompts())
-      view.Prompts()->ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+    if (view.Dialogs())
+      view.Dialogs()->ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
   });
   if (failed) *failed = run.failed;
   return run.lastResult;

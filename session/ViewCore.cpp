@@ -119,7 +119,7 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
   run.logs.program = LogFile;
   if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
-  run.prompts = prompts_;
+  run.dialogs = dialogs_;
   run.app = app_;
   return run;
 }
@@ -517,7 +517,7 @@ bool UseCompanionProjection(RunContext& run) {
                        (heightKnown && prj.heightSystem != s.heightSystem);
   if (!differs) return false;
   const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
-  if (!run.prompts || !run.prompts->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  if (!run.dialogs || !run.dialogs->AskYesNo(question, CPlainString("Ploteria"))) return false;
   run.source.system = prj.system;
   run.source.type = prj.coordType;
   run.source.zoneWidth = prj.zoneWidth;

@@ -12,9 +12,9 @@
 #include "platform/PlainString.h"
 #include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
+#include "session/DialogService.h"
 #include "session/FileDriver.h"
 #include "session/FileRowRecord.h"
-#include "session/UserPrompts.h"
 
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
@@ -28,8 +28,8 @@ class COrbiqViewCore {
 
   COrbiqAppState* App() const { return app_; }
   // Questions and messages of the runs; null answers No and drops messages.
-  void SetPrompts(CUserPrompts* prompts) { prompts_ = prompts; }
-  CUserPrompts* Prompts() const { return prompts_; }
+  void SetDialogs(DialogService* dialogs) { dialogs_ = dialogs; }
+  DialogService* Dialogs() const { return dialogs_; }
 
   // ---- file runs ----
 
@@ -220,6 +220,6 @@ class COrbiqViewCore {
 
  private:
   COrbiqAppState* app_;
-  CUserPrompts* prompts_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   std::vector<std::shared_ptr<const FileDriver>> drivers_;
 };

@@ -36,7 +36,7 @@ int MifPoint(double* x, double* y, double* h, void* data) {
 }
 
 // The run's messages go to the user and are kept for the row's own log.
-RunMessageFunc PromptMessages(CUserPrompts* prompts, CPlainString* kept) {
+RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
   return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
     if (kept) *kept = text;
     if (prompts) prompts->ShowMessage(text, caption);
@@ -66,7 +66,7 @@ int RunMifDriver(RunContext& run) {
   mif.decimals = run.options.decimals;
   mif.english = run.english;
   CPlainString why;
-  mif.message = PromptMessages(run.prompts, &why);
+  mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
   const int result = RunMifFile(mif, run.inputText, run.outputText);
@@ -92,7 +92,7 @@ int RunGpsReportDriver(RunContext& run) {
   report.decimals = run.options.decimals;
   report.english = run.english;
   CPlainString why;
-  report.message = PromptMessages(run.prompts, &why);
+  report.message = PromptMessages(run.dialogs, &why);
   const int result = RunGpsReportFile(report, run.inputText, run.outputText);
   if (!result) ExplainFailure(run, why, false);
   return result;

@@ -1,5 +1,5 @@
 // The frame and its view with the transformation page as start-up makes them,
-// the page's hooks cleared for each test and the prompts answered by script.
+// every dialog answered by script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDialogs.h"
 #include "app/CustomStatusBar.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
@@ -20,24 +21,8 @@
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "session/TransformSettings.h"
-#include "session/UserPrompts.h"
 
 namespace kxtest {
-
-// Records every question and message; answers the questions with `yes`.
-class ScriptedPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString& q, const CPlainString&) override {
-    questions.push_back(kx::Cp1251ToUtf8(q.View()));
-    return yes;
-  }
-  void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
-    messages.push_back(kx::Cp1251ToUtf8(text.View()));
-    captions.push_back(kx::Cp1251ToUtf8(caption.View()));
-  }
-  std::vector<std::string> questions, messages, captions;
-  bool yes = false;
-};
 
 // Geographic degrees on ETRS89 into UTM zone 35 of `target`, heights on the
 // ellipsoid, four decimals.
@@ -60,23 +45,19 @@ inline void EtrsDegreesToUtm35(TransformSettings& s, int target) {
 class PageFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = GetPageHooks();
-    GetPageHooks() = PageHooks{};
     app.Engine = kxtest::NewInitialisedEngine();
     app.engbul = 1;
     app.str_suffix = "_tr";
   }
-  void TearDown() override {
-    frame.reset();
-    GetPageHooks() = saved_;
-  }
+  void TearDown() override { frame.reset(); }
 
   // The frame and its view as start-up makes them.
   void Open() {
     frame = std::make_unique<CMainFrame>(&app);
+    frame->SetDialogs(&prompts);
     view = new COrbiqView(&app, frame.get());
     frame->setCentralWidget(view);
-    view->SetPrompts(&prompts);
+    view->SetDialogs(&prompts);
     view->OnInitialUpdate();
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -85,7 +66,7 @@ class PageFixture : public ::testing::Test {
 
   // Accepts the options dialog with `change` applied to the block.
   void AcceptSettings(const std::function<void(TransformSettings&)>& change) {
-    view->RunOptions = [change](TransformSettings& s) {
+    prompts.chooseSettings = [change](TransformSettings& s) {
       change(s);
       return true;
     };
@@ -97,12 +78,10 @@ class PageFixture : public ::testing::Test {
   kxtest::TempDir dir;
   kxtest::TempDir work;
   COrbiqAppState app;
-  ScriptedPrompts prompts;
+  // The dialog service of the view.
+  ScriptedDialogs prompts;
   std::unique_ptr<CMainFrame> frame;
   COrbiqView* view = nullptr;
-
- private:
-  PageHooks saved_;
 };
 
 }  // namespace kxtest

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "app/DialogHooks.h"
+#include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/FilenameOptions.h"
 #include "common/TestUtil.h"
@@ -270,8 +270,8 @@ TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {
   EXPECT_EQ(std::string(folder.View()), "/data/other");
 }
 
-// Hooks that answer every dialog from a script.
-class ScriptedHooks : public CDialogHooks {
+// A service whose modal runs answer from a script.
+class ScriptedHooks : public CAppDialogs {
  public:
   int RunFileDialog(CMyFileDialog& dlg) override {
     ++fileRuns;
@@ -295,19 +295,19 @@ class ScriptedHooks : public CDialogHooks {
   int browseLanguage = -1;
 };
 
-TEST(DialogHooks, ReplaceTheModalRuns) {
+TEST(AppDialogs, ReplaceTheModalRuns) {
   ScriptedHooks hooks;
   {
-    CScopedDialogHooks scope(&hooks);
     hooks.folderAnswer = "/data/chosen";
-    EXPECT_EQ(std::string(ChooseFolder(nullptr, CPlainString("/data/start"), 1).View()), "/data/chosen");
+    EXPECT_EQ(std::string(hooks.ChooseFolder(nullptr, CPlainString("/data/start"), 1).View()), "/data/chosen");
     EXPECT_EQ(hooks.browsedFrom, "/data/start");
     EXPECT_EQ(hooks.browseLanguage, 1);
     hooks.folderAnswer.clear();  // cancelled
-    EXPECT_EQ(std::string(ChooseFolder(nullptr, CPlainString("/data/start"), 0).View()), "/data/start");
+    EXPECT_EQ(std::string(hooks.ChooseFolder(nullptr, CPlainString("/data/start"), 0).View()), "/data/start");
 
-    // The file-name options' "..." asks for the log file through the hooks.
+    // The file-name options' "..." asks for the log file through the service.
     CFilenameOptions options;
+    options.m_dialogs = &hooks;
     options.m_createLog = 1;
     options.m_logName = "/work/LogFile.txt";
     options.OnInitDialog();
@@ -323,8 +323,6 @@ TEST(DialogHooks, ReplaceTheModalRuns) {
     options.OnBrowseLogName();
     EXPECT_EQ(std::string(options.m_editedName.View()), "/work/other.log");
   }
-  // The real dialogs are back.
-  EXPECT_NE(&DialogHooks(), &hooks);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDialogs.h"
 #include "app/FormatComposer.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
@@ -30,21 +31,11 @@
 #include "engine/RouteTable.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
-#include "session/UserPrompts.h"
 #include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScriptedPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
-  void ShowMessage(const CPlainString& text, const CPlainString&) override {
-    messages.push_back(kx::Cp1251ToUtf8(text.View()));
-  }
-  std::vector<std::string> messages;
-};
 
 CPlainString PathText(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
 
@@ -70,8 +61,8 @@ class ComposerTest : public ::testing::Test {
     format.fileKind = fileKind;
     format.english = english;
     format.coordType = coordType;
-    composer.SetPrompts(&prompts);
-    composer.SetFieldDialogRunner([this](CFieldParam& dialog) { return answer(dialog); });
+    prompts.runFieldParam = [this](CFieldParam& dialog) { return answer(dialog); };
+    composer.SetDialogs(&prompts);
     composer.Start(format, {PathText(file)}, 0);
     composer.show();
   }
@@ -91,7 +82,7 @@ class ComposerTest : public ::testing::Test {
   }
 
   kxtest::TempDir dir;
-  ScriptedPrompts prompts;
+  kxtest::ScriptedDialogs prompts;
   CFormatComposer composer;
   std::function<int(CFieldParam&)> answer = [](CFieldParam&) { return IDCANCEL; };
 };
@@ -258,7 +249,9 @@ TEST_F(ComposerTest, AcceptResetEnterAndTheGuessAgain) {
   EXPECT_EQ(composer.Model().defined, 0);
 
   CFormatComposer second;
-  second.SetFieldDialogRunner([this](CFieldParam& d) { return answer(d); });
+  kxtest::ScriptedDialogs secondDialogs;
+  secondDialogs.runFieldParam = [this](CFieldParam& d) { return answer(d); };
+  second.SetDialogs(&secondDialogs);
   FieldFormat format;
   FieldFormatInit(format);
   format.fileKind = 1;

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDialogs.h"
+#include "app/AppDialogs.h"
 #include "app/MainFrame.h"
-#include "app/MessageBoxPrompts.h"
 #include "controls/QtText.h"
 #include "session/AppState.h"
 #include "session/StatusDisplay.h"
@@ -190,21 +191,16 @@ TEST(MainFrame, PromptsAndTipsByLanguage) {
   EXPECT_EQ(Text(ToolTipText(1415, 1)), "");
 
   // Tool 1415 shows the framework's message first.
-  class Frame : public CMainFrame {
-   public:
-    using CMainFrame::CMainFrame;
-    std::vector<std::string> shown;
-
-   protected:
-    void ShowFrameworkMessage(const CPlainString& text) override { shown.push_back(Text(text)); }
-  };
+  kxtest::ScriptedDialogs dialogs;
   COrbiqAppState app;
   app.engbul = 0;
-  Frame frame(&app);
+  CMainFrame frame(&app);
+  frame.SetDialogs(&dialogs);
   EXPECT_EQ(Text(frame.OnToolTipNeedText(32799)), Text(CPlainString(u8"Справка"_cp)));
-  EXPECT_TRUE(frame.shown.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Text(frame.OnToolTipNeedText(1415)), "");
-  EXPECT_EQ(frame.shown, std::vector<std::string>{"Show transform"});
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Show transform"});
+  EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Ploteria"});
 
   // The bars never get windows: their commands stay unchecked.
   for (int command : {32808, 32809, 32811}) {
@@ -224,8 +220,8 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* caption, QString
   });
 }
 
-TEST(MessageBoxPrompts, AskAndTell) {
-  CMessageBoxPrompts prompts;
+TEST(AppDialogs, MessageBoxesAskAndTell) {
+  CAppDialogs prompts;
   QString caption, text;
   AnswerNextBox(QMessageBox::Yes, &caption, &text);
   EXPECT_TRUE(prompts.AskYesNo(CPlainString(u8"Искате ли да използвате дефинираната проекция на файла"_cp),

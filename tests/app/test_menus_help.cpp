@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDialogs.h"
 #include "app/AboutDlg.h"
-#include "app/DialogHooks.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
 #include "common/FakePlatform.h"
@@ -32,22 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
-  void ShowMessage(const CPlainString&, const CPlainString&) override {}
-};
-
-// Keeps the messages, in UTF-8.
-class RecordedPrompts : public CUserPrompts {
- public:
-  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
-  void ShowMessage(const CPlainString& text, const CPlainString&) override {
-    messages.push_back(kx::Cp1251ToUtf8(text.View()));
-  }
-  std::vector<std::string> messages;
-};
 
 // The texts of a menu's items, with their check marks as "[x] ".
 QStringList Items(const QMenu* menu) {
@@ -83,7 +67,7 @@ class MenusTest : public ::testing::Test {
   void Start(COrbiqApp& app, int english) {
     fs::create_directories(WorkFolder());
     kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", english ? "engbul=1\n" : "engbul=0\n");
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(app.MenuBar());
   }
@@ -104,7 +88,7 @@ class MenusTest : public ::testing::Test {
 
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
-  QuietPrompts prompts;
+  kxtest::ScriptedDialogs prompts;
 };
 
 TEST_F(MenusTest, MenusOfBothLanguages) {
@@ -217,7 +201,7 @@ TEST_F(MenusTest, ALanguageSwitchRebuildsMenusAndTitleAndTheNewMenusWork) {
   EXPECT_NE(settings.find("engbul=0\r\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Previous_trans=1\r\n"), std::string::npos) << settings;
   COrbiqApp next(platform);
-  next.SetPrompts(&prompts);
+  next.SetDialogs(&prompts);
   ASSERT_TRUE(next.InitInstance());
   EXPECT_EQ(Items(next.FileMenu()), QStringList({QStringLiteral(u"Предишна трансформация"), QStringLiteral(u"Изход")}));
   next.ExitInstance();
@@ -308,9 +292,12 @@ TEST(MainFrameAccelerators, ShiftF1F6AndShiftF6AreActionsWithTheirIds) {
   EXPECT_EQ(seen, (std::vector<int>{57681, 57669, 57680}));
 }
 
-class CountingAboutHooks : public CDialogHooks {
+class CountingAboutHooks {
  public:
-  int RunAbout(CAboutZarinDlg& dlg) override {
+  void Install(kxtest::ScriptedDialogs& dialogs) {
+    dialogs.runAbout = [this](CAboutZarinDlg& dlg) { return RunAbout(dlg); };
+  }
+  int RunAbout(CAboutZarinDlg& dlg) {
     languages.push_back(dlg.m_language);
     owners.push_back(dlg.parentWidget());
     return 1;
@@ -321,7 +308,7 @@ class CountingAboutHooks : public CDialogHooks {
 
 TEST_F(MenusTest, AboutOpensTheAboutBoxInTheLanguage) {
   CountingAboutHooks hooks;
-  CScopedDialogHooks scoped(&hooks);
+  hooks.Install(prompts);
   COrbiqApp app(platform);
   Start(app, 0);
   Choose(app, ID_APP_ABOUT);
@@ -389,12 +376,12 @@ class HelpTest : public ::testing::Test {
   void SetUp() override {
     platform.program = root.path();
     app = std::make_unique<COrbiqApp>(platform);
-    app->SetPrompts(&prompts);
+    app->SetDialogs(&prompts);
     app->ProgramDir = (root.path().string() + "/").c_str();
-    app->SetDesktopOpener([this](const QUrl& url) {
+    prompts.openUrl = [this](const QUrl& url) {
       opened.push_back(url.toLocalFile().toStdString());
       return openerWorks && !(chmFails && url.toLocalFile().endsWith(".chm"));
-    });
+    };
   }
 
   void Put(const std::string& relative) {
@@ -405,7 +392,7 @@ class HelpTest : public ::testing::Test {
 
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
-  RecordedPrompts prompts;
+  kxtest::ScriptedDialogs prompts;
   std::unique_ptr<COrbiqApp> app;
   std::vector<std::string> opened;
   bool openerWorks = true;
@@ -508,10 +495,10 @@ TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   COrbiqApp app(platform);
   Start(app, 1);
   std::vector<std::string> opened;
-  app.SetDesktopOpener([&](const QUrl& url) {
+  prompts.openUrl = [&](const QUrl& url) {
     opened.push_back(url.toLocalFile().toStdString());
     return true;
-  });
+  };
   Choose(app, ID_HELP_CONTENTS);
   Choose(app, ID_LANGUAGE_BULGARIAN);
   Choose(app, ID_HELP_CONTENTS);

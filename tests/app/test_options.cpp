@@ -17,20 +17,21 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogHooks.h"
+#include "ScriptedDialogs.h"
+#include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/Options.h"
 #include "common/WidgetShots.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
 #include "engine/Types.h"
-#include "session/UserPrompts.h"
 
 namespace {
 
 std::string S(const CPlainString& s) { return std::string(s.View()); }
 
-class RecordingPrompts : public CUserPrompts {
+// The real dialogs but for the messages, which are kept (code page 1251).
+class RecordingPrompts : public CAppDialogs {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
@@ -146,28 +147,31 @@ TEST(OptionsDialog, EnterDoesNothingEscapeAndCancelLeaveTheBlock) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
   // Cancel after changes: false and nothing written.
-  const bool accepted = RunOptionsDialog(block, [](COptions& d) {
+  kxtest::ScriptedDialogs dialogs;
+  dialogs.runOptions = [](COptions& d) {
     d.Side(OS_TARGET).system->setCurrentIndex(
         d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
     d.Side(OS_TARGET).type[1]->click();
     d.DecimalsEdit()->setValue(9);
     d.CancelButton()->click();
     return d.result();
-  });
+  };
+  const bool accepted = RunOptionsDialog(block, &dialogs);
   EXPECT_FALSE(accepted);
   EXPECT_EQ(block.TargetSystem, before.TargetSystem);
   EXPECT_EQ(block.TargetCoordType, before.TargetCoordType);
   EXPECT_EQ(block.Decimals, before.Decimals);
 
   // OK after the same changes writes them.
-  EXPECT_TRUE(RunOptionsDialog(block, [](COptions& d) {
+  dialogs.runOptions = [](COptions& d) {
     d.Side(OS_TARGET).system->setCurrentIndex(
         d.Side(OS_TARGET).system->findText(QStringLiteral("Coordinate system 1950")));
     d.Side(OS_TARGET).type[1]->click();
     d.DecimalsEdit()->setValue(9);
     d.OkButton()->click();
     return d.result();
-  }));
+  };
+  EXPECT_TRUE(RunOptionsDialog(block, &dialogs));
   EXPECT_EQ(block.TargetSystem, CS_1950);
   EXPECT_EQ(block.TargetCoordType, CT_BL);
   EXPECT_EQ(block.TargetZone, NO_VALUE);
@@ -251,7 +255,7 @@ TEST(OptionsDialog, RefusedChoicesGoThroughThePromptsAndKeepTheDialogOpen) {
     block.Title = "Options";
     COptions dialog;
     RecordingPrompts prompts;
-    dialog.SetPrompts(&prompts);
+    dialog.SetDialogs(&prompts);
     Open(dialog, block);
     QComboBox* zone = dialog.Side(OS_SOURCE).zone;
     zone->lineEdit()->setText(QString());
@@ -295,7 +299,9 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
   COptions dialog;
   QString offered;
   int language = -1;
-  dialog.ChooseGeoidFile = [&](QWidget* parent, const QString& current, int english) {
+  kxtest::ScriptedDialogs dialogs;
+  dialog.SetDialogs(&dialogs);
+  dialogs.chooseGeoidFile = [&](QWidget* parent, const QString& current, int english) {
     EXPECT_EQ(parent, &dialog);
     offered = current;
     language = english;
@@ -322,10 +328,10 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
   EXPECT_FALSE(same.GeoidPathEdit()->isEnabled());
 }
 
-// Without a hook of its own the geoid button opens the program's file chooser
-// on grid files, through the dialog hooks; a cancel keeps the path.
+// Without a chooser of its own the geoid button opens the program's file
+// chooser on grid files, through the service's modal run; a cancel keeps the path.
 TEST(OptionsDialog, DefaultGeoidChooserIsTheProgramsFileDialog) {
-  struct Hooks : CDialogHooks {
+  struct Hooks : CAppDialogs {
     int RunFileDialog(CMyFileDialog& dlg) override {
       ++runs;
       filter = std::string(dlg.m_filter.View());
@@ -336,10 +342,10 @@ TEST(OptionsDialog, DefaultGeoidChooserIsTheProgramsFileDialog) {
     int runs = 0;
     std::string filter, answer;
   } hooks;
-  CScopedDialogHooks scoped(&hooks);
   TransformSettings block;
   block.GeoidModelFile = "/grids/old.grd";
   COptions dialog;
+  dialog.SetDialogs(&hooks);
   Open(dialog, block);
   dialog.GeoidButton()->click();
   EXPECT_EQ(hooks.runs, 1);

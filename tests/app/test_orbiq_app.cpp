@@ -20,6 +20,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "ScriptedDialogs.h"
 #include "app/LinuxPlatform.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
@@ -42,9 +43,9 @@ struct Message {
   std::string caption;
 };
 
-class RecordingPrompts : public CUserPrompts {
+// The scripted service keeping each message with its caption.
+class RecordingPrompts : public kxtest::ScriptedDialogs {
  public:
-  bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
     messages.push_back({Utf8(S(text)), Utf8(S(caption))});
   }
@@ -96,7 +97,7 @@ class OrbiqAppTest : public ::testing::Test {
 TEST_F(OrbiqAppTest, FirstStartMakesTheWorkFolderLogsAndWritesTheSettingsBack) {
   {
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     EXPECT_EQ(TheApp(), &app);
     ASSERT_TRUE(app.InitInstance());
 
@@ -155,7 +156,7 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
                          "\r\nWKTFormat=esri\r\nPrevious_trans=1\r\nDatabase=db\r\n");
   {
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.engbul, 1);
     EXPECT_EQ(app.folder_suffix, 0);
@@ -182,7 +183,7 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
 
 TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) {
   FailingEngineApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Грешка при инициализация на класа Transform");
@@ -195,14 +196,14 @@ TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) 
   // In English once the settings say so.
   kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", "engbul=1\n");
   FailingEngineApp english(platform);
-  english.SetPrompts(&prompts);
+  english.SetDialogs(&prompts);
   ASSERT_TRUE(english.InitInstance());
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[1].text, "Error in initialize class Transform");
   english.ExitInstance();
 
   UninitialisedEngineApp uninitialised(platform);
-  uninitialised.SetPrompts(&prompts);
+  uninitialised.SetDialogs(&prompts);
   ASSERT_TRUE(uninitialised.InitInstance());
   ASSERT_EQ(prompts.messages.size(), 3u);
   EXPECT_EQ(prompts.messages[2].text, "Error in initialize class Transform");
@@ -216,7 +217,7 @@ TEST_F(OrbiqAppTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
   fs::create_directories(folderLog);
   kxtest::WriteBytes(WorkFolder() / "sysvarfile.cfg", "LogFileFileName=" + folderLog.string() + "\n");
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   testing::internal::CaptureStderr();
   const bool started = app.InitInstance();
   const std::string errors = testing::internal::GetCapturedStderr();
@@ -228,7 +229,7 @@ TEST_F(OrbiqAppTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
   // A log that is not there yet is no error.
   fs::remove_all(WorkFolder());
   COrbiqApp fresh(platform);
-  fresh.SetPrompts(&prompts);
+  fresh.SetDialogs(&prompts);
   testing::internal::CaptureStderr();
   ASSERT_TRUE(fresh.InitInstance());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -237,7 +238,7 @@ TEST_F(OrbiqAppTest, ALogThatCannotBeDeletedIsReportedAndStartUpGoesOn) {
 
 TEST_F(OrbiqAppTest, ShowMessageIsCaptionedInTheLanguage) {
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   app.engbul = 1;
   app.ShowMessage("one");
   app.engbul = 0;
@@ -250,7 +251,7 @@ TEST_F(OrbiqAppTest, ShowMessageIsCaptionedInTheLanguage) {
 TEST_F(OrbiqAppTest, WithoutADocumentsLocationTheUsersPrivateFolder) {
   platform.documents.clear();
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   const fs::path privateFolder = platform.temp / "kartovex-surveyor";
   EXPECT_EQ(S(app.TempDir), (privateFolder / "Ostrel/Kartovex").string());
@@ -272,7 +273,7 @@ TEST_F(OrbiqAppTest, AnotherAccountsFolderIsNeverUsed) {
   const bool rootFileBefore = fs::exists("/sysvarfile.cfg");
 
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(S(app.TempDir), "");
   EXPECT_EQ(S(app.SettingsDir), "");
@@ -309,7 +310,7 @@ TEST_F(OrbiqAppTest, AWorkFolderThatCannotBeWrittenIsSaidOnceAtStart) {
     prompts.messages.clear();
     {
       COrbiqApp app(platform);
-      app.SetPrompts(&prompts);
+      app.SetDialogs(&prompts);
       ASSERT_TRUE(app.InitInstance());
       ASSERT_EQ(prompts.messages.size(), 1u);
       const std::string& text = prompts.messages[0].text;
@@ -332,7 +333,7 @@ TEST_F(OrbiqAppTest, AWorkFolderThatCannotBeWrittenIsSaidOnceAtStart) {
   fs::remove_all(root / "home");
   prompts.messages.clear();
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   EXPECT_TRUE(prompts.messages.empty());
   app.ExitInstance();
@@ -363,7 +364,7 @@ TEST_F(OrbiqAppTest, TheProgramLogNamesTheGeoidInUse) {
     platform.PlaceFolders(root / "home/Documents", root / "tmp", c.programFolder);
     std::unique_ptr<COrbiqApp> app =
         c.failingEngine ? std::make_unique<FailingEngineApp>(platform) : std::make_unique<COrbiqApp>(platform);
-    app->SetPrompts(&prompts);
+    app->SetDialogs(&prompts);
     ASSERT_TRUE(app->InitInstance());
     const std::string log = Log(WorkFolder() / "LogFile.txt");
     const std::size_t eol = log.find("\r\n");
@@ -377,21 +378,21 @@ TEST_F(OrbiqAppTest, AFileOnTheCommandLineThatCannotBeOpenedEndsStartUp) {
   kxtest::WriteBytes(root / "points.txt", "1 2 3\n");
   {
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     // Readable files and option-like words pass.
     ASSERT_TRUE(app.InitInstance({QString::fromStdString((root / "points.txt").string()), "-reverse"}));
     app.ExitInstance();
   }
   {
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     EXPECT_FALSE(app.InitInstance({QString::fromStdString((root / "missing.txt").string())}));
     EXPECT_EQ(app.MainFrame(), nullptr);
     app.ExitInstance();
   }
   {
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     EXPECT_FALSE(app.InitInstance({QString::fromStdString(root.path().string())}));  // a folder
     app.ExitInstance();
   }
@@ -406,7 +407,7 @@ TEST_F(OrbiqAppTest, MainWindowInBothLanguages) {
   for (int english : {0, 1}) {
     kxtest::WriteBytes(root / "home/Documents/Ostrel/Kartovex/sysvarfile.cfg", english ? "engbul=1\n" : "engbul=0\n");
     COrbiqApp app(platform);
-    app.SetPrompts(&prompts);
+    app.SetDialogs(&prompts);
     ASSERT_TRUE(app.InitInstance());
     kxtest::SaveScreenshot(app.MainFrame(), english ? "kartovex_start_en" : "kartovex_start_bg");
     const QStringList cut = kxtest::CutLabels(app.MainFrame());

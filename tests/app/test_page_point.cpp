@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "PageFixture.h"
-#include "app/DialogHooks.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/MainFrame.h"
@@ -47,7 +46,6 @@
 #include "platform/FilePath.h"
 #include "session/PagePresentation.h"
 #include "session/StatusDisplay.h"
-#include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
 
@@ -57,24 +55,29 @@ std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
 std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-using kxtest::ScriptedPrompts;
+using kxtest::ScriptedDialogs;
 
 // Dialogs of the commands answered by the test.
-class FakeDialogs : public CDialogHooks {
+class FakeDialogs {
  public:
-  int RunNomenklature(CNomenklature& dlg) override {
+  void Install(ScriptedDialogs& dialogs) {
+    dialogs.runNomenklature = [this](CNomenklature& dlg) { return RunNomenklature(dlg); };
+    dialogs.runFilenameOptions = [this](CFilenameOptions& dlg) { return RunFilenameOptions(dlg); };
+    dialogs.showKbdInput = [this](CKbdInput& dlg) { ShowKbdInput(dlg); };
+  }
+  int RunNomenklature(CNomenklature& dlg) {
     ++nomenclatureRuns;
     scale = dlg.m_scale;
     system = dlg.m_system;
     return IDOK;
   }
-  int RunFilenameOptions(CFilenameOptions& dlg) override {
+  int RunFilenameOptions(CFilenameOptions& dlg) {
     shownFolderMode = dlg.m_folderMode;
     if (!answer) return IDCANCEL;
     answer(dlg);
     return IDOK;
   }
-  void ShowKbdInput(CKbdInput& dlg) override {
+  void ShowKbdInput(CKbdInput& dlg) {
     ++kbdShown;
     dlg.Create();
   }
@@ -158,7 +161,7 @@ TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
   ASSERT_EQ(PromptText(), "Transformation complete");
   const fs::path in = dir / "p.txt";
   kxtest::WriteBytes(in, "P1 42.7 23.3 600\r\n");
-  GetPageHooks().chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
+  prompts.chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
     r.filterIndex = 1;
     r.paths << Q(in);
     return true;
@@ -307,7 +310,7 @@ TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
   // cancelled dialog keeps them.
   Type("42.7", "23.3", "600");
   Page()->OnTransformPoint();
-  view->RunOptions = [](TransformSettings&) { return false; };
+  prompts.chooseSettings = [](TransformSettings&) { return false; };
   Page()->SettingsButton()->click();
   EXPECT_FALSE(Out(0).empty());
   EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
@@ -446,7 +449,7 @@ TEST_F(PointPageTest, TipsOfTheButtons) {
 // point transformed, an empty field refused, its texts kept when it closes.
 TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   FakeDialogs dialogs;
-  CScopedDialogHooks scoped(&dialogs);
+  dialogs.Install(prompts);
   Open();
   EXPECT_TRUE(view->OnCommand(WM_SET_INPUT_MODE, 1));
   EXPECT_EQ(prompts.messages.back(), "Keyboard/File 1");
@@ -562,7 +565,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
 
 TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   FakeDialogs dialogs;
-  CScopedDialogHooks scoped(&dialogs);
+  dialogs.Install(prompts);
   Open();
   view->Core().Files = {CPlainString(kx::TextFromPath(dir / "a.txt"))};
   dialogs.answer = [](CFilenameOptions& dlg) {
@@ -757,10 +760,10 @@ TEST(PointPageProgram, DispatcherReachesTheViewAndTheMenuLanguageThePage) {
   fs::create_directories(root / "Documents/Ostrel/Kartovex");
   kxtest::WriteBytes(root / "Documents/Ostrel/Kartovex/sysvarfile.cfg", "engbul=1\n");
   FakeDialogs dialogs;
-  CScopedDialogHooks scoped(&dialogs);
-  ScriptedPrompts prompts;
+  ScriptedDialogs prompts;
+  dialogs.Install(prompts);
   COrbiqApp app(platform);
-  app.SetPrompts(&prompts);
+  app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   CMainFrame* frame = app.MainFrame();
   COrbiqView* view = app.View();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/AppDialogs.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/Logo.h"
@@ -28,7 +29,6 @@
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
-#include "session/UserPrompts.h"
 
 namespace {
 
@@ -231,7 +231,8 @@ TEST(KbdInput, WithoutAViewOkAndCancelClose) {
   EXPECT_FALSE(dlg.isVisible());
 }
 
-class RecordingPrompts : public CUserPrompts {
+// The real dialogs but for the messages, which are kept (code page 1251).
+class RecordingPrompts : public CAppDialogs {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString&) override { messages.emplace_back(text.View()); }
@@ -305,7 +306,7 @@ TEST(FilenameOptions, RadiosSuffixAndTheEmptySuffixRefusal) {
     RecordingPrompts prompts;
     CFilenameOptions dlg;
     dlg.m_language = language;
-    dlg.m_prompts = &prompts;
+    dlg.m_dialogs = &prompts;
     dlg.m_folderMode = 2;
     dlg.m_suffixMode = 0;
     dlg.m_userSuffix = "_x";

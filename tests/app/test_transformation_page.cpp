@@ -38,7 +38,6 @@
 #include <vector>
 
 #include "PageFixture.h"
-#include "app/DialogHooks.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
 #include "app/Options.h"
@@ -58,7 +57,6 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
-#include "session/UserPrompts.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +108,7 @@ class PageTest : public kxtest::PageFixture {
 
   // "Browse..." answered with the paths and the filter position.
   void Browse(const std::vector<fs::path>& paths, int filterIndex) {
-    GetPageHooks().chooseInputFiles = [=, this](QWidget*, InputFilesRequest& r) {
+    prompts.chooseInputFiles = [=, this](QWidget*, InputFilesRequest& r) {
       ++browseCalls;
       r.filterIndex = filterIndex;
       for (const fs::path& p : paths) r.paths << Q(p);
@@ -187,7 +185,7 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
 
   // The next dialog starts on the DXF entry.
   int offered = 0;
-  GetPageHooks().chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
+  prompts.chooseInputFiles = [&](QWidget*, InputFilesRequest& r) {
     offered = r.filterIndex;
     return false;
   };
@@ -202,13 +200,13 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   fs::create_directories(dir / "out");
 
   // The folder chooser cancelled: no outputs in a folder nobody chose.
-  GetPageHooks().chooseFolder = [](QWidget*, QString&, int) { return false; };
+  prompts.chooseOutputFolder = [](QWidget*, QString&, int) { return false; };
   Browse({a}, 1);
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Files.empty());
 
   // The inputs' own folder as the output folder: refused, nothing stays.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+  prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir.path());
     return true;
   };
@@ -220,7 +218,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
 
   // Another folder: only the new choice is listed, with the suffix.
-  GetPageHooks().chooseFolder = [&](QWidget*, QString& folder, int) {
+  prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
     folder = Q(dir / "out");
     return true;
   };
@@ -245,7 +243,7 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   // (No), then a new name given with another extension.
   std::deque<QString> answers = {Q(dir / "PTS.DXF"), Q(taken), Q(dir / "new.txt")};
   std::vector<QString> offered;
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     offered.push_back(r.path);
     EXPECT_EQ(S(r.filter), "DXF Files (*.dxf)|*.dxf||");
     if (answers.empty()) return false;
@@ -254,7 +252,7 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
     return true;
   };
   std::vector<std::string> questions;
-  GetPageHooks().askYesNo = [&](QWidget*, const CPlainString& q, int) {
+  prompts.askAttention = [&](QWidget*, const CPlainString& q, int) {
     questions.push_back(U(q));
     return false;
   };
@@ -309,7 +307,7 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   ASSERT_TRUE(fs::exists(gridFile));
 
   TransformSettings offered;
-  view->RunOptions = [&](TransformSettings& s) {
+  prompts.chooseSettings = [&](TransformSettings& s) {
     offered = s;
     return false;
   };
@@ -617,7 +615,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   };
   run();
   // A cancelled options dialog changes nothing; an accepted one every row.
-  view->RunOptions = [](TransformSettings&) { return false; };
+  prompts.chooseSettings = [](TransformSettings&) { return false; };
   Page()->SettingsButton()->click();
   EXPECT_TRUE(marked(0) && marked(1));
   AcceptSettings(ChooseUtm35);
@@ -637,7 +635,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   // A name chosen with "Output file...".
   run();
   SelectRows({1});
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     r.path = Q(dir / "chosen.txt");
     return true;
   };
@@ -721,7 +719,7 @@ TEST_F(PageTest, OutputFileSwapCheckReachesItsRow) {
   const fs::path a = Fixture("a.txt", PointText(rows));
   Browse({a}, 1);
   int offeredSwap = -1, shown = -1;
-  GetPageHooks().chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
     offeredSwap = r.swap;
     shown = r.showSwap;
     r.swap = 1;
@@ -753,7 +751,7 @@ TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
     return out;
   };
   QStringList sourceZones;
-  view->RunOptions = [&](TransformSettings& s) {
+  prompts.chooseSettings = [&](TransformSettings& s) {
     utm = texts(s.UtmZones);
     six = texts(s.Meridians6);
     three = texts(s.Meridians3);
@@ -884,7 +882,7 @@ TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
   std::vector<QString> opened;
-  GetPageHooks().openLog = [&](QWidget* window, const QString& path) {
+  prompts.openLog = [&](QWidget* window, const QString& path) {
     opened.push_back(path);
     EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
     return true;
@@ -919,7 +917,7 @@ TEST_F(PageTest, ALogNoProgramOpenedIsNamedInAMessage) {
   Page()->OnTransform();
   prompts.messages.clear();
   int calls = 0;
-  GetPageHooks().openLog = [&](QWidget*, const QString&) {
+  prompts.openLog = [&](QWidget*, const QString&) {
     ++calls;
     return false;
   };
@@ -974,7 +972,7 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   ProgressWatch watch(frame->StatusBar());
   int optionsRuns = 0;
   bool optionsDuringRun = false;
-  view->RunOptions = [&](TransformSettings&) {
+  prompts.chooseSettings = [&](TransformSettings&) {
     ++optionsRuns;
     optionsDuringRun = optionsDuringRun || view->IsRunning();
     return false;
@@ -1024,10 +1022,14 @@ TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
 
 namespace {
 
-// The program's own choosers answered through the dialog hooks.
-class AnsweringDialogs : public CDialogHooks {
+// The program's own choosers answered at their modal runs.
+class AnsweringDialogs {
  public:
-  int RunFileDialog(CMyFileDialog& dlg) override {
+  void Install(kxtest::ScriptedDialogs& dialogs) {
+    dialogs.runFileDialog = [this](CMyFileDialog& dlg) { return RunFileDialog(dlg); };
+    dialogs.runNewFileDialog = [this](CNewFileDialog& dlg) { return RunNewFileDialog(dlg); };
+  }
+  int RunFileDialog(CMyFileDialog& dlg) {
     seenFilterIndex.push_back(dlg.FilterIndex());
     seenShowSwap.push_back(dlg.m_showSwap);
     seenFilter.push_back(std::string(dlg.m_filter.View()));
@@ -1038,7 +1040,7 @@ class AnsweringDialogs : public CDialogHooks {
     dlg.m_swap = 1;
     return IDOK;
   }
-  int RunNewFileDialog(CNewFileDialog& dlg) override {
+  int RunNewFileDialog(CNewFileDialog& dlg) {
     dlg.m_chosenFolder = folder;
     return folder.IsEmpty() ? IDCANCEL : IDOK;
   }
@@ -1050,9 +1052,8 @@ class AnsweringDialogs : public CDialogHooks {
 };
 
 TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
-  GetPageHooks() = DefaultPageHooks();
   AnsweringDialogs dialogs;
-  CScopedDialogHooks scoped(&dialogs);
+  dialogs.Install(prompts);
   Open(2);
   const fs::path in = Fixture("d.dxf", "");
   fs::create_directories(dir / "out");
@@ -1143,7 +1144,7 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
-  GetPageHooks().runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
+  prompts.runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
     files.push_back(S(file));
     kindSeen = format.fileKind;
     typeSeen = format.coordType;
@@ -1178,7 +1179,7 @@ namespace {
 TEST_F(PageTest, TheFrameHandsTheViewItsCommandsAndLanguageChanges) {
   Open();
   int runs = 0;
-  view->RunOptions = [&](TransformSettings&) {
+  prompts.chooseSettings = [&](TransformSettings&) {
     ++runs;
     return false;
   };

@@ -485,7 +485,7 @@ TEST(FileNames, SameFileAndSameStem) {
 namespace {
 
 // Answers the questions from a script and keeps what was asked.
-class ScriptedPrompts : public CUserPrompts {
+class ScriptedPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override {
     asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + std::string(caption.View()));
@@ -514,7 +514,7 @@ class CompanionProjectionTest : public FileDriverTest {
  protected:
   void SetUp() override {
     FileDriverTest::SetUp();
-    view.SetPrompts(&prompts);
+    view.SetDialogs(&prompts);
     kxtest::WriteBytes(dir / "pts.txt", "1 4700000 8500000 100\r\n");
   }
   ScriptedPrompts prompts;

@@ -16,8 +16,8 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "session/DialogService.h"
 #include "session/PagePresentation.h"
-#include "session/UserPrompts.h"
 #include "session/ViewCommands.h"
 #include "session/ViewCore.h"
 
@@ -29,7 +29,7 @@ std::string U(const CPlainString& s) { return kx::Cp1251ToUtf8(s.View()); }
 std::string U(const char* s) { return kx::Cp1251ToUtf8(s); }
 std::string B(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-class RecordingPrompts : public CUserPrompts {
+class RecordingPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString&) override { messages.push_back(U(text)); }
@@ -100,7 +100,7 @@ class ViewFixture : public ::testing::Test {
   void SetUp() override {
     app.Engine = kxtest::NewInitialisedEngine();
     view = std::make_unique<COrbiqViewCore>(&app);
-    view->SetPrompts(&prompts);
+    view->SetDialogs(&prompts);
   }
   // Geographic degrees from `source` into BGS2005 UTM 35, heights on the ellipsoid.
   void GeographicToUtm35(int source) {

@@ -39,7 +39,7 @@ std::set<std::string> Listing(const fs::path& dir) {
 }
 
 // Messages as the user would see them, answers always No.
-class ScriptedPrompts : public CUserPrompts {
+class ScriptedPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString&) override { shown.emplace_back(text.View()); }
@@ -61,7 +61,7 @@ class RowCheckTest : public ::testing::Test {
     view.SourceZone = 35, view.SourceHeightSystem = HS_WGS;
     view.TargetSystem = CS_1970, view.TargetType = CT_XY, view.TargetZoneWidth = ZW_UNKNOWN;
     view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_BALTIC;
-    view.SetPrompts(&prompts);
+    view.SetDialogs(&prompts);
   }
 
   // A fixture copied into the run's folder under the given name.

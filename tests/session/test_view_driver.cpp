@@ -41,7 +41,7 @@ using kxtest::ProjCase;
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
 
-class ScriptedPrompts : public CUserPrompts {
+class ScriptedPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString& question, const CPlainString&) override {
     asked.push_back(kx::Cp1251ToUtf8(question.View()));
@@ -62,7 +62,7 @@ class ViewDriverTest : public ::testing::Test {
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
-    view.SetPrompts(&prompts);
+    view.SetDialogs(&prompts);
     view.Decimals = 3;
   }
   void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }

@@ -36,7 +36,7 @@ COrbiqAppState& App() {
 // easting in UTM 35, h.
 std::vector<std::vector<double>> Case1() { return kxtest::ProjCase(1); }
 
-class Prompts : public CUserPrompts {
+class Prompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override { return false; }
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override {
@@ -53,7 +53,7 @@ class ViewMifGpsTest : public ::testing::Test {
     App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(work / "*.err"));
-    view.SetPrompts(&prompts);
+    view.SetDialogs(&prompts);
     view.Decimals = 3;
   }
   void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }

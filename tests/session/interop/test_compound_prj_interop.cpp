@@ -16,6 +16,7 @@
 #include "engine/Types.h"
 #include "platform/FilePath.h"
 #include "session/AppState.h"
+#include "session/DialogService.h"
 #include "session/ViewCore.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ COrbiqAppState& App() {
   return *app;
 }
 
-class YesPrompts : public CUserPrompts {
+class YesPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString&, const CPlainString&) override {
     ++asked;
@@ -58,7 +59,7 @@ TEST(CompoundPrjInterop, GdalsCompoundFilesAskAboutTheirHeights) {
     ASSERT_EQ(RunCommand(maker + (dir / "pts.prj").string(), &out), 0) << out;
     YesPrompts prompts;
     COrbiqViewCore view{&App()};
-    view.SetPrompts(&prompts);
+    view.SetDialogs(&prompts);
     view.LogOn = 0;
     view.Decimals = 9;
     view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;

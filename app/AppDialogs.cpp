@@ -1,0 +1,133 @@
+#include "app/AppDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/AboutDlg.h"
+#include "app/DesktopOpen.h"
+#include "app/FileChoosers.h"
+#include "app/FilenameOptions.h"
+#include "app/FormatComposer.h"
+#include "app/KbdInput.h"
+#include "app/Nomenklature.h"
+#include "app/Options.h"
+#include "app/TransformationPage.h"
+#include "controls/AttentionDlg.h"
+#include "controls/DialogResult.h"
+#include "controls/QtText.h"
+#include "platform/Texts.h"
+
+namespace {
+
+QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
+CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
+
+}  // namespace
+
+bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& caption) {
+  QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(question),
+                  QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
+  return box.exec() == QMessageBox::Yes;
+}
+
+void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& caption) {
+  QMessageBox box(QMessageBox::Information, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(text),
+                  QMessageBox::Ok, owner_ ? owner_ : QApplication::activeModalWidget());
+  box.exec();
+}
+
+int CAppDialogs::RunFileDialog(CMyFileDialog& dlg) { return dlg.DoModal(); }
+int CAppDialogs::RunNewFileDialog(CNewFileDialog& dlg) { return dlg.DoModal(); }
+int CAppDialogs::RunAbout(CAboutZarinDlg& dlg) { return dlg.DoModal(); }
+int CAppDialogs::RunNomenklature(CNomenklature& dlg) { return dlg.DoModal(); }
+int CAppDialogs::RunFilenameOptions(CFilenameOptions& dlg) { return dlg.DoModal(); }
+int CAppDialogs::RunFieldParam(CFieldParam& dlg) { return dlg.exec() == QDialog::Accepted ? IDOK : IDCANCEL; }
+int CAppDialogs::RunOptions(COptions& dlg) { return dlg.exec(); }
+bool CAppDialogs::BrowseForFolder(CGetFolderDlg& dlg, CPlainString& folder, QWidget* owner) {
+  return dlg.BrowseForFolder(folder, owner);
+}
+void CAppDialogs::ShowKbdInput(CKbdInput& dlg) { dlg.Create(); }
+
+bool CAppDialogs::ChooseSettings(TransformSettings& settings) { return RunOptionsDialog(settings, this); }
+
+bool CAppDialogs::ChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
+  CMyFileDialog dialog(
+      true, CPlainString(""), CPlainString(""),
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, r.filter,
+      owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.m_dxfAllowed = 1;
+  dialog.m_dxfActive = static_cast<unsigned char>(r.dxfTextFlag);
+  dialog.m_dxfValue = r.dxfTextValue;
+  dialog.SetFilterIndex(r.filterIndex);
+  const bool ok = RunFileDialog(dialog) == IDOK;
+  r.dxfTextFlag = dialog.m_dxfActive;
+  if (!ok) return false;
+  r.swap = dialog.m_swap;
+  r.dxfTextValue = dialog.m_dxfValue;
+  r.filterIndex = dialog.FilterIndex();
+  for (const CPlainString& path : dialog.m_paths) r.paths << PathQ(path);
+  return !r.paths.isEmpty();
+}
+
+bool CAppDialogs::ChooseOutputFolder(QWidget* owner, QString& folder, int english) {
+  CNewFileDialog dialog(true, CPlainString(""), PathP(folder), 0, CPlainString(""), owner, english);
+  if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.IsEmpty()) return false;
+  folder = PathQ(dialog.m_chosenFolder);
+  return true;
+}
+
+bool CAppDialogs::ChooseOutputFile(QWidget* owner, OutputFileRequest& r) {
+  CMyFileDialog dialog(false, CPlainString(""), PathP(r.path), OFN_HIDEREADONLY, r.filter, owner, r.english);
+  dialog.m_swap = r.swap;
+  dialog.m_showSwap = r.showSwap;
+  dialog.SetFilterIndex(r.filterIndex);
+  if (RunFileDialog(dialog) != IDOK || dialog.m_paths.empty()) return false;
+  r.swap = dialog.m_swap;
+  r.path = PathQ(dialog.m_paths.front());
+  return true;
+}
+
+// The program's file chooser on "*.grd" files.
+QString CAppDialogs::ChooseGeoidFile(QWidget* owner, const QString& current, int english) {
+  const CPlainString filter = CPlainString(kx::Text(kx::TextId::OptGeoidFilter, english)) + "|*.grd|*.*|*.*||";
+  CMyFileDialog dlg(true, CPlainString("grd"), PathP(current), 0, filter, owner, english);
+  if (RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return {};
+  return PathQ(dlg.m_paths.front());
+}
+
+CPlainString CAppDialogs::ChooseFolder(QWidget* owner, const CPlainString& start, int language) {
+  CGetFolderDlg dlg;
+  dlg.m_language = language;
+  CPlainString folder = start;
+  BrowseForFolder(dlg, folder, owner);
+  return folder;
+}
+
+bool CAppDialogs::ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen) {
+  const QColor c = QColorDialog::getColor(QColorFromColorRef(initial), owner);
+  if (!c.isValid()) return false;
+  *chosen = ColorRefFromQColor(c);
+  return true;
+}
+
+bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int english) {
+  CAttentionDlg dialog(owner);
+  dialog.m_language = english;
+  dialog.m_question = question;
+  return dialog.DoModal() == IDOK;
+}
+
+void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
+  RunFormatComposer(format, {file}, *useDefined, owner);
+}
+
+bool CAppDialogs::OpenUrl(const QUrl& url) { return StartDesktopOpener(url.toLocalFile()); }
+
+bool CAppDialogs::OpenLog(QWidget* window, const QString& path) {
+  const QString opener = DesktopOpenerProgram();
+  return !opener.isEmpty() && RunLogOpener(window, opener, path);
+}

@@ -1,0 +1,85 @@
+// The window's dialog service: the session's questions and messages as
+// message boxes, the choosers and the program's dialogs, and the desktop
+// opener. The application holds one and hands it to the view, the page and
+// the dialogs they open; tests hand them a scripted fake instead
+// (tests/app/FakeDialogs.h) that answers without a modal loop.
+//
+// The high-level choosers (ChooseInputFiles, ChooseGeoidFile, ...) fill and
+// run the program's dialogs through the modal runs below (RunFileDialog, ...),
+// so a fake may script either level.
+#pragma once
+
+#include <QString>
+
+#include "controls/WinDefs.h"
+#include "platform/PlainString.h"
+#include "session/DialogService.h"
+
+class QUrl;
+class QWidget;
+class CAboutZarinDlg;
+class CFieldParam;
+class CFilenameOptions;
+class CGetFolderDlg;
+class CKbdInput;
+class CMyFileDialog;
+class CNewFileDialog;
+class CNomenklature;
+class COptions;
+struct FieldFormat;
+struct InputFilesRequest;
+struct OutputFileRequest;
+struct TransformSettings;
+
+class CAppDialogs : public DialogService {
+ public:
+  // Message boxes go to `owner`, or to the open modal dialog without one.
+  explicit CAppDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+
+  // Message boxes: Yes and No with the question icon; OK with the information icon.
+  bool AskYesNo(const CPlainString& question, const CPlainString& caption) override;
+  void ShowMessage(const CPlainString& text, const CPlainString& caption) override;
+
+  // Modal runs: IDOK or IDCANCEL (QDialog's result for the options), the
+  // dialog's members holding the answers.
+  virtual int RunFileDialog(CMyFileDialog& dlg);
+  virtual int RunNewFileDialog(CNewFileDialog& dlg);
+  virtual int RunAbout(CAboutZarinDlg& dlg);
+  virtual int RunNomenklature(CNomenklature& dlg);
+  virtual int RunFilenameOptions(CFilenameOptions& dlg);
+  virtual int RunFieldParam(CFieldParam& dlg);
+  virtual int RunOptions(COptions& dlg);
+  // The folder browser: true when `folder` was replaced by the choice.
+  virtual bool BrowseForFolder(CGetFolderDlg& dlg, CPlainString& folder, QWidget* owner);
+  // The modeless keyboard entry: creates (shows) its window.
+  virtual void ShowKbdInput(CKbdInput& dlg);
+
+  // The options dialog on the settings: true when they were accepted and written.
+  virtual bool ChooseSettings(TransformSettings& settings);
+  // The multi-selection open dialog of "Browse...": true with paths chosen.
+  virtual bool ChooseInputFiles(QWidget* owner, InputFilesRequest& request);
+  // The output folder: true with `folder` set when the user chose one.
+  virtual bool ChooseOutputFolder(QWidget* owner, QString& folder, int english);
+  // The save dialog of "Output file...".
+  virtual bool ChooseOutputFile(QWidget* owner, OutputFileRequest& request);
+  // The geoid file of the options: empty when cancelled.
+  virtual QString ChooseGeoidFile(QWidget* owner, const QString& current, int english);
+  // The grids' folder cells: the chosen folder, or `start` when cancelled.
+  virtual CPlainString ChooseFolder(QWidget* owner, const CPlainString& start, int language);
+  // The grids' colour cells: true on OK with the chosen colour.
+  virtual bool ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen);
+  // The Yes/No question of the attention box; true for Yes.
+  virtual bool AskAttention(QWidget* owner, const CPlainString& question, int english);
+  // The field-format composer on a copy of the defined format with one
+  // file; `useDefined` is its result flag.
+  virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file);
+
+  // The desktop opener: starts it on a URL without waiting (true when it started).
+  virtual bool OpenUrl(const QUrl& url);
+  // Opens a log and returns when the opener has ended: false when no
+  // program opened it.
+  virtual bool OpenLog(QWidget* window, const QString& path);
+
+ private:
+  QWidget* owner_;
+};

@@ -1,0 +1,23 @@
+// The one seam for dialogs. The window implements it with real dialogs and
+// tests replace it with a scripted fake that answers without a modal loop.
+//
+// The layers split it: this part holds what the session itself asks (a
+// question, a message) in plain types; the application's CAppDialogs
+// (app/AppDialogs.h) extends it with the choosers, the program's dialogs and
+// the desktop opener, which need Qt. The grid controls below the application
+// reach their two cell dialogs through ColorListHooks, which the application
+// wires to the same service. Without a service every question is answered No
+// and messages are dropped.
+#pragma once
+
+#include "platform/PlainString.h"
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+
+  // A Yes/No question with the question icon; true for Yes.
+  virtual bool AskYesNo(const CPlainString& question, const CPlainString& caption) = 0;
+  // A message with an OK button.
+  virtual void ShowMessage(const CPlainString& text, const CPlainString& caption) = 0;
+};
