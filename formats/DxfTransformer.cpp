@@ -141,6 +141,8 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
   if (r != 0) return r;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h)) return 1;
   lastHeightMissing_ = *h == kNoHeight && heightIn != kNoHeight;
+  // A height that was not converted is kept as it was read.
+  if (lastHeightMissing_) *h = heightIn;
   return 0;
 }
 

@@ -79,30 +79,62 @@ int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordTyp
   return PR_DONE;
 }
 
-int TransformPointCallback(double* x, double* y, double* h, void* data) {
-  auto* p = static_cast<TransformPointParams*>(data);
-  p->ToInternal(x, y);
-  int zone = p->targetZone;
-  int result = PR_DONE;
+namespace {
+
+// A plane side of systems 0 to 5: the only sides the view's offsets act on.
+bool OffsetPlane(int system, int type) { return type == CT_XY && system >= CS_1930 && system <= CS_BESSEL; }
+
+}  // namespace
+
+int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h) {
+  if (rules.viewSides) {
+    if (p.swapInput) SwapAxes(x, y);
+    if (OffsetPlane(p.sourceSystem, p.sourceCoordType)) {
+      *x += p.inputOffsetX;
+      *y += p.inputOffsetY;
+    }
+  } else {
+    p.ToInternal(x, y);
+  }
   OwnGeographic own;
-  if ((p->sourceSystem != p->targetSystem || p->sourceCoordType != p->targetCoordType ||
-       p->sourceZoneWidth != p->targetZoneWidth || p->sourceZone != p->targetZone) &&
-      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h, &own)) {
+  const bool changesSide = p.sourceSystem != p.targetSystem || p.sourceCoordType != p.targetCoordType ||
+                           p.sourceZoneWidth != p.targetZoneWidth || p.sourceZone != p.targetZone;
+  if ((rules.boundsAlways || changesSide) &&
+      !IsInsideBulgaria(p.sourceSystem, p.sourceCoordType, p.sourceZoneWidth, p.sourceZone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
-    p->pointX = *x, p->pointY = *y, p->pointH = *h;
-    p->pointZone = NO_VALUE;
+    p.pointX = *x, p.pointY = *y, p.pointH = *h;
+    p.pointZone = NO_VALUE;
     return PR_OUTSIDE;
   }
-  result = EngineTransformPoint(p->engine, p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth,
-                                p->sourceHeightSystem, p->targetSystem, p->targetCoordType, p->targetZoneWidth,
-                                p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
-                                p->sourceAdditional, p->targetAdditional, p->heightModel, &own);
-  if (p->targetZone == NO_VALUE) p->foundZone = zone;
-  if (result == PR_DONE) p->zonesUsed.Note(zone);
-  p->pointX = *x, p->pointY = *y, p->pointH = *h;
-  p->pointZone = zone;
-  p->ToOutput(x, y);
+  int zone = p.targetZone;
+  const int result =
+      EngineTransformPoint(p.engine, p.sourceSystem, p.sourceCoordType, p.sourceZoneWidth, p.sourceHeightSystem,
+                           p.targetSystem, p.targetCoordType, p.targetZoneWidth, p.targetHeightSystem, p.sourceZone,
+                           &zone, x, y, h, p.logText, p.sourceAdditional, p.targetAdditional, p.heightModel, &own);
+  if (rules.zoneOfEveryPoint || p.targetZone == NO_VALUE) p.foundZone = zone;
+  if (result == PR_DONE) p.zonesUsed.Note(zone);
+  p.pointX = *x, p.pointY = *y, p.pointH = *h;
+  p.pointZone = zone;
+  // After a route failure the point is -1 throughout. Without an undulation
+  // the position did move: it leaves in the output form like any other.
+  if (rules.failedAsLeft && result != PR_DONE && result != PR_NO_UNDULATION) return result;
+  if (rules.viewSides) {
+    if (p.targetCoordType == CT_BL) {
+      *x = RadiansToAngle(*x, p.outputAngleFormat);
+      *y = RadiansToAngle(*y, p.outputAngleFormat);
+    } else if (OffsetPlane(p.targetSystem, p.targetCoordType)) {
+      *x -= p.outputOffsetX;
+      *y -= p.outputOffsetY;
+    }
+    if (p.swapOutput) SwapAxes(x, y);
+  } else {
+    p.ToOutput(x, y);
+  }
   return result;
+}
+
+int TransformPointCallback(double* x, double* y, double* h, void* data) {
+  return TransformPointWith(*static_cast<TransformPointParams*>(data), kFileRunRules, x, y, h);
 }
 
 CPlainString MapSheetTextCallback(double* x, double* y, double* h, MapSheetParams* params) {

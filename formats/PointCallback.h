@@ -83,6 +83,42 @@ struct TransformPointParams {
 
 void SwapAxes(double* x, double* y);
 
+// Where the per-point paths differ. The file runs take the defaults
+// (kFileRunRules); the view's own point routine (single point, keyboard
+// point, MIF and GPS report runs) takes kViewPointRules.
+struct PointRules {
+  // The country's bounds are checked for every point, not only for one that
+  // changes system, coordinate type, zone width or zone.
+  bool boundsAlways = false;
+  // The view's sides instead of the record's ToInternal and ToOutput: a
+  // geographic input comes in radians, the offsets act on plane sides of
+  // systems 0 to 5 only, no scale factor, and the output swap is made
+  // whatever the target type (the point leaves in the axis order it came in).
+  bool viewSides = false;
+  // A point the engine failed (other than for want of an undulation) is left
+  // as the engine left it, without the output side.
+  bool failedAsLeft = false;
+  // The found zone is the engine's for every point that reached it, not only
+  // when the target zone is automatic.
+  bool zoneOfEveryPoint = false;
+};
+inline constexpr PointRules kFileRunRules{};
+inline constexpr PointRules kViewPointRules{
+    .boundsAlways = true, .viewSides = true, .failedAsLeft = true, .zoneOfEveryPoint = true};
+
+// The point as the engine left it: internal axis order, angles in radians,
+// no offsets; the zone it ended in (NO_VALUE when it never reached the engine).
+struct MovedPoint {
+  double x = 0, y = 0, h = 0;
+  int zone = -999;
+};
+
+// The one per-point path: the record's input side, the country's bounds,
+// the engine, the record's output side, as the rules say. Results as
+// TransformPointCallback. Writes the record's found zone, zones used and the
+// last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
+int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h);
+
 // A TransformPointFunc; data is a TransformPointParams. A PointResult:
 // PR_DONE transformed (the height may be kNoHeight when it could not be
 // converted), PR_OUTSIDE outside the country's bounds or a 1970 zone box,

@@ -81,24 +81,23 @@ struct RunContext {
 // offsets of plane systems 0 to 5, the country's bounds, the engine. A
 // geographic point comes in radians and leaves in the target angle format;
 // the point leaves in the axis order it came in. 0, or the failure codes of
-// TransformPointCallback (14, 1, 2, 4, 5, 10). foundZone keeps the zone the
-// engine used.
+// TransformPointCallback (14, 1, 2, 4, 5, 10). params.foundZone keeps the
+// zone the engine used; params.pointX, pointY, pointH the point as the engine
+// left it.
 struct PointRoutine {
-  Transform* engine = nullptr;
-  SideSettings source;
-  SideSettings target;
-  int swap = 0;
-  double sourceOffsetX = 0, sourceOffsetY = 0;
-  double targetOffsetX = 0, targetOffsetY = 0;
-  int targetAngleFormat = 0;
-  int foundZone = 0;
+  TransformPointParams params;
 
-  int Run(double* x, double* y, double* h, const CPlainString& text);
+  int Run(double* x, double* y, double* h) { return TransformPointWith(params, kViewPointRules, x, y, h); }
 };
 // The routine as a TransformPointFunc; data is the routine.
 int PointRoutineCallback(double* x, double* y, double* h, void* routine);
 // The routine of the run's sides and options, found zone the target zone.
 PointRoutine PointRoutineOf(const RunContext& run);
+// The routine's record of an engine, two sides, the swap check, the offsets
+// and the target angle format.
+void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSettings& source,
+                       const SideSettings& target, int swap, double sourceOffsetX, double sourceOffsetY,
+                       double targetOffsetX, double targetOffsetY, int targetAngleFormat, int foundZone);
 
 // The point records of the drivers. Every record starts from the engine, the
 // run's sides, the additional-system flags and the log text, the found zone

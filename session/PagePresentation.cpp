@@ -287,7 +287,8 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   // is Z and always counts.
   const bool heightGiven = h != 0.0 || v.SourceType == CT_XYZ || v.TargetType == CT_XYZ;
   r.inputSheet = GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
-  r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
+  MovedPoint moved;
+  r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
   r.status = SinglePointStatus(r.code, heightGiven, english);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
@@ -297,13 +298,10 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
   r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
   if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Decimals, v.TargetType));
-  double sx = x, sy = y;
-  if (v.TargetType == CT_BL) {
-    sx = AngleToRadians(x, v.TargetAngleFormat);
-    sy = AngleToRadians(y, v.TargetAngleFormat);
-  }
-  // The zone the point went to (the chosen one unless it was automatic).
-  r.outputSheet = GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 3);
+  // The sheet of the point as the engine left it, in the zone it went to
+  // (the chosen one unless it was automatic).
+  r.outputSheet =
+      GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 3);
   return r;
 }
 
@@ -316,18 +314,15 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
   double values[3] = {0, 0, 0};
   if (!ReadPointFields(texts, v.SourceType, format, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
-  r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
+  MovedPoint moved;
+  r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
   if (r.code != 0) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
     r.sheet = "-";
     return r;
   }
-  double sx = x, sy = y;
-  if (v.TargetType == CT_BL) {
-    sx = AngleToRadians(x, v.TargetAngleFormat);
-    sy = AngleToRadians(y, v.TargetAngleFormat);
-  }
-  r.sheet = GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 2);
+  r.sheet =
+      GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 2);
   r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
   r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
   r.output[2] = Fixed(h, v.TargetType == CT_XYZ ? v.Decimals : 3);

@@ -422,72 +422,53 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
 
 // ---- single points ----
 
-int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text) {
-  if (swap) SwapAxes(x, y);
-  const bool planeSource = source.type == CT_XY && source.system >= CS_1930 && source.system <= CS_BESSEL;
-  if (planeSource) {
-    *x += sourceOffsetX;
-    *y += sourceOffsetY;
-  }
-  OwnGeographic own;
-  if (!IsInsideBulgaria(source.system, source.type, source.zoneWidth, source.zone, *x, *y, *h, &own)) {
-    InvalidatePoint(x, y, h);
-    return PR_OUTSIDE;
-  }
-  foundZone = target.zone;
-  const int result =
-      EngineTransformPoint(engine, source.system, source.type, source.zoneWidth, source.heightSystem, target.system,
-                           target.type, target.zoneWidth, target.heightSystem, source.zone, &foundZone, x, y, h, text,
-                           source.additional, target.additional, -1, &own);
-  // After a route failure the point is -1 throughout. Without an undulation
-  // the position did move: it leaves in the output form like any other, so
-  // writers never take radians for the output's angle format.
-  if (result != PR_DONE && result != PR_NO_UNDULATION) return result;
-  if (target.type == CT_BL) {
-    *x = RadiansToAngle(*x, targetAngleFormat);
-    *y = RadiansToAngle(*y, targetAngleFormat);
-  } else if (target.type == CT_XY && target.system >= CS_1930 && target.system <= CS_BESSEL) {
-    *x -= targetOffsetX;
-    *y -= targetOffsetY;
-  }
-  if (swap) SwapAxes(x, y);
-  return result;
+void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSettings& source,
+                       const SideSettings& target, int swap, double sourceOffsetX, double sourceOffsetY,
+                       double targetOffsetX, double targetOffsetY, int targetAngleFormat, int foundZone) {
+  p.engine = engine;
+  p.sourceSystem = source.system;
+  p.sourceCoordType = source.type;
+  p.sourceZoneWidth = source.zoneWidth;
+  p.sourceHeightSystem = source.heightSystem;
+  p.sourceZone = source.zone;
+  p.sourceAdditional = source.additional;
+  p.targetSystem = target.system;
+  p.targetCoordType = target.type;
+  p.targetZoneWidth = target.zoneWidth;
+  p.targetHeightSystem = target.heightSystem;
+  p.targetZone = target.zone;
+  p.targetAdditional = target.additional;
+  p.swapInput = p.swapOutput = swap;  // the point leaves in the axis order it came in
+  p.inputOffsetX = sourceOffsetX;
+  p.inputOffsetY = sourceOffsetY;
+  p.outputOffsetX = targetOffsetX;
+  p.outputOffsetY = targetOffsetY;
+  p.outputAngleFormat = targetAngleFormat;
+  p.heightModel = -1;
+  p.foundZone = foundZone;
 }
 
 int PointRoutineCallback(double* x, double* y, double* h, void* routine) {
-  static const CPlainString kNoText;  // the per-point path allocates nothing
-  return static_cast<PointRoutine*>(routine)->Run(x, y, h, kNoText);
+  return static_cast<PointRoutine*>(routine)->Run(x, y, h);
 }
 
 PointRoutine PointRoutineOf(const RunContext& run) {
   PointRoutine r;
-  r.engine = run.app ? run.app->Engine.get() : nullptr;
-  r.source = run.source;
-  r.target = run.target;
-  r.swap = run.options.swapCheck;
-  r.sourceOffsetX = run.options.sourceOffsetX;
-  r.sourceOffsetY = run.options.sourceOffsetY;
-  r.targetOffsetX = run.options.targetOffsetX;
-  r.targetOffsetY = run.options.targetOffsetY;
-  r.targetAngleFormat = run.options.targetAngleFormat;
-  r.foundZone = run.target.zone;
+  const RunOptions& o = run.options;
+  FillRoutineParams(r.params, run.app ? run.app->Engine.get() : nullptr, run.source, run.target, o.swapCheck,
+                    o.sourceOffsetX, o.sourceOffsetY, o.targetOffsetX, o.targetOffsetY, o.targetAngleFormat,
+                    run.target.zone);
   return r;
 }
 
-int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text) {
+int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& /*text*/,
+                                               MovedPoint* moved) {
   PointRoutine r;
-  r.engine = app_ ? app_->Engine.get() : nullptr;
-  r.source = SourceSide();
-  r.target = TargetSide();
-  r.swap = InputSwap;
-  r.sourceOffsetX = SourceOffsetX;
-  r.sourceOffsetY = SourceOffsetY;
-  r.targetOffsetX = TargetOffsetX;
-  r.targetOffsetY = TargetOffsetY;
-  r.targetAngleFormat = TargetAngleFormat;
-  r.foundZone = FoundZone;
-  const int result = r.Run(x, y, h, text);
-  FoundZone = r.foundZone;
+  FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), InputSwap, SourceOffsetX,
+                    SourceOffsetY, TargetOffsetX, TargetOffsetY, TargetAngleFormat, FoundZone);
+  const int result = r.Run(x, y, h);
+  FoundZone = r.params.foundZone;
+  if (moved) *moved = {.x = r.params.pointX, .y = r.params.pointY, .h = r.params.pointH, .zone = r.params.pointZone};
   return result;
 }
 

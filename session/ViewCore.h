@@ -142,7 +142,9 @@ class COrbiqViewCore {
   // the point leaves in the axis order it came in. 0, or the failure codes of
   // TransformPointCallback (14, 1, 2, 4, 5, 10). FoundZone keeps the zone the
   // engine used.
-  int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text);
+  // `moved`, when given, receives the point as the engine left it.
+  int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text,
+                                 MovedPoint* moved = nullptr);
 
   // ---- ASSET files, the clipboard and the self-test ----
 

@@ -28,8 +28,7 @@ int MifPoint(double* x, double* y, double* h, void* data) {
     *x = AngleToRadians(*x, AF_DDD);
     *y = AngleToRadians(*y, AF_DDD);
   }
-  static const CPlainString kNoText;
-  const int result = c->routine->Run(x, y, h, kNoText);
+  const int result = c->routine->Run(x, y, h);
   if (c->summary)
     ++(result == PR_DONE || result == PR_NO_UNDULATION ? c->summary->pointsTransformed : c->summary->pointsFailed);
   return result == PR_NO_UNDULATION ? PR_DONE : result;
@@ -47,7 +46,7 @@ RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
 
 int RunMifDriver(RunContext& run) {
   PointRoutine routine = PointRoutineOf(run);
-  routine.targetAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
+  routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
   context.routine = &routine;
   context.degreesIn = run.source.type == CT_BL;
@@ -62,7 +61,7 @@ int RunMifDriver(RunContext& run) {
   mif.targetSystem = run.target.system;
   mif.targetType = run.target.type;
   mif.targetZoneWidth = run.target.zoneWidth;
-  mif.targetZone = &routine.foundZone;
+  mif.targetZone = &routine.params.foundZone;
   mif.decimals = run.options.decimals;
   mif.english = run.english;
   CPlainString why;
@@ -71,15 +70,15 @@ int RunMifDriver(RunContext& run) {
   mif.summary = &summary;
   const int result = RunMifFile(mif, run.inputText, run.outputText);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
-  run.foundZone = routine.foundZone;  // the zone the points went to stays readable
+  run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 
 int RunGpsReportDriver(RunContext& run) {
   PointRoutine routine = PointRoutineOf(run);
-  routine.source.type = CT_BL;  // reports give latitude and longitude
-  routine.source.zoneWidth = ZW_UNKNOWN;
+  routine.params.sourceCoordType = CT_BL;  // reports give latitude and longitude
+  routine.params.sourceZoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
   PointCounter counter{PointRoutineCallback, &routine, &run.result, true};

@@ -11,6 +11,7 @@
 #include "common/FakePointCallback.h"
 #include "common/TestUtil.h"
 #include "formats/DxfTransformer.h"
+#include "formats/PointCallback.h"
 #include "platform/NumberText.h"
 
 namespace fs = std::filesystem;
@@ -1616,6 +1617,66 @@ TEST(DxfTransformer, EachHeightNotConvertedCountsOnce) {
   EXPECT_GT(calls.n, 1);  // the turn was worked out with more calls
   EXPECT_EQ(run.t.Result().pointsMoved, 1);
   EXPECT_EQ(run.t.Result().heightsNotConverted, 1);
+}
+
+// Fault: a point whose height could not be converted had its height group
+// written as -9999.000; it keeps the height it was read with.
+TEST(DxfTransformer, HeightsNotConvertedKeepTheirInputText) {
+  // Points east of 5040 are outside the height grid: moved, no height. The
+  // others get their height raised by 10.
+  auto grid = [](double* x, double* y, double* h, void* /*data*/) {
+    const bool outside = *x >= 5040.0;
+    *x += 100.5;
+    *y += 200.25;
+    *h = outside ? kNoHeight : *h + 10.0;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Group> entity;
+    std::vector<Group> want;  // the entity as written
+    int notConverted;
+  };
+  const Case cases[] = {
+      {"point outside the grid",
+       {{0, "POINT"}, {10, "5050.0"}, {20, "6050.0"}, {30, "512.3"}},
+       {{0, "POINT"}, {10, "5150.500"}, {20, "6250.250"}, {30, "512.3"}},
+       1},
+      {"line with one end outside",
+       {{0, "LINE"}, {10, "5010.0"}, {20, "6010.0"}, {30, "14.25"}, {11, "5060.0"}, {21, "6060.0"}, {31, "20.125"}},
+       {{0, "LINE"},
+        {10, "5110.500"},
+        {20, "6210.250"},
+        {30, "24.250"},
+        {11, "5160.500"},
+        {21, "6260.250"},
+        {31, "20.125"}},
+       1},
+      {"arc centred outside",
+       {{0, "ARC"}, {10, "5100.0"}, {20, "6100.0"}, {30, "7.5"}, {40, "10.0"}, {50, "0.0"}, {51, "90.0"}},
+       {{0, "ARC"},
+        {10, "5200.500"},
+        {20, "6300.250"},
+        {30, "7.5"},
+        {40, "10.000"},
+        {50, "0.0000000000000000"},
+        {51, "90.0000000000000000"}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfRun run;
+    run.t.SetPointCallback(grid, nullptr);
+    std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}};
+    in.insert(in.end(), c.entity.begin(), c.entity.end());
+    in.insert(in.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    const std::vector<Group> out = run.Out();
+    ASSERT_EQ(out.size(), in.size());
+    EXPECT_EQ(std::vector<Group>(out.begin() + 2, out.end() - 2), c.want);
+    EXPECT_EQ(run.t.Result().heightsNotConverted, c.notConverted);
+    EXPECT_EQ(run.t.Result().pointsFailed, 0);
+  }
 }
 
 // Fault: a drawing that ends inside a section (no ENDSEC, no EOF) was taken

@@ -353,6 +353,58 @@ TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
   EXPECT_EQ(U(q.inputSheet), "K34047234");
 }
 
+// Fault: the output sheet was worked out from the shown values, so a swapped
+// point or a plane target with offsets gave the sheet of another place. The
+// sheet is that of the transformed point, whatever the output form.
+TEST_F(ViewFixture, OutputSheetIsThatOfThePointWhateverItsOutputForm) {
+  struct Case {
+    const char* what;
+    int swap;
+    int targetType, targetSystem, targetZoneWidth, targetZone, angleFormat;
+    double offset;
+  };
+  const Case cases[] = {
+      {"UTM", 0, CT_UTM, CS_BGS2005, ZW_6DEGREE, 35, AF_METRES, 0},
+      {"UTM, swapped", 1, CT_UTM, CS_BGS2005, ZW_6DEGREE, 35, AF_METRES, 0},
+      {"degrees DDDMMSS", 0, CT_BL, CS_BGS2005, ZW_UNKNOWN, NO_VALUE, AF_DDDMMSS, 0},
+      {"degrees DDDMMSS, swapped", 1, CT_BL, CS_BGS2005, ZW_UNKNOWN, NO_VALUE, AF_DDDMMSS, 0},
+      {"1942/83 plane with offsets", 0, CT_XY, CS_1942_83, ZW_6DEGREE, 27, AF_METRES, 4000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GeographicToUtm35(CS_ETRS89);
+    view->SourceZoneWidth = ZW_UNKNOWN;
+    view->SourceZone = NO_VALUE;
+    view->TargetType = c.targetType, view->TargetSystem = c.targetSystem;
+    view->TargetZoneWidth = c.targetZoneWidth, view->TargetZone = c.targetZone;
+    view->TargetAngleFormat = c.angleFormat;
+    view->TargetOffsetX = view->TargetOffsetY = c.offset;
+    view->InputSwap = c.swap;
+    // 42.7 N 23.3 E: the 1:5000 sheet K-34-47-234 (see above).
+    const CPlainString north("42.7"), east("23.3");
+    const SinglePointResult p =
+        TransformSinglePoint(*view, c.swap ? east : north, c.swap ? north : east, CPlainString("600"), 1);
+    ASSERT_EQ(p.code, 0);
+    if (c.targetSystem == CS_BGS2005) {
+      EXPECT_EQ(U(p.outputSheet), "K34047234");
+    }
+    // The keyboard point reads degree texts.
+    const CPlainString northDms(u8"42°42'00\""_cp), eastDms(u8"23°18'00\""_cp);
+    const KbdPointResult k =
+        TransformKbdPoint(*view, c.swap ? eastDms : northDms, c.swap ? northDms : eastDms, CPlainString("600"), 1);
+    ASSERT_EQ(k.code, 0);
+    // The same point without swap or offsets gives the same sheets.
+    view->InputSwap = 0;
+    view->TargetOffsetX = view->TargetOffsetY = 0;
+    const SinglePointResult plain = TransformSinglePoint(*view, north, east, CPlainString("600"), 1);
+    const KbdPointResult kplain = TransformKbdPoint(*view, northDms, eastDms, CPlainString("600"), 1);
+    EXPECT_FALSE(plain.outputSheet.IsEmpty());
+    EXPECT_EQ(U(p.outputSheet), U(plain.outputSheet));
+    EXPECT_NE(U(kplain.sheet), "-");
+    EXPECT_EQ(U(k.sheet), U(kplain.sheet));
+  }
+}
+
 TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   GeographicToUtm35(CS_BGS2005);  // tested against the country's box
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString(" "), CPlainString("23"), CPlainString(""), 1).missing, 0);
