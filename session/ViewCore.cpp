@@ -185,11 +185,11 @@ bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
   const bool english = app_ && app_->engbul == 1;
-  if (app_) app_->WriteTile = row->WriteMapSheet;
   RunSource = SourceSide();
   RunTarget = TargetSide();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
+  run.writeMapSheet = row->WriteMapSheet;
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
@@ -349,7 +349,7 @@ int RunTextDriver(RunContext& run) {
     t.logPath = run.logs.program;
   }
   t.english = run.english == 1;
-  t.mapSheetColumn = run.app && run.app->WriteTile;
+  t.mapSheetColumn = run.writeMapSheet != 0;
   t.sourceCoordType = run.source.type;
   t.targetCoordType = run.target.type;
   t.inputAngleFormat = run.options.sourceAngleFormat;

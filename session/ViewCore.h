@@ -4,6 +4,7 @@
 // own point routine. The Qt view owns one; tests drive it directly.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/Types.h"
@@ -179,11 +180,11 @@ class COrbiqViewCore {
   int OutputFormat = 0;                        // FileFormatCode of the outputs
   std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
   std::vector<CPlainString> TargetExtraNames;
-  CPlainString ExplicitOutputName;  // output file name for a single input
-  CPlainString ChosenFolder;        // output folder chosen in a folder dialog
-  std::vector<CPlainString> Files;  // full paths of the chosen inputs, in row order
-  CPlainString SuffixText;          // copy of the application's suffix
-  CPlainString KeyboardTexts[7];    // last texts of the keyboard-input dialog
+  CPlainString ExplicitOutputName;           // output file name for a single input
+  CPlainString ChosenFolder;                 // output folder chosen in a folder dialog
+  std::vector<std::filesystem::path> Files;  // the chosen inputs, in row order
+  CPlainString SuffixText;                   // copy of the application's suffix
+  CPlainString KeyboardTexts[7];             // last texts of the keyboard-input dialog
   CPlainString TargetEllipsoid{"Krasovsky 1942"};
   CPlainString SourceEllipsoid{"GRS80"};
   int SuffixMode = 0;

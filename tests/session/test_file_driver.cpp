@@ -36,7 +36,7 @@ struct StandIn {
   fs::path input, output;
   std::string inputText;
   fs::path rowLog;
-  int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1;
+  int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1, writeMapSheet = -1;
   SideSettings source;
 } g_standIn;
 
@@ -50,6 +50,7 @@ int RunStandIn(RunContext& run) {
   g_standIn.rowLog = run.logs.row;
   g_standIn.inputSwap = run.inputSwap;
   g_standIn.outputSwap = run.outputSwap;
+  g_standIn.writeMapSheet = run.writeMapSheet;
   g_standIn.english = run.english;
   g_standIn.decimals = run.options.decimals;
   g_standIn.source = run.source;
@@ -132,7 +133,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
   FileRowRecord row = Row(FF_ASCII, "in.txt", "in_tr.txt");
   row.WriteMapSheet = 1;
   EXPECT_NE(view.TransformFileRow(&row), 0);
-  EXPECT_EQ(app.WriteTile, 1);
+  EXPECT_EQ(g_standIn.writeMapSheet, 1);  // the row's flag travels with its run
 
   const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
   EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
@@ -446,10 +447,10 @@ TEST_F(FileDriverTest, LogNeverTakesTheNameOfTheInputOrOutput) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "x_tr.log"), "new ");
   EXPECT_NE(LogText(dir / "x_tr.log.log").find("Transform file"), std::string::npos);
 
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.txt"), CPlainString("/d/a_tr.txt"))), "/d/a_tr.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.LOG"), CPlainString("/d/a.txt"))), "/d/a.txt.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/b.log.log"), CPlainString("/d/b.log"))), "/d/b.log.log.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/v1.2/pts"), CPlainString("/d/v1.2/pts_tr"))), "/d/v1.2/pts_tr.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/a.txt"), fs::path("/d/a_tr.txt")).string(), "/d/a_tr.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/a.LOG"), fs::path("/d/a.txt")).string(), "/d/a.txt.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/b.log.log"), fs::path("/d/b.log")).string(), "/d/b.log.log.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/v1.2/pts"), fs::path("/d/v1.2/pts_tr")).string(), "/d/v1.2/pts_tr.log");
 }
 
 TEST_F(FileDriverTest, RemovalErrorsAreReportedAndMissingLogsAreNot) {
