@@ -209,6 +209,37 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   EXPECT_EQ(Grid()->GetItemCount(), 1);  // cancel changes nothing
 }
 
+// The grid shows the page's file list: after each change its cells are the
+// rows' names, and the view's chosen files are the rows' inputs.
+TEST_F(PageTest, TheGridShowsTheRowsOfItsList) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x"), c = Fixture("c.txt", "x");
+  auto shown = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const FileList& rows = Page()->Rows();
+    ASSERT_EQ(static_cast<std::size_t>(Grid()->GetItemCount()), rows.Size());
+    ASSERT_EQ(view->Core().Files.size(), rows.Size());
+    for (std::size_t r = 0; r < rows.Size(); ++r) {
+      EXPECT_EQ(Cell(static_cast<int>(r), 0), rows[r].InputPath.string());
+      EXPECT_EQ(Cell(static_cast<int>(r), 1), rows[r].OutputPath.string());
+      EXPECT_EQ(view->Core().Files[r], rows[r].InputPath);
+    }
+  };
+  Browse({a, b, c}, 1);
+  shown("chosen");
+  SelectRows({1});
+  Page()->RemoveButton()->click();
+  ASSERT_EQ(Page()->Rows().Size(), 2u);
+  EXPECT_EQ(Page()->Rows()[1].InputPath, c);
+  shown("the middle row removed");
+  TypeOutput(1, dir / "typed.txt");
+  EXPECT_EQ(Page()->Rows()[1].OutputPath, dir / "typed.txt");
+  shown("an output typed");
+  Page()->ClearRows();
+  EXPECT_TRUE(Page()->Rows().Empty());
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+}
+
 TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   Open(1);
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");

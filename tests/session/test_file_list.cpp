@@ -18,7 +18,8 @@ namespace {
 // What the grid shows of each row: input and output.
 std::vector<std::string> Shown(const FileList& list) {
   std::vector<std::string> shown;
-  for (std::size_t i = 0; i < list.Size(); ++i) shown.push_back(list[i].InputPath.string() + " > " + list[i].OutputPath.string());
+  for (std::size_t i = 0; i < list.Size(); ++i)
+    shown.push_back(list[i].InputPath.string() + " > " + list[i].OutputPath.string());
   return shown;
 }
 
@@ -73,7 +74,8 @@ TEST(FileList, RowsAfterEachOperation) {
   const Step steps[] = {
       {"three inputs",
        [](FileList& l) {
-         for (const char* in : {"/d/a.txt", "/d/b.txt", "/d/c.txt"}) l.AddInput(in, FF_ASCII, FF_ASCII, 0, Naming("", 0));
+         for (const char* in : {"/d/a.txt", "/d/b.txt", "/d/c.txt"})
+           l.AddInput(in, FF_ASCII, FF_ASCII, 0, Naming("", 0));
        },
        {"/d/a.txt > /d/a_tr.txt", "/d/b.txt > /d/b_tr.txt", "/d/c.txt > /d/c_tr.txt"}},
       {"the middle one removed",
