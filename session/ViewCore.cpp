@@ -414,12 +414,6 @@ int RunTextDriver(RunContext& run) {
   return done ? 1 : 0;
 }
 
-int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
-                                      int outputSwap) {
-  RunContext run = MakeRunContext(input, output, inputSwap, outputSwap);
-  return RunTextDriver(run);
-}
-
 // ---- single points ----
 
 int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text) {

@@ -51,11 +51,6 @@ class COrbiqViewCore {
   // going to the engine's log; negative when the systems have no route.
   double WriteRouteAccuracy(int source, int target, int english);
 
-  // The point text driver: the input's companion projection file, its field
-  // format file (or the application's format), the point text transformer.
-  // 1 done, 0 failed.
-  int TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap, int outputSwap);
-
   // What every driver's point record starts from: the engine, the run's
   // sides, the additional-system flags and the log text; the found zone is
   // the target zone. Swaps, angle formats and offsets are the driver's.
@@ -97,11 +92,6 @@ class COrbiqViewCore {
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
-  // The reason of a failed MIF or GPS report run: its points, or the message
-  // the user saw (written into the row's log), or its files.
-  void ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
-                      bool pointsFailed);
-
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;
 
@@ -119,22 +109,6 @@ class COrbiqViewCore {
   // the run stands.
   void WriteOutputProjection(const CPlainString& input, const CPlainString& output, const TransformPointParams& params);
 
-  // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
-  // (code 4), each point through the point routine with a copy of the
-  // working settings. 1 when every point of the MIF file was transformed and
-  // the output completed; 1 when the report was read and its output written.
-  int TransformMifFile(const CPlainString& input, const CPlainString& output);
-  int TransformGpsReportFile(const CPlainString& input, const CPlainString& output);
-
-  // ASCII DXF drawings (code 2; the view's DXF text value is the rotation of
-  // angles, 0 taking it from the header), shapefile sets (code 9; the
-  // application's field format may name the height attribute) and CAD/ZEM
-  // files (codes 5 and 6), each through the point callback with the run's
-  // sides. 1 when the output was made, with its projection file; 0 failed.
-  int TransformDxfFile(const CPlainString& input, const CPlainString& output);
-  int TransformShapeFile(const CPlainString& input, const CPlainString& output);
-  int TransformCadFile(const CPlainString& input, const CPlainString& output);
-
   // ---- single points ----
 
   // Transforms one point with the working settings: the input swap, the
@@ -145,11 +119,7 @@ class COrbiqViewCore {
   // engine used.
   int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text);
 
-  // ---- ASSET files, the clipboard and the self-test ----
-
-  // The ASSET driver: 1 when the output was made, 0 when a file could not be
-  // opened. No projection file is written.
-  int TransformAssetFile(const CPlainString& input, const CPlainString& output);
+  // ---- the clipboard and the self-test ----
 
   // Transforms a list of points (one per line) with the working settings into
   // a tab-separated result text with the user's decimal separator. 1 done;
