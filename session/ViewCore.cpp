@@ -94,15 +94,6 @@ RunOptions COrbiqViewCore::Options() const {
   return o;
 }
 
-RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
-                                          int outputSwap) {
-  RunContext run =
-      MakeRunContext(kx::PathFromText(input.View()), kx::PathFromText(output.View()), inputSwap, outputSwap);
-  run.inputText = input;  // as given
-  run.outputText = output;
-  return run;
-}
-
 RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
                                           int inputSwap, int outputSwap) {
   RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
@@ -566,12 +557,12 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
                                        : kx::TextId::PrjNoDescription);
 }
 
-bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
-  RunContext run = MakeRunContext(inputPath, CPlainString(""));
+bool COrbiqViewCore::UseCompanionProjection(const std::filesystem::path& input) {
+  RunContext run = MakeRunContext(input, std::filesystem::path());
   return ::UseCompanionProjection(run);
 }
 
-void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPlainString& output,
+void COrbiqViewCore::WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
                                            const TransformPointParams& params) {
   RunContext run = MakeRunContext(input, output);
   ::WriteOutputProjection(run, params);
@@ -622,11 +613,6 @@ void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& si
 }
 
 }  // namespace
-
-void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSettings* source,
-                                      const SideSettings* target) {
-  WriteLogSettings(kx::PathFromText(logPath.View()), source, target);
-}
 
 void COrbiqViewCore::WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source,
                                       const SideSettings* target) {

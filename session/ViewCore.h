@@ -43,8 +43,6 @@ class COrbiqViewCore {
   bool OutputIsInput(const FileRowRecord& row) const;
   // Appends the settings block of the sides (the view's working settings when
   // null) to the log; the route's step accuracies go to the program log.
-  void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
-                        const SideSettings* target = nullptr);
   void WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source = nullptr,
                         const SideSettings* target = nullptr);
   // Sum of the accuracies (metres) of the route's steps, each step's line
@@ -71,10 +69,8 @@ class COrbiqViewCore {
   const FileDriver* FindFileDriver(int code) const;
   // A run of the files on the view's run sides, summary and projection
   // record, with its options, prompts, logs and the status display; the
-  // names become paths here.
+  // paths become the logs' texts here.
   RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output, int inputSwap = 0,
-                            int outputSwap = 0);
-  RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
   // The view's options as a run takes them.
   RunOptions Options() const;
@@ -98,7 +94,7 @@ class COrbiqViewCore {
   // Reads the input's companion projection file. When it names a system the
   // program knows and that differs from the run's source, the user is asked
   // whether to use it; Yes makes it the run's source. True when it did.
-  bool UseCompanionProjection(const CPlainString& inputPath);
+  bool UseCompanionProjection(const std::filesystem::path& input);
   // Writes the output's projection file of the run's target in the
   // application's WKT flavour, with the zone the run's points used (the
   // record's zones) and its output angle format. With no flavour nothing is
@@ -107,7 +103,8 @@ class COrbiqViewCore {
   // only the output's own "<stem>.prj" is removed; an output of the input's
   // stem leaves the input's projection file alone. The run's log says why;
   // the run stands.
-  void WriteOutputProjection(const CPlainString& input, const CPlainString& output, const TransformPointParams& params);
+  void WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
+                             const TransformPointParams& params);
 
   // ---- single points ----
 

@@ -41,6 +41,7 @@ struct StandIn {
 } g_standIn;
 
 std::string Text(const CPlainString& s) { return std::string(s.View()); }
+std::string Text(const fs::path& p) { return kx::TextFromPath(p); }
 
 int RunStandIn(RunContext& run) {
   run.result.pointsTransformed = g_standIn.transformed;
@@ -261,13 +262,13 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
     SCOPED_TRACE(c.name);
     const fs::path log = dir / "block.log";
     fs::remove(log);
-    view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+    view.WriteLogSettings(log, &c.source, &c.target);
     EXPECT_EQ(LogText(log), c.expected);
     // The same bytes under a comma-decimal locale.
     kxtest::CommaDecimalLocale locale;
     if (locale.Active()) {
       fs::remove(log);
-      view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+      view.WriteLogSettings(log, &c.source, &c.target);
       EXPECT_EQ(LogText(log), c.expected);
     }
   }
@@ -522,7 +523,7 @@ class CompanionProjectionTest : public FileDriverTest {
 };
 
 TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
-  const CPlainString input = PathText("pts.txt");
+  const fs::path input = dir / "pts.txt";
   // No file.
   EXPECT_FALSE(view.UseCompanionProjection(input));
   // A file naming the view's own source (BGS2005 UTM 35), as PROJ writes it.
@@ -564,8 +565,8 @@ TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones)
 }
 
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("pts_tr.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "pts_tr.txt";
   view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
   app.WKTFormat = 1;
   view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {35, 35}));
@@ -589,8 +590,8 @@ TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
 TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // Survey.prj describes the user's Survey.shp; survey.prj is an earlier
   // output's.
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("survey.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "survey.txt";
   kxtest::WriteBytes(dir / "Survey.shp", "shapes");
   kxtest::WriteBytes(dir / "Survey.prj", "the shapefile's");
   kxtest::WriteBytes(dir / "survey.prj", "earlier output's");
@@ -616,7 +617,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // An output of the input's stem would share the input's projection file:
   // it stays as it is, and the run's log says why.
   kxtest::WriteBytes(dir / "pts.prj", "the input's");
-  const CPlainString drawing = PathText("pts.dxf");
+  const fs::path drawing = dir / "pts.dxf";
   view.WriteOutputProjection(input, drawing, RunRecord(35, {35}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), "the input's");
   EXPECT_EQ(LogText(dir / "pts.log"), "No projection file written for " + Text(drawing) + ": " +
@@ -624,8 +625,8 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
 }
 
 TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("pts_tr.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "pts_tr.txt";
   view.RunTarget = {{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}, 0};
   app.WKTFormat = 0;
   app.engbul = 0;
