@@ -15,6 +15,7 @@
 #include "controls/QtText.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "session/ComposerRules.h"
 
 using kx::Text;
 using kx::TextId;
@@ -288,7 +289,8 @@ void CFormatComposer::FillList() {
   while (preview_->GetColumnCount() > 0) preview_->DeleteColumn(0);
   for (std::size_t c = 0; c < model_.shown.size(); ++c) {
     const FieldDef& def = model_.shown[c];
-    preview_->InsertEditColumn(static_cast<int>(c), def.name.c_str(), def.columnWidth, LVCFMT_LEFT, ELK_NONE);
+    const CPlainString title = kx::ShownFieldName(def.name, model_.format.english);
+    preview_->InsertEditColumn(static_cast<int>(c), title.c_str(), def.columnWidth, LVCFMT_LEFT, ELK_NONE);
   }
   const std::size_t first = model_.format.firstRowNames ? 1 : 0;
   for (std::size_t r = first; r < model_.rows.size(); ++r) preview_->InsertItem(static_cast<int>(r - first), "");
@@ -298,7 +300,8 @@ void CFormatComposer::FillList() {
 void CFormatComposer::FillCells() {
   const std::size_t first = model_.format.firstRowNames ? 1 : 0;
   for (std::size_t c = 0; c < model_.shown.size(); ++c)
-    preview_->SetColumnText(static_cast<int>(c), model_.shown[c].name.c_str());
+    preview_->SetColumnText(static_cast<int>(c),
+                            kx::ShownFieldName(model_.shown[c].name, model_.format.english).c_str());
   for (std::size_t r = first; r < model_.rows.size(); ++r) {
     const kx::PreviewRow& row = model_.rows[r];
     for (std::size_t c = 0; c < model_.shown.size(); ++c)

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QCheckBox>
+
 #include "app/AppDialogs.h"
 #include "app/FilenameOptions.h"
 #include "app/MainFrame.h"
@@ -180,17 +182,19 @@ void COrbiqView::OnTransformCommand() {
     return;
   }
   if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
-    const CPlainString output = BuildOutputPath(core_, core_.Files.front());
+    const std::filesystem::path output = BuildOutputPath(core_, core_.Files.front());
     std::error_code ec;
-    if (!output.IsEmpty() && std::filesystem::exists(kx::PathFromText(output.View()), ec)) {
+    if (!output.empty() && std::filesystem::exists(output, ec)) {
       CPlainString question;
-      question.Format(kx::Text(kx::TextId::PageReplaceFile, english), output.c_str());
+      question.Format(kx::Text(kx::TextId::PageReplaceFile, english), kx::TextFromPath(output).c_str());
       if (!dialogs_ || !dialogs_->AskYesNo(question, T(kx::TextId::PageAttention, english))) return;
     }
   }
   int failed = 0;
   BeginRun();
-  TransformChosenFiles(core_, &failed);
+  // The rows' "Save nomenclature" is the page's check, as on the page's own run.
+  const bool sheets = page_ && page_->NomenclatureCheck() && page_->NomenclatureCheck()->isChecked();
+  TransformChosenFiles(core_, &failed, sheets ? 1 : 0);
   EndRun();
   // Files that were not transformed are not reported as a success.
   if (frame_)
@@ -255,7 +259,7 @@ void COrbiqView::OnFilenameOptions() {
     core_.LogFile = engine->GetLogFile();
   }
   if (!core_.Files.empty()) {
-    const CPlainString first = FolderOfPath(core_.Files.front());
+    const CPlainString first = FolderOfPath(CPlainString(kx::TextFromPath(core_.Files.front())));
     if (core_.FolderMode == 0)
       core_.ChosenFolder = first;
     else if (IsSameFileName(first, core_.ChosenFolder))

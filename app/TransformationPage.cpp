@@ -38,9 +38,9 @@
 #include "platform/Texts.h"
 #include "session/DialogService.h"
 #include "session/FileChoosers.h"
+#include "session/FileList.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
-#include "session/RowCheck.h"
 #include "session/ShellHelpers.h"
 
 namespace {
@@ -315,33 +315,32 @@ void CTransformationPage::RefreshFileGridTitles() {
 
 int CTransformationPage::RowCount() const { return fileGrid_ ? fileGrid_->GetItemCount() : 0; }
 
-FileRowRecord* CTransformationPage::RowRecord(int row) const {
-  return fileGrid_ ? static_cast<FileRowRecord*>(fileGrid_->GetRowObject(row)) : nullptr;
+const FileRowRecord* CTransformationPage::RowRecord(int row) const {
+  return row < 0 ? nullptr : rows_.Find(static_cast<std::size_t>(row));
 }
 
-void CTransformationPage::AppendRow(FileRowRecord* record) {
-  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), kx::TextFromPath(record->InputPath).c_str());
-  fileGrid_->SetItemText(row, 1, kx::TextFromPath(record->OutputPath).c_str());
+void CTransformationPage::AppendRow(std::size_t index) {
+  const FileRowRecord& record = rows_[index];
+  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), kx::TextFromPath(record.InputPath).c_str());
+  fileGrid_->SetItemText(row, 1, kx::TextFromPath(record.OutputPath).c_str());
   fileGrid_->SetCellKind(row, 1, CLK_EDIT);
   fileGrid_->SetCellKind(row, 2, CLK_CHECKMARK);
   fileGrid_->SetCellFlag(row, 2, 0);
   fileGrid_->SetCellKind(row, 3, CLK_TEXT);
   fileGrid_->SetCellTextColor(row, 3, kLogCellText);
   fileGrid_->SetCellBkColor(row, 3, 0);
-  fileGrid_->SetRowObject(row, record);
 }
 
 void CTransformationPage::DeleteRow(int row) {
-  delete RowRecord(row);
-  fileGrid_->SetRowObject(row, nullptr);
+  if (row >= 0) rows_.Remove(static_cast<std::size_t>(row));
   fileGrid_->DeleteItem(row);
 }
 
 void CTransformationPage::RemoveRow(int row) {
   COrbiqViewCore* core = Core();
-  if (FileRowRecord* record = RowRecord(row); record && core) {
+  if (const FileRowRecord* record = RowRecord(row); record && core) {
     for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-      if (kx::PathFromText(it->View()) == record->InputPath) {
+      if (*it == record->InputPath) {
         core->Files.erase(it);
         break;
       }
@@ -359,16 +358,13 @@ void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
   const COrbiqAppState* app = App();
   const int mode = app ? app->folder_suffix : core->FolderMode;
   const CPlainString suffix = app ? app->str_suffix : core->SuffixText;
-  for (std::size_t i = static_cast<std::size_t>(RowCount()); i < core->Files.size(); ++i) {
-    auto* record = new FileRowRecord;
-    record->InputFormat = inputFormat;
-    record->OutputFormat = outputFormat;
+  OutputNaming naming;
+  naming.folder = kx::PathFromText(core->OutputFolder.View());
+  naming.folderMode = mode;
+  naming.suffix = suffix;
+  for (std::size_t i = static_cast<std::size_t>(RowCount()); i < core->Files.size(); ++i)
     // The chosen names become the row's paths here.
-    record->InputPath = kx::PathFromText(core->Files[i].View());
-    record->OutputPath = kx::PathFromText(BuildRowOutputPath(core->Files[i], core->OutputFolder, mode, suffix).View());
-    if (swap) record->InputSwap = record->OutputSwap = swap;
-    AppendRow(record);
-  }
+    AppendRow(rows_.AddInput(core->Files[i], inputFormat, outputFormat, swap, naming));
 }
 
 void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap,
@@ -376,14 +372,14 @@ void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwa
   if (!fileGrid_) return;
   inputFormat_ = inputFormat;
   outputFormat_ = outputFormat;
-  auto* record = new FileRowRecord;
-  record->InputFormat = inputFormat;
-  record->OutputFormat = outputFormat;
-  record->InputSwap = inputSwap;
-  record->OutputSwap = outputSwap;
-  record->InputPath = input;
-  record->OutputPath = output;
-  AppendRow(record);
+  FileRowRecord record;
+  record.InputFormat = inputFormat;
+  record.OutputFormat = outputFormat;
+  record.InputSwap = inputSwap;
+  record.OutputSwap = outputSwap;
+  record.InputPath = input;
+  record.OutputPath = output;
+  AppendRow(rows_.Add(record));
   rowsCleared_ = 0;
 }
 
@@ -405,6 +401,7 @@ void CTransformationPage::ResetDefinedFormat() {
 void CTransformationPage::ClearRows() {
   RemoveRowsFromView();
   if (fileGrid_) fileGrid_->DeleteAllItems();
+  rows_.Clear();
   inputFormat_ = -1;
   if (COrbiqViewCore* core = Core()) core->InputFormat = -1;
   UpdateFileFormatButton();
@@ -506,7 +503,7 @@ void CTransformationPage::OnBrowse() {
     core->OutputFolder = "";
     return;
   }
-  for (const CPlainString& path : chosen) core->Files.push_back(path);
+  for (const CPlainString& path : chosen) core->Files.push_back(kx::PathFromText(path.View()));
   core->FileCount = static_cast<int>(chosen.size());
   const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   core->InputFormat = inputCode;
@@ -580,7 +577,7 @@ void CTransformationPage::OnOutputFile() {
     return;
   }
   const int row = fileGrid_->GetSelectedCount() > 0 ? fileGrid_->GetSelectedItem(0) : 0;
-  FileRowRecord* record = RowRecord(row);
+  const FileRowRecord* record = RowRecord(row);
   CAppDialogs* dialogs = Dialogs();
   if (!record || !dialogs) return;
   OutputFileRequest request;
@@ -609,9 +606,9 @@ void CTransformationPage::OnOutputFile() {
       if (!dialogs->AskAttention(view_, question, english)) continue;
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
-    const bool renamed = record->OutputPath != probe.OutputPath;
-    record->OutputPath = probe.OutputPath;
-    record->OutputSwap = request.swap;
+    const auto index = static_cast<std::size_t>(row);
+    const bool renamed = rows_.SetOutput(index, probe.OutputPath);
+    rows_.SetOutputSwap(index, request.swap);
     if (renamed) ShowRowOutcome(row, false);
     return;
   }
@@ -646,32 +643,24 @@ void CTransformationPage::OnTransform() {
   if (!view_ || !fileGrid_) return;
   COrbiqViewCore& core = view_->Core();
   const int english = English();
-  // A typed output name counts: the open editor commits first.
+  // A typed output name counts: the open editor commits it into its row.
   fileGrid_->GetList()->EndOpenEdit(VK_RETURN);
   const int rows = RowCount();
-  for (int row = 0; row < rows; ++row)
-    if (FileRowRecord* record = RowRecord(row))
-      record->OutputPath = kx::PathFromText(fileGrid_->GetItemText(row, 1).View());
 
   // The rows run through the batch command's loop: checked together first, so
   // that one that would overwrite an input or another row's files, or whose
   // file is not of its format, is refused and the others run.
-  std::vector<FileRowRecord> records;
-  for (int row = 0; row < rows; ++row) {
-    FileRowRecord* record = RowRecord(row);
-    if (record) record->WriteMapSheet = nomenclature_->isChecked() ? 1 : 0;
-    records.push_back(record ? *record : FileRowRecord{});
-  }
+  rows_.SetWriteMapSheet(nomenclature_->isChecked() ? 1 : 0);
   CPlainString logProblem;
   view_->BeginRun();
-  const RowsRun run = RunRows(
-      core, records, english,
+  const RowsRun run = rows_.Run(
+      core, english,
       [&](const CPlainString& message) {
         ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
       [&](std::size_t row, int result) {
         ShowRowOutcome(static_cast<int>(row), result != 0);
-        const FileRowRecord& record = records[row];
+        const FileRowRecord& record = rows_[row];
         if (!logProblem.IsEmpty() || record.OutputPath.empty()) return;
         // A log that could not be written is said where the user looks.
         const std::filesystem::path log = RunLogPath(record.InputPath, record.OutputPath);
@@ -697,7 +686,7 @@ void CTransformationPage::OnTransform() {
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   if (info.window != fileGrid_ && info.window != fileGrid_->GetList()) return;
-  FileRowRecord* record = RowRecord(info.row);
+  const FileRowRecord* record = RowRecord(info.row);
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
@@ -706,11 +695,9 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
-    const std::filesystem::path output = kx::PathFromText(info.newText.View());
-    const bool renamed = output != record->OutputPath;
-    record->OutputPath = output;
     // Another output is not transformed yet.
-    if (renamed) ShowRowOutcome(info.row, false);
+    if (rows_.SetOutput(static_cast<std::size_t>(info.row), kx::PathFromText(info.newText.View())))
+      ShowRowOutcome(info.row, false);
   }
 }
 

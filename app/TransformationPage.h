@@ -1,7 +1,7 @@
 // The form view's property sheet and its one page, the transformation page:
 // the settings area (the options button and the settings summary grid), the
 // single-point area and the file list with its buttons. Every action goes
-// through the view; the page owns one FileRowRecord per file-grid row.
+// through the view; the page's FileList holds the file grid's rows.
 #pragma once
 
 #include <vector>
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/PlainString.h"
+#include "session/FileList.h"
 #include "session/FileRowRecord.h"
 
 class CAppDialogs;
@@ -95,7 +96,9 @@ class CTransformationPage : public QWidget {
               const std::filesystem::path& output);
   void ClearRows();
   void RemoveRowsFromView();
-  FileRowRecord* RowRecord(int row) const;
+  // Row `row` of the list the grid shows; null past its end.
+  const FileRowRecord* RowRecord(int row) const;
+  const FileList& Rows() const { return rows_; }
   int RowCount() const;
 
   // Enable rules.
@@ -191,7 +194,8 @@ class CTransformationPage : public QWidget {
   void ShowRowOutcome(int row, bool transformed);
   // The check marks go when the settings change.
   void UnmarkRows();
-  void AppendRow(FileRowRecord* record);
+  // Shows row `index` of the list as the grid's last row.
+  void AppendRow(std::size_t index);
   void DeleteRow(int row);
   // Takes the row's input off the view's file list, then deletes the row.
   void RemoveRow(int row);
@@ -202,6 +206,7 @@ class CTransformationPage : public QWidget {
   void SetPrompt(const CPlainString& text);
 
   COrbiqView* view_ = nullptr;
+  FileList rows_;  // the file grid's rows, shown by the grid in this order
   CExtendedColorListCtrl* settingsGrid_ = nullptr;
   CExtendedColorListCtrl* fileGrid_ = nullptr;
   QGroupBox* settingsGroup_ = nullptr;

@@ -43,7 +43,6 @@ class COrbiqAppState {
   int suffix = 0;           // 0 the default suffix, 1 a user suffix
   int folder_suffix = 0;    // output folder mode
   int engbul = 1;           // 1 English, 0 Bulgarian
-  int WriteTile = 0;        // write-map-sheet flag of the file row being transformed
   StoredPointRecord StoredPoint;
   int AngleFormats[2] = {7, 7};      // input, output AngleFormat
   double Offsets[4] = {0, 0, 0, 0};  // source x, y; target x, y

@@ -34,6 +34,17 @@ CPlainString FieldName(int number) {
   return name;
 }
 
+// "Field<n>" with n a number written as FieldName writes it: n, else 0.
+int FieldNameNumber(std::string_view name) {
+  constexpr std::string_view prefix = "Field";
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 9 || digits[0] == '0' || !std::all_of(digits.begin(), digits.end(), IsDigit)) return 0;
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 bool SamePattern(const PreviewRow& a, const PreviewRow& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -42,6 +53,26 @@ bool SamePattern(const PreviewRow& a, const PreviewRow& b) {
 }
 
 }  // namespace
+
+CPlainString ShownFieldName(const CPlainString& name, int engbul) {
+  struct Given {
+    const char* name;
+    TextId title;
+  };
+  static constexpr Given kGiven[] = {{"Date", TextId::ColumnTitleDate},
+                                     {"Time", TextId::ColumnTitleTime},
+                                     {"DateTime", TextId::ColumnTitleDateTime},
+                                     {"PointNumber", TextId::ColumnTitlePointNumber}};
+  const std::string_view text = name.View();
+  for (const Given& g : kGiven)
+    if (text == g.name) return CPlainString(Text(g.title, engbul));
+  if (const int n = FieldNameNumber(text)) {
+    CPlainString title;
+    title.Format(Text(TextId::ColumnTitleField, engbul), n);
+    return title;
+  }
+  return name;
+}
 
 bool IsNumberText(std::string_view text) {
   if (text.empty()) return false;

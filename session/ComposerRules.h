@@ -59,6 +59,12 @@ CPlainString FieldNameForKind(FieldType kind, FieldType startKind, const CPlainS
 // Long names of the kinds in the field dialog ("Coordinate x" ...).
 CoordNames LongCoordNames(int coordType, int engbul);
 
+// A column's title on screen: the names the composer gives ("Date", "Time",
+// "DateTime", "PointNumber", "Field<n>") in the window's language (`engbul`
+// 1 English, otherwise Bulgarian); any other name as it is. The format keeps
+// the given names.
+CPlainString ShownFieldName(const CPlainString& name, int engbul);
+
 // The layout of the most frequent pattern of pieces among the rows (ties
 // go to the pattern that reached its count first). Names from the first
 // row with `firstRowNames`, else the kind's default name, else "Field%d".

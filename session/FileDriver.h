@@ -53,9 +53,10 @@ struct RunContext {
   std::filesystem::path output;
   CPlainString inputText;
   CPlainString outputText;
-  int inputSwap = 0;   // the input's easting and northing come swapped
-  int outputSwap = 0;  // the output is written swapped
-  int english = 1;     // 1 English, otherwise Bulgarian
+  int inputSwap = 0;      // the input's easting and northing come swapped
+  int outputSwap = 0;     // the output is written swapped
+  int writeMapSheet = 0;  // each point's map sheet is written beside it ("Save nomenclature")
+  int english = 1;        // 1 English, otherwise Bulgarian
 
   // The run's sides: the working settings, or what the input's projection
   // file put in place of the source.

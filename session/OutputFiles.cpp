@@ -94,7 +94,3 @@ bool IsSameFileName(const CPlainString& a, const CPlainString& b) {
 bool IsSameFileStem(const CPlainString& a, const CPlainString& b) {
   return IsSameFileStem(kx::PathFromText(a.View()), kx::PathFromText(b.View()));
 }
-
-CPlainString RunLogPath(const CPlainString& input, const CPlainString& output) {
-  return CPlainString(kx::TextFromPath(RunLogPath(kx::PathFromText(input.View()), kx::PathFromText(output.View()))));
-}

@@ -27,4 +27,3 @@ std::vector<std::filesystem::path> FindSetMembers(const std::filesystem::path& p
 // The same for names in program text (code page 1251).
 bool IsSameFileName(const CPlainString& a, const CPlainString& b);
 bool IsSameFileStem(const CPlainString& a, const CPlainString& b);
-CPlainString RunLogPath(const CPlainString& input, const CPlainString& output);

@@ -139,7 +139,7 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::v
     // The names become paths here, where they enter.
     row.InputPath = kx::PathFromText(fields.GetAt(4)->View());
     row.OutputPath = kx::PathFromText(fields.GetAt(5)->View());
-    view.Files.push_back(*fields.GetAt(4));
+    view.Files.push_back(row.InputPath);
     rows.push_back(row);
   }
   std::fclose(f);

@@ -29,8 +29,3 @@ int RunAssetDriver(RunContext& run) {
   params.Release();
   return done ? 1 : 0;
 }
-
-int COrbiqViewCore::TransformAssetFile(const CPlainString& input, const CPlainString& output) {
-  RunContext run = MakeRunContext(input, output);
-  return RunAssetDriver(run);
-}

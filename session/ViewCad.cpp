@@ -26,8 +26,3 @@ int RunCadDriver(RunContext& run) {
   params.Release();
   return done ? 1 : 0;
 }
-
-int COrbiqViewCore::TransformCadFile(const CPlainString& input, const CPlainString& output) {
-  RunContext run = MakeRunContext(input, output);
-  return RunCadDriver(run);
-}

@@ -1,15 +1,17 @@
 #include "session/ViewCommands.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/Types.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "session/FileList.h"
 #include "session/FileRowRecord.h"
 #include "session/FormatInfo.h"
 #include "session/PageRules.h"
-#include "session/RowCheck.h"
 #include "session/ShellHelpers.h"
 #include "session/ViewCore.h"
 
@@ -23,45 +25,47 @@ void Message(COrbiqViewCore& view, kx::TextId id, int english) {
 
 }  // namespace
 
-CPlainString BuildOutputPath(const COrbiqViewCore& view, const CPlainString& input) {
+std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input) {
   const bool single = view.FileCount == 1;
-  if (single && !view.ExplicitOutputName.IsEmpty()) return view.ExplicitOutputName;
+  if (single && !view.ExplicitOutputName.IsEmpty()) return kx::PathFromText(view.ExplicitOutputName.View());
   const int mode = single ? 0 : view.FolderMode;
   // Without a chosen folder there is no place for the output.
-  if (mode != 0 && view.ChosenFolder.IsEmpty()) return CPlainString("");
-  return OutputPathOf(input, view.ChosenFolder, mode, view.SuffixText, FormatOfCode(view.OutputFormat).batchExtension);
+  if (mode != 0 && view.ChosenFolder.IsEmpty()) return {};
+  // The naming rule works on the program's text.
+  const CPlainString output = OutputPathOf(CPlainString(kx::TextFromPath(input)), view.ChosenFolder, mode,
+                                           view.SuffixText, FormatOfCode(view.OutputFormat).batchExtension);
+  return kx::PathFromText(output.View());
 }
 
-int TransformChosenFiles(COrbiqViewCore& view, int* failed) {
+int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
   const int english = view.App() ? view.App()->engbul : 1;
   const int count = std::min<int>(view.FileCount, static_cast<int>(view.Files.size()));
-  std::vector<FileRowRecord> rows;
+  FileList rows;
   for (int i = 0; i < count; ++i) {
     FileRowRecord row;
     row.InputFormat = view.InputFormat;
     row.OutputFormat = view.OutputFormat;
-    const CPlainString& input = view.Files[static_cast<std::size_t>(i)];
-    const CPlainString output = BuildOutputPath(view, input);
-    if (output.IsEmpty()) {
+    const std::filesystem::path& input = view.Files[static_cast<std::size_t>(i)];
+    std::filesystem::path output = BuildOutputPath(view, input);
+    if (output.empty()) {
       // No folder was chosen: nothing is written anywhere.
       Message(view, kx::TextId::ViewChooseOutputFolder, english);
       if (failed) *failed = count;
       return 0;
     }
-    row.InputPath = kx::PathFromText(input.View());
-    row.OutputPath = kx::PathFromText(output.View());
+    row.InputPath = input;
+    row.OutputPath = std::move(output);
     if (view.InputFormat == FF_ASCII) {
       row.InputSwap = view.InputSwap;
       row.OutputSwap = view.OutputSwap;
     }
-    // The run keeps the write-map-sheet flag as it is.
-    if (view.App()) row.WriteMapSheet = view.App()->WriteTile;
-    rows.push_back(row);
+    row.WriteMapSheet = writeMapSheet;
+    rows.Add(row);
   }
 
   // Rows that would overwrite inputs or each other's files are refused
   // before any of them runs.
-  const RowsRun run = RunRows(view, rows, english, [&](const CPlainString& message) {
+  const RowsRun run = rows.Run(view, english, [&](const CPlainString& message) {
     if (view.Dialogs())
       view.Dialogs()->ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
   });

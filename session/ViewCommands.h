@@ -2,7 +2,7 @@
 // file and the run over all chosen files.
 #pragma once
 
-#include "platform/PlainString.h"
+#include <filesystem>
 
 class COrbiqViewCore;
 
@@ -13,11 +13,12 @@ class COrbiqViewCore;
 // name. The extension follows the view's output format (".txt", ".dxf",
 // ".mif", ".cad", ".zem", ".shp"; other codes keep the input's). Empty in
 // modes 1 and 2 without a chosen folder: there is no place for the output.
-CPlainString BuildOutputPath(const COrbiqViewCore& view, const CPlainString& input);
+std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input);
 
 // Transforms the first FileCount chosen files with the view's input format
 // and swaps. An output that is its input (or a member of its set), or one
 // without a place, is refused with a message through the view's prompts and
 // nothing of that file is written. The result of the last file; 1 with no
-// file. `failed` (when given) counts the files without an output.
-int TransformChosenFiles(COrbiqViewCore& view, int* failed = nullptr);
+// file. `failed` (when given) counts the files without an output;
+// `writeMapSheet` is the rows' "Save nomenclature" flag.
+int TransformChosenFiles(COrbiqViewCore& view, int* failed = nullptr, int writeMapSheet = 0);

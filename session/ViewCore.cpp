@@ -94,15 +94,6 @@ RunOptions COrbiqViewCore::Options() const {
   return o;
 }
 
-RunContext COrbiqViewCore::MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap,
-                                          int outputSwap) {
-  RunContext run =
-      MakeRunContext(kx::PathFromText(input.View()), kx::PathFromText(output.View()), inputSwap, outputSwap);
-  run.inputText = input;  // as given
-  run.outputText = output;
-  return run;
-}
-
 RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
                                           int inputSwap, int outputSwap) {
   RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
@@ -185,11 +176,11 @@ bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
   const bool english = app_ && app_->engbul == 1;
-  if (app_) app_->WriteTile = row->WriteMapSheet;
   RunSource = SourceSide();
   RunTarget = TargetSide();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
+  run.writeMapSheet = row->WriteMapSheet;
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
@@ -349,7 +340,7 @@ int RunTextDriver(RunContext& run) {
     t.logPath = run.logs.program;
   }
   t.english = run.english == 1;
-  t.mapSheetColumn = run.app && run.app->WriteTile;
+  t.mapSheetColumn = run.writeMapSheet != 0;
   t.sourceCoordType = run.source.type;
   t.targetCoordType = run.target.type;
   t.inputAngleFormat = run.options.sourceAngleFormat;
@@ -412,12 +403,6 @@ int RunTextDriver(RunContext& run) {
   TextFileTransformerFree(t);
   params.Release();
   return done ? 1 : 0;
-}
-
-int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap,
-                                      int outputSwap) {
-  RunContext run = MakeRunContext(input, output, inputSwap, outputSwap);
-  return RunTextDriver(run);
 }
 
 // ---- single points ----
@@ -553,12 +538,12 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
                                        : kx::TextId::PrjNoDescription);
 }
 
-bool COrbiqViewCore::UseCompanionProjection(const CPlainString& inputPath) {
-  RunContext run = MakeRunContext(inputPath, CPlainString(""));
+bool COrbiqViewCore::UseCompanionProjection(const std::filesystem::path& input) {
+  RunContext run = MakeRunContext(input, std::filesystem::path());
   return ::UseCompanionProjection(run);
 }
 
-void COrbiqViewCore::WriteOutputProjection(const CPlainString& input, const CPlainString& output,
+void COrbiqViewCore::WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
                                            const TransformPointParams& params) {
   RunContext run = MakeRunContext(input, output);
   ::WriteOutputProjection(run, params);
@@ -609,11 +594,6 @@ void WriteSideLines(const std::filesystem::path& logPath, const SideSettings& si
 }
 
 }  // namespace
-
-void COrbiqViewCore::WriteLogSettings(const CPlainString& logPath, const SideSettings* source,
-                                      const SideSettings* target) {
-  WriteLogSettings(kx::PathFromText(logPath.View()), source, target);
-}
 
 void COrbiqViewCore::WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source,
                                       const SideSettings* target) {

@@ -4,6 +4,7 @@
 // own point routine. The Qt view owns one; tests drive it directly.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/Types.h"
@@ -42,18 +43,11 @@ class COrbiqViewCore {
   bool OutputIsInput(const FileRowRecord& row) const;
   // Appends the settings block of the sides (the view's working settings when
   // null) to the log; the route's step accuracies go to the program log.
-  void WriteLogSettings(const CPlainString& logPath, const SideSettings* source = nullptr,
-                        const SideSettings* target = nullptr);
   void WriteLogSettings(const std::filesystem::path& logPath, const SideSettings* source = nullptr,
                         const SideSettings* target = nullptr);
   // Sum of the accuracies (metres) of the route's steps, each step's line
   // going to the engine's log; negative when the systems have no route.
   double WriteRouteAccuracy(int source, int target, int english);
-
-  // The point text driver: the input's companion projection file, its field
-  // format file (or the application's format), the point text transformer.
-  // 1 done, 0 failed.
-  int TransformTextFile(const CPlainString& input, const CPlainString& output, int inputSwap, int outputSwap);
 
   // What every driver's point record starts from: the engine, the run's
   // sides, the additional-system flags and the log text; the found zone is
@@ -75,10 +69,8 @@ class COrbiqViewCore {
   const FileDriver* FindFileDriver(int code) const;
   // A run of the files on the view's run sides, summary and projection
   // record, with its options, prompts, logs and the status display; the
-  // names become paths here.
+  // paths become the logs' texts here.
   RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output, int inputSwap = 0,
-                            int outputSwap = 0);
-  RunContext MakeRunContext(const CPlainString& input, const CPlainString& output, int inputSwap = 0,
                             int outputSwap = 0);
   // The view's options as a run takes them.
   RunOptions Options() const;
@@ -96,18 +88,13 @@ class COrbiqViewCore {
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
-  // The reason of a failed MIF or GPS report run: its points, or the message
-  // the user saw (written into the row's log), or its files.
-  void ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
-                      bool pointsFailed);
-
   // Appends a line to the program log while the view's logging is on.
   void WriteProgramLog(const CPlainString& text) const;
 
   // Reads the input's companion projection file. When it names a system the
   // program knows and that differs from the run's source, the user is asked
   // whether to use it; Yes makes it the run's source. True when it did.
-  bool UseCompanionProjection(const CPlainString& inputPath);
+  bool UseCompanionProjection(const std::filesystem::path& input);
   // Writes the output's projection file of the run's target in the
   // application's WKT flavour, with the zone the run's points used (the
   // record's zones) and its output angle format. With no flavour nothing is
@@ -116,23 +103,8 @@ class COrbiqViewCore {
   // only the output's own "<stem>.prj" is removed; an output of the input's
   // stem leaves the input's projection file alone. The run's log says why;
   // the run stands.
-  void WriteOutputProjection(const CPlainString& input, const CPlainString& output, const TransformPointParams& params);
-
-  // MIF/MID pairs through the MIF library (code 3) and GPS survey reports
-  // (code 4), each point through the point routine with a copy of the
-  // working settings. 1 when every point of the MIF file was transformed and
-  // the output completed; 1 when the report was read and its output written.
-  int TransformMifFile(const CPlainString& input, const CPlainString& output);
-  int TransformGpsReportFile(const CPlainString& input, const CPlainString& output);
-
-  // ASCII DXF drawings (code 2; the view's DXF text value is the rotation of
-  // angles, 0 taking it from the header), shapefile sets (code 9; the
-  // application's field format may name the height attribute) and CAD/ZEM
-  // files (codes 5 and 6), each through the point callback with the run's
-  // sides. 1 when the output was made, with its projection file; 0 failed.
-  int TransformDxfFile(const CPlainString& input, const CPlainString& output);
-  int TransformShapeFile(const CPlainString& input, const CPlainString& output);
-  int TransformCadFile(const CPlainString& input, const CPlainString& output);
+  void WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
+                             const TransformPointParams& params);
 
   // ---- single points ----
 
@@ -146,11 +118,7 @@ class COrbiqViewCore {
   int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text,
                                  MovedPoint* moved = nullptr);
 
-  // ---- ASSET files, the clipboard and the self-test ----
-
-  // The ASSET driver: 1 when the output was made, 0 when a file could not be
-  // opened. No projection file is written.
-  int TransformAssetFile(const CPlainString& input, const CPlainString& output);
+  // ---- the clipboard and the self-test ----
 
   // Transforms a list of points (one per line) with the working settings into
   // a tab-separated result text with the user's decimal separator. 1 done;
@@ -181,11 +149,11 @@ class COrbiqViewCore {
   int OutputFormat = 0;                        // FileFormatCode of the outputs
   std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
   std::vector<CPlainString> TargetExtraNames;
-  CPlainString ExplicitOutputName;  // output file name for a single input
-  CPlainString ChosenFolder;        // output folder chosen in a folder dialog
-  std::vector<CPlainString> Files;  // full paths of the chosen inputs, in row order
-  CPlainString SuffixText;          // copy of the application's suffix
-  CPlainString KeyboardTexts[7];    // last texts of the keyboard-input dialog
+  CPlainString ExplicitOutputName;           // output file name for a single input
+  CPlainString ChosenFolder;                 // output folder chosen in a folder dialog
+  std::vector<std::filesystem::path> Files;  // the chosen inputs, in row order
+  CPlainString SuffixText;                   // copy of the application's suffix
+  CPlainString KeyboardTexts[7];             // last texts of the keyboard-input dialog
   CPlainString TargetEllipsoid{"Krasovsky 1942"};
   CPlainString SourceEllipsoid{"GRS80"};
   int SuffixMode = 0;

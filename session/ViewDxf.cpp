@@ -76,8 +76,3 @@ int RunDxfDriver(RunContext& run) {
   params.Release();
   return done ? 1 : 0;
 }
-
-int COrbiqViewCore::TransformDxfFile(const CPlainString& input, const CPlainString& output) {
-  RunContext run = MakeRunContext(input, output);
-  return RunDxfDriver(run);
-}

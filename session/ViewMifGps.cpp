@@ -110,25 +110,3 @@ void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFai
     run.result.Fail(RunReason::WriteFailed);
   }
 }
-
-int COrbiqViewCore::TransformMifFile(const CPlainString& input, const CPlainString& output) {
-  // These runs read the working settings.
-  RunSource = SourceSide();
-  RunTarget = TargetSide();
-  RunContext run = MakeRunContext(input, output);
-  return RunMifDriver(run);
-}
-
-int COrbiqViewCore::TransformGpsReportFile(const CPlainString& input, const CPlainString& output) {
-  // These runs read the working settings.
-  RunSource = SourceSide();
-  RunTarget = TargetSide();
-  RunContext run = MakeRunContext(input, output);
-  return RunGpsReportDriver(run);
-}
-
-void COrbiqViewCore::ExplainFailure(const CPlainString& input, const CPlainString& output, const CPlainString& message,
-                                    bool pointsFailed) {
-  RunContext run = MakeRunContext(input, output);
-  ::ExplainFailure(run, message, pointsFailed);
-}

@@ -40,8 +40,3 @@ int RunShapeDriver(RunContext& run) {
   params.Release();
   return done ? 1 : 0;
 }
-
-int COrbiqViewCore::TransformShapeFile(const CPlainString& input, const CPlainString& output) {
-  RunContext run = MakeRunContext(input, output);
-  return RunShapeDriver(run);
-}

@@ -122,6 +122,27 @@ TEST_F(ComposerTest, OpensOnATextFileWithTheGuess) {
   EXPECT_EQ(Row(composer.Preview(), 0), (std::vector<std::string>{"P1 42.5", "42.5", "23.5", "550.0"}));
 }
 
+// The given column names are shown in the window's language; the format
+// file keeps them as older files have them.
+TEST_F(ComposerTest, GivenColumnTitlesInBulgarianSaveAsBefore) {
+  kxtest::WriteBytes(dir / "pts.txt", "P1 42.5 23.5 550.0\r\nP2 42.6 23.6 560.0\r\n");
+  Open(dir / "pts.txt", 1, 0);
+  EXPECT_EQ(Titles(composer.Preview()), (std::vector<std::string>{"Поле1", "Поле2", "Поле3", "Поле4"}));
+  composer.EditModeCheck()->click();
+  AnswerKind(FT_POINT_NUMBER);
+  composer.Preview()->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(Titles(composer.Preview())[0], "НомерТочка");
+  EXPECT_EQ(std::string(GetFieldDef(composer.Model().format, 0)->name.View()), "PointNumber");
+  ASSERT_TRUE(composer.SaveButton()->isEnabled());
+  composer.SaveButton()->click();
+  ASSERT_TRUE(prompts.messages.empty());
+  const std::string saved = kxtest::ReadBytes(dir / "pts.fmt");
+  EXPECT_NE(saved.find("PointNumber"), std::string::npos);
+  EXPECT_NE(saved.find("Field2"), std::string::npos);
+  EXPECT_EQ(saved.find(kx::Utf8ToCp1251("Поле")), std::string::npos);
+  composer.close();
+}
+
 TEST_F(ComposerTest, OptionsRegroupThePreview) {
   kxtest::WriteBytes(dir / "pts.txt", "Name;Lon;Lat\r\nA;23.5;42.5\r\n\"B;C\";23.6;42.6\r\n");
   Open(dir / "pts.txt");

@@ -520,7 +520,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   kxtest::WriteBytes(a, "P1 42.7 23.3 600\r\n");
   kxtest::WriteBytes(b, "P2 41.4 22.6 0\r\n");
   COrbiqViewCore& core = view->Core();
-  core.Files = {CPlainString(kx::TextFromPath(a)), CPlainString(kx::TextFromPath(b))};
+  core.Files = {a, b};
   core.FileCount = 2;
   core.InputFormat = FF_ASCII;
   core.OutputFormat = FF_ASCII;
@@ -553,7 +553,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
 
   // One file whose output exists: the question; No ends the command.
   core.FileCount = 1;
-  core.Files = {CPlainString(kx::TextFromPath(a))};
+  core.Files = {a};
   kxtest::WriteBytes(dir / "a_tr.txt", "old");
   view->OnCommand(ID_VIEW_TRANSFORM);
   ASSERT_EQ(prompts.questions.size(), 1u);
@@ -567,7 +567,7 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   FakeDialogs dialogs;
   dialogs.Install(prompts);
   Open();
-  view->Core().Files = {CPlainString(kx::TextFromPath(dir / "a.txt"))};
+  view->Core().Files = {dir / "a.txt"};
   dialogs.answer = [](CFilenameOptions& dlg) {
     dlg.m_folderMode = 0;
     dlg.m_suffixMode = 1;

@@ -97,6 +97,19 @@ class PageTest : public kxtest::PageFixture {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, FirstRowCell(1));
   }
+  // Types the output of a row into its grid cell as a user does: the cell's
+  // editor opened by a click and a double click, the name, Enter.
+  void TypeOutput(int row, const fs::path& output) const {
+    QApplication::setActiveWindow(frame.get());
+    CColorListCtrl* list = Grid()->GetList();
+    const QPoint cell = FirstRowCell(1) + QPoint(0, row * list->RowHeight());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_NE(list->GetTextEditor(), nullptr);
+    list->GetTextEditor()->setText(QString::fromStdString(output.string()));
+    QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
+    ASSERT_EQ(Cell(row, 1), output.string());
+  }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
     QItemSelectionModel* selection = Grid()->GetList()->selectionModel();
@@ -194,6 +207,37 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   EXPECT_EQ(Grid()->GetItemCount(), 1);  // cancel changes nothing
 }
 
+// The grid shows the page's file list: after each change its cells are the
+// rows' names, and the view's chosen files are the rows' inputs.
+TEST_F(PageTest, TheGridShowsTheRowsOfItsList) {
+  Open();
+  const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x"), c = Fixture("c.txt", "x");
+  auto shown = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const FileList& rows = Page()->Rows();
+    ASSERT_EQ(static_cast<std::size_t>(Grid()->GetItemCount()), rows.Size());
+    ASSERT_EQ(view->Core().Files.size(), rows.Size());
+    for (std::size_t r = 0; r < rows.Size(); ++r) {
+      EXPECT_EQ(Cell(static_cast<int>(r), 0), rows[r].InputPath.string());
+      EXPECT_EQ(Cell(static_cast<int>(r), 1), rows[r].OutputPath.string());
+      EXPECT_EQ(view->Core().Files[r], rows[r].InputPath);
+    }
+  };
+  Browse({a, b, c}, 1);
+  shown("chosen");
+  SelectRows({1});
+  Page()->RemoveButton()->click();
+  ASSERT_EQ(Page()->Rows().Size(), 2u);
+  EXPECT_EQ(Page()->Rows()[1].InputPath, c);
+  shown("the middle row removed");
+  TypeOutput(1, dir / "typed.txt");
+  EXPECT_EQ(Page()->Rows()[1].OutputPath, dir / "typed.txt");
+  shown("an output typed");
+  Page()->ClearRows();
+  EXPECT_TRUE(Page()->Rows().Empty());
+  EXPECT_EQ(Grid()->GetItemCount(), 0);
+}
+
 TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   Open(1);
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
@@ -285,7 +329,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   ASSERT_EQ(Grid()->GetItemCount(), 2);
   EXPECT_EQ(Cell(1, 0), c.string());
   ASSERT_EQ(view->Core().Files.size(), 2u);
-  EXPECT_EQ(S(view->Core().Files[1]), c.string());
+  EXPECT_EQ(view->Core().Files[1].string(), c.string());
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
 
@@ -526,7 +570,7 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
   Browse({a, b}, 1);
   // The output typed into the grid names the input in other letters.
-  Grid()->SetItemText(0, 1, (dir / "A.TXT").c_str());
+  TypeOutput(0, dir / "A.TXT");
   Page()->OnTransform();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Specify a different output filename!");
@@ -542,7 +586,7 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   WritePointShape(dir / "s.shp", rows);
   const std::string shx = kxtest::ReadBytes(dir / "s.shx");
   Browse({dir / "s.shp"}, 4);
-  Grid()->SetItemText(0, 1, (dir / "S.SHX").c_str());
+  TypeOutput(0, dir / "S.SHX");
   app.engbul = 0;
   Page()->OnTransform();
   EXPECT_EQ(prompts.messages.back(), "Изберете друго име за изходен файл!");
@@ -559,7 +603,7 @@ TEST_F(PageTest, RowsAreCheckedTogetherAndAgainstTheirFormatBeforeTheRun) {
   const std::string text = PointText(kxtest::ProjCase(1));
   const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
   Browse({a, b}, 1);
-  Grid()->SetItemText(0, 1, b.c_str());
+  TypeOutput(0, b);
   Page()->OnTransform();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(
@@ -645,7 +689,7 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
 
   // A run that refuses the row (its output names its input).
   run();
-  Grid()->SetItemText(1, 1, (dir / "B.TXT").c_str());
+  TypeOutput(1, dir / "B.TXT");
   Page()->OnTransform();
   EXPECT_TRUE(marked(0));
   EXPECT_FALSE(marked(1));
@@ -663,7 +707,7 @@ TEST_F(PageTest, ALogThatCannotBeWrittenIsSaidWhereTheUserLooks) {
     view->RefreshLanguage();
     Browse({a}, 1);
     const fs::path output = dir / "missing" / "a_tr.txt";
-    Grid()->SetItemText(0, 1, output.c_str());
+    TypeOutput(0, output);
     prompts.messages.clear();
     Page()->OnTransform();
     fs::path log = output;

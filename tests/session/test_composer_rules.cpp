@@ -294,6 +294,36 @@ TEST(ComposerRules, FieldNameFollowsTheKindChosen) {
   }
 }
 
+// The names the composer gives are shown in the window's language; a name
+// of the user's (or of a file's first row) is shown as it is.
+TEST(ComposerRules, GivenColumnNamesFollowTheWindowsLanguage) {
+  const struct {
+    const char* name;
+    const char* english;
+    const char* bulgarian;
+  } cases[] = {
+      {"Date", "Date", "Дата"},
+      {"Time", "Time", "Час"},
+      {"DateTime", "DateTime", "ДатаЧас"},
+      {"PointNumber", "PointNumber", "НомерТочка"},
+      {"Field1", "Field1", "Поле1"},
+      {"Field12", "Field12", "Поле12"},
+      {"Field", "Field", "Field"},        // no number
+      {"Field07", "Field07", "Field07"},  // not a number the composer writes
+      {"Field2a", "Field2a", "Field2a"},
+      {"date", "date", "date"},  // letter case is the user's
+      {"Northing", "Northing", "Northing"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CPlainString name(c.name);
+    EXPECT_EQ(std::string(ShownFieldName(name, 1).View()), c.english);
+    EXPECT_EQ(Cp1251ToUtf8(ShownFieldName(name, 0).View()), c.bulgarian);
+    EXPECT_EQ(std::string(name.View()), c.name);  // the format keeps its name
+  }
+}
+
 TEST(ComposerRules, AcceptRulePerCoordinateType) {
   auto fields = [](std::vector<FieldType> kinds) {
     std::vector<FieldDef> defs;

@@ -36,11 +36,12 @@ struct StandIn {
   fs::path input, output;
   std::string inputText;
   fs::path rowLog;
-  int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1;
+  int inputSwap = 0, outputSwap = 0, english = -1, decimals = -1, writeMapSheet = -1;
   SideSettings source;
 } g_standIn;
 
 std::string Text(const CPlainString& s) { return std::string(s.View()); }
+std::string Text(const fs::path& p) { return kx::TextFromPath(p); }
 
 int RunStandIn(RunContext& run) {
   run.result.pointsTransformed = g_standIn.transformed;
@@ -50,6 +51,7 @@ int RunStandIn(RunContext& run) {
   g_standIn.rowLog = run.logs.row;
   g_standIn.inputSwap = run.inputSwap;
   g_standIn.outputSwap = run.outputSwap;
+  g_standIn.writeMapSheet = run.writeMapSheet;
   g_standIn.english = run.english;
   g_standIn.decimals = run.options.decimals;
   g_standIn.source = run.source;
@@ -132,7 +134,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
   FileRowRecord row = Row(FF_ASCII, "in.txt", "in_tr.txt");
   row.WriteMapSheet = 1;
   EXPECT_NE(view.TransformFileRow(&row), 0);
-  EXPECT_EQ(app.WriteTile, 1);
+  EXPECT_EQ(g_standIn.writeMapSheet, 1);  // the row's flag travels with its run
 
   const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
   EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
@@ -260,13 +262,13 @@ TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
     SCOPED_TRACE(c.name);
     const fs::path log = dir / "block.log";
     fs::remove(log);
-    view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+    view.WriteLogSettings(log, &c.source, &c.target);
     EXPECT_EQ(LogText(log), c.expected);
     // The same bytes under a comma-decimal locale.
     kxtest::CommaDecimalLocale locale;
     if (locale.Active()) {
       fs::remove(log);
-      view.WriteLogSettings(CPlainString(kx::TextFromPath(log)), &c.source, &c.target);
+      view.WriteLogSettings(log, &c.source, &c.target);
       EXPECT_EQ(LogText(log), c.expected);
     }
   }
@@ -446,10 +448,10 @@ TEST_F(FileDriverTest, LogNeverTakesTheNameOfTheInputOrOutput) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "x_tr.log"), "new ");
   EXPECT_NE(LogText(dir / "x_tr.log.log").find("Transform file"), std::string::npos);
 
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.txt"), CPlainString("/d/a_tr.txt"))), "/d/a_tr.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/a.LOG"), CPlainString("/d/a.txt"))), "/d/a.txt.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/b.log.log"), CPlainString("/d/b.log"))), "/d/b.log.log.log");
-  EXPECT_EQ(Text(RunLogPath(CPlainString("/d/v1.2/pts"), CPlainString("/d/v1.2/pts_tr"))), "/d/v1.2/pts_tr.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/a.txt"), fs::path("/d/a_tr.txt")).string(), "/d/a_tr.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/a.LOG"), fs::path("/d/a.txt")).string(), "/d/a.txt.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/b.log.log"), fs::path("/d/b.log")).string(), "/d/b.log.log.log");
+  EXPECT_EQ(RunLogPath(fs::path("/d/v1.2/pts"), fs::path("/d/v1.2/pts_tr")).string(), "/d/v1.2/pts_tr.log");
 }
 
 TEST_F(FileDriverTest, RemovalErrorsAreReportedAndMissingLogsAreNot) {
@@ -521,7 +523,7 @@ class CompanionProjectionTest : public FileDriverTest {
 };
 
 TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
-  const CPlainString input = PathText("pts.txt");
+  const fs::path input = dir / "pts.txt";
   // No file.
   EXPECT_FALSE(view.UseCompanionProjection(input));
   // A file naming the view's own source (BGS2005 UTM 35), as PROJ writes it.
@@ -563,8 +565,8 @@ TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones)
 }
 
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("pts_tr.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "pts_tr.txt";
   view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
   app.WKTFormat = 1;
   view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {35, 35}));
@@ -588,8 +590,8 @@ TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
 TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // Survey.prj describes the user's Survey.shp; survey.prj is an earlier
   // output's.
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("survey.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "survey.txt";
   kxtest::WriteBytes(dir / "Survey.shp", "shapes");
   kxtest::WriteBytes(dir / "Survey.prj", "the shapefile's");
   kxtest::WriteBytes(dir / "survey.prj", "earlier output's");
@@ -615,7 +617,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // An output of the input's stem would share the input's projection file:
   // it stays as it is, and the run's log says why.
   kxtest::WriteBytes(dir / "pts.prj", "the input's");
-  const CPlainString drawing = PathText("pts.dxf");
+  const fs::path drawing = dir / "pts.dxf";
   view.WriteOutputProjection(input, drawing, RunRecord(35, {35}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), "the input's");
   EXPECT_EQ(LogText(dir / "pts.log"), "No projection file written for " + Text(drawing) + ": " +
@@ -623,8 +625,8 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
 }
 
 TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
-  const CPlainString input = PathText("pts.txt");
-  const CPlainString output = PathText("pts_tr.txt");
+  const fs::path input = dir / "pts.txt";
+  const fs::path output = dir / "pts_tr.txt";
   view.RunTarget = {{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}, 0};
   app.WKTFormat = 0;
   app.engbul = 0;

@@ -488,7 +488,7 @@ class BatchFixture : public ViewFixture {
   }
   void Choose(const std::vector<fs::path>& files) {
     view->Files.clear();
-    for (const auto& f : files) view->Files.push_back(CPlainString(kx::TextFromPath(f)));
+    view->Files = files;
     view->FileCount = static_cast<int>(files.size());
     view->InputFormat = FF_ASCII;
     view->OutputFormat = FF_ASCII;
@@ -500,12 +500,12 @@ class BatchFixture : public ViewFixture {
 TEST_F(BatchFixture, OutputPathsByFolderMode) {
   const std::string d = dir.path().string();
   Choose({dir / "a.txt"});
-  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), d + "/a_tr.txt");
+  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.txt");
   view->ExplicitOutputName = "/x/named.txt";
-  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), "/x/named.txt");
+  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), "/x/named.txt");
   view->ExplicitOutputName = "";
   view->OutputFormat = FF_DXF;
-  EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), d + "/a_tr.dxf");
+  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.dxf");
 
   Choose({dir / "a.txt", dir / "b.dat"});
   view->ChosenFolder = "/out/";
@@ -516,13 +516,13 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
       {0, d + "/a_tr.txt", d + "/b_tr.txt"}, {1, "/out/a_tr.txt", "/out/b_tr.txt"}, {2, "/out/a.txt", "/out/b.txt"}};
   for (const auto& c : cases) {
     view->FolderMode = c.mode;
-    EXPECT_EQ(U(BuildOutputPath(*view, view->Files[0])), c.a) << c.mode;
-    EXPECT_EQ(U(BuildOutputPath(*view, view->Files[1])), c.b) << c.mode;
+    EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), c.a) << c.mode;
+    EXPECT_EQ(BuildOutputPath(*view, view->Files[1]).string(), c.b) << c.mode;
   }
   // No folder chosen: no place for the outputs (never the root).
   view->ChosenFolder = "";
   view->FolderMode = 2;
-  EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).IsEmpty());
+  EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).empty());
 }
 
 TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {

@@ -121,7 +121,7 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   written.TargetSystem = 1003;
   written.TargetEllipsoid = "Krasovsky 1942";
   written.TargetAngleFormat = 3;
-  written.Files = {"/d/a.txt", "/d/b.txt", CPlainString("/d/c.txt")};
+  written.Files = {"/d/a.txt", "/d/b.txt", "/d/c.txt"};
   FileRowRecord a{FF_ASCII, FF_ASCII, "/d/a.txt", "/d/a_tr.txt", 0, 1, 0};
   FileRowRecord c{FF_ASCII, FF_ASCII, "/d/c.txt", "/o/c.txt", 0, 0, 1};
   ASSERT_TRUE(WritePreviousSettings(path, written, {&a, nullptr, &c}));
@@ -130,7 +130,7 @@ TEST(PreviousSettings, WrittenAndReadBack) {
             "1;0;1;1;/d/a.txt;/d/a_tr.txt\n0;1;1;1;/d/c.txt;/o/c.txt\n");
 
   COrbiqViewCore read(&app);
-  read.Files = {CPlainString("/old.txt")};
+  read.Files = {"/old.txt"};
   std::vector<FileRowRecord> rows;
   ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
   EXPECT_EQ(read.SourceSystem, CS_1950);
@@ -142,7 +142,7 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   EXPECT_EQ(read.TargetAngleFormat, 3);
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(read.Files.size(), 2u);
-  EXPECT_EQ(S(read.Files[1]), "/d/c.txt");
+  EXPECT_EQ(read.Files[1].string(), "/d/c.txt");
   EXPECT_EQ(rows[0].OutputPath.string(), "/d/a_tr.txt");
   EXPECT_EQ(rows[0].InputSwap, 1);
   EXPECT_EQ(rows[1].OutputSwap, 1);
@@ -159,7 +159,7 @@ TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
   EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "none.txt")), view, rows));
   // A short target line: false, the source values stay read, the files untouched.
   kxtest::WriteBytes(dir / "short.txt", "2;0;0;5;2;0;0;0;7\r\n6;3;1\n1;1;1;1;/a;/b\n");
-  view.Files = {CPlainString("/keep.txt")};
+  view.Files = {"/keep.txt"};
   EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "short.txt")), view, rows));
   EXPECT_EQ(view.SourceSystem, 2);
   EXPECT_EQ(view.SourceZone, 5);
@@ -206,7 +206,7 @@ TEST(PreviousSettings, PathsAcrossAWriteAndARead) {
     const CPlainString path(kx::TextFromPath(dir / "previous.txt"));
     COrbiqAppState app;
     COrbiqViewCore written(&app);
-    written.Files = {CPlainString(c.input)};
+    written.Files = {c.input};
     const FileRowRecord row{FF_ASCII, FF_DXF, c.input, c.output, 0, 1, 0};
     ASSERT_TRUE(WritePreviousSettings(path, written, {&row}));
     COrbiqViewCore read(&app);
@@ -214,7 +214,7 @@ TEST(PreviousSettings, PathsAcrossAWriteAndARead) {
     ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
     const bool same = rows.size() == 1 && rows[0].InputPath == row.InputPath && rows[0].OutputPath == row.OutputPath &&
                       rows[0].InputFormat == FF_ASCII && rows[0].OutputFormat == FF_DXF && rows[0].InputSwap == 1 &&
-                      read.Files.size() == 1 && S(read.Files[0]) == c.input;
+                      read.Files.size() == 1 && read.Files[0].string() == c.input;
     EXPECT_EQ(same, c.survives) << '[' << c.input << "] [" << c.output << ']';
   }
 }

@@ -18,8 +18,8 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "session/AppState.h"
+#include "session/FileList.h"
 #include "session/FormatInfo.h"
-#include "session/RowCheck.h"
 #include "session/ViewCommands.h"
 #include "session/ViewCore.h"
 
@@ -145,7 +145,7 @@ TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     FileRowRecord row = Row(c.code, "points.txt", "points_tr.out");
-    const RowCheck check = CheckRows(view, {row}, 1);
+    const RowCheck check = FileList({row}).Check(view, 1);
     ASSERT_EQ(check.refused, std::vector<char>{1});
     EXPECT_EQ(check.messages, std::vector<CPlainString>{CPlainString(c.expected + Text("points.txt"))});
     // The run refuses it as well, before its log or output exists.
@@ -153,12 +153,12 @@ TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(Listing(dir.path()), before);
   }
   // In Bulgarian.
-  const RowCheck bg = CheckRows(view, {Row(FF_DXF, "points.txt", "x.dxf")}, 0);
+  const RowCheck bg = FileList({Row(FF_DXF, "points.txt", "x.dxf")}).Check(view, 0);
   ASSERT_EQ(bg.messages.size(), 1u);
   EXPECT_EQ(kx::Cp1251ToUtf8(bg.messages[0].View()), "Файлът не е DXF чертеж: " + Text("points.txt"));
   // A binary file is no point text.
   kxtest::WriteBytes(dir / "image.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
-  EXPECT_EQ(CheckRows(view, {Row(FF_ASCII, "image.txt", "image_tr.txt")}, 1).refused, std::vector<char>{1});
+  EXPECT_EQ(FileList({Row(FF_ASCII, "image.txt", "image_tr.txt")}).Check(view, 1).refused, std::vector<char>{1});
 }
 
 // Every format's own files pass its check, whatever their extension says; a
@@ -255,7 +255,7 @@ TEST_F(RowCheckTest, RowsThatWouldWriteOverEachOthersFilesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RowCheck check = CheckRows(view, c.rows, 1);
+    const RowCheck check = FileList(c.rows).Check(view, 1);
     EXPECT_EQ(check.refused, c.refused);
     if (*c.message) {
       ASSERT_EQ(check.messages.size(), 1u);
@@ -281,8 +281,7 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   view.SourceSystem = CS_ETRS89, view.SourceHeightSystem = HS_WGS;
   view.TargetSystem = CS_BGS2005, view.TargetType = CT_CAD, view.TargetHeightSystem = HS_WGS;
   view.FileCount = 3;
-  view.Files = {CPlainString(Text("x/survey.cad")), CPlainString(Text("y/survey.cad")),
-                CPlainString(Text("other.cad"))};
+  view.Files = {dir / "x/survey.cad", dir / "y/survey.cad", dir / "other.cad"};
   view.FolderMode = 2;
   view.ChosenFolder = CPlainString(Text("out"));
   int failed = -1;

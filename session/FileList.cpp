@@ -1,4 +1,4 @@
-#include "session/RowCheck.h"
+#include "session/FileList.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/OutputFiles.h"
+#include "session/PageRules.h"
 #include "session/ShellHelpers.h"
 #include "session/ViewCore.h"
 
@@ -77,7 +78,46 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
 
 }  // namespace
 
-RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>& rows, int english) {
+std::size_t FileList::Add(const FileRowRecord& row) {
+  rows_.push_back(row);
+  return rows_.size() - 1;
+}
+
+std::size_t FileList::AddInput(const fs::path& input, int inputFormat, int outputFormat, int swap,
+                               const OutputNaming& naming) {
+  FileRowRecord row;
+  row.InputFormat = inputFormat;
+  row.OutputFormat = outputFormat;
+  row.InputPath = input;
+  row.OutputPath = kx::PathFromText(BuildRowOutputPath(CPlainString(kx::TextFromPath(input)),
+                                                       CPlainString(kx::TextFromPath(naming.folder)), naming.folderMode,
+                                                       naming.suffix)
+                                        .View());
+  if (swap) row.InputSwap = row.OutputSwap = swap;
+  return Add(row);
+}
+
+void FileList::Remove(std::size_t i) {
+  if (i < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+bool FileList::SetOutput(std::size_t i, const fs::path& output) {
+  if (i >= rows_.size()) return false;
+  const bool renamed = rows_[i].OutputPath != output;
+  rows_[i].OutputPath = output;
+  return renamed;
+}
+
+void FileList::SetOutputSwap(std::size_t i, int swap) {
+  if (i < rows_.size()) rows_[i].OutputSwap = swap;
+}
+
+void FileList::SetWriteMapSheet(int flag) {
+  for (FileRowRecord& row : rows_) row.WriteMapSheet = flag;
+}
+
+RowCheck FileList::Check(const COrbiqViewCore& view, int english) const {
+  const std::vector<FileRowRecord>& rows = rows_;
   RowCheck check;
   check.refused.assign(rows.size(), 0);
   std::vector<char> runs(rows.size(), 0);
@@ -122,10 +162,10 @@ RowCheck CheckRows(const COrbiqViewCore& view, const std::vector<FileRowRecord>&
   return check;
 }
 
-RowsRun RunRows(COrbiqViewCore& view, std::vector<FileRowRecord>& rows, int english,
-                const std::function<void(const CPlainString&)>& show,
-                const std::function<void(std::size_t row, int result)>& finished) {
-  const RowCheck check = CheckRows(view, rows, english);
+RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<void(const CPlainString&)>& show,
+                      const std::function<void(std::size_t row, int result)>& finished) {
+  std::vector<FileRowRecord>& rows = rows_;
+  const RowCheck check = Check(view, english);
   if (show)
     for (const CPlainString& message : check.messages) show(message);
   RowsRun run;
