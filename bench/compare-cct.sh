@@ -19,26 +19,13 @@ command -v cct >/dev/null || { echo "cct not found (Debian proj-bin)" >&2; exit 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Northing 4,650,000 to 4,822,000 m, easting 5,380,000 to 5,589,000 m: eastern Bulgaria.
-awk -v n="$points" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    x = 4650000 + (i % 997) * 173.37; y = 5380000 + (int(i / 997) % 991) * 211.19; h = 100 + (i % 1013) * 0.5
-    printf "P%d %.3f %.3f %.3f\n", i, x, y, h
-  }
-}' >"$work/points.txt"
-# cct reads easting, northing, height.
-awk '{ print $3, $2, $4 }' "$work/points.txt" >"$work/cct-in.txt"
-
-pipeline=(+proj=pipeline
-  +step +inv +proj=tmerc +lat_0=0 +lon_0=27 +k=1 +x_0=5500000 +y_0=0 +a=6378245 +f=0.003352329869259135
-  +step +proj=cart +a=6378245 +f=0.003352329869259135
-  +step +proj=molobadekas +convention=coordinate_frame +x=5.2493 +y=-132.343 +z=-103.9394 +rx=-1.370062
-  +ry=-2.006591 +rz=3.409304 +s=-3.9901 +px=4223032.26 +py=2032777.529 +pz=4309209.044
-  +step +inv +proj=cart +a=6378137 +f=0.003352810681182319
-  +step +proj=utm +zone=35 +a=6378137 +f=0.003352810681182319)
-
 # shellcheck source=bench/timing.sh
 . "$(dirname "$0")/timing.sh"
+make_points "$points" "$work/points.txt"
+mv "$work/points.txt.cct" "$work/cct-in.txt"
+
+
+
 run_driver() {
   "$driver" --text-file "$work/points.txt" "$work/driver-out.txt" 1942/83 CT_XY ZW_6DEGREE 27 NONE \
     BGS2005 CT_UTM ZW_6DEGREE 35 NONE
