@@ -96,9 +96,9 @@ bool COrbiqView::OnCommand(int id, long long argument) {
     case WM_TRANSFORM_APP_POINT:
       if (app) {
         auto& p = app->StoredPoint;
-        if (core_.SourceType == CT_BL) {
-          p.x = AngleToRadians(p.x, core_.SourceAngleFormat);
-          p.y = AngleToRadians(p.y, core_.SourceAngleFormat);
+        if (core_.Settings().source.type == CT_BL) {
+          p.x = AngleToRadians(p.x, core_.Settings().source.angleFormat);
+          p.y = AngleToRadians(p.y, core_.Settings().source.angleFormat);
         }
         core_.TransformPointWithSettings(&p.x, &p.y, &p.h, CPlainString(""));
       }
@@ -107,15 +107,17 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       lastResult_ = 1;
       if (!app) return true;
       auto& p = app->StoredPoint;
-      int zone = core_.TargetZone;
-      if (TransformPoint(core_.SourceSystem, core_.SourceType, core_.SourceZoneWidth, core_.TargetSystem,
-                         core_.TargetType, core_.TargetZoneWidth, core_.SourceZone, &zone, p.engineFlag, &p.x, &p.y,
-                         &p.h, false) != 0)
+      int zone = core_.Settings().target.zone;
+      if (TransformPoint(core_.Settings().source.system, core_.Settings().source.type,
+                         core_.Settings().source.zoneWidth, core_.Settings().target.system,
+                         core_.Settings().target.type, core_.Settings().target.zoneWidth, core_.Settings().source.zone,
+                         &zone, p.engineFlag, &p.x, &p.y, &p.h, false) != 0)
         return true;
       if (!app->Engine) return true;
       lastResult_ =
-          app->Engine->TransformHeight(core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, zone,
-                                       core_.SourceHeightSystem, core_.TargetHeightSystem, &p.x, &p.y, &p.h, -1) != 0
+          app->Engine->TransformHeight(core_.Settings().target.system, core_.Settings().target.type,
+                                       core_.Settings().target.zoneWidth, zone, core_.Settings().source.heightSystem,
+                                       core_.Settings().target.heightSystem, &p.x, &p.y, &p.h, -1) != 0
               ? 1
               : 0;
       return true;
@@ -171,8 +173,8 @@ void COrbiqView::OnTransformCommand() {
     kbd_.m_outputY = core_.KeyboardTexts[4];
     kbd_.m_outputH = core_.KeyboardTexts[5];
     kbd_.m_mapSheet = core_.KeyboardTexts[6];
-    kbd_.m_inputType = core_.SourceType;
-    kbd_.m_outputType = core_.TargetType;
+    kbd_.m_inputType = core_.Settings().source.type;
+    kbd_.m_outputType = core_.Settings().target.type;
     if (!kbd_.Exists()) DialogHooks().ShowKbdInput(kbd_);
     return;
   }
@@ -269,10 +271,10 @@ void COrbiqView::OnNomenclature() {
   CNomenklature dlg(this);
   dlg.m_language = English();
   dlg.m_scale = 26;
-  dlg.m_system = core_.SourceSystem;
-  dlg.m_coordType = core_.SourceType;
-  dlg.m_zoneWidth = core_.SourceZoneWidth;
-  dlg.m_zone = core_.SourceZone;
-  dlg.m_angleFormat = core_.SourceAngleFormat;
+  dlg.m_system = core_.Settings().source.system;
+  dlg.m_coordType = core_.Settings().source.type;
+  dlg.m_zoneWidth = core_.Settings().source.zoneWidth;
+  dlg.m_zone = core_.Settings().source.zone;
+  dlg.m_angleFormat = core_.Settings().source.angleFormat;
   DialogHooks().RunNomenklature(dlg);
 }

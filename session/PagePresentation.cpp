@@ -76,20 +76,22 @@ bool WholeDecimal(std::string_view t, double* value) {
 
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDefinedFormat, int english) {
   std::vector<SettingsGridRow> rows;
-  rows.push_back({T(kx::TextId::PageRowCoordSystem, english), SystemName(v.SourceSystem, english),
-                  SystemName(v.TargetSystem, english)});
-  rows.push_back({T(kx::TextId::PageRowEllipsoid, english), TranslateEllipsoidName(v.SourceEllipsoid, english),
-                  TranslateEllipsoidName(v.TargetEllipsoid, english)});
-  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(v.SourceZoneWidth, english),
-                  ZoneWidthName(v.TargetZoneWidth, english)});
-  rows.push_back({T(kx::TextId::PageRowZone, english), FormatAutoInt(v.SourceZone, english),
-                  FormatAutoInt(v.TargetZone, english)});
-  rows.push_back({T(kx::TextId::PageRowCoordType, english), CoordTypeName(v.SourceType, english),
-                  CoordTypeName(v.TargetType, english)});
-  rows.push_back({T(kx::TextId::PageRowHeightSystem, english), HeightSystemName(v.SourceHeightSystem, english),
-                  HeightSystemName(v.TargetHeightSystem, english)});
-  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(v.SourceAngleFormat, english),
-                  AngleFormatName(v.TargetAngleFormat, english)});
+  rows.push_back({T(kx::TextId::PageRowCoordSystem, english), SystemName(v.Settings().source.system, english),
+                  SystemName(v.Settings().target.system, english)});
+  rows.push_back({T(kx::TextId::PageRowEllipsoid, english),
+                  TranslateEllipsoidName(v.Settings().source.ellipsoid, english),
+                  TranslateEllipsoidName(v.Settings().target.ellipsoid, english)});
+  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(v.Settings().source.zoneWidth, english),
+                  ZoneWidthName(v.Settings().target.zoneWidth, english)});
+  rows.push_back({T(kx::TextId::PageRowZone, english), FormatAutoInt(v.Settings().source.zone, english),
+                  FormatAutoInt(v.Settings().target.zone, english)});
+  rows.push_back({T(kx::TextId::PageRowCoordType, english), CoordTypeName(v.Settings().source.type, english),
+                  CoordTypeName(v.Settings().target.type, english)});
+  rows.push_back({T(kx::TextId::PageRowHeightSystem, english),
+                  HeightSystemName(v.Settings().source.heightSystem, english),
+                  HeightSystemName(v.Settings().target.heightSystem, english)});
+  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(v.Settings().source.angleFormat, english),
+                  AngleFormatName(v.Settings().target.angleFormat, english)});
   const CPlainString format =
       FileFormatName(v.InputFormat) +
       T(useDefinedFormat ? kx::TextId::PageFormatUserDefined : kx::TextId::PageFormatDefault, english);
@@ -281,12 +283,13 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   SinglePointResult r;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.SourceType, v.SourceAngleFormat, values, &r, english)) return r;
+  if (!ReadPointFields(texts, v.Settings().source.type, v.Settings().source.angleFormat, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   // Zero is the engine's "no height"; the third value of a geocentric side
   // is Z and always counts.
-  const bool heightGiven = h != 0.0 || v.SourceType == CT_XYZ || v.TargetType == CT_XYZ;
-  r.inputSheet = GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
+  const bool heightGiven = h != 0.0 || v.Settings().source.type == CT_XYZ || v.Settings().target.type == CT_XYZ;
+  r.inputSheet = GetMapSheet(v.Settings().source.system, v.Settings().source.type, v.Settings().source.zoneWidth,
+                             v.Settings().source.zone, kSheetScale, x, y, h, 3);
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   r.status = SinglePointStatus(r.code, heightGiven, english);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
@@ -294,16 +297,17 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
     return r;
   }
   r.heightConverted = r.code == PR_DONE && heightGiven;
-  r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Decimals, v.TargetType));
+  r.output[0] = CoordinateText(x, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
+  r.output[1] = CoordinateText(y, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
+  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Settings().decimals, v.Settings().target.type));
   double sx = x, sy = y;
-  if (v.TargetType == CT_BL) {
-    sx = AngleToRadians(x, v.TargetAngleFormat);
-    sy = AngleToRadians(y, v.TargetAngleFormat);
+  if (v.Settings().target.type == CT_BL) {
+    sx = AngleToRadians(x, v.Settings().target.angleFormat);
+    sy = AngleToRadians(y, v.Settings().target.angleFormat);
   }
   // The zone the point went to (the chosen one unless it was automatic).
-  r.outputSheet = GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 3);
+  r.outputSheet = GetMapSheet(v.Settings().target.system, v.Settings().target.type, v.Settings().target.zoneWidth,
+                              v.FoundZone, kSheetScale, sx, sy, h, 3);
   return r;
 }
 
@@ -311,10 +315,10 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
                                  const CPlainString& hText, int english) {
   KbdPointResult r;
   // A geographic source is read as degree texts whatever its angle format.
-  const int format = v.SourceType == CT_BL ? AF_DMS_SYMBOLS : v.SourceAngleFormat;
+  const int format = v.Settings().source.type == CT_BL ? AF_DMS_SYMBOLS : v.Settings().source.angleFormat;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.SourceType, format, values, &r, english)) return r;
+  if (!ReadPointFields(texts, v.Settings().source.type, format, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   if (r.code != 0) {
@@ -323,13 +327,14 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
     return r;
   }
   double sx = x, sy = y;
-  if (v.TargetType == CT_BL) {
-    sx = AngleToRadians(x, v.TargetAngleFormat);
-    sy = AngleToRadians(y, v.TargetAngleFormat);
+  if (v.Settings().target.type == CT_BL) {
+    sx = AngleToRadians(x, v.Settings().target.angleFormat);
+    sy = AngleToRadians(y, v.Settings().target.angleFormat);
   }
-  r.sheet = GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 2);
-  r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[2] = Fixed(h, v.TargetType == CT_XYZ ? v.Decimals : 3);
+  r.sheet = GetMapSheet(v.Settings().target.system, v.Settings().target.type, v.Settings().target.zoneWidth,
+                        v.FoundZone, kSheetScale, sx, sy, h, 2);
+  r.output[0] = CoordinateText(x, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
+  r.output[1] = CoordinateText(y, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
+  r.output[2] = Fixed(h, v.Settings().target.type == CT_XYZ ? v.Settings().decimals : 3);
   return r;
 }

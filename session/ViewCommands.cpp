@@ -51,8 +51,8 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed) {
     row.InputPath = kx::PathFromText(input.View());
     row.OutputPath = kx::PathFromText(output.View());
     if (view.InputFormat == FF_ASCII) {
-      row.InputSwap = view.InputSwap;
-      row.OutputSwap = view.OutputSwap;
+      row.InputSwap = view.Settings().source.swap;
+      row.OutputSwap = view.Settings().target.swap;
     }
     // The run keeps the write-map-sheet flag as it is.
     if (view.App()) row.WriteMapSheet = view.App()->WriteTile;

@@ -37,16 +37,16 @@ CPlainString DateLine(const char* format, const kx::LocalDateTime& t) {
 
 COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(DefaultFileDrivers()) {
   if (app_) {
-    Decimals = app_->DecimalPlaces;
+    settings_.decimals = app_->DecimalPlaces;
     SuffixText = app_->str_suffix;
     SuffixMode = app_->suffix;
     FolderMode = app_->folder_suffix;
-    SourceAngleFormat = app_->AngleFormats[0];
-    TargetAngleFormat = app_->AngleFormats[1];
-    SourceOffsetX = app_->Offsets[0];
-    SourceOffsetY = app_->Offsets[1];
-    TargetOffsetX = app_->Offsets[2];
-    TargetOffsetY = app_->Offsets[3];
+    settings_.source.angleFormat = app_->AngleFormats[0];
+    settings_.target.angleFormat = app_->AngleFormats[1];
+    settings_.source.offsetX = app_->Offsets[0];
+    settings_.source.offsetY = app_->Offsets[1];
+    settings_.target.offsetX = app_->Offsets[2];
+    settings_.target.offsetY = app_->Offsets[3];
   }
   RunSource = SourceSide();
   RunTarget = TargetSide();
@@ -55,13 +55,9 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
 
 COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
 
-SideSettings COrbiqViewCore::SourceSide() const {
-  return {{SourceSystem, SourceType, SourceZoneWidth, SourceZone, SourceHeightSystem}, SourceAdditional};
-}
+SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side(); }
 
-SideSettings COrbiqViewCore::TargetSide() const {
-  return {{TargetSystem, TargetType, TargetZoneWidth, TargetZone, TargetHeightSystem}, TargetAdditional};
-}
+SideSettings COrbiqViewCore::TargetSide() const { return settings_.target.Side(); }
 
 void COrbiqViewCore::SetFileDriver(std::shared_ptr<const FileDriver> driver) {
   if (!driver) return;
@@ -81,15 +77,15 @@ const FileDriver* COrbiqViewCore::FindFileDriver(int code) const {
 
 RunOptions COrbiqViewCore::Options() const {
   RunOptions o;
-  o.decimals = Decimals;
-  o.sourceAngleFormat = SourceAngleFormat;
-  o.targetAngleFormat = TargetAngleFormat;
-  o.sourceOffsetX = SourceOffsetX;
-  o.sourceOffsetY = SourceOffsetY;
-  o.targetOffsetX = TargetOffsetX;
-  o.targetOffsetY = TargetOffsetY;
+  o.decimals = settings_.decimals;
+  o.sourceAngleFormat = settings_.source.angleFormat;
+  o.targetAngleFormat = settings_.target.angleFormat;
+  o.sourceOffsetX = settings_.source.offsetX;
+  o.sourceOffsetY = settings_.source.offsetY;
+  o.targetOffsetX = settings_.target.offsetX;
+  o.targetOffsetY = settings_.target.offsetY;
   o.dxfRotation = DxfTextValue;
-  o.swapCheck = InputSwap;
+  o.swapCheck = settings_.source.swap;
   o.logText = LogText;
   return o;
 }
@@ -479,12 +475,12 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
   r.engine = app_ ? app_->Engine.get() : nullptr;
   r.source = SourceSide();
   r.target = TargetSide();
-  r.swap = InputSwap;
-  r.sourceOffsetX = SourceOffsetX;
-  r.sourceOffsetY = SourceOffsetY;
-  r.targetOffsetX = TargetOffsetX;
-  r.targetOffsetY = TargetOffsetY;
-  r.targetAngleFormat = TargetAngleFormat;
+  r.swap = settings_.source.swap;
+  r.sourceOffsetX = settings_.source.offsetX;
+  r.sourceOffsetY = settings_.source.offsetY;
+  r.targetOffsetX = settings_.target.offsetX;
+  r.targetOffsetY = settings_.target.offsetY;
+  r.targetAngleFormat = settings_.target.angleFormat;
   r.foundZone = FoundZone;
   const int result = r.Run(x, y, h, text);
   FoundZone = r.foundZone;

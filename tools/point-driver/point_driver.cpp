@@ -388,12 +388,16 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
   app.Engine = std::move(engine);
   app.WKTFormat = -1;
   COrbiqViewCore view(&app);
-  view.SourceSystem = from.system, view.SourceType = from.type, view.SourceZoneWidth = from.zoneWidth;
-  view.SourceZone = from.zone, view.SourceHeightSystem = from.heightSystem;
-  view.TargetSystem = to.system, view.TargetType = to.type, view.TargetZoneWidth = to.zoneWidth;
-  view.TargetZone = to.zone, view.TargetHeightSystem = to.heightSystem;
-  view.SourceAngleFormat = view.TargetAngleFormat = AF_DDD;
-  view.Decimals = to.type == CT_BL ? 9 : 3;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = from.system, ws.source.type = from.type, ws.source.zoneWidth = from.zoneWidth;
+    ws.source.zone = from.zone, ws.source.heightSystem = from.heightSystem;
+    ws.target.system = to.system, ws.target.type = to.type, ws.target.zoneWidth = to.zoneWidth;
+    ws.target.zone = to.zone, ws.target.heightSystem = to.heightSystem;
+    ws.source.angleFormat = ws.target.angleFormat = AF_DDD;
+    ws.decimals = to.type == CT_BL ? 9 : 3;
+    view.SetSettings(ws);
+  }
   view.LogOn = programLog ? 1 : 0;
   if (programLog) {
     view.LogFile = CPlainString(kx::Utf8ToCp1251(programLog));
