@@ -35,50 +35,6 @@ void TransformPointParams::ToOutput(double* x, double* y) const {
   }
 }
 
-int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
-                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
-                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel,
-                         OwnGeographic* own) {
-  if (sourceAdditional || targetAdditional) return PR_DONE;
-  if (engine) engine->Activate();  // the route runs on this engine's tables
-  const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
-  auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
-    return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,
-                                            ph, heightModel)
-                  : static_cast<int>(HR_NOT_INITIALISED);
-  };
-
-  // A geocentric target carries its height in its position: convert the
-  // height first, in the source system.
-  if (sourceHeightSystem != targetHeightSystem && targetCoordType == CT_XYZ) {
-    double cx = *x, cy = *y, ch = *h;
-    if (height(sourceSystem, sourceCoordType, sourceZoneWidth, sourceZone, &cx, &cy, &ch) == HR_DONE) {
-      *h = ch;
-      sourceHeightSystem = targetHeightSystem;
-    } else {
-      *x = *y = *h = -1;
-    }
-  }
-
-  Location target{.system = targetSystem, .type = targetCoordType, .zoneWidth = targetZoneWidth, .zone = *targetZone};
-  const int moved = TransformPoint(
-      {.system = sourceSystem, .type = sourceCoordType, .zoneWidth = sourceZoneWidth, .zone = sourceZone}, &target, x,
-      y, h, autoZone, own);
-  if (moved == PR_DONE) *targetZone = target.zone;
-  if (moved != PR_DONE) {
-    *x = *y = *h = -1;
-    return moved;
-  }
-
-  const int heightResult = height(targetSystem, targetCoordType, targetZoneWidth, *targetZone, x, y, h);
-  if (heightResult == HR_DONE || heightResult == HR_NO_UNDULATION) return heightResult;
-  // The point moved; its height could not be had. A separate height is marked
-  // as missing rather than left as if it had been converted.
-  if (targetCoordType != CT_XYZ) *h = kNoHeight;
-  return PR_DONE;
-}
-
 int TransformPointCallback(double* x, double* y, double* h, void* data) {
   auto* p = static_cast<TransformPointParams*>(data);
   p->ToInternal(x, y);
@@ -93,10 +49,19 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
     p->pointZone = NO_VALUE;
     return PR_OUTSIDE;
   }
-  result = EngineTransformPoint(p->engine, p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth,
-                                p->sourceHeightSystem, p->targetSystem, p->targetCoordType, p->targetZoneWidth,
-                                p->targetHeightSystem, p->sourceZone, &zone, x, y, h, CPlainString(),
-                                p->sourceAdditional, p->targetAdditional, p->heightModel, &own);
+  const Location source{.system = p->sourceSystem,
+                        .type = p->sourceCoordType,
+                        .zoneWidth = p->sourceZoneWidth,
+                        .zone = p->sourceZone,
+                        .heightSystem = p->sourceHeightSystem};
+  Location target{.system = p->targetSystem,
+                  .type = p->targetCoordType,
+                  .zoneWidth = p->targetZoneWidth,
+                  .zone = zone,
+                  .heightSystem = p->targetHeightSystem};
+  result = EngineTransformPoint(p->engine, source, &target, x, y, h, p->sourceAdditional, p->targetAdditional,
+                                p->heightModel, &own);
+  zone = target.zone;
   if (p->targetZone == NO_VALUE) p->foundZone = zone;
   if (result == PR_DONE) p->zonesUsed.Note(zone);
   p->pointX = *x, p->pointY = *y, p->pointH = *h;

@@ -11,15 +11,10 @@
 // angle format; inside, angles are radians.
 #pragma once
 
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
-
-class Transform;
-
-// The height the callback writes when the point moved but its height could
-// not be converted; the writers print it as "-".
-inline constexpr double kNoHeight = -9999.0;
 
 // The zones the transformed points of a run ended in: the first one and
 // whether another one followed. A file's projection file can describe one
@@ -89,18 +84,6 @@ void SwapAxes(double* x, double* y);
 // PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
 // failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
-
-// The engine call: the height first for a geocentric target, then the route,
-// then the height in the target system. On a route failure x, y, h are -1;
-// a height that cannot be converted (other than for want of an undulation,
-// PR_NO_UNDULATION) becomes kNoHeight and the point counts as transformed. With either
-// additional-system flag set nothing changes and the result is 0. own: the
-// country check's geographic coordinates of the point, for the route.
-int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
-                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
-                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel,
-                         OwnGeographic* own = nullptr);
 
 // A MapSheetTextFunc: the sheet of the point in the record's system and
 // scale; empty without a record or an engine, or when the computation fails.

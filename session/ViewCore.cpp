@@ -418,7 +418,7 @@ int COrbiqViewCore::TransformTextFile(const CPlainString& input, const CPlainStr
 
 // ---- single points ----
 
-int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text) {
+int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& /*text*/) {
   if (swap) SwapAxes(x, y);
   const bool planeSource = source.type == CT_XY && source.system >= CS_1930 && source.system <= CS_BESSEL;
   if (planeSource) {
@@ -430,11 +430,10 @@ int PointRoutine::Run(double* x, double* y, double* h, const CPlainString& text)
     InvalidatePoint(x, y, h);
     return PR_OUTSIDE;
   }
-  foundZone = target.zone;
+  Location moved = target;
   const int result =
-      EngineTransformPoint(engine, source.system, source.type, source.zoneWidth, source.heightSystem, target.system,
-                           target.type, target.zoneWidth, target.heightSystem, source.zone, &foundZone, x, y, h, text,
-                           source.additional, target.additional, -1, &own);
+      EngineTransformPoint(engine, source, &moved, x, y, h, source.additional, target.additional, -1, &own);
+  foundZone = moved.zone;
   // After a route failure the point is -1 throughout. Without an undulation
   // the position did move: it leaves in the output form like any other, so
   // writers never take radians for the output's angle format.
