@@ -14,21 +14,21 @@ void SwapAxes(double* x, double* y) {
 
 void TransformPointParams::ToInternal(double* x, double* y) const {
   if (swapInput) SwapAxes(x, y);
-  if (sourceCoordType == CT_BL) {
+  if (source.type == CT_BL) {
     *x = AngleToRadians(*x, inputAngleFormat);
     *y = AngleToRadians(*y, inputAngleFormat);
-  } else if (sourceCoordType != CT_XYZ) {
+  } else if (source.type != CT_XYZ) {
     *x = inputScaleX * *x + inputOffsetX;
     *y = inputScaleY * *y + inputOffsetY;
   }
 }
 
 void TransformPointParams::ToOutput(double* x, double* y) const {
-  if (targetCoordType == CT_BL) {
+  if (target.type == CT_BL) {
     *x = RadiansToAngle(*x, outputAngleFormat);
     *y = RadiansToAngle(*y, outputAngleFormat);
   }
-  if (targetCoordType != CT_XYZ) {
+  if (target.type != CT_XYZ) {
     *x = (*x - outputOffsetX) * outputScaleX;
     *y = (*y - outputOffsetY) * outputScaleY;
     if (swapOutput) SwapAxes(x, y);
@@ -38,31 +38,20 @@ void TransformPointParams::ToOutput(double* x, double* y) const {
 int TransformPointCallback(double* x, double* y, double* h, void* data) {
   auto* p = static_cast<TransformPointParams*>(data);
   p->ToInternal(x, y);
-  int zone = p->targetZone;
-  int result = PR_DONE;
   OwnGeographic own;
-  if ((p->sourceSystem != p->targetSystem || p->sourceCoordType != p->targetCoordType ||
-       p->sourceZoneWidth != p->targetZoneWidth || p->sourceZone != p->targetZone) &&
-      !IsInsideBulgaria(p->sourceSystem, p->sourceCoordType, p->sourceZoneWidth, p->sourceZone, *x, *y, *h, &own)) {
+  if ((p->source.system != p->target.system || p->source.type != p->target.type ||
+       p->source.zoneWidth != p->target.zoneWidth || p->source.zone != p->target.zone) &&
+      !IsInsideBulgaria(p->source.system, p->source.type, p->source.zoneWidth, p->source.zone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     p->pointX = *x, p->pointY = *y, p->pointH = *h;
     p->pointZone = NO_VALUE;
     return PR_OUTSIDE;
   }
-  const Location source{.system = p->sourceSystem,
-                        .type = p->sourceCoordType,
-                        .zoneWidth = p->sourceZoneWidth,
-                        .zone = p->sourceZone,
-                        .heightSystem = p->sourceHeightSystem};
-  Location target{.system = p->targetSystem,
-                  .type = p->targetCoordType,
-                  .zoneWidth = p->targetZoneWidth,
-                  .zone = zone,
-                  .heightSystem = p->targetHeightSystem};
-  result = EngineTransformPoint(p->engine, source, &target, x, y, h, p->sourceAdditional, p->targetAdditional,
-                                p->heightModel, &own);
-  zone = target.zone;
-  if (p->targetZone == NO_VALUE) p->foundZone = zone;
+  Location target = p->target;  // its zone becomes the zone the point used
+  const int result = EngineTransformPoint(p->engine, p->source, &target, x, y, h, p->sourceAdditional,
+                                          p->targetAdditional, p->heightModel, &own);
+  const int zone = target.zone;
+  if (p->target.zone == NO_VALUE) p->foundZone = zone;
   if (result == PR_DONE) p->zonesUsed.Note(zone);
   p->pointX = *x, p->pointY = *y, p->pointH = *h;
   p->pointZone = zone;

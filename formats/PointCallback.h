@@ -4,7 +4,7 @@
 // order, and the map-sheet callback of the point text transformer.
 //
 //     TransformPointParams params;          // defaults
-//     params.engine = &engine; params.sourceSystem = CS_1970; ...
+//     params.engine = &engine; params.source.system = CS_1970; ...
 //     SetPointCallback(transformer, TransformPointCallback, &params);
 //
 // Geographic input comes in the input angle format and leaves in the output
@@ -37,16 +37,10 @@ struct UsedZones {
 
 struct TransformPointParams {
   Transform* engine = nullptr;
-  int sourceSystem = 2;
-  int targetSystem = 6;
-  int sourceCoordType = 0;
-  int targetCoordType = 3;
-  int sourceZoneWidth = 0;
-  int targetZoneWidth = 1;
-  int sourceHeightSystem = 0;
-  int targetHeightSystem = 1;
-  int sourceZone = 3;        // zone or base meridian of the input
-  int targetZone = 35;       // NO_VALUE asks the engine to choose
+  // The sides; the source zone is the input's zone or base meridian, a
+  // target zone of NO_VALUE asks the engine to choose.
+  Location source{.system = 2, .type = 0, .zoneWidth = 0, .zone = 3, .heightSystem = 0};
+  Location target{.system = 6, .type = 3, .zoneWidth = 1, .zone = 35, .heightSystem = 1};
   int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
   UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:

@@ -262,16 +262,8 @@ void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, cons
                      const RunOptions& options, TransformPointParams& p) {
   p.Init();
   p.engine = app ? app->Engine.get() : nullptr;
-  p.sourceSystem = source.system;
-  p.sourceCoordType = source.type;
-  p.sourceZoneWidth = source.zoneWidth;
-  p.sourceHeightSystem = source.heightSystem;
-  p.sourceZone = source.zone;
-  p.targetSystem = target.system;
-  p.targetCoordType = target.type;
-  p.targetZoneWidth = target.zoneWidth;
-  p.targetHeightSystem = target.heightSystem;
-  p.targetZone = target.zone;
+  p.source = source;
+  p.target = target;
   p.foundZone = target.zone;
   p.sourceAdditional = source.additional;
   p.targetAdditional = target.additional;
@@ -555,7 +547,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
       note(kx::TextId::PrjSeveralZones);
       return;
     }
-    zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
+    zone = params.zonesUsed.None() ? params.target.zone : params.zonesUsed.first;
   }
   prj.wktFlavour = flavour;
   PrjFileInfoSetSystem(&prj, run.target.system, run.target.type, run.target.zoneWidth, run.target.heightSystem, zone,

@@ -564,7 +564,7 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
 // with the given target zone.
 TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones) {
   TransformPointParams params;
-  params.targetZone = params.foundZone = targetZone;
+  params.target.zone = params.foundZone = targetZone;
   params.outputAngleFormat = AF_DDD;
   for (int zone : zones) params.zonesUsed.Note(zone);
   return params;

@@ -212,10 +212,10 @@ bool ParseSides(const std::vector<std::string_view>& t, Side* from, Side* to) {
 TransformPointParams FileRunParams(::Transform& engine, const Side& from, const Side& to) {
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
+  params.source.system = from.system, params.source.type = from.type, params.source.zoneWidth = from.zoneWidth;
+  params.source.zone = from.zone, params.source.heightSystem = from.heightSystem;
+  params.target.system = to.system, params.target.type = to.type, params.target.zoneWidth = to.zoneWidth;
+  params.target.zone = params.foundZone = to.zone, params.target.heightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
   return params;
 }
@@ -331,10 +331,10 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   }
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
+  params.source.system = from.system, params.source.type = from.type, params.source.zoneWidth = from.zoneWidth;
+  params.source.zone = from.zone, params.source.heightSystem = from.heightSystem;
+  params.target.system = to.system, params.target.type = to.type, params.target.zoneWidth = to.zoneWidth;
+  params.target.zone = params.foundZone = to.zone, params.target.heightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
 
   TextFileTransformer transformer;
