@@ -96,9 +96,10 @@ bool COrbiqView::OnCommand(int id, long long argument) {
     case WM_TRANSFORM_APP_POINT:
       if (app) {
         auto& p = app->StoredPoint;
-        if (core_.Settings().source.type == CT_BL) {
-          p.x = AngleToRadians(p.x, core_.Settings().source.angleFormat);
-          p.y = AngleToRadians(p.y, core_.Settings().source.angleFormat);
+        const WorkingSide& source = core_.Settings().source;
+        if (source.type == CT_BL) {
+          p.x = AngleToRadians(p.x, source.angleFormat);
+          p.y = AngleToRadians(p.y, source.angleFormat);
         }
         core_.TransformPointWithSettings(&p.x, &p.y, &p.h, CPlainString(""));
       }
@@ -107,19 +108,17 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       lastResult_ = 1;
       if (!app) return true;
       auto& p = app->StoredPoint;
-      int zone = core_.Settings().target.zone;
-      if (TransformPoint(core_.Settings().source.system, core_.Settings().source.type,
-                         core_.Settings().source.zoneWidth, core_.Settings().target.system,
-                         core_.Settings().target.type, core_.Settings().target.zoneWidth, core_.Settings().source.zone,
-                         &zone, p.engineFlag, &p.x, &p.y, &p.h, false) != 0)
+      const WorkingSide& source = core_.Settings().source;
+      const WorkingSide& target = core_.Settings().target;
+      int zone = target.zone;
+      if (TransformPoint(source.system, source.type, source.zoneWidth, target.system, target.type, target.zoneWidth,
+                         source.zone, &zone, p.engineFlag, &p.x, &p.y, &p.h, false) != 0)
         return true;
       if (!app->Engine) return true;
-      lastResult_ =
-          app->Engine->TransformHeight(core_.Settings().target.system, core_.Settings().target.type,
-                                       core_.Settings().target.zoneWidth, zone, core_.Settings().source.heightSystem,
-                                       core_.Settings().target.heightSystem, &p.x, &p.y, &p.h, -1) != 0
-              ? 1
-              : 0;
+      lastResult_ = app->Engine->TransformHeight(target.system, target.type, target.zoneWidth, zone,
+                                                 source.heightSystem, target.heightSystem, &p.x, &p.y, &p.h, -1) != 0
+                        ? 1
+                        : 0;
       return true;
     }
     case WM_DETECT_1970_ZONE:
@@ -271,10 +270,11 @@ void COrbiqView::OnNomenclature() {
   CNomenklature dlg(this);
   dlg.m_language = English();
   dlg.m_scale = 26;
-  dlg.m_system = core_.Settings().source.system;
-  dlg.m_coordType = core_.Settings().source.type;
-  dlg.m_zoneWidth = core_.Settings().source.zoneWidth;
-  dlg.m_zone = core_.Settings().source.zone;
-  dlg.m_angleFormat = core_.Settings().source.angleFormat;
+  const WorkingSide& source = core_.Settings().source;
+  dlg.m_system = source.system;
+  dlg.m_coordType = source.type;
+  dlg.m_zoneWidth = source.zoneWidth;
+  dlg.m_zone = source.zone;
+  dlg.m_angleFormat = source.angleFormat;
   DialogHooks().RunNomenklature(dlg);
 }

@@ -75,23 +75,23 @@ bool WholeDecimal(std::string_view t, double* value) {
 }  // namespace
 
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDefinedFormat, int english) {
+  const WorkingSide& src = v.Settings().source;
+  const WorkingSide& dst = v.Settings().target;
   std::vector<SettingsGridRow> rows;
-  rows.push_back({T(kx::TextId::PageRowCoordSystem, english), SystemName(v.Settings().source.system, english),
-                  SystemName(v.Settings().target.system, english)});
-  rows.push_back({T(kx::TextId::PageRowEllipsoid, english),
-                  TranslateEllipsoidName(v.Settings().source.ellipsoid, english),
-                  TranslateEllipsoidName(v.Settings().target.ellipsoid, english)});
-  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(v.Settings().source.zoneWidth, english),
-                  ZoneWidthName(v.Settings().target.zoneWidth, english)});
-  rows.push_back({T(kx::TextId::PageRowZone, english), FormatAutoInt(v.Settings().source.zone, english),
-                  FormatAutoInt(v.Settings().target.zone, english)});
-  rows.push_back({T(kx::TextId::PageRowCoordType, english), CoordTypeName(v.Settings().source.type, english),
-                  CoordTypeName(v.Settings().target.type, english)});
-  rows.push_back({T(kx::TextId::PageRowHeightSystem, english),
-                  HeightSystemName(v.Settings().source.heightSystem, english),
-                  HeightSystemName(v.Settings().target.heightSystem, english)});
-  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(v.Settings().source.angleFormat, english),
-                  AngleFormatName(v.Settings().target.angleFormat, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowCoordSystem, english), SystemName(src.system, english), SystemName(dst.system, english)});
+  rows.push_back({T(kx::TextId::PageRowEllipsoid, english), TranslateEllipsoidName(src.ellipsoid, english),
+                  TranslateEllipsoidName(dst.ellipsoid, english)});
+  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(src.zoneWidth, english),
+                  ZoneWidthName(dst.zoneWidth, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowZone, english), FormatAutoInt(src.zone, english), FormatAutoInt(dst.zone, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowCoordType, english), CoordTypeName(src.type, english), CoordTypeName(dst.type, english)});
+  rows.push_back({T(kx::TextId::PageRowHeightSystem, english), HeightSystemName(src.heightSystem, english),
+                  HeightSystemName(dst.heightSystem, english)});
+  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(src.angleFormat, english),
+                  AngleFormatName(dst.angleFormat, english)});
   const CPlainString format =
       FileFormatName(v.InputFormat) +
       T(useDefinedFormat ? kx::TextId::PageFormatUserDefined : kx::TextId::PageFormatDefault, english);
@@ -280,16 +280,17 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
 
 SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xText, const CPlainString& yText,
                                        const CPlainString& hText, int english) {
+  const WorkingSettings& w = v.Settings();
   SinglePointResult r;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.Settings().source.type, v.Settings().source.angleFormat, values, &r, english)) return r;
+  if (!ReadPointFields(texts, w.source.type, w.source.angleFormat, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   // Zero is the engine's "no height"; the third value of a geocentric side
   // is Z and always counts.
-  const bool heightGiven = h != 0.0 || v.Settings().source.type == CT_XYZ || v.Settings().target.type == CT_XYZ;
-  r.inputSheet = GetMapSheet(v.Settings().source.system, v.Settings().source.type, v.Settings().source.zoneWidth,
-                             v.Settings().source.zone, kSheetScale, x, y, h, 3);
+  const bool heightGiven = h != 0.0 || w.source.type == CT_XYZ || w.target.type == CT_XYZ;
+  r.inputSheet =
+      GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   r.status = SinglePointStatus(r.code, heightGiven, english);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
@@ -297,28 +298,29 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
     return r;
   }
   r.heightConverted = r.code == PR_DONE && heightGiven;
-  r.output[0] = CoordinateText(x, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
-  r.output[1] = CoordinateText(y, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
-  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Settings().decimals, v.Settings().target.type));
+  r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
+  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(w.decimals, w.target.type));
   double sx = x, sy = y;
-  if (v.Settings().target.type == CT_BL) {
-    sx = AngleToRadians(x, v.Settings().target.angleFormat);
-    sy = AngleToRadians(y, v.Settings().target.angleFormat);
+  if (w.target.type == CT_BL) {
+    sx = AngleToRadians(x, w.target.angleFormat);
+    sy = AngleToRadians(y, w.target.angleFormat);
   }
   // The zone the point went to (the chosen one unless it was automatic).
-  r.outputSheet = GetMapSheet(v.Settings().target.system, v.Settings().target.type, v.Settings().target.zoneWidth,
-                              v.FoundZone, kSheetScale, sx, sy, h, 3);
+  r.outputSheet =
+      GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 3);
   return r;
 }
 
 KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, const CPlainString& yText,
                                  const CPlainString& hText, int english) {
+  const WorkingSettings& w = v.Settings();
   KbdPointResult r;
   // A geographic source is read as degree texts whatever its angle format.
-  const int format = v.Settings().source.type == CT_BL ? AF_DMS_SYMBOLS : v.Settings().source.angleFormat;
+  const int format = w.source.type == CT_BL ? AF_DMS_SYMBOLS : w.source.angleFormat;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.Settings().source.type, format, values, &r, english)) return r;
+  if (!ReadPointFields(texts, w.source.type, format, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""));
   if (r.code != 0) {
@@ -327,14 +329,13 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
     return r;
   }
   double sx = x, sy = y;
-  if (v.Settings().target.type == CT_BL) {
-    sx = AngleToRadians(x, v.Settings().target.angleFormat);
-    sy = AngleToRadians(y, v.Settings().target.angleFormat);
+  if (w.target.type == CT_BL) {
+    sx = AngleToRadians(x, w.target.angleFormat);
+    sy = AngleToRadians(y, w.target.angleFormat);
   }
-  r.sheet = GetMapSheet(v.Settings().target.system, v.Settings().target.type, v.Settings().target.zoneWidth,
-                        v.FoundZone, kSheetScale, sx, sy, h, 2);
-  r.output[0] = CoordinateText(x, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
-  r.output[1] = CoordinateText(y, v.Settings().target.type, v.Settings().target.angleFormat, v.Settings().decimals);
-  r.output[2] = Fixed(h, v.Settings().target.type == CT_XYZ ? v.Settings().decimals : 3);
+  r.sheet = GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, sx, sy, h, 2);
+  r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[2] = Fixed(h, w.target.type == CT_XYZ ? w.decimals : 3);
   return r;
 }
