@@ -70,13 +70,17 @@ void COrbiqView::OnInitialUpdate() {
   sheet_->setFocus();
   if (frame_) frame_->UpdateTitle();
 
+  WorkingSettings working = core_.Settings();
   if (app_) {
-    core_.SourceAngleFormat = app_->AngleFormats[0];
-    core_.TargetAngleFormat = app_->AngleFormats[1];
+    working.source.angleFormat = app_->AngleFormats[0];
+    working.target.angleFormat = app_->AngleFormats[1];
   }
+  core_.SetSettings(working);
   RefreshLanguage();
-  core_.SourceEllipsoid = "GRS80";
-  core_.TargetEllipsoid = EllipsoidName(EL_KRASSOWSKY, English());
+  working = core_.Settings();
+  working.source.ellipsoid = "GRS80";
+  working.target.ellipsoid = EllipsoidName(EL_KRASSOWSKY, English());
+  core_.SetSettings(working);
   if (app_) {
     app_->ZoneLists.UtmZones = {CPlainString("34"), CPlainString("35")};
     app_->ZoneLists.Meridians6 = {CPlainString("21"), CPlainString("27")};
@@ -112,34 +116,15 @@ bool COrbiqView::OnOptions() {
   const int english = English();
   TransformSettings s;
   s.English = english;
-  s.GeoidModelFile = core_.GeoidModelFile;
-  s.SourceSystem = core_.SourceSystem;
-  s.TargetSystem = core_.TargetSystem;
-  s.SourceEllipsoid = EllipsoidCodeFromName(core_.SourceEllipsoid);
-  s.TargetEllipsoid = EllipsoidCodeFromName(core_.TargetEllipsoid);
-  s.SourceZone = core_.SourceZone;
-  s.TargetZone = core_.TargetZone;
-  s.SourceZoneWidth = core_.SourceZoneWidth;
-  s.TargetZoneWidth = core_.TargetZoneWidth;
-  s.SourceCoordType = core_.SourceType;
-  s.TargetCoordType = core_.TargetType;
-  s.SourceHeightSystem = core_.SourceHeightSystem;
-  s.TargetHeightSystem = core_.TargetHeightSystem;
-  s.DeriveHeightSystem = app_->DeriveHeightSystem;
-  s.SourceExtraNames = core_.SourceExtraNames;
-  s.TargetExtraNames = core_.TargetExtraNames;
-  s.SourceOffsetX = core_.SourceOffsetX;
-  s.SourceOffsetY = core_.SourceOffsetY;
-  s.TargetOffsetX = core_.TargetOffsetX;
-  s.TargetOffsetY = core_.TargetOffsetY;
+  WorkingToDialog(core_.Settings(), s);
+  // The dialog opens on the application's decimals and angle formats.
   s.Decimals = app_->DecimalPlaces;
   s.SourceAngleFormat = app_->AngleFormats[0];
   s.TargetAngleFormat = app_->AngleFormats[1];
+  s.DeriveHeightSystem = app_->DeriveHeightSystem;
   s.UtmZones = app_->ZoneLists.UtmZones;
   s.Meridians6 = app_->ZoneLists.Meridians6;
   s.Meridians3 = app_->ZoneLists.Meridians3;
-  s.SourceHemisphere = core_.SourceHemisphere;
-  s.TargetHemisphere = core_.TargetHemisphere;
   s.SystemsMask = static_cast<std::uint32_t>(app_->OptionsMask);
   s.Title = kx::Text(kx::TextId::PageOptionsTitle, english);
 
@@ -150,43 +135,24 @@ bool COrbiqView::OnOptions() {
   app_->SettingsChosen = 1;
   if (Transform* engine = app_->Engine.get()) {
     if (!s.GeoidModelFile.IsEmpty()) {
-      core_.GeoidModelFile = s.GeoidModelFile;
       engine->SetChosenGridFile(s.GeoidModelFile);
       if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(s.GeoidModelFile);
     } else {
-      core_.GeoidModelFile = "";
       engine->SetChosenGridFile(CPlainString(""));
       if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(engine->GetDefaultGridFile());
     }
-  } else {
-    core_.GeoidModelFile = s.GeoidModelFile;
   }
-  core_.SourceOffsetX = app_->Offsets[0] = s.SourceOffsetX;
-  core_.SourceOffsetY = app_->Offsets[1] = s.SourceOffsetY;
-  core_.TargetOffsetX = app_->Offsets[2] = s.TargetOffsetX;
-  core_.TargetOffsetY = app_->Offsets[3] = s.TargetOffsetY;
-  core_.SourceSystem = s.SourceSystem;
-  core_.TargetSystem = s.TargetSystem;
-  core_.SourceAdditional = s.SourceSystem >= 1000 ? 1 : 0;
-  core_.TargetAdditional = s.TargetSystem >= 1000 ? 1 : 0;
-  core_.SourceHeightSystem = s.SourceHeightSystem;
-  core_.TargetHeightSystem = s.TargetHeightSystem;
+  WorkingSettings working = core_.Settings();
+  WorkingFromDialog(s, english, working);
+  core_.SetSettings(working);
+  app_->Offsets[0] = s.SourceOffsetX;
+  app_->Offsets[1] = s.SourceOffsetY;
+  app_->Offsets[2] = s.TargetOffsetX;
+  app_->Offsets[3] = s.TargetOffsetY;
   app_->DeriveHeightSystem = s.DeriveHeightSystem;
-  core_.SourceHemisphere = s.SourceHemisphere;
-  core_.TargetHemisphere = s.TargetHemisphere;
-  core_.SourceEllipsoid = EllipsoidName(s.SourceEllipsoid, english);
-  core_.TargetEllipsoid = EllipsoidName(s.TargetEllipsoid, english);
-  core_.SourceZone = s.SourceZone;
-  core_.TargetZone = s.TargetZone;
-  core_.SourceZoneWidth = s.SourceZoneWidth;
-  core_.TargetZoneWidth = s.TargetZoneWidth;
-  core_.SourceType = s.SourceCoordType;
-  core_.TargetType = s.TargetCoordType;
-  core_.Decimals = app_->DecimalPlaces = s.Decimals;
-  core_.SourceAngleFormat = app_->AngleFormats[0] = s.SourceAngleFormat;
-  core_.TargetAngleFormat = app_->AngleFormats[1] = s.TargetAngleFormat;
-  core_.SourceExtraNames = s.SourceExtraNames;
-  core_.TargetExtraNames = s.TargetExtraNames;
+  app_->DecimalPlaces = s.Decimals;
+  app_->AngleFormats[0] = s.SourceAngleFormat;
+  app_->AngleFormats[1] = s.TargetAngleFormat;
   app_->ZoneLists.UtmZones = s.UtmZones;
   app_->ZoneLists.Meridians6 = s.Meridians6;
   app_->ZoneLists.Meridians3 = s.Meridians3;
@@ -199,8 +165,9 @@ void COrbiqView::OnDeveloperTest() {
   PrjFileInfo& prj = core_.Prj;
   PrjFileInfoReset(&prj);
   prj.wktFlavour = 1;
-  PrjFileInfoSetSystem(&prj, core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, core_.TargetHeightSystem,
-                       core_.TargetZone, core_.SourceAngleFormat);
+  PrjFileInfoSetSystem(&prj, core_.Settings().target.system, core_.Settings().target.type,
+                       core_.Settings().target.zoneWidth, core_.Settings().target.heightSystem,
+                       core_.Settings().target.zone, core_.Settings().source.angleFormat);
   // The system's name is the file's name, in the work folder: never in the
   // program's folder or wherever the process happens to stand.
   const CPlainString workFolder = app_ ? app_->TempDir : CPlainString("");

@@ -97,9 +97,10 @@ bool COrbiqView::OnCommand(int id, long long argument) {
     case WM_TRANSFORM_APP_POINT:
       if (app) {
         auto& p = app->StoredPoint;
-        if (core_.SourceType == CT_BL) {
-          p.x = AngleToRadians(p.x, core_.SourceAngleFormat);
-          p.y = AngleToRadians(p.y, core_.SourceAngleFormat);
+        const WorkingSide& source = core_.Settings().source;
+        if (source.type == CT_BL) {
+          p.x = AngleToRadians(p.x, source.angleFormat);
+          p.y = AngleToRadians(p.y, source.angleFormat);
         }
         core_.TransformPointWithSettings(&p.x, &p.y, &p.h, CPlainString(""));
       }
@@ -108,17 +109,17 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       lastResult_ = 1;
       if (!app) return true;
       auto& p = app->StoredPoint;
-      int zone = core_.TargetZone;
-      if (TransformPoint(core_.SourceSystem, core_.SourceType, core_.SourceZoneWidth, core_.TargetSystem,
-                         core_.TargetType, core_.TargetZoneWidth, core_.SourceZone, &zone, p.engineFlag, &p.x, &p.y,
-                         &p.h, false) != 0)
+      const WorkingSide& source = core_.Settings().source;
+      const WorkingSide& target = core_.Settings().target;
+      int zone = target.zone;
+      if (TransformPoint(source.system, source.type, source.zoneWidth, target.system, target.type, target.zoneWidth,
+                         source.zone, &zone, p.engineFlag, &p.x, &p.y, &p.h, false) != 0)
         return true;
       if (!app->Engine) return true;
-      lastResult_ =
-          app->Engine->TransformHeight(core_.TargetSystem, core_.TargetType, core_.TargetZoneWidth, zone,
-                                       core_.SourceHeightSystem, core_.TargetHeightSystem, &p.x, &p.y, &p.h, -1) != 0
-              ? 1
-              : 0;
+      lastResult_ = app->Engine->TransformHeight(target.system, target.type, target.zoneWidth, zone,
+                                                 source.heightSystem, target.heightSystem, &p.x, &p.y, &p.h, -1) != 0
+                        ? 1
+                        : 0;
       return true;
     }
     case WM_DETECT_1970_ZONE:
@@ -172,8 +173,8 @@ void COrbiqView::OnTransformCommand() {
     kbd_.m_outputY = core_.KeyboardTexts[4];
     kbd_.m_outputH = core_.KeyboardTexts[5];
     kbd_.m_mapSheet = core_.KeyboardTexts[6];
-    kbd_.m_inputType = core_.SourceType;
-    kbd_.m_outputType = core_.TargetType;
+    kbd_.m_inputType = core_.Settings().source.type;
+    kbd_.m_outputType = core_.Settings().target.type;
     if (dialogs_ && !kbd_.Exists()) dialogs_->ShowKbdInput(kbd_);
     return;
   }
@@ -272,10 +273,11 @@ void COrbiqView::OnNomenclature() {
   CNomenklature dlg(this);
   dlg.m_language = English();
   dlg.m_scale = 26;
-  dlg.m_system = core_.SourceSystem;
-  dlg.m_coordType = core_.SourceType;
-  dlg.m_zoneWidth = core_.SourceZoneWidth;
-  dlg.m_zone = core_.SourceZone;
-  dlg.m_angleFormat = core_.SourceAngleFormat;
+  const WorkingSide& source = core_.Settings().source;
+  dlg.m_system = source.system;
+  dlg.m_coordType = source.type;
+  dlg.m_zoneWidth = source.zoneWidth;
+  dlg.m_zone = source.zone;
+  dlg.m_angleFormat = source.angleFormat;
   if (dialogs_) dialogs_->RunNomenklature(dlg);
 }

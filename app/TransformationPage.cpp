@@ -472,7 +472,7 @@ void CTransformationPage::OnBrowse() {
   request.english = english;
   request.filter = BrowseFilter();
   request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter.View(), core->InputFormat) : 1;
-  request.swap = core->InputSwap;
+  request.swap = core->Settings().source.swap;
   request.showSwap = core->ShowSwapCheck;
   request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
   request.dxfTextValue = core->DxfTextValue;
@@ -480,7 +480,9 @@ void CTransformationPage::OnBrowse() {
     core->DxfTextFlag = request.dxfTextFlag;
     return;
   }
-  core->InputSwap = request.swap;
+  WorkingSettings settings = core->Settings();
+  settings.source.swap = request.swap;
+  core->SetSettings(settings);
   core->DxfTextFlag = request.dxfTextFlag;
   core->DxfTextValue = request.dxfTextValue;
   ClearRows();
@@ -551,7 +553,7 @@ void CTransformationPage::OnFileFormat() {
   const FileRowRecord* record = RowRecord(row);
   if (!record) return;
   app->DefinedFieldFormat.fileKind = record->InputFormat;
-  app->DefinedFieldFormat.coordType = core->SourceType;
+  app->DefinedFieldFormat.coordType = core->Settings().source.type;
   CAppDialogs* dialogs = Dialogs();
   if (!dialogs) return;
   FieldFormat copy;
@@ -587,9 +589,11 @@ void CTransformationPage::OnOutputFile() {
   request.showSwap = inputFormat_ == FF_ASCII ? 1 : 0;
   request.path = PathQ(fileGrid_->GetItemText(row, 1));
   while (true) {
-    request.swap = core->OutputSwap;
+    request.swap = core->Settings().target.swap;
     if (!dialogs->ChooseOutputFile(view_, request)) return;
-    core->OutputSwap = request.swap;
+    WorkingSettings settings = core->Settings();
+    settings.target.swap = request.swap;
+    core->SetSettings(settings);
     const CPlainString path = WithOutputExtension(PathP(request.path), outputFormat_);
     request.path = PathQ(path);
     FileRowRecord probe = *record;

@@ -57,9 +57,9 @@ void CTransformationPage::FillSettingsGrid() {
   }
   FitSettingsColumns(rows);
   const char* labels[3];
-  if (PointFieldLabels(core->SourceType, labels, english))
+  if (PointFieldLabels(core->Settings().source.type, labels, english))
     for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(kx::QStringFromCp1251(labels[i]));
-  if (PointFieldLabels(core->TargetType, labels, english))
+  if (PointFieldLabels(core->Settings().target.type, labels, english))
     for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(kx::QStringFromCp1251(labels[i]));
 }
 
@@ -204,8 +204,9 @@ void CTransformationPage::OnPastePoint() {
   const COrbiqAppState* app = App();
   CPlainString text;
   if (!core || !app || !app->SettingsChosen || !ClipboardText(&text)) return;
-  if (core->ProbePastedPoint(text, core->InputSwap, core->OutputSwap) != 5) return;
-  const std::vector<CPlainString> fields = SplitPastedPoint(text, core->SourceType, core->SourceAngleFormat);
+  if (core->ProbePastedPoint(text, core->Settings().source.swap, core->Settings().target.swap) != 5) return;
+  const std::vector<CPlainString> fields =
+      SplitPastedPoint(text, core->Settings().source.type, core->Settings().source.angleFormat);
   if (fields.size() < 2) return;
   coordEdits_[0]->setText(kx::QStringFromCp1251(fields[0]));
   coordEdits_[1]->setText(kx::QStringFromCp1251(fields[1]));
@@ -238,7 +239,7 @@ void CTransformationPage::OnClipboardTransform() {
   }
   COrbiqViewCore* core = Core();
   if (!core) return;
-  if (core->TransformClipboardText(text, core->InputSwap, core->OutputSwap)) {
+  if (core->TransformClipboardText(text, core->Settings().source.swap, core->Settings().target.swap)) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
     if (offered) SetClipboardText(text);
     SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardComplete, english)));

@@ -117,9 +117,9 @@ struct Zone5Points {
 TransformPointParams TypicalRoute() {
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = CS_1970, p.sourceCoordType = CT_XY, p.sourceZoneWidth = ZW_3DEGREE, p.sourceZone = 5;
-  p.targetSystem = CS_BGS2005, p.targetCoordType = CT_UTM, p.targetZoneWidth = ZW_6DEGREE, p.targetZone = 35;
-  p.sourceHeightSystem = HS_BALTIC, p.targetHeightSystem = HS_EVRF2007;
+  p.source.system = CS_1970, p.source.type = CT_XY, p.source.zoneWidth = ZW_3DEGREE, p.source.zone = 5;
+  p.target.system = CS_BGS2005, p.target.type = CT_UTM, p.target.zoneWidth = ZW_6DEGREE, p.target.zone = 35;
+  p.source.heightSystem = HS_BALTIC, p.target.heightSystem = HS_EVRF2007;
   return p;
 }
 
@@ -145,9 +145,9 @@ void BM_CallbackCctRoute(benchmark::State& state) {
   ResetRouteTables();
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = CS_1942_83, p.sourceCoordType = CT_XY, p.sourceZoneWidth = ZW_6DEGREE, p.sourceZone = 27;
-  p.targetSystem = CS_BGS2005, p.targetCoordType = CT_UTM, p.targetZoneWidth = ZW_6DEGREE, p.targetZone = 35;
-  p.sourceHeightSystem = p.targetHeightSystem = HS_NO_CONVERSION;
+  p.source.system = CS_1942_83, p.source.type = CT_XY, p.source.zoneWidth = ZW_6DEGREE, p.source.zone = 27;
+  p.target.system = CS_BGS2005, p.target.type = CT_UTM, p.target.zoneWidth = ZW_6DEGREE, p.target.zone = 35;
+  p.source.heightSystem = p.target.heightSystem = HS_NO_CONVERSION;
   int i = 0;
   for (auto _ : state) {
     double x = 4650000.0 + (i % 31) * 5413.37, y = 5380000.0 + (i / 31) * 6571.19, h = 100.0 + i;

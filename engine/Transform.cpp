@@ -197,3 +197,44 @@ bool ConvertHeightAt(int system, int coordType, int zoneWidth, int zone, int sou
 }
 
 }  // namespace
+
+int EngineTransformPoint(Transform* engine, const Location& source, Location* target, double* x, double* y, double* h,
+                         int sourceAdditional, int targetAdditional, int heightModel, OwnGeographic* own) {
+  if (sourceAdditional || targetAdditional) return PR_DONE;
+  if (engine) engine->Activate();  // the route runs on this engine's tables
+  const bool autoZone = target->system == CS_1970 && target->zone == NO_VALUE;
+  int sourceHeightSystem = source.heightSystem;
+  const int targetHeightSystem = target->heightSystem;
+  auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
+    return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,
+                                            ph, heightModel)
+                  : static_cast<int>(HR_NOT_INITIALISED);
+  };
+
+  // A geocentric target carries its height in its position: convert the
+  // height first, in the source system.
+  if (sourceHeightSystem != targetHeightSystem && target->type == CT_XYZ) {
+    double cx = *x, cy = *y, ch = *h;
+    if (height(source.system, source.type, source.zoneWidth, source.zone, &cx, &cy, &ch) == HR_DONE) {
+      *h = ch;
+      sourceHeightSystem = targetHeightSystem;
+    } else {
+      *x = *y = *h = -1;
+    }
+  }
+
+  Location moved = *target;
+  const int result = TransformPoint(source, &moved, x, y, h, autoZone, own);
+  if (result != PR_DONE) {
+    *x = *y = *h = -1;
+    return result;
+  }
+  target->zone = moved.zone;
+
+  const int heightResult = height(target->system, target->type, target->zoneWidth, target->zone, x, y, h);
+  if (heightResult == HR_DONE || heightResult == HR_NO_UNDULATION) return heightResult;
+  // The point moved; its height could not be had. A separate height is marked
+  // as missing rather than left as if it had been converted.
+  if (target->type != CT_XYZ) *h = kNoHeight;
+  return PR_DONE;
+}

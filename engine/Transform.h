@@ -98,3 +98,19 @@ class Transform {
 // when the point cannot be brought to ETRS89 geographic coordinates or back.
 bool ConvertHeight(Transform* transform, int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
                    int targetHeightSystem, double undulation, int geoidHeightCode, double* x, double* y, double* h);
+
+// The height a point call writes when the point moved but its height could
+// not be converted; the writers print it as "-".
+inline constexpr double kNoHeight = -9999.0;
+
+// The engine call of one point: the height first for a geocentric target,
+// then the route, then the height in the target system. target->zone is the
+// target zone (NO_VALUE asks for one; a 1970 target then takes the zone whose
+// area holds the point); after the move it holds the zone the point ended in.
+// On a route failure x, y, h are -1; a height that cannot be converted (other
+// than for want of an undulation, PR_NO_UNDULATION) becomes kNoHeight and the
+// point counts as transformed. With either additional-system flag set nothing
+// changes and the result is 0. own: the country check's geographic
+// coordinates of the point, for the route.
+int EngineTransformPoint(Transform* engine, const Location& source, Location* target, double* x, double* y, double* h,
+                         int sourceAdditional, int targetAdditional, int heightModel, OwnGeographic* own = nullptr);

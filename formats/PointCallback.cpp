@@ -14,69 +14,25 @@ void SwapAxes(double* x, double* y) {
 
 void TransformPointParams::ToInternal(double* x, double* y) const {
   if (swapInput) SwapAxes(x, y);
-  if (sourceCoordType == CT_BL) {
+  if (source.type == CT_BL) {
     *x = AngleToRadians(*x, inputAngleFormat);
     *y = AngleToRadians(*y, inputAngleFormat);
-  } else if (sourceCoordType != CT_XYZ) {
+  } else if (source.type != CT_XYZ) {
     *x = inputScaleX * *x + inputOffsetX;
     *y = inputScaleY * *y + inputOffsetY;
   }
 }
 
 void TransformPointParams::ToOutput(double* x, double* y) const {
-  if (targetCoordType == CT_BL) {
+  if (target.type == CT_BL) {
     *x = RadiansToAngle(*x, outputAngleFormat);
     *y = RadiansToAngle(*y, outputAngleFormat);
   }
-  if (targetCoordType != CT_XYZ) {
+  if (target.type != CT_XYZ) {
     *x = (*x - outputOffsetX) * outputScaleX;
     *y = (*y - outputOffsetY) * outputScaleY;
     if (swapOutput) SwapAxes(x, y);
   }
-}
-
-int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
-                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
-                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& /*logText*/, int sourceAdditional, int targetAdditional, int heightModel,
-                         OwnGeographic* own) {
-  if (sourceAdditional || targetAdditional) return PR_DONE;
-  if (engine) engine->Activate();  // the route runs on this engine's tables
-  const bool autoZone = targetSystem == CS_1970 && *targetZone == NO_VALUE;
-  auto height = [&](int system, int type, int width, int zone, double* px, double* py, double* ph) {
-    return engine ? engine->TransformHeight(system, type, width, zone, sourceHeightSystem, targetHeightSystem, px, py,
-                                            ph, heightModel)
-                  : static_cast<int>(HR_NOT_INITIALISED);
-  };
-
-  // A geocentric target carries its height in its position: convert the
-  // height first, in the source system.
-  if (sourceHeightSystem != targetHeightSystem && targetCoordType == CT_XYZ) {
-    double cx = *x, cy = *y, ch = *h;
-    if (height(sourceSystem, sourceCoordType, sourceZoneWidth, sourceZone, &cx, &cy, &ch) == HR_DONE) {
-      *h = ch;
-      sourceHeightSystem = targetHeightSystem;
-    } else {
-      *x = *y = *h = -1;
-    }
-  }
-
-  Location target{.system = targetSystem, .type = targetCoordType, .zoneWidth = targetZoneWidth, .zone = *targetZone};
-  const int moved = TransformPoint(
-      {.system = sourceSystem, .type = sourceCoordType, .zoneWidth = sourceZoneWidth, .zone = sourceZone}, &target, x,
-      y, h, autoZone, own);
-  if (moved == PR_DONE) *targetZone = target.zone;
-  if (moved != PR_DONE) {
-    *x = *y = *h = -1;
-    return moved;
-  }
-
-  const int heightResult = height(targetSystem, targetCoordType, targetZoneWidth, *targetZone, x, y, h);
-  if (heightResult == HR_DONE || heightResult == HR_NO_UNDULATION) return heightResult;
-  // The point moved; its height could not be had. A separate height is marked
-  // as missing rather than left as if it had been converted.
-  if (targetCoordType != CT_XYZ) *h = kNoHeight;
-  return PR_DONE;
 }
 
 namespace {
@@ -89,7 +45,7 @@ bool OffsetPlane(int system, int type) { return type == CT_XY && system >= CS_19
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h) {
   if (rules.viewSides) {
     if (p.swapInput) SwapAxes(x, y);
-    if (OffsetPlane(p.sourceSystem, p.sourceCoordType)) {
+    if (OffsetPlane(p.source.system, p.source.type)) {
       *x += p.inputOffsetX;
       *y += p.inputOffsetY;
     }
@@ -97,21 +53,20 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
     p.ToInternal(x, y);
   }
   OwnGeographic own;
-  const bool changesSide = p.sourceSystem != p.targetSystem || p.sourceCoordType != p.targetCoordType ||
-                           p.sourceZoneWidth != p.targetZoneWidth || p.sourceZone != p.targetZone;
+  const bool changesSide = p.source.system != p.target.system || p.source.type != p.target.type ||
+                           p.source.zoneWidth != p.target.zoneWidth || p.source.zone != p.target.zone;
   if ((rules.boundsAlways || changesSide) &&
-      !IsInsideBulgaria(p.sourceSystem, p.sourceCoordType, p.sourceZoneWidth, p.sourceZone, *x, *y, *h, &own)) {
+      !IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     p.pointX = *x, p.pointY = *y, p.pointH = *h;
     p.pointZone = NO_VALUE;
     return PR_OUTSIDE;
   }
-  int zone = p.targetZone;
-  const int result =
-      EngineTransformPoint(p.engine, p.sourceSystem, p.sourceCoordType, p.sourceZoneWidth, p.sourceHeightSystem,
-                           p.targetSystem, p.targetCoordType, p.targetZoneWidth, p.targetHeightSystem, p.sourceZone,
-                           &zone, x, y, h, p.logText, p.sourceAdditional, p.targetAdditional, p.heightModel, &own);
-  if (rules.zoneOfEveryPoint || p.targetZone == NO_VALUE) p.foundZone = zone;
+  Location target = p.target;  // its zone becomes the zone the point used
+  const int result = EngineTransformPoint(p.engine, p.source, &target, x, y, h, p.sourceAdditional, p.targetAdditional,
+                                          p.heightModel, &own);
+  const int zone = target.zone;
+  if (rules.zoneOfEveryPoint || p.target.zone == NO_VALUE) p.foundZone = zone;
   if (result == PR_DONE) p.zonesUsed.Note(zone);
   p.pointX = *x, p.pointY = *y, p.pointH = *h;
   p.pointZone = zone;
@@ -119,10 +74,10 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
   // the position did move: it leaves in the output form like any other.
   if (rules.failedAsLeft && result != PR_DONE && result != PR_NO_UNDULATION) return result;
   if (rules.viewSides) {
-    if (p.targetCoordType == CT_BL) {
+    if (p.target.type == CT_BL) {
       *x = RadiansToAngle(*x, p.outputAngleFormat);
       *y = RadiansToAngle(*y, p.outputAngleFormat);
-    } else if (OffsetPlane(p.targetSystem, p.targetCoordType)) {
+    } else if (OffsetPlane(p.target.system, p.target.type)) {
       *x -= p.outputOffsetX;
       *y -= p.outputOffsetY;
     }

@@ -4,22 +4,17 @@
 // order, and the map-sheet callback of the point text transformer.
 //
 //     TransformPointParams params;          // defaults
-//     params.engine = &engine; params.sourceSystem = CS_1970; ...
+//     params.engine = &engine; params.source.system = CS_1970; ...
 //     SetPointCallback(transformer, TransformPointCallback, &params);
 //
 // Geographic input comes in the input angle format and leaves in the output
 // angle format; inside, angles are radians.
 #pragma once
 
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
-
-class Transform;
-
-// The height the callback writes when the point moved but its height could
-// not be converted; the writers print it as "-".
-inline constexpr double kNoHeight = -9999.0;
 
 // The zones the transformed points of a run ended in: the first one and
 // whether another one followed. A file's projection file can describe one
@@ -42,16 +37,10 @@ struct UsedZones {
 
 struct TransformPointParams {
   Transform* engine = nullptr;
-  int sourceSystem = 2;
-  int targetSystem = 6;
-  int sourceCoordType = 0;
-  int targetCoordType = 3;
-  int sourceZoneWidth = 0;
-  int targetZoneWidth = 1;
-  int sourceHeightSystem = 0;
-  int targetHeightSystem = 1;
-  int sourceZone = 3;        // zone or base meridian of the input
-  int targetZone = 35;       // NO_VALUE asks the engine to choose
+  // The sides; the source zone is the input's zone or base meridian, a
+  // target zone of NO_VALUE asks the engine to choose.
+  Location source{.system = 2, .type = 0, .zoneWidth = 0, .zone = 3, .heightSystem = 0};
+  Location target{.system = 6, .type = 3, .zoneWidth = 1, .zone = 35, .heightSystem = 1};
   int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
   UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
@@ -125,18 +114,6 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
 // PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
 // failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
-
-// The engine call: the height first for a geocentric target, then the route,
-// then the height in the target system. On a route failure x, y, h are -1;
-// a height that cannot be converted (other than for want of an undulation,
-// PR_NO_UNDULATION) becomes kNoHeight and the point counts as transformed. With either
-// additional-system flag set nothing changes and the result is 0. own: the
-// country check's geographic coordinates of the point, for the route.
-int EngineTransformPoint(Transform* engine, int sourceSystem, int sourceCoordType, int sourceZoneWidth,
-                         int sourceHeightSystem, int targetSystem, int targetCoordType, int targetZoneWidth,
-                         int targetHeightSystem, int sourceZone, int* targetZone, double* x, double* y, double* h,
-                         const CPlainString& logText, int sourceAdditional, int targetAdditional, int heightModel,
-                         OwnGeographic* own = nullptr);
 
 // A MapSheetTextFunc: the sheet of the point in the record's system and
 // scale; empty without a record or an engine, or when the computation fails.

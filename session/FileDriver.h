@@ -17,12 +17,7 @@
 #include "session/AppState.h"
 #include "session/DialogService.h"
 #include "session/FormatInfo.h"
-
-// One side of a transformation: what a run reads and the log describes. The
-// system is a CoordSystem, 1000 and above an additional system.
-struct SideSettings : Location {
-  int additional = 0;  // the system is one of the options dialog's additional systems
-};
+#include "session/WorkingSettings.h"
 
 // What a run takes of the view's options, copied when the run starts.
 struct RunOptions {

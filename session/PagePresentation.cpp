@@ -75,21 +75,23 @@ bool WholeDecimal(std::string_view t, double* value) {
 }  // namespace
 
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDefinedFormat, int english) {
+  const WorkingSide& src = v.Settings().source;
+  const WorkingSide& dst = v.Settings().target;
   std::vector<SettingsGridRow> rows;
-  rows.push_back({T(kx::TextId::PageRowCoordSystem, english), SystemName(v.SourceSystem, english),
-                  SystemName(v.TargetSystem, english)});
-  rows.push_back({T(kx::TextId::PageRowEllipsoid, english), TranslateEllipsoidName(v.SourceEllipsoid, english),
-                  TranslateEllipsoidName(v.TargetEllipsoid, english)});
-  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(v.SourceZoneWidth, english),
-                  ZoneWidthName(v.TargetZoneWidth, english)});
-  rows.push_back({T(kx::TextId::PageRowZone, english), FormatAutoInt(v.SourceZone, english),
-                  FormatAutoInt(v.TargetZone, english)});
-  rows.push_back({T(kx::TextId::PageRowCoordType, english), CoordTypeName(v.SourceType, english),
-                  CoordTypeName(v.TargetType, english)});
-  rows.push_back({T(kx::TextId::PageRowHeightSystem, english), HeightSystemName(v.SourceHeightSystem, english),
-                  HeightSystemName(v.TargetHeightSystem, english)});
-  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(v.SourceAngleFormat, english),
-                  AngleFormatName(v.TargetAngleFormat, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowCoordSystem, english), SystemName(src.system, english), SystemName(dst.system, english)});
+  rows.push_back({T(kx::TextId::PageRowEllipsoid, english), TranslateEllipsoidName(src.ellipsoid, english),
+                  TranslateEllipsoidName(dst.ellipsoid, english)});
+  rows.push_back({T(kx::TextId::PageRowZoneWidth, english), ZoneWidthName(src.zoneWidth, english),
+                  ZoneWidthName(dst.zoneWidth, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowZone, english), FormatAutoInt(src.zone, english), FormatAutoInt(dst.zone, english)});
+  rows.push_back(
+      {T(kx::TextId::PageRowCoordType, english), CoordTypeName(src.type, english), CoordTypeName(dst.type, english)});
+  rows.push_back({T(kx::TextId::PageRowHeightSystem, english), HeightSystemName(src.heightSystem, english),
+                  HeightSystemName(dst.heightSystem, english)});
+  rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(src.angleFormat, english),
+                  AngleFormatName(dst.angleFormat, english)});
   const CPlainString format =
       FileFormatName(v.InputFormat) +
       T(useDefinedFormat ? kx::TextId::PageFormatUserDefined : kx::TextId::PageFormatDefault, english);
@@ -278,15 +280,17 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
 
 SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xText, const CPlainString& yText,
                                        const CPlainString& hText, int english) {
+  const WorkingSettings& w = v.Settings();
   SinglePointResult r;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.SourceType, v.SourceAngleFormat, values, &r, english)) return r;
+  if (!ReadPointFields(texts, w.source.type, w.source.angleFormat, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   // Zero is the engine's "no height"; the third value of a geocentric side
   // is Z and always counts.
-  const bool heightGiven = h != 0.0 || v.SourceType == CT_XYZ || v.TargetType == CT_XYZ;
-  r.inputSheet = GetMapSheet(v.SourceSystem, v.SourceType, v.SourceZoneWidth, v.SourceZone, kSheetScale, x, y, h, 3);
+  const bool heightGiven = h != 0.0 || w.source.type == CT_XYZ || w.target.type == CT_XYZ;
+  r.inputSheet =
+      GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
   r.status = SinglePointStatus(r.code, heightGiven, english);
@@ -295,24 +299,25 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
     return r;
   }
   r.heightConverted = r.code == PR_DONE && heightGiven;
-  r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(v.Decimals, v.TargetType));
+  r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
+  if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(w.decimals, w.target.type));
   // The sheet of the point as the engine left it, in the zone it went to
   // (the chosen one unless it was automatic).
   r.outputSheet =
-      GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 3);
+      GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 3);
   return r;
 }
 
 KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, const CPlainString& yText,
                                  const CPlainString& hText, int english) {
+  const WorkingSettings& w = v.Settings();
   KbdPointResult r;
   // A geographic source is read as degree texts whatever its angle format.
-  const int format = v.SourceType == CT_BL ? AF_DMS_SYMBOLS : v.SourceAngleFormat;
+  const int format = w.source.type == CT_BL ? AF_DMS_SYMBOLS : w.source.angleFormat;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, v.SourceType, format, values, &r, english)) return r;
+  if (!ReadPointFields(texts, w.source.type, format, values, &r, english)) return r;
   double x = values[0], y = values[1], h = values[2];
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
@@ -322,9 +327,9 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
     return r;
   }
   r.sheet =
-      GetMapSheet(v.TargetSystem, v.TargetType, v.TargetZoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 2);
-  r.output[0] = CoordinateText(x, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[1] = CoordinateText(y, v.TargetType, v.TargetAngleFormat, v.Decimals);
-  r.output[2] = Fixed(h, v.TargetType == CT_XYZ ? v.Decimals : 3);
+      GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 2);
+  r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
+  r.output[2] = Fixed(h, w.target.type == CT_XYZ ? w.decimals : 3);
   return r;
 }

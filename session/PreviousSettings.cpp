@@ -11,32 +11,10 @@
 
 namespace {
 
-struct SideFields {
-  int* system;
-  int* type;
-  int* zoneWidth;
-  int* zone;
-  CPlainString* ellipsoid;
-  int* height;
-  int* hemisphere;
-  int* additional;
-  int* angleFormat;
-};
-
-SideFields Source(COrbiqViewCore& v) {
-  return {&v.SourceSystem,       &v.SourceType,       &v.SourceZoneWidth,  &v.SourceZone,       &v.SourceEllipsoid,
-          &v.SourceHeightSystem, &v.SourceHemisphere, &v.SourceAdditional, &v.SourceAngleFormat};
-}
-
-SideFields Target(COrbiqViewCore& v) {
-  return {&v.TargetSystem,       &v.TargetType,       &v.TargetZoneWidth,  &v.TargetZone,       &v.TargetEllipsoid,
-          &v.TargetHeightSystem, &v.TargetHemisphere, &v.TargetAdditional, &v.TargetAngleFormat};
-}
-
-CPlainString SideLine(const SideFields& s) {
+CPlainString SideLine(const WorkingSide& s) {
   CPlainString line;
-  line.Format("%d;%d;%d;%d;%d;%d;%d;%d;%d\n", *s.system, *s.type, *s.zoneWidth, *s.zone,
-              EllipsoidCodeFromName(*s.ellipsoid), *s.height, *s.hemisphere, *s.additional ? 1 : 0, *s.angleFormat);
+  line.Format("%d;%d;%d;%d;%d;%d;%d;%d;%d\n", s.system, s.type, s.zoneWidth, s.zone, EllipsoidCodeFromName(s.ellipsoid),
+              s.heightSystem, s.hemisphere, s.additional ? 1 : 0, s.angleFormat);
   return line;
 }
 
@@ -55,16 +33,16 @@ void Fields(std::string line, TokenArray& fields) {
   SplitIntoList(text, CPlainString(";"), fields);
 }
 
-void ReadSide(const TokenArray& f, const SideFields& s, int language) {
-  *s.system = Integer(*f.GetAt(0));
-  *s.type = Integer(*f.GetAt(1));
-  *s.zoneWidth = Integer(*f.GetAt(2));
-  *s.zone = Integer(*f.GetAt(3));
-  *s.ellipsoid = EllipsoidName(Integer(*f.GetAt(4)), language);
-  *s.height = Integer(*f.GetAt(5));
-  *s.hemisphere = Integer(*f.GetAt(6));
-  *s.additional = Integer(*f.GetAt(7)) == 1 ? 1 : 0;
-  *s.angleFormat = Integer(*f.GetAt(8));
+void ReadSide(const TokenArray& f, WorkingSide& s, int language) {
+  s.system = Integer(*f.GetAt(0));
+  s.type = Integer(*f.GetAt(1));
+  s.zoneWidth = Integer(*f.GetAt(2));
+  s.zone = Integer(*f.GetAt(3));
+  s.ellipsoid = EllipsoidName(Integer(*f.GetAt(4)), language);
+  s.heightSystem = Integer(*f.GetAt(5));
+  s.hemisphere = Integer(*f.GetAt(6));
+  s.additional = Integer(*f.GetAt(7)) == 1 ? 1 : 0;
+  s.angleFormat = Integer(*f.GetAt(8));
 }
 
 }  // namespace
@@ -72,8 +50,8 @@ void ReadSide(const TokenArray& f, const SideFields& s, int language) {
 bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
                            const std::vector<const FileRowRecord*>& rows) {
   if (path.IsEmpty()) return false;
-  auto& v = const_cast<COrbiqViewCore&>(view);  // the side tables take pointers; nothing is changed
-  std::string text = std::string(SideLine(Source(v)).View()) + std::string(SideLine(Target(v)).View());
+  const WorkingSettings& settings = view.Settings();
+  std::string text = std::string(SideLine(settings.source).View()) + std::string(SideLine(settings.target).View());
   for (std::size_t i = 0; i < view.Files.size() && i < rows.size(); ++i) {
     const FileRowRecord* r = rows[i];
     if (!r) continue;
@@ -123,7 +101,9 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::v
         ok = false;
         break;
       }
-      ReadSide(fields, lineNumber == 1 ? Source(view) : Target(view), language);
+      WorkingSettings settings = view.Settings();
+      ReadSide(fields, lineNumber == 1 ? settings.source : settings.target, language);
+      view.SetSettings(settings);
       if (lineNumber == 2) {
         view.Files.clear();
         rows.clear();

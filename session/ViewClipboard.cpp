@@ -22,11 +22,11 @@ void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams
     t.logPath = view.LogFile;
   }
   t.english = view.App() && view.App()->engbul == 1 ? 1 : 0;
-  t.decimals = view.Decimals;
-  t.sourceCoordType = view.SourceType;
-  t.targetCoordType = view.TargetType;
-  t.inputAngleFormat = view.SourceAngleFormat;
-  t.outputAngleFormat = view.TargetAngleFormat;
+  t.decimals = view.Settings().decimals;
+  t.sourceCoordType = view.Settings().source.type;
+  t.targetCoordType = view.Settings().target.type;
+  t.inputAngleFormat = view.Settings().source.angleFormat;
+  t.outputAngleFormat = view.Settings().target.angleFormat;
   t.rowsHaveNames = 0;
 
   view.FillTextPointParams(params, inputSwap, outputSwap);

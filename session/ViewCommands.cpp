@@ -56,8 +56,8 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
     row.InputPath = input;
     row.OutputPath = std::move(output);
     if (view.InputFormat == FF_ASCII) {
-      row.InputSwap = view.InputSwap;
-      row.OutputSwap = view.OutputSwap;
+      row.InputSwap = view.Settings().source.swap;
+      row.OutputSwap = view.Settings().target.swap;
     }
     row.WriteMapSheet = writeMapSheet;
     rows.Add(row);

@@ -37,16 +37,16 @@ CPlainString DateLine(const char* format, const kx::LocalDateTime& t) {
 
 COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(DefaultFileDrivers()) {
   if (app_) {
-    Decimals = app_->DecimalPlaces;
+    settings_.decimals = app_->DecimalPlaces;
     SuffixText = app_->str_suffix;
     SuffixMode = app_->suffix;
     FolderMode = app_->folder_suffix;
-    SourceAngleFormat = app_->AngleFormats[0];
-    TargetAngleFormat = app_->AngleFormats[1];
-    SourceOffsetX = app_->Offsets[0];
-    SourceOffsetY = app_->Offsets[1];
-    TargetOffsetX = app_->Offsets[2];
-    TargetOffsetY = app_->Offsets[3];
+    settings_.source.angleFormat = app_->AngleFormats[0];
+    settings_.target.angleFormat = app_->AngleFormats[1];
+    settings_.source.offsetX = app_->Offsets[0];
+    settings_.source.offsetY = app_->Offsets[1];
+    settings_.target.offsetX = app_->Offsets[2];
+    settings_.target.offsetY = app_->Offsets[3];
   }
   RunSource = SourceSide();
   RunTarget = TargetSide();
@@ -55,13 +55,9 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
 
 COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
 
-SideSettings COrbiqViewCore::SourceSide() const {
-  return {{SourceSystem, SourceType, SourceZoneWidth, SourceZone, SourceHeightSystem}, SourceAdditional};
-}
+SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side(); }
 
-SideSettings COrbiqViewCore::TargetSide() const {
-  return {{TargetSystem, TargetType, TargetZoneWidth, TargetZone, TargetHeightSystem}, TargetAdditional};
-}
+SideSettings COrbiqViewCore::TargetSide() const { return settings_.target.Side(); }
 
 void COrbiqViewCore::SetFileDriver(std::shared_ptr<const FileDriver> driver) {
   if (!driver) return;
@@ -81,15 +77,15 @@ const FileDriver* COrbiqViewCore::FindFileDriver(int code) const {
 
 RunOptions COrbiqViewCore::Options() const {
   RunOptions o;
-  o.decimals = Decimals;
-  o.sourceAngleFormat = SourceAngleFormat;
-  o.targetAngleFormat = TargetAngleFormat;
-  o.sourceOffsetX = SourceOffsetX;
-  o.sourceOffsetY = SourceOffsetY;
-  o.targetOffsetX = TargetOffsetX;
-  o.targetOffsetY = TargetOffsetY;
+  o.decimals = settings_.decimals;
+  o.sourceAngleFormat = settings_.source.angleFormat;
+  o.targetAngleFormat = settings_.target.angleFormat;
+  o.sourceOffsetX = settings_.source.offsetX;
+  o.sourceOffsetY = settings_.source.offsetY;
+  o.targetOffsetX = settings_.target.offsetX;
+  o.targetOffsetY = settings_.target.offsetY;
   o.dxfRotation = DxfTextValue;
-  o.swapCheck = InputSwap;
+  o.swapCheck = settings_.source.swap;
   o.logText = LogText;
   return o;
 }
@@ -257,16 +253,8 @@ void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, cons
                      const RunOptions& options, TransformPointParams& p) {
   p.Init();
   p.engine = app ? app->Engine.get() : nullptr;
-  p.sourceSystem = source.system;
-  p.sourceCoordType = source.type;
-  p.sourceZoneWidth = source.zoneWidth;
-  p.sourceHeightSystem = source.heightSystem;
-  p.sourceZone = source.zone;
-  p.targetSystem = target.system;
-  p.targetCoordType = target.type;
-  p.targetZoneWidth = target.zoneWidth;
-  p.targetHeightSystem = target.heightSystem;
-  p.targetZone = target.zone;
+  p.source = source;
+  p.target = target;
   p.foundZone = target.zone;
   p.sourceAdditional = source.additional;
   p.targetAdditional = target.additional;
@@ -411,17 +399,9 @@ void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSet
                        const SideSettings& target, int swap, double sourceOffsetX, double sourceOffsetY,
                        double targetOffsetX, double targetOffsetY, int targetAngleFormat, int foundZone) {
   p.engine = engine;
-  p.sourceSystem = source.system;
-  p.sourceCoordType = source.type;
-  p.sourceZoneWidth = source.zoneWidth;
-  p.sourceHeightSystem = source.heightSystem;
-  p.sourceZone = source.zone;
+  p.source = source;
   p.sourceAdditional = source.additional;
-  p.targetSystem = target.system;
-  p.targetCoordType = target.type;
-  p.targetZoneWidth = target.zoneWidth;
-  p.targetHeightSystem = target.heightSystem;
-  p.targetZone = target.zone;
+  p.target = target;
   p.targetAdditional = target.additional;
   p.swapInput = p.swapOutput = swap;  // the point leaves in the axis order it came in
   p.inputOffsetX = sourceOffsetX;
@@ -449,8 +429,10 @@ PointRoutine PointRoutineOf(const RunContext& run) {
 int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& /*text*/,
                                                MovedPoint* moved) {
   PointRoutine r;
-  FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), InputSwap, SourceOffsetX,
-                    SourceOffsetY, TargetOffsetX, TargetOffsetY, TargetAngleFormat, FoundZone);
+  const WorkingSide& source = settings_.source;
+  const WorkingSide& target = settings_.target;
+  FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), source.swap,
+                    source.offsetX, source.offsetY, target.offsetX, target.offsetY, target.angleFormat, FoundZone);
   const int result = r.Run(x, y, h);
   FoundZone = r.params.foundZone;
   if (moved) *moved = {.x = r.params.pointX, .y = r.params.pointY, .h = r.params.pointH, .zone = r.params.pointZone};
@@ -526,7 +508,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
       note(kx::TextId::PrjSeveralZones);
       return;
     }
-    zone = params.zonesUsed.None() ? params.targetZone : params.zonesUsed.first;
+    zone = params.zonesUsed.None() ? params.target.zone : params.zonesUsed.first;
   }
   prj.wktFlavour = flavour;
   PrjFileInfoSetSystem(&prj, run.target.system, run.target.type, run.target.zoneWidth, run.target.heightSystem, zone,

@@ -16,6 +16,7 @@
 #include "session/DialogService.h"
 #include "session/FileDriver.h"
 #include "session/FileRowRecord.h"
+#include "session/WorkingSettings.h"
 
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
@@ -138,57 +139,34 @@ class COrbiqViewCore {
 
   // ---- working state ----
 
-  CPlainString OutputFolder;                   // folder of outputs in folder modes 1 and 2
-  PrjFileInfo Prj;                             // the companion projection record
-  int InputSwap = 0;                           // the file dialog's swap check
-  int OutputSwap = 0;                          // the save dialog's swap check
-  int ShowSwapCheck = 1;                       // the file dialog shows its swap check
-  int LogOn = 1;                               // copy of the engine's logging flag
-  CPlainString LogFile;                        // copy of the engine's log file name: the program log
-  int Decimals = 3;                            // decimals of output coordinates
-  int OutputFormat = 0;                        // FileFormatCode of the outputs
-  std::vector<CPlainString> SourceExtraNames;  // additional systems of the options dialog
-  std::vector<CPlainString> TargetExtraNames;
+  // The working settings, handed out and taken back whole.
+  const WorkingSettings& Settings() const { return settings_; }
+  void SetSettings(const WorkingSettings& settings) { settings_ = settings; }
+
+  CPlainString OutputFolder;                 // folder of outputs in folder modes 1 and 2
+  PrjFileInfo Prj;                           // the companion projection record
+  int ShowSwapCheck = 1;                     // the file dialog shows its swap check
+  int LogOn = 1;                             // copy of the engine's logging flag
+  CPlainString LogFile;                      // copy of the engine's log file name: the program log
+  int OutputFormat = 0;                      // FileFormatCode of the outputs
   CPlainString ExplicitOutputName;           // output file name for a single input
   CPlainString ChosenFolder;                 // output folder chosen in a folder dialog
   std::vector<std::filesystem::path> Files;  // the chosen inputs, in row order
   CPlainString SuffixText;                   // copy of the application's suffix
   CPlainString KeyboardTexts[7];             // last texts of the keyboard-input dialog
-  CPlainString TargetEllipsoid{"Krasovsky 1942"};
-  CPlainString SourceEllipsoid{"GRS80"};
   int SuffixMode = 0;
   int FolderMode = 0;
   int InputFormat = -1;  // FileFormatCode of the chosen inputs
   int FileCount = 0;
-  int SourceAngleFormat = AF_METRES;
-  int TargetAngleFormat = AF_METRES;
-  int InputMode = 0;  // 0 files, 1 keyboard
-  int SourceSystem = CS_BGS2005;
-  int TargetSystem = CS_1970;
-  int SourceZone = 35;
-  int TargetZone = 3;
-  int SourceZoneWidth = ZW_6DEGREE;
-  int TargetZoneWidth = ZW_UNKNOWN;
-  int SourceHemisphere = HEMI_NORTH;
-  int TargetHemisphere = HEMI_NORTH;
-  int SourceHeightSystem = HS_WGS;
-  int TargetHeightSystem = HS_BALTIC;
-  double SourceOffsetX = 0;
-  double SourceOffsetY = 0;
-  double TargetOffsetX = 0;
-  double TargetOffsetY = 0;
+  int InputMode = 0;    // 0 files, 1 keyboard
   int SettingsSet = 0;  // the options dialog was accepted in this view
-  int SourceAdditional = 0;
-  int TargetAdditional = 0;
-  int TargetType = CT_XY;
-  int SourceType = CT_UTM;
   double DxfTextValue = 0;
-  int DxfTextFlag = 0;          // the input filter is the DXF one
-  int FoundZone = NO_VALUE;     // target zone the last point transform used
-  CPlainString GeoidModelFile;  // empty: the engine's default grid
-  CPlainString LogText;         // handed to the runs' point records
+  int DxfTextFlag = 0;       // the input filter is the DXF one
+  int FoundZone = NO_VALUE;  // target zone the last point transform used
+  CPlainString LogText;      // handed to the runs' point records
 
  private:
+  WorkingSettings settings_;
   COrbiqAppState* app_;
   DialogService* dialogs_ = nullptr;
   std::vector<std::shared_ptr<const FileDriver>> drivers_;

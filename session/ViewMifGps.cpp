@@ -77,8 +77,8 @@ int RunMifDriver(RunContext& run) {
 
 int RunGpsReportDriver(RunContext& run) {
   PointRoutine routine = PointRoutineOf(run);
-  routine.params.sourceCoordType = CT_BL;  // reports give latitude and longitude
-  routine.params.sourceZoneWidth = ZW_UNKNOWN;
+  routine.params.source.type = CT_BL;  // reports give latitude and longitude
+  routine.params.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
   PointCounter counter{PointRoutineCallback, &routine, &run.result, true};

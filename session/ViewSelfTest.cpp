@@ -22,16 +22,16 @@ CPlainString InFolder(const CPlainString& folder, const char* name) {
 void TransformCase(const TestLineRecord& source, const TestLineRecord& target, double* x, double* y, double* h,
                    void* data) {
   auto* p = static_cast<TransformPointParams*>(data);
-  p->sourceSystem = source.system;
-  p->sourceCoordType = source.coordType;
-  p->sourceZoneWidth = source.zoneWidth;
-  p->sourceHeightSystem = source.heightSystem;
-  p->sourceZone = source.zone;
-  p->targetSystem = target.system;
-  p->targetCoordType = target.coordType;
-  p->targetZoneWidth = target.zoneWidth;
-  p->targetHeightSystem = target.heightSystem;
-  p->targetZone = target.zone;
+  p->source.system = source.system;
+  p->source.type = source.coordType;
+  p->source.zoneWidth = source.zoneWidth;
+  p->source.heightSystem = source.heightSystem;
+  p->source.zone = source.zone;
+  p->target.system = target.system;
+  p->target.type = target.coordType;
+  p->target.zoneWidth = target.zoneWidth;
+  p->target.heightSystem = target.heightSystem;
+  p->target.zone = target.zone;
   TransformPointCallback(x, y, h, p);
 }
 

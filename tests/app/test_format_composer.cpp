@@ -194,11 +194,15 @@ TEST_F(ComposerTest, SavedFormatDrivesATransformation) {
   app->WKTFormat = -1;
   app->UseDefinedFormat = 0;
   COrbiqViewCore view{app};
-  view.Decimals = 3;
-  view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
-  view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
-  view.TargetZone = 35, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.decimals = 3;
+    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
+    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
+    ws.target.zone = 35, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    view.SetSettings(ws);
+  }
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_ASCII;
   row.InputPath = dir / "pts.txt";

@@ -589,7 +589,7 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   EXPECT_TRUE(view->OnCommand(ID_NOMENCLATURE));
   EXPECT_EQ(dialogs.nomenclatureRuns, 1);
   EXPECT_EQ(dialogs.scale, 26);
-  EXPECT_EQ(dialogs.system, view->Core().SourceSystem);
+  EXPECT_EQ(dialogs.system, view->Core().Settings().source.system);
 
   for (int id : {32775, 32791, 32792, 32816, 1404}) EXPECT_TRUE(view->OnCommand(id)) << id;
   // The application's own commands go past the view.

@@ -165,7 +165,7 @@ TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
   EXPECT_FALSE(Page()->OutputFileButton()->isEnabled());
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
-  EXPECT_EQ(S(view->Core().TargetEllipsoid), "Krasovsky 1942");
+  EXPECT_EQ(S(view->Core().Settings().target.ellipsoid), "Krasovsky 1942");
   EXPECT_EQ(view->Core().LogOn, 1);
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 }
@@ -371,16 +371,16 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   COrbiqViewCore& core = view->Core();
   EXPECT_EQ(app.SettingsChosen, 1);
   EXPECT_EQ(core.SettingsSet, 1);
-  EXPECT_EQ(core.SourceType, CT_BL);
-  EXPECT_EQ(core.TargetSystem, 1002);
-  EXPECT_EQ(core.TargetAdditional, 1);
-  EXPECT_EQ(core.SourceAdditional, 0);
-  EXPECT_EQ(core.TargetZone, 35);
-  EXPECT_EQ(core.Decimals, 4);
+  EXPECT_EQ(core.Settings().source.type, CT_BL);
+  EXPECT_EQ(core.Settings().target.system, 1002);
+  EXPECT_EQ(core.Settings().target.additional, 1);
+  EXPECT_EQ(core.Settings().source.additional, 0);
+  EXPECT_EQ(core.Settings().target.zone, 35);
+  EXPECT_EQ(core.Settings().decimals, 4);
   EXPECT_EQ(app.DecimalPlaces, 4);
   EXPECT_EQ(app.AngleFormats[0], AF_DDD);
   EXPECT_DOUBLE_EQ(app.Offsets[0], 12.5);
-  EXPECT_DOUBLE_EQ(core.SourceOffsetX, 12.5);
+  EXPECT_DOUBLE_EQ(core.Settings().source.offsetX, 12.5);
   EXPECT_EQ(app.ZoneLists.UtmZones.size(), 1u);
   EXPECT_EQ(S(app.Engine->GetChosenGridFile()), gridFile.string());
   ASSERT_NE(app.Engine->GetLocalGrid(), nullptr);
@@ -394,7 +394,7 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   // An empty model goes back to the engine's default grid.
   AcceptSettings([](TransformSettings& s) { s.GeoidModelFile = CPlainString(""); });
   EXPECT_TRUE(app.Engine->GetChosenGridFile().IsEmpty());
-  EXPECT_TRUE(core.GeoidModelFile.IsEmpty());
+  EXPECT_TRUE(core.Settings().geoidModelFile.IsEmpty());
 }
 
 // ---- file runs ----
@@ -1110,7 +1110,7 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   EXPECT_EQ(Page()->InputFormat(), FF_DXF);
   EXPECT_EQ(Cell(0, 1), (dir / "out/d.dxf").string());  // mode 2: no suffix
   EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
-  EXPECT_EQ(view->Core().InputSwap, 1);
+  EXPECT_EQ(view->Core().Settings().source.swap, 1);
 
   // The save dialog: the DXF entry alone, the chosen name gets ".dxf".
   dialogs.answers = {CPlainString((dir / "out/named.txt").string())};
@@ -1133,14 +1133,18 @@ TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGo
   app.Previous_trans = 1;
   Open();
   EXPECT_EQ(app.SettingsChosen, 1);
-  EXPECT_EQ(view->Core().SourceType, CT_BL);
-  EXPECT_EQ(view->Core().TargetZone, 35);
+  EXPECT_EQ(view->Core().Settings().source.type, CT_BL);
+  EXPECT_EQ(view->Core().Settings().target.zone, 35);
   ASSERT_EQ(Grid()->GetItemCount(), 1);
   EXPECT_EQ(Cell(0, 1), (dir / "a_out.txt").string());
   EXPECT_EQ(Page()->RowRecord(0)->InputSwap, 1);
   EXPECT_TRUE(Page()->TransformButton()->isEnabled());
 
-  view->Core().TargetZone = 34;
+  {
+    WorkingSettings ws = view->Core().Settings();
+    ws.target.zone = 34;
+    view->Core().SetSettings(ws);
+  }
   fs::remove(file);
   frame.reset();  // the view goes with its frame
   const std::string written = kxtest::ReadBytes(file);
@@ -1155,10 +1159,14 @@ TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestIntoTheWorkFolder) {
   app.TempDir = CPlainString(kx::TextFromPath(work.path()));
   Open();
   // A target whose description other programs place right.
-  view->Core().TargetSystem = CS_BGS2005;
-  view->Core().TargetType = CT_UTM;
-  view->Core().TargetZoneWidth = ZW_6DEGREE;
-  view->Core().TargetZone = 35;
+  {
+    WorkingSettings ws = view->Core().Settings();
+    ws.target.system = CS_BGS2005;
+    ws.target.type = CT_UTM;
+    ws.target.zoneWidth = ZW_6DEGREE;
+    ws.target.zone = 35;
+    view->Core().SetSettings(ws);
+  }
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
   QApplication::setActiveWindow(frame.get());
@@ -1203,7 +1211,7 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0], b.string());
   EXPECT_EQ(kindSeen, FF_ASCII);
-  EXPECT_EQ(typeSeen, view->Core().SourceType);
+  EXPECT_EQ(typeSeen, view->Core().Settings().source.type);
   EXPECT_EQ(app.UseDefinedFormat, 1);
   EXPECT_EQ(app.DefinedFieldFormat.fields.GetCount(), 1u);
   EXPECT_EQ(app.DefinedFieldFormat.defined, 1);

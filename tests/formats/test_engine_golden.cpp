@@ -70,10 +70,10 @@ Transform& Engine() {
 TransformPointParams Params(const Route& r) {
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = r.from.system, p.sourceCoordType = r.from.type, p.sourceZoneWidth = r.from.zoneWidth;
-  p.sourceZone = r.from.zone, p.sourceHeightSystem = r.from.heightSystem;
-  p.targetSystem = r.to.system, p.targetCoordType = r.to.type, p.targetZoneWidth = r.to.zoneWidth;
-  p.targetZone = p.foundZone = r.to.zone, p.targetHeightSystem = r.to.heightSystem;
+  p.source.system = r.from.system, p.source.type = r.from.type, p.source.zoneWidth = r.from.zoneWidth;
+  p.source.zone = r.from.zone, p.source.heightSystem = r.from.heightSystem;
+  p.target.system = r.to.system, p.target.type = r.to.type, p.target.zoneWidth = r.to.zoneWidth;
+  p.target.zone = p.foundZone = r.to.zone, p.target.heightSystem = r.to.heightSystem;
   p.inputAngleFormat = p.outputAngleFormat = AF_DDD;
   return p;
 }

@@ -45,9 +45,9 @@ TransformPointParams Params(int from, int fromType, int fromWidth, int fromZone,
                             int toZone) {
   TransformPointParams p;
   p.engine = &Engine();
-  p.sourceSystem = from, p.sourceCoordType = fromType, p.sourceZoneWidth = fromWidth, p.sourceZone = fromZone;
-  p.targetSystem = to, p.targetCoordType = toType, p.targetZoneWidth = toWidth, p.targetZone = toZone;
-  p.sourceHeightSystem = p.targetHeightSystem = HS_WGS;
+  p.source.system = from, p.source.type = fromType, p.source.zoneWidth = fromWidth, p.source.zone = fromZone;
+  p.target.system = to, p.target.type = toType, p.target.zoneWidth = toWidth, p.target.zone = toZone;
+  p.source.heightSystem = p.target.heightSystem = HS_WGS;
   p.inputAngleFormat = p.outputAngleFormat = AF_DDD;
   return p;
 }
@@ -59,17 +59,17 @@ class PointCallbackTest : public ::testing::Test {
 
 TEST(PointParams, InitialValues) {
   TransformPointParams p;
-  p.sourceSystem = 8;
+  p.source.system = 8;
   p.logText = "x";
   p.Init();
   EXPECT_EQ(p.engine, nullptr);
-  EXPECT_EQ(p.sourceSystem, 2);
-  EXPECT_EQ(p.targetSystem, 6);
-  EXPECT_EQ(p.targetCoordType, 3);
-  EXPECT_EQ(p.targetZoneWidth, 1);
-  EXPECT_EQ(p.targetHeightSystem, 1);
-  EXPECT_EQ(p.sourceZone, 3);
-  EXPECT_EQ(p.targetZone, 35);
+  EXPECT_EQ(p.source.system, 2);
+  EXPECT_EQ(p.target.system, 6);
+  EXPECT_EQ(p.target.type, 3);
+  EXPECT_EQ(p.target.zoneWidth, 1);
+  EXPECT_EQ(p.target.heightSystem, 1);
+  EXPECT_EQ(p.source.zone, 3);
+  EXPECT_EQ(p.target.zone, 35);
   EXPECT_EQ(p.foundZone, 35);
   EXPECT_EQ(p.heightModel, -1);
   EXPECT_EQ(p.outputScaleH, 1.0);
@@ -112,7 +112,7 @@ TEST(PointParams, InputAndOutputSides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TransformPointParams p;
-    p.sourceCoordType = p.targetCoordType = c.type;
+    p.source.type = p.target.type = c.type;
     p.swapInput = p.swapOutput = c.swap;
     p.inputAngleFormat = p.outputAngleFormat = c.format;
     p.inputScaleX = p.inputScaleY = c.scale;
@@ -171,7 +171,7 @@ TEST_F(PointCallbackTest, BoundsAreCheckedOnlyWhenThePlaneSideChanges) {
   // The same system, type, width and zone: only the height changes, and the
   // bounds are not asked.
   p = Params(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
-  p.sourceHeightSystem = HS_BALTIC;
+  p.source.heightSystem = HS_BALTIC;
   for (const HeightRow& r : HeightOracle()) {
     x = r.lat, y = r.lon, h = r.baltic;
     ASSERT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
@@ -189,10 +189,10 @@ TEST_F(PointCallbackTest, HeightsAroundTheRoute) {
   // Baltic to EVRS2007 heights with the plane side, and a geocentric target,
   // whose height is converted first, in the source system.
   TransformPointParams p = Params(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
-  p.sourceHeightSystem = HS_BALTIC;
-  p.targetHeightSystem = HS_EVRF2007;
+  p.source.heightSystem = HS_BALTIC;
+  p.target.heightSystem = HS_EVRF2007;
   TransformPointParams cart = Params(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE);
-  cart.sourceHeightSystem = HS_BALTIC;
+  cart.source.heightSystem = HS_BALTIC;
   for (const HeightRow& r : HeightOracle()) {
     double x = r.lat, y = r.lon, h = r.baltic;
     ASSERT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
@@ -212,8 +212,8 @@ TEST_F(PointCallbackTest, AHeightThatCannotBeHadIsMissingNotMinusOne) {
   for (Transform* engine : {&idle, static_cast<Transform*>(nullptr)}) {
     TransformPointParams p = Params(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
     p.engine = engine;
-    p.sourceHeightSystem = HS_BALTIC;
-    p.targetHeightSystem = HS_EVRF2007;
+    p.source.heightSystem = HS_BALTIC;
+    p.target.heightSystem = HS_EVRF2007;
     const auto rows = ProjCase(1);
     double x = rows[1][0], y = rows[1][1], h = rows[1][2];
     ASSERT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
@@ -223,7 +223,7 @@ TEST_F(PointCallbackTest, AHeightThatCannotBeHadIsMissingNotMinusOne) {
     // A geocentric target needs its height: the point fails.
     TransformPointParams cart = Params(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE);
     cart.engine = engine;
-    cart.sourceHeightSystem = HS_BALTIC;
+    cart.source.heightSystem = HS_BALTIC;
     x = rows[1][0], y = rows[1][1], h = rows[1][2];
     EXPECT_NE(TransformPointCallback(&x, &y, &h, &cart), 0);
     EXPECT_EQ(x, -1);
@@ -241,7 +241,7 @@ TEST_F(PointCallbackTest, NoUndulationIsTen) {
   engine.Initialize();
   TransformPointParams p = Params(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
   p.engine = &engine;
-  p.sourceHeightSystem = HS_BALTIC;
+  p.source.heightSystem = HS_BALTIC;
   p.heightModel = HM_LOCAL_GRID;
   const auto rows = ProjCase(1);
   double x = rows[4][0], y = rows[4][1], h = 40;  // 43.2N 27.9E, outside the grid
@@ -290,7 +290,7 @@ TEST_F(PointCallbackTest, TheZoneFoundIsKept) {
   }
   EXPECT_GT(checked, 3);
   // A given zone is not replaced.
-  p.targetZone = 5;
+  p.target.zone = 5;
   p.foundZone = 5;
   double x = 4705400.0897858050, y = 538618.1207401229, h = 0;
   EXPECT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);

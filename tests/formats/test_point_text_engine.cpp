@@ -42,15 +42,15 @@ class EngineFileRun : public ::testing::Test {
   void SetUp() override {
     ResetRouteTables();
     params.engine = &Engine();
-    params.sourceHeightSystem = params.targetHeightSystem = HS_WGS;
+    params.source.heightSystem = params.target.heightSystem = HS_WGS;
     SetPointCallback(t, TransformPointCallback, &params);
   }
   // Sets both sides of the record and the transformer.
   void Sides(int from, int fromType, int fromWidth, int fromZone, int to, int toType, int toWidth, int toZone) {
-    params.sourceSystem = from, params.sourceCoordType = fromType, params.sourceZoneWidth = fromWidth;
-    params.sourceZone = fromZone;
-    params.targetSystem = to, params.targetCoordType = toType, params.targetZoneWidth = toWidth;
-    params.targetZone = params.foundZone = toZone;
+    params.source.system = from, params.source.type = fromType, params.source.zoneWidth = fromWidth;
+    params.source.zone = fromZone;
+    params.target.system = to, params.target.type = toType, params.target.zoneWidth = toWidth;
+    params.target.zone = params.foundZone = toZone;
     t.sourceCoordType = fromType;
     t.targetCoordType = toType;
     t.targetZone = toZone;
@@ -108,8 +108,8 @@ TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
   // Baltic heights become EVRS2007 heights.
   Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
   Formats(AF_DMS_SYMBOLS, AF_DDD);
-  params.sourceHeightSystem = HS_BALTIC;
-  params.targetHeightSystem = HS_EVRF2007;
+  params.source.heightSystem = HS_BALTIC;
+  params.target.heightSystem = HS_EVRF2007;
   t.decimals = 4;
   const auto rows = ProjCase(1);
   std::string input;
@@ -172,7 +172,7 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   Sides(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
   Formats(AF_DDD, AF_DDD);
   params.swapOutput = 1;
-  params.sourceHeightSystem = HS_BALTIC;  // a change of height only: no bounds check
+  params.source.heightSystem = HS_BALTIC;  // a change of height only: no bounds check
   t.decimals = 6;
   MapSheetParams sheet;
   sheet.engine = &Engine();
@@ -186,7 +186,7 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   t.mapSheetColumn = true;
   const std::string out = Run("S1 42.55 23.35\r\n");
   EXPECT_EQ(out, "S1\t23.350000\t42.550000\tK34059092\r\n");
-  params.targetZone = 35;  // the plane side differs now: bounds are checked
+  params.target.zone = 35;  // the plane side differs now: bounds are checked
   t.mapSheetColumn = false;
   EXPECT_EQ(Run("S2 50 10 100\r\nS3 42.55 23.35\r\n"), "S2\t-\t-\t-\r\nS3\t23.350000\t42.550000\r\n");
   EXPECT_EQ(t.pointsFailed, 1);

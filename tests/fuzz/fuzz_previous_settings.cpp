@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     COrbiqViewCore back(&app);
     std::vector<FileRowRecord> again;
     if (!ReadPreviousSettings(CPlainString(out.c_str()), back, again)) std::abort();
-    if (back.SourceSystem != view.SourceSystem || back.TargetZone != view.TargetZone) std::abort();
+    if (back.Settings().source.system != view.Settings().source.system ||
+        back.Settings().target.zone != view.Settings().target.zone)
+      std::abort();
     auto plainText = [](const std::string& s) {
       for (char c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == ';') return false;

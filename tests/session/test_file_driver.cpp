@@ -167,15 +167,19 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInEnglish) {
 
 TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   app.engbul = 0;
-  view.SourceSystem = CS_1950;
-  view.SourceType = CT_XY;
-  view.SourceZoneWidth = ZW_3DEGREE;
-  view.SourceZone = 27;
-  view.SourceHeightSystem = HS_BALTIC;
-  view.TargetSystem = CS_1970;
-  view.TargetType = CT_XY;
-  view.TargetZone = NO_VALUE;
-  view.TargetHeightSystem = HS_EVRF2007;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_1950;
+    ws.source.type = CT_XY;
+    ws.source.zoneWidth = ZW_3DEGREE;
+    ws.source.zone = 27;
+    ws.source.heightSystem = HS_BALTIC;
+    ws.target.system = CS_1970;
+    ws.target.type = CT_XY;
+    ws.target.zone = NO_VALUE;
+    ws.target.heightSystem = HS_EVRF2007;
+    view.SetSettings(ws);
+  }
   kxtest::WriteBytes(dir / "точки.txt", "input");
   FileRowRecord row = Row(FF_ASCII, "точки.txt", "точки_tr.txt");
   EXPECT_NE(view.TransformFileRow(&row), 0);
@@ -324,8 +328,12 @@ TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
 
 TEST_F(FileDriverTest, TheRunIsHandedTheRowsPathsOnceConvertedAndTheWorkingSettings) {
   app.engbul = 0;
-  view.Decimals = 4;
-  view.SourceSystem = CS_1950;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.decimals = 4;
+    ws.source.system = CS_1950;
+    view.SetSettings(ws);
+  }
   // A Cyrillic name: code page 1251 in the row, UTF-8 on the disk.
   const std::string in = "точки.txt", out = "точки_tr.txt";
   kxtest::WriteBytes(dir / in, "input");
@@ -550,15 +558,15 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);
   EXPECT_EQ(view.RunSource.zone, 27);
   // The view's own settings stay.
-  EXPECT_EQ(view.SourceSystem, CS_BGS2005);
-  EXPECT_EQ(view.SourceType, CT_UTM);
+  EXPECT_EQ(view.Settings().source.system, CS_BGS2005);
+  EXPECT_EQ(view.Settings().source.type, CT_UTM);
 }
 
 // A run's point record whose points all went to `zone` (none when NO_VALUE)
 // with the given target zone.
 TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones) {
   TransformPointParams params;
-  params.targetZone = params.foundZone = targetZone;
+  params.target.zone = params.foundZone = targetZone;
   params.outputAngleFormat = AF_DDD;
   for (int zone : zones) params.zonesUsed.Note(zone);
   return params;

@@ -7,6 +7,7 @@
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
 #include "session/OptionsState.h"
+#include "session/WorkingSettings.h"
 
 namespace {
 
@@ -601,3 +602,65 @@ TEST(OptionsState, GeoidPathLosesTrailingBlanksAndTheCompactShrinkIsThePixelArit
 }
 
 }  // namespace
+
+// The working settings through the dialog's block and back: every field the
+// dialog edits arrives, none of the value's own is lost or swapped between
+// the sides.
+TEST(WorkingSettingsDialog, EveryFieldGoesThereAndBack) {
+  WorkingSettings w;
+  w.source = {};
+  w.target = {};
+  w.source.system = CS_1950, w.source.type = CT_BL, w.source.zoneWidth = ZW_3DEGREE, w.source.zone = 24;
+  w.source.heightSystem = HS_WGS, w.source.hemisphere = HEMI_SOUTH, w.source.angleFormat = AF_DDD;
+  w.source.offsetX = 1.5, w.source.offsetY = -2.25, w.source.ellipsoid = "GRS80";
+  w.source.extraNames = {CPlainString("A1")};
+  w.target.system = 1004, w.target.type = CT_XYZ, w.target.zoneWidth = ZW_UNKNOWN, w.target.zone = NO_VALUE;
+  w.target.heightSystem = HS_BALTIC, w.target.hemisphere = HEMI_NORTH, w.target.angleFormat = AF_DMS_SYMBOLS;
+  w.target.offsetX = 100, w.target.offsetY = 200, w.target.ellipsoid = "Krasovsky 1942";
+  w.target.extraNames = {CPlainString("B1"), CPlainString("B2")};
+  w.decimals = 7;
+  w.geoidModelFile = "/grids/local.grd";
+
+  TransformSettings block;
+  WorkingToDialog(w, block);
+  EXPECT_EQ(block.SourceSystem, CS_1950);
+  EXPECT_EQ(block.TargetSystem, 1004);
+  EXPECT_EQ(block.SourceCoordType, CT_BL);
+  EXPECT_EQ(block.TargetCoordType, CT_XYZ);
+  EXPECT_EQ(block.SourceZone, 24);
+  EXPECT_EQ(block.TargetZone, NO_VALUE);
+  EXPECT_EQ(block.SourceEllipsoid, EL_GRS80);
+  EXPECT_EQ(block.TargetEllipsoid, EL_KRASSOWSKY);
+  EXPECT_EQ(block.SourceHemisphere, HEMI_SOUTH);
+  EXPECT_EQ(block.TargetAngleFormat, AF_DMS_SYMBOLS);
+  EXPECT_DOUBLE_EQ(block.SourceOffsetY, -2.25);
+  EXPECT_DOUBLE_EQ(block.TargetOffsetX, 100);
+  EXPECT_EQ(block.Decimals, 7);
+  EXPECT_EQ(S(block.GeoidModelFile), "/grids/local.grd");
+  ASSERT_EQ(block.TargetExtraNames.size(), 2u);
+
+  // Back into a value with other contents: the swap checks are not the
+  // dialog's and stay; a system of 1000 or above marks its side additional.
+  WorkingSettings back;
+  back.source.swap = 1;
+  back.target.additional = 0;
+  WorkingFromDialog(block, 1, back);
+  const WorkingSide* sides[2][2] = {{&w.source, &back.source}, {&w.target, &back.target}};
+  for (const auto& pair : sides) {
+    const WorkingSide& a = *pair[0];
+    const WorkingSide& b = *pair[1];
+    EXPECT_EQ(static_cast<const Location&>(a), static_cast<const Location&>(b));
+    EXPECT_EQ(a.hemisphere, b.hemisphere);
+    EXPECT_EQ(a.angleFormat, b.angleFormat);
+    EXPECT_DOUBLE_EQ(a.offsetX, b.offsetX);
+    EXPECT_DOUBLE_EQ(a.offsetY, b.offsetY);
+    EXPECT_EQ(S(a.ellipsoid), S(b.ellipsoid));
+    ASSERT_EQ(a.extraNames.size(), b.extraNames.size());
+    for (std::size_t i = 0; i < a.extraNames.size(); ++i) EXPECT_EQ(S(a.extraNames[i]), S(b.extraNames[i]));
+  }
+  EXPECT_EQ(back.source.additional, 0);
+  EXPECT_EQ(back.target.additional, 1);
+  EXPECT_EQ(back.source.swap, 1);
+  EXPECT_EQ(back.decimals, 7);
+  EXPECT_EQ(S(back.geoidModelFile), "/grids/local.grd");
+}

@@ -104,15 +104,19 @@ class ViewFixture : public ::testing::Test {
   }
   // Geographic degrees from `source` into BGS2005 UTM 35, heights on the ellipsoid.
   void GeographicToUtm35(int source) {
-    view->SourceSystem = source;
-    view->SourceType = CT_BL;
-    view->SourceAngleFormat = AF_DDD;
-    view->SourceHeightSystem = HS_WGS;
-    view->TargetSystem = CS_BGS2005;
-    view->TargetType = CT_UTM;
-    view->TargetZoneWidth = ZW_6DEGREE;
-    view->TargetZone = 35;
-    view->TargetHeightSystem = HS_WGS;
+    {
+      WorkingSettings ws = view->Settings();
+      ws.source.system = source;
+      ws.source.type = CT_BL;
+      ws.source.angleFormat = AF_DDD;
+      ws.source.heightSystem = HS_WGS;
+      ws.target.system = CS_BGS2005;
+      ws.target.type = CT_UTM;
+      ws.target.zoneWidth = ZW_6DEGREE;
+      ws.target.zone = 35;
+      ws.target.heightSystem = HS_WGS;
+      view->SetSettings(ws);
+    }
   }
   COrbiqAppState app;
   std::unique_ptr<COrbiqViewCore> view;
@@ -120,20 +124,24 @@ class ViewFixture : public ::testing::Test {
 };
 
 TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
-  view->SourceSystem = CS_ETRS89;
-  view->SourceType = CT_BL;
-  view->SourceZoneWidth = ZW_6DEGREE;
-  view->SourceZone = NO_VALUE;
-  view->SourceHeightSystem = HS_WGS;
-  view->SourceAngleFormat = AF_DDD;
-  view->SourceEllipsoid = "GRS80";
-  view->TargetSystem = CS_1970;
-  view->TargetType = CT_XY;
-  view->TargetZoneWidth = ZW_3DEGREE;
-  view->TargetZone = 3;
-  view->TargetHeightSystem = HS_BALTIC;
-  view->TargetAngleFormat = AF_METRES;
-  view->TargetEllipsoid = "Krasovsky 1942";
+  {
+    WorkingSettings ws = view->Settings();
+    ws.source.system = CS_ETRS89;
+    ws.source.type = CT_BL;
+    ws.source.zoneWidth = ZW_6DEGREE;
+    ws.source.zone = NO_VALUE;
+    ws.source.heightSystem = HS_WGS;
+    ws.source.angleFormat = AF_DDD;
+    ws.source.ellipsoid = "GRS80";
+    ws.target.system = CS_1970;
+    ws.target.type = CT_XY;
+    ws.target.zoneWidth = ZW_3DEGREE;
+    ws.target.zone = 3;
+    ws.target.heightSystem = HS_BALTIC;
+    ws.target.angleFormat = AF_METRES;
+    ws.target.ellipsoid = "Krasovsky 1942";
+    view->SetSettings(ws);
+  }
   view->InputFormat = FF_ASCII;
 
   auto rows = SettingsGridRows(*view, 0, 1);
@@ -157,7 +165,11 @@ TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
   EXPECT_EQ(U(SettingsGridRows(*view, 1, 1)[7].source), "ASCII user defined");
 
   // An additional system has no name in the summary.
-  view->SourceSystem = 1000;
+  {
+    WorkingSettings ws = view->Settings();
+    ws.source.system = 1000;
+    view->SetSettings(ws);
+  }
   EXPECT_TRUE(SettingsGridRows(*view, 0, 1)[0].source.IsEmpty());
 }
 
@@ -320,10 +332,14 @@ TEST(PagePoint, PastedPointSplitsAtTabsLineEndsSemicolonsAndBlanks) {
 // (tests/data/route/end_to_end_proj.csv), to 1 mm.
 TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
   GeographicToUtm35(CS_ETRS89);
-  view->SourceZoneWidth = ZW_6DEGREE;
-  view->SourceZone = NO_VALUE;
-  view->TargetAngleFormat = AF_METRES;
-  view->Decimals = 4;
+  {
+    WorkingSettings ws = view->Settings();
+    ws.source.zoneWidth = ZW_6DEGREE;
+    ws.source.zone = NO_VALUE;
+    ws.target.angleFormat = AF_METRES;
+    ws.decimals = 4;
+    view->SetSettings(ws);
+  }
   const auto rows = kxtest::ProjCase(6);
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -347,7 +363,11 @@ TEST_F(ViewFixture, TypedPointMatchesProjWithItsMapSheets) {
   const SinglePointResult p =
       TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
   EXPECT_EQ(U(p.outputSheet), "K34047234");
-  view->SourceSystem = CS_BGS2005;
+  {
+    WorkingSettings ws = view->Settings();
+    ws.source.system = CS_BGS2005;
+    view->SetSettings(ws);
+  }
   const SinglePointResult q =
       TransformSinglePoint(*view, CPlainString("42.7"), CPlainString("23.3"), CPlainString("600"), 1);
   EXPECT_EQ(U(q.inputSheet), "K34047234");
@@ -373,13 +393,15 @@ TEST_F(ViewFixture, OutputSheetIsThatOfThePointWhateverItsOutputForm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GeographicToUtm35(CS_ETRS89);
-    view->SourceZoneWidth = ZW_UNKNOWN;
-    view->SourceZone = NO_VALUE;
-    view->TargetType = c.targetType, view->TargetSystem = c.targetSystem;
-    view->TargetZoneWidth = c.targetZoneWidth, view->TargetZone = c.targetZone;
-    view->TargetAngleFormat = c.angleFormat;
-    view->TargetOffsetX = view->TargetOffsetY = c.offset;
-    view->InputSwap = c.swap;
+    WorkingSettings ws = view->Settings();
+    ws.source.zoneWidth = ZW_UNKNOWN;
+    ws.source.zone = NO_VALUE;
+    ws.target.type = c.targetType, ws.target.system = c.targetSystem;
+    ws.target.zoneWidth = c.targetZoneWidth, ws.target.zone = c.targetZone;
+    ws.target.angleFormat = c.angleFormat;
+    ws.target.offsetX = ws.target.offsetY = c.offset;
+    ws.source.swap = c.swap;
+    view->SetSettings(ws);
     // 42.7 N 23.3 E: the 1:5000 sheet K-34-47-234 (see above).
     const CPlainString north("42.7"), east("23.3");
     const SinglePointResult p =
@@ -394,8 +416,9 @@ TEST_F(ViewFixture, OutputSheetIsThatOfThePointWhateverItsOutputForm) {
         TransformKbdPoint(*view, c.swap ? eastDms : northDms, c.swap ? northDms : eastDms, CPlainString("600"), 1);
     ASSERT_EQ(k.code, 0);
     // The same point without swap or offsets gives the same sheets.
-    view->InputSwap = 0;
-    view->TargetOffsetX = view->TargetOffsetY = 0;
+    ws.source.swap = 0;
+    ws.target.offsetX = ws.target.offsetY = 0;
+    view->SetSettings(ws);
     const SinglePointResult plain = TransformSinglePoint(*view, north, east, CPlainString("600"), 1);
     const KbdPointResult kplain = TransformKbdPoint(*view, northDms, eastDms, CPlainString("600"), 1);
     EXPECT_FALSE(plain.outputSheet.IsEmpty());
@@ -468,7 +491,11 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
 // the height with three decimals.
 TEST_F(ViewFixture, KeyboardPointReadsDegreeTexts) {
   GeographicToUtm35(CS_ETRS89);  // its decimal-degree format not used: degree texts
-  view->Decimals = 2;
+  {
+    WorkingSettings ws = view->Settings();
+    ws.decimals = 2;
+    view->SetSettings(ws);
+  }
   const auto rows = kxtest::ProjCase(6);
   // Row 4 of the case: 42.7 N, 23.3 E, 600 m; 42.7 degrees = 42 42 0.
   const KbdPointResult k = TransformKbdPoint(*view, CPlainString(u8"42°42'00\""_cp), CPlainString(u8"23°18'00\""_cp),

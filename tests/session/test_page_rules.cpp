@@ -114,13 +114,17 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   COrbiqAppState app;
   app.engbul = 1;
   COrbiqViewCore written(&app);
-  written.SourceSystem = CS_1950;
-  written.SourceType = CT_XY;
-  written.SourceZone = NO_VALUE;
-  written.SourceAdditional = 5;  // any non-zero flag is written as 1
-  written.TargetSystem = 1003;
-  written.TargetEllipsoid = "Krasovsky 1942";
-  written.TargetAngleFormat = 3;
+  {
+    WorkingSettings ws = written.Settings();
+    ws.source.system = CS_1950;
+    ws.source.type = CT_XY;
+    ws.source.zone = NO_VALUE;
+    ws.source.additional = 5;  // any non-zero flag is written as 1
+    ws.target.system = 1003;
+    ws.target.ellipsoid = "Krasovsky 1942";
+    ws.target.angleFormat = 3;
+    written.SetSettings(ws);
+  }
   written.Files = {"/d/a.txt", "/d/b.txt", "/d/c.txt"};
   FileRowRecord a{FF_ASCII, FF_ASCII, "/d/a.txt", "/d/a_tr.txt", 0, 1, 0};
   FileRowRecord c{FF_ASCII, FF_ASCII, "/d/c.txt", "/o/c.txt", 0, 0, 1};
@@ -133,13 +137,13 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   read.Files = {"/old.txt"};
   std::vector<FileRowRecord> rows;
   ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
-  EXPECT_EQ(read.SourceSystem, CS_1950);
-  EXPECT_EQ(read.SourceZone, NO_VALUE);
-  EXPECT_EQ(read.SourceAdditional, 1);
-  EXPECT_EQ(read.TargetSystem, 1003);
-  EXPECT_EQ(read.TargetAdditional, 0);
-  EXPECT_EQ(S(read.TargetEllipsoid), "Krasovsky 1942");
-  EXPECT_EQ(read.TargetAngleFormat, 3);
+  EXPECT_EQ(read.Settings().source.system, CS_1950);
+  EXPECT_EQ(read.Settings().source.zone, NO_VALUE);
+  EXPECT_EQ(read.Settings().source.additional, 1);
+  EXPECT_EQ(read.Settings().target.system, 1003);
+  EXPECT_EQ(read.Settings().target.additional, 0);
+  EXPECT_EQ(S(read.Settings().target.ellipsoid), "Krasovsky 1942");
+  EXPECT_EQ(read.Settings().target.angleFormat, 3);
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(read.Files.size(), 2u);
   EXPECT_EQ(read.Files[1].string(), "/d/c.txt");
@@ -161,14 +165,14 @@ TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
   kxtest::WriteBytes(dir / "short.txt", "2;0;0;5;2;0;0;0;7\r\n6;3;1\n1;1;1;1;/a;/b\n");
   view.Files = {"/keep.txt"};
   EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "short.txt")), view, rows));
-  EXPECT_EQ(view.SourceSystem, 2);
-  EXPECT_EQ(view.SourceZone, 5);
+  EXPECT_EQ(view.Settings().source.system, 2);
+  EXPECT_EQ(view.Settings().source.zone, 5);
   EXPECT_EQ(view.Files.size(), 1u);
   EXPECT_TRUE(rows.empty());
   // Lines of other than six fields are skipped; blanks and tabs are trimmed.
   kxtest::WriteBytes(dir / "skip.txt", "2;0;0;5;2;0;0;0;7\n 6;3;1;35;4;1;0;0;7\t\n1;1;1\n0;0;1;1;/a.txt;/b.txt\n");
   EXPECT_TRUE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "skip.txt")), view, rows));
-  EXPECT_EQ(view.TargetZone, 35);
+  EXPECT_EQ(view.Settings().target.zone, 35);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].InputPath.string(), "/a.txt");
 }

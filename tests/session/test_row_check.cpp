@@ -57,10 +57,14 @@ class RowCheckTest : public ::testing::Test {
     App().Engine->SetLogFile(CPlainString(""));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
     view.LogOn = 1;
-    view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
-    view.SourceZone = 35, view.SourceHeightSystem = HS_WGS;
-    view.TargetSystem = CS_1970, view.TargetType = CT_XY, view.TargetZoneWidth = ZW_UNKNOWN;
-    view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_BALTIC;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+      ws.source.zone = 35, ws.source.heightSystem = HS_WGS;
+      ws.target.system = CS_1970, ws.target.type = CT_XY, ws.target.zoneWidth = ZW_UNKNOWN;
+      ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_BALTIC;
+      view.SetSettings(ws);
+    }
     view.SetDialogs(&prompts);
   }
 
@@ -278,8 +282,12 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   Copy("rows/plan.cad", "y/survey.cad");
   Copy("rows/plan.cad", "other.cad");
   view.InputFormat = view.OutputFormat = FF_CAD;
-  view.SourceSystem = CS_ETRS89, view.SourceHeightSystem = HS_WGS;
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_CAD, view.TargetHeightSystem = HS_WGS;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_ETRS89, ws.source.heightSystem = HS_WGS;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_CAD, ws.target.heightSystem = HS_WGS;
+    view.SetSettings(ws);
+  }
   view.FileCount = 3;
   view.Files = {dir / "x/survey.cad", dir / "y/survey.cad", dir / "other.cad"};
   view.FolderMode = 2;
@@ -307,9 +315,13 @@ TEST_F(RowCheckTest, AShapefileWithoutItsTableSaysSoInTheLog) {
     SHPDestroyObject(o);
     SHPClose(h);
   }
-  view.SourceType = CT_UTM, view.SourceZone = 34;
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
-  view.TargetZone = 35, view.TargetHeightSystem = HS_WGS;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.type = CT_UTM, ws.source.zone = 34;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
+    ws.target.zone = 35, ws.target.heightSystem = HS_WGS;
+    view.SetSettings(ws);
+  }
   FileRowRecord row = Row(FF_SHP, "survey.shp", "survey_tr.shp");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"survey.shp", "survey.shx", "survey_tr.shp", "survey_tr.shx",

@@ -63,16 +63,24 @@ class ViewDriverTest : public ::testing::Test {
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
     view.SetDialogs(&prompts);
-    view.Decimals = 3;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 3;
+      view.SetSettings(ws);
+    }
   }
   void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }
 
   // ETRS89 geographic degrees to BGS2005 UTM zone 35, geodetic heights.
   void EtrsToUtm() {
-    view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
-    view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-    view.TargetSystem = CS_BGS2005, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
-    view.TargetZone = 35, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
+      ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+      ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
+      ws.target.zone = 35, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      view.SetSettings(ws);
+    }
   }
 
   FileRowRecord Row(const std::string& in, const std::string& out) const {
@@ -189,8 +197,12 @@ TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
 // and seconds gets its degree signs in UTF-8, so the whole output is UTF-8.
 TEST_F(ViewDriverTest, Utf8InputKeepsUtf8WithDegreeSigns) {
   EtrsToUtm();
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
-  view.TargetZone = NO_VALUE, view.TargetAngleFormat = AF_DMS_SYMBOLS;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
+    ws.target.zone = NO_VALUE, ws.target.angleFormat = AF_DMS_SYMBOLS;
+    view.SetSettings(ws);
+  }
   const std::string body = "Точка1 42.5 23.5 600\r\nP2 42.6 24.5 700\r\n";
   for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
     SCOPED_TRACE(mark.empty() ? "without a mark" : "with a mark");
@@ -270,11 +282,15 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
 TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view says ETRS89 geographic; the file's projection file says 1942/83
   // in the six-degree zone of meridian 27, which the points are in.
-  view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
-  view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
-  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
-  view.Decimals = 9;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
+    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
+    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    ws.decimals = 9;
+    view.SetSettings(ws);
+  }
   const auto rows = ProjCase(9);
   std::string input;
   for (const auto& r : rows) input += "A " + Fixed(r[0], 4) + " " + Fixed(r[1], 4) + " " + Fixed(r[2], 2) + "\r\n";
@@ -310,7 +326,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   std::string trace = kxtest::ReadBytes(programLog);
   EXPECT_TRUE(trace.ends_with("\r\nAccuracy for prehod [TR_4283_BGS2005] - 0.080\r\n"));
   // The view's own settings are untouched.
-  EXPECT_EQ(view.SourceSystem, CS_ETRS89);
+  EXPECT_EQ(view.Settings().source.system, CS_ETRS89);
 
   // No: the view's source; the plane numbers are no latitudes in Bulgaria,
   // so not one point is transformed: the run fails, its output goes, and the
@@ -330,10 +346,14 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
 TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
   // ETRS89 degrees to the 1950 three-degree plane with an automatic zone:
   // 23.3 E falls in the zone of meridian 24, 26.3 E in that of 27.
-  view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
-  view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-  view.TargetSystem = CS_1950, view.TargetType = CT_XY, view.TargetZoneWidth = ZW_3DEGREE;
-  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
+    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+    ws.target.system = CS_1950, ws.target.type = CT_XY, ws.target.zoneWidth = ZW_3DEGREE;
+    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    view.SetSettings(ws);
+  }
   App().WKTFormat = 0;
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
 
@@ -366,11 +386,15 @@ TEST_F(ViewDriverTest, OwnProjectionFileReadBackKeepsTheHeights) {
 
   // ...read back as the input of the way back with the same settings: the
   // horizontal system matches, so nothing is asked, and the heights stay.
-  view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
-  view.SourceZone = 35, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-  view.TargetSystem = CS_ETRS89, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
-  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
-  view.Decimals = 9;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+    ws.source.zone = 35, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+    ws.target.system = CS_ETRS89, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
+    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    ws.decimals = 9;
+    view.SetSettings(ws);
+  }
   prompts.answerYes = true;
   FileRowRecord back = Row("pts_tr.txt", "pts_back.txt");
   ASSERT_EQ(view.TransformFileRow(&back), 1);
@@ -392,11 +416,15 @@ TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
   // Sofia: E 690183.6564 N 4729859.7609 in BGS2005 UTM 34 (cs2cs EPSG:7798
   // EPSG:7803 of 42.6977 N 23.3219 E); EVRF2007 height 550.353096, geodetic
   // 594.397489 (tests/data/heights/heights_oracle.csv).
-  view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
-  view.SourceZone = 34, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-  view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
-  view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
-  view.Decimals = 9;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+    ws.source.zone = 34, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
+    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    ws.decimals = 9;
+    view.SetSettings(ws);
+  }
   kxtest::WriteBytes(dir / "pts.txt", "A 4729859.7609 690183.6564 550.353096\r\n");
   fs::copy_file(kxtest::DataPath("prj/epsg7803+5621-gdal.prj"), dir / "pts.prj");
   struct Case {
@@ -425,7 +453,11 @@ TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
   }
 
   // The same file with the source's own heights: nothing to ask.
-  view.SourceHeightSystem = HS_EVRF2007;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.heightSystem = HS_EVRF2007;
+    view.SetSettings(ws);
+  }
   prompts.asked.clear();
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
@@ -486,15 +518,24 @@ TEST_F(ViewDriverTest, PointRoutineTable) {
     double ex, ey, eh, tolerance;
   };
   auto etrsToUtm = [](COrbiqViewCore& v) {
-    v.SourceSystem = CS_ETRS89, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
-    v.TargetSystem = CS_BGS2005, v.TargetType = CT_UTM, v.TargetZoneWidth = ZW_6DEGREE, v.TargetZone = 35;
-    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
+    {
+      WorkingSettings ws = v.Settings();
+      ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN, ws.source.zone = NO_VALUE;
+      ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE, ws.target.zone = 35;
+      ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+      v.SetSettings(ws);
+    }
   };
   auto planeToDegrees = [](COrbiqViewCore& v) {
-    v.SourceSystem = CS_1942_83, v.SourceType = CT_XY, v.SourceZoneWidth = ZW_6DEGREE, v.SourceZone = 27;
-    v.TargetSystem = CS_BGS2005, v.TargetType = CT_BL, v.TargetZoneWidth = ZW_UNKNOWN, v.TargetZone = NO_VALUE;
-    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
-    v.TargetAngleFormat = AF_DDD;
+    {
+      WorkingSettings ws = v.Settings();
+      ws.source.system = CS_1942_83, ws.source.type = CT_XY, ws.source.zoneWidth = ZW_6DEGREE, ws.source.zone = 27;
+      ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN,
+      ws.target.zone = NO_VALUE;
+      ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+      ws.target.angleFormat = AF_DDD;
+      v.SetSettings(ws);
+    }
   };
   // PROJ's degrees as DDDMMSS.s.
   auto packed = [](double deg) {
@@ -508,36 +549,57 @@ TEST_F(ViewDriverTest, PointRoutineTable) {
       {"swapped input comes back swapped",
        [&](COrbiqViewCore& v) {
          etrsToUtm(v);
-         v.InputSwap = 1;
+         {
+           WorkingSettings ws = v.Settings();
+           ws.source.swap = 1;
+           v.SetSettings(ws);
+         }
        },
        utm[2][1] * kDeg, utm[2][0] * kDeg, utm[2][2], 0, utm[2][4], utm[2][3], utm[2][5], 1e-3},
       {"plane source 0 to 5: offsets added",
        [&](COrbiqViewCore& v) {
          planeToDegrees(v);
-         v.SourceOffsetX = 4000000, v.SourceOffsetY = 5000000;
+         {
+           WorkingSettings ws = v.Settings();
+           ws.source.offsetX = 4000000, ws.source.offsetY = 5000000;
+           v.SetSettings(ws);
+         }
        },
        plane[0][0] - 4000000, plane[0][1] - 5000000, plane[0][2], 0, plane[0][3], plane[0][4], plane[0][5], 2e-8},
       {"geographic target in DDDMMSS",
        [&](COrbiqViewCore& v) {
          planeToDegrees(v);
-         v.TargetAngleFormat = AF_DDDMMSS;
+         {
+           WorkingSettings ws = v.Settings();
+           ws.target.angleFormat = AF_DDDMMSS;
+           v.SetSettings(ws);
+         }
        },
        plane[1][0], plane[1][1], plane[1][2], 0, packed(plane[1][3]), packed(plane[1][4]), plane[1][5], 1e-4},
       {"plane target 0 to 5: offsets subtracted",
        [&](COrbiqViewCore& v) {
-         v.SourceSystem = CS_BGS2005, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
-         v.TargetSystem = CS_1942_83, v.TargetType = CT_XY, v.TargetZoneWidth = ZW_6DEGREE, v.TargetZone = 27;
-         v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
-         v.TargetOffsetX = 4000000, v.TargetOffsetY = 5000000;
+         {
+           WorkingSettings ws = v.Settings();
+           ws.source.system = CS_BGS2005, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN,
+           ws.source.zone = NO_VALUE;
+           ws.target.system = CS_1942_83, ws.target.type = CT_XY, ws.target.zoneWidth = ZW_6DEGREE, ws.target.zone = 27;
+           ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+           ws.target.offsetX = 4000000, ws.target.offsetY = 5000000;
+           v.SetSettings(ws);
+         }
        },
        plane[2][3] * kDeg, plane[2][4] * kDeg, plane[2][2], 0, plane[2][0] - 4000000, plane[2][1] - 5000000,
        plane[2][5], 5e-3},
       {"outside the country, even with equal sides",
        [&](COrbiqViewCore& v) {
-         v.SourceSystem = v.TargetSystem = CS_BGS2005, v.SourceType = v.TargetType = CT_BL;
-         v.SourceZoneWidth = v.TargetZoneWidth = ZW_UNKNOWN, v.SourceZone = v.TargetZone = NO_VALUE;
-         v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
-         v.TargetAngleFormat = AF_DDD;
+         {
+           WorkingSettings ws = v.Settings();
+           ws.source.system = ws.target.system = CS_BGS2005, ws.source.type = ws.target.type = CT_BL;
+           ws.source.zoneWidth = ws.target.zoneWidth = ZW_UNKNOWN, ws.source.zone = ws.target.zone = NO_VALUE;
+           ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+           ws.target.angleFormat = AF_DDD;
+           v.SetSettings(ws);
+         }
        },
        48 * kDeg, 2 * kDeg, 100, 14, -1, -1, -1, 0},
   };
@@ -558,11 +620,16 @@ TEST_F(ViewDriverTest, OffsetsOnlyForPlaneSystemsUpToBessel) {
   // point with and without them comes out the same.
   auto run = [](double offset, int targetSystem, double* x, double* y) {
     COrbiqViewCore v(&App());
-    v.SourceSystem = CS_BGS2005, v.SourceType = CT_BL, v.SourceZoneWidth = ZW_UNKNOWN, v.SourceZone = NO_VALUE;
-    v.TargetSystem = targetSystem, v.TargetType = CT_XY, v.TargetZoneWidth = ZW_3DEGREE;
-    v.TargetZone = 24;
-    v.SourceHeightSystem = v.TargetHeightSystem = HS_WGS;
-    v.TargetOffsetX = offset, v.TargetOffsetY = offset;
+    {
+      WorkingSettings ws = v.Settings();
+      ws.source.system = CS_BGS2005, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN,
+      ws.source.zone = NO_VALUE;
+      ws.target.system = targetSystem, ws.target.type = CT_XY, ws.target.zoneWidth = ZW_3DEGREE;
+      ws.target.zone = 24;
+      ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+      ws.target.offsetX = offset, ws.target.offsetY = offset;
+      v.SetSettings(ws);
+    }
     double h = 600;
     *x = 42.7 * 3.14159265358979323846 / 180, *y = 23.3 * 3.14159265358979323846 / 180;
     return v.TransformPointWithSettings(x, y, &h, CPlainString(""));

@@ -110,9 +110,17 @@ class ViewFormatDriverTest : public ::testing::Test {
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
-    view.Decimals = 3;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 3;
+      view.SetSettings(ws);
+    }
     // Angle formats a driver must not take for degrees in its files.
-    view.SourceAngleFormat = view.TargetAngleFormat = AF_DDDMMSS;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.angleFormat = ws.target.angleFormat = AF_DDDMMSS;
+      view.SetSettings(ws);
+    }
   }
   void TearDown() override {
     App().Engine->SetLogFile(CPlainString(""));
@@ -121,10 +129,14 @@ class ViewFormatDriverTest : public ::testing::Test {
 
   void Sides(int from, int fromType, int fromWidth, int fromZone, int fromHeight, int to, int toType, int toWidth,
              int toZone, int toHeight) {
-    view.SourceSystem = from, view.SourceType = fromType, view.SourceZoneWidth = fromWidth;
-    view.SourceZone = fromZone, view.SourceHeightSystem = fromHeight;
-    view.TargetSystem = to, view.TargetType = toType, view.TargetZoneWidth = toWidth;
-    view.TargetZone = toZone, view.TargetHeightSystem = toHeight;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.system = from, ws.source.type = fromType, ws.source.zoneWidth = fromWidth;
+      ws.source.zone = fromZone, ws.source.heightSystem = fromHeight;
+      ws.target.system = to, ws.target.type = toType, ws.target.zoneWidth = toWidth;
+      ws.target.zone = toZone, ws.target.heightSystem = toHeight;
+      view.SetSettings(ws);
+    }
   }
 
   FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
@@ -240,7 +252,11 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
     SCOPED_TRACE(run.name);
     const int* d = run.sides;
     Sides(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9]);
-    view.Decimals = run.decimals;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = run.decimals;
+      view.SetSettings(ws);
+    }
     view.DxfTextValue = run.presetRotation;
     const std::vector<DxfPoint>& p = *run.points;
     ASSERT_GE(p.size(), 4u);
@@ -484,7 +500,11 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
 // input's, their heights stay, and their angles turn in their own sense.
 TEST_F(ViewFormatDriverTest, DxfMirroredEntitiesMoveWithTheRealEngine) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS);
-  view.Decimals = 6;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.decimals = 6;
+    view.SetSettings(ws);
+  }
   const std::vector<Group> in = {{0, "SECTION"},
                                  {2, "ENTITIES"},
                                  {0, "LINE"},
@@ -859,7 +879,11 @@ TEST_F(ViewFormatDriverTest, CadAndZemFilesWithTheRealEngine) {
     SCOPED_TRACE(run.name);
     Sides(CS_ETRS89, run.sourceType, run.sourceWidth, run.sourceZone, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE,
           HS_WGS);
-    view.SourceAngleFormat = run.angleFormat;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.angleFormat = run.angleFormat;
+      view.SetSettings(ws);
+    }
     auto given = [&](std::size_t i, int axis) { return run.sourceType == CT_BL ? utm[i][axis] : utm[i][3 + axis]; };
     auto offset = [&](std::size_t i, int axis) { return Fixed(given(i, axis) - run.reference[axis], run.decimals); };
     std::string text = "HEADER\r\nVERSION 1.02\r\nREFERENCE " + Fixed(run.reference[0], 3) + " " +
@@ -925,8 +949,12 @@ TEST_F(ViewFormatDriverTest, MapSheetsOfAGeographicTargetInDegrees) {
   // (42.333-42.667N, 23-23.5E); row 6, column 12 of that sheet's 1.25' x
   // 1.875' sheets gives 092. The written degrees are no radians for it.
   Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS);
-  view.SourceAngleFormat = view.TargetAngleFormat = AF_DDD;
-  view.Decimals = 6;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = ws.target.angleFormat = AF_DDD;
+    ws.decimals = 6;
+    view.SetSettings(ws);
+  }
   kxtest::WriteBytes(dir / "pts.txt", "S1 42.55 23.35 500\r\n");
   for (int swap : {0, 1}) {
     SCOPED_TRACE(swap);

@@ -66,16 +66,28 @@ class ViewListsTest : public ::testing::Test {
     App().WKTFormat = 1;
     App().TempDir = Text(work.path());
     view.LogFile = Text(programLog);
-    view.Decimals = 3;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 3;
+      view.SetSettings(ws);
+    }
   }
 
   void Side(bool source, int system, int type, int width, int zone, int angleFormat) {
     if (source) {
-      view.SourceSystem = system, view.SourceType = type, view.SourceZoneWidth = width, view.SourceZone = zone;
-      view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = angleFormat;
+      {
+        WorkingSettings ws = view.Settings();
+        ws.source.system = system, ws.source.type = type, ws.source.zoneWidth = width, ws.source.zone = zone;
+        ws.source.heightSystem = HS_WGS, ws.source.angleFormat = angleFormat;
+        view.SetSettings(ws);
+      }
     } else {
-      view.TargetSystem = system, view.TargetType = type, view.TargetZoneWidth = width, view.TargetZone = zone;
-      view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = angleFormat;
+      {
+        WorkingSettings ws = view.Settings();
+        ws.target.system = system, ws.target.type = type, ws.target.zoneWidth = width, ws.target.zone = zone;
+        ws.target.heightSystem = HS_WGS, ws.target.angleFormat = angleFormat;
+        view.SetSettings(ws);
+      }
     }
   }
 

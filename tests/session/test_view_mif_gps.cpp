@@ -54,20 +54,24 @@ class ViewMifGpsTest : public ::testing::Test {
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(work / "*.err"));
     view.SetDialogs(&prompts);
-    view.Decimals = 3;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 3;
+      view.SetSettings(ws);
+    }
   }
   void TearDown() override { App().Engine->SetLogFile(CPlainString("")); }
 
   void Side(bool sourceGeographic) {
-    int* type[2] = {&view.SourceType, &view.TargetType};
-    int* zone[2] = {&view.SourceZone, &view.TargetZone};
-    int* width[2] = {&view.SourceZoneWidth, &view.TargetZoneWidth};
+    WorkingSettings ws = view.Settings();
+    WorkingSide* side[2] = {&ws.source, &ws.target};
     const int geo = sourceGeographic ? 0 : 1;
-    view.SourceSystem = view.TargetSystem = CS_ETRS89;
-    view.SourceHeightSystem = view.TargetHeightSystem = HS_WGS;
-    *type[geo] = CT_BL, *zone[geo] = NO_VALUE, *width[geo] = ZW_UNKNOWN;
-    *type[1 - geo] = CT_UTM, *zone[1 - geo] = 35, *width[1 - geo] = ZW_6DEGREE;
-    view.SourceAngleFormat = view.TargetAngleFormat = AF_DDDMMSS;  // MIF ignores them
+    ws.source.system = ws.target.system = CS_ETRS89;
+    ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+    side[geo]->type = CT_BL, side[geo]->zone = NO_VALUE, side[geo]->zoneWidth = ZW_UNKNOWN;
+    side[1 - geo]->type = CT_UTM, side[1 - geo]->zone = 35, side[1 - geo]->zoneWidth = ZW_6DEGREE;
+    ws.source.angleFormat = ws.target.angleFormat = AF_DDDMMSS;  // MIF ignores them
+    view.SetSettings(ws);
   }
 
   FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
@@ -118,7 +122,7 @@ TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
   EXPECT_EQ(header[3].rfind("CoordSys Earth Projection 1, 115 Bounds (22.600, 41.400) (27.900, 44.100)", 0), 0u)
       << header[3];
   EXPECT_EQ(kxtest::ReadBytes(dir / "p_tr.mid"), mid);
-  EXPECT_EQ(view.TargetAngleFormat, AF_DDDMMSS);  // the view's own settings are untouched
+  EXPECT_EQ(view.Settings().target.angleFormat, AF_DDDMMSS);  // the view's own settings are untouched
   const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "p_tr.log"));
   EXPECT_NE(log.find("Source coordinate system: Coordinate system ETRS89"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(dir / "p_tr.err"));
@@ -186,12 +190,16 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
 TEST_F(ViewMifGpsTest, GpsReportToUtm) {
   Side(true);
   // the report's points are geographic whatever the source type says
-  view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+    view.SetSettings(ws);
+  }
   const auto rows = Case1();
   FileRowRecord row = Row(FF_ASHTECK, kxtest::DataPath("gps/proj-points.rtf").string(), "r_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
-  EXPECT_EQ(view.SourceType, CT_UTM);
-  EXPECT_EQ(view.SourceZoneWidth, ZW_6DEGREE);
+  EXPECT_EQ(view.Settings().source.type, CT_UTM);
+  EXPECT_EQ(view.Settings().source.zoneWidth, ZW_6DEGREE);
 
   const std::string out = kxtest::ReadBytes(dir / "r_tr.txt");
   // rows 4 (42.7 23.3), 2 (41.9 25.4), 5 (43.2 27.9) of case 1

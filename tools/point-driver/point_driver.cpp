@@ -212,10 +212,10 @@ bool ParseSides(const std::vector<std::string_view>& t, Side* from, Side* to) {
 TransformPointParams FileRunParams(::Transform& engine, const Side& from, const Side& to) {
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
+  params.source.system = from.system, params.source.type = from.type, params.source.zoneWidth = from.zoneWidth;
+  params.source.zone = from.zone, params.source.heightSystem = from.heightSystem;
+  params.target.system = to.system, params.target.type = to.type, params.target.zoneWidth = to.zoneWidth;
+  params.target.zone = params.foundZone = to.zone, params.target.heightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
   return params;
 }
@@ -331,10 +331,10 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   }
   TransformPointParams params;
   params.engine = &engine;
-  params.sourceSystem = from.system, params.sourceCoordType = from.type, params.sourceZoneWidth = from.zoneWidth;
-  params.sourceZone = from.zone, params.sourceHeightSystem = from.heightSystem;
-  params.targetSystem = to.system, params.targetCoordType = to.type, params.targetZoneWidth = to.zoneWidth;
-  params.targetZone = params.foundZone = to.zone, params.targetHeightSystem = to.heightSystem;
+  params.source.system = from.system, params.source.type = from.type, params.source.zoneWidth = from.zoneWidth;
+  params.source.zone = from.zone, params.source.heightSystem = from.heightSystem;
+  params.target.system = to.system, params.target.type = to.type, params.target.zoneWidth = to.zoneWidth;
+  params.target.zone = params.foundZone = to.zone, params.target.heightSystem = to.heightSystem;
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
 
   TextFileTransformer transformer;
@@ -388,12 +388,16 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
   app.Engine = std::move(engine);
   app.WKTFormat = -1;
   COrbiqViewCore view(&app);
-  view.SourceSystem = from.system, view.SourceType = from.type, view.SourceZoneWidth = from.zoneWidth;
-  view.SourceZone = from.zone, view.SourceHeightSystem = from.heightSystem;
-  view.TargetSystem = to.system, view.TargetType = to.type, view.TargetZoneWidth = to.zoneWidth;
-  view.TargetZone = to.zone, view.TargetHeightSystem = to.heightSystem;
-  view.SourceAngleFormat = view.TargetAngleFormat = AF_DDD;
-  view.Decimals = to.type == CT_BL ? 9 : 3;
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = from.system, ws.source.type = from.type, ws.source.zoneWidth = from.zoneWidth;
+    ws.source.zone = from.zone, ws.source.heightSystem = from.heightSystem;
+    ws.target.system = to.system, ws.target.type = to.type, ws.target.zoneWidth = to.zoneWidth;
+    ws.target.zone = to.zone, ws.target.heightSystem = to.heightSystem;
+    ws.source.angleFormat = ws.target.angleFormat = AF_DDD;
+    ws.decimals = to.type == CT_BL ? 9 : 3;
+    view.SetSettings(ws);
+  }
   view.LogOn = programLog ? 1 : 0;
   if (programLog) {
     view.LogFile = CPlainString(kx::Utf8ToCp1251(programLog));

@@ -28,16 +28,20 @@ int main(int argc, char** argv) {
   app.engbul = 1;
   app.WKTFormat = 1;
   COrbiqViewCore view{&app};
-  view.SourceSystem = CS_ETRS89;
-  view.SourceType = CT_UTM;
-  view.SourceZoneWidth = ZW_6DEGREE;
-  view.SourceZone = 35;
-  view.TargetSystem = CS_BGS2005;
-  view.TargetType = geographic ? CT_BL : CT_CAD;
-  view.TargetZoneWidth = ZW_UNKNOWN;
-  view.TargetZone = NO_VALUE;
-  view.SourceHeightSystem = view.TargetHeightSystem = HS_WGS;
-  view.Decimals = 4;  // degrees get 10
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_ETRS89;
+    ws.source.type = CT_UTM;
+    ws.source.zoneWidth = ZW_6DEGREE;
+    ws.source.zone = 35;
+    ws.target.system = CS_BGS2005;
+    ws.target.type = geographic ? CT_BL : CT_CAD;
+    ws.target.zoneWidth = ZW_UNKNOWN;
+    ws.target.zone = NO_VALUE;
+    ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+    ws.decimals = 4;  // degrees get 10
+    view.SetSettings(ws);
+  }
   // Trace lines (failures, the turn without extents) go to OUTPUT.trace.
   view.LogOn = 1;
   view.LogFile = CPlainString((std::string(argv[2]) + ".trace").c_str());

@@ -61,11 +61,15 @@ TEST(CompoundPrjInterop, GdalsCompoundFilesAskAboutTheirHeights) {
     COrbiqViewCore view{&App()};
     view.SetDialogs(&prompts);
     view.LogOn = 0;
-    view.Decimals = 9;
-    view.SourceSystem = CS_BGS2005, view.SourceType = CT_UTM, view.SourceZoneWidth = ZW_6DEGREE;
-    view.SourceZone = 34, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-    view.TargetSystem = CS_BGS2005, view.TargetType = CT_BL, view.TargetZoneWidth = ZW_UNKNOWN;
-    view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 9;
+      ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+      ws.source.zone = 34, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+      ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
+      ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      view.SetSettings(ws);
+    }
     FileRowRecord row;
     row.InputFormat = row.OutputFormat = FF_ASCII;
     row.InputPath = dir / "pts.txt";

@@ -58,16 +58,20 @@ class MifRealFiles : public ::testing::Test {
     ResetRouteTables();
     App().engbul = 1;
     App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
-    view.Decimals = 3;
-    view.SourceSystem = CS_ETRS89;
-    view.SourceType = CT_BL;
-    view.SourceZoneWidth = ZW_UNKNOWN;
-    view.SourceZone = NO_VALUE;
-    view.TargetSystem = CS_BGS2005;
-    view.TargetType = CT_UTM;
-    view.TargetZoneWidth = ZW_6DEGREE;
-    view.TargetZone = 35;
-    view.SourceHeightSystem = view.TargetHeightSystem = HS_WGS;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = 3;
+      ws.source.system = CS_ETRS89;
+      ws.source.type = CT_BL;
+      ws.source.zoneWidth = ZW_UNKNOWN;
+      ws.source.zone = NO_VALUE;
+      ws.target.system = CS_BGS2005;
+      ws.target.type = CT_UTM;
+      ws.target.zoneWidth = ZW_6DEGREE;
+      ws.target.zone = 35;
+      ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+      view.SetSettings(ws);
+    }
     fs::create_directories(dir / "out");
   }
 

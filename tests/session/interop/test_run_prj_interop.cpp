@@ -74,11 +74,15 @@ class RunPrjInterop : public ::testing::Test {
     App().engbul = 1;
     App().UseDefinedFormat = 0;
     // ETRS89 degrees to ETRS89 UTM, the zone left to the engine.
-    view.SourceSystem = CS_ETRS89, view.SourceType = CT_BL, view.SourceZoneWidth = ZW_UNKNOWN;
-    view.SourceZone = NO_VALUE, view.SourceHeightSystem = HS_WGS, view.SourceAngleFormat = AF_DDD;
-    view.TargetSystem = CS_ETRS89, view.TargetType = CT_UTM, view.TargetZoneWidth = ZW_6DEGREE;
-    view.TargetZone = NO_VALUE, view.TargetHeightSystem = HS_WGS, view.TargetAngleFormat = AF_DDD;
-    view.Decimals = 4;
+    {
+      WorkingSettings ws = view.Settings();
+      ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
+      ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
+      ws.target.system = CS_ETRS89, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
+      ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      ws.decimals = 4;
+      view.SetSettings(ws);
+    }
     view.LogOn = 0;
   }
 
