@@ -157,7 +157,7 @@ TEST(ColorListEdit, FocusMovingAwayCommits) {
   EXPECT_TRUE(g.other->hasFocus());  // the commit does not take the focus back
 }
 
-// Scrolling, sorting or resizing a column left the edit open.
+// Scrolling left the edit open instead of committing it.
 TEST(ColorListEdit, ScrollingCommitsAndCloses) {
   struct Case {
     const char* name;

@@ -81,7 +81,7 @@ TEST(ColorListPaintRules, RowHeightIsTheTextHeightPlusOnePointTwoMillimetres) {
   EXPECT_EQ(CColorListCtrl::RowHeightFor(16, 144), 22);  // 16 + 6.803
 }
 
-// Of coinciding dividers the header did not take the rightmost.
+// Of coinciding dividers the left one was taken, so a column dragged to width 0 could not be widened.
 TEST(ColorListPaintRules, HeaderHitTests) {
   using Span = CColorListHeaderCtrl::Span;
   // Column 1 was dragged to width 0: its divider coincides with column 0's.
@@ -283,7 +283,7 @@ struct HeaderGrid : PaintedGrid {
   int y() const { return header()->height() - 3; }
 };
 
-// Of coinciding dividers the header did not take the rightmost.
+// Of coinciding dividers the left one was taken, so a column dragged to width 0 could not be widened.
 TEST(ColorListHeader, DividerDragAppliesOnReleaseAndNeverGoesBelowZero) {
   HeaderGrid g;
   QTest::mousePress(g.header(), Qt::LeftButton, {}, QPoint(20, g.y()));

@@ -128,7 +128,7 @@ TEST(EditList, YearEditorClampsToItsRange) {
   EXPECT_EQ(e.changes[0].column, 1);
 }
 
-// Scrolling, sorting or resizing a column left the edit open.
+// Scrolling left the edit open instead of committing it.
 TEST(EditList, TextEditorAndColumnsWithoutEditor) {
   EditList e({"Name", "Fixed"}, {ELK_TEXT, ELK_NONE}, {{"p1", "x"}, {"p2", "y"}});
   e.DoubleClick(1, 1);

@@ -65,7 +65,7 @@ class SysParamFile : public ::testing::Test {
   State defaults_{};
 };
 
-// Bad values and unknown methods in the cfg replaced the defaults instead of being ignored.
+// Bad values and unknown methods replaced cfg defaults, and a long comment's tail was read as a route line.
 TEST_F(SysParamFile, FixturesChangeOnlyWhatTheyName) {
   const FixtureCase cases[] = {
       {"comments-and-markers.cfg",
@@ -113,7 +113,7 @@ TEST_F(SysParamFile, FixturesChangeOnlyWhatTheyName) {
   EXPECT_EQ(FindRoute(CS_SOFIA, CS_BESSEL), -1);
 }
 
-// A value after a blank was not read, and a bad value or method replaced the default.
+// A value after a blank was not read, and a bad value replaced the default.
 TEST_F(SysParamFile, RouteSelectionFromALine) {
   struct Case {
     const char* line;

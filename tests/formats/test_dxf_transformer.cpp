@@ -1090,7 +1090,7 @@ TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
   EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 51)), 90.5, 1e-6);
 }
 
-// Without usable extents a DXF run had no turn; it now takes it at the first point and logs so.
+// Without usable extents a DXF run took no turn, and its log did not say where the turn came from.
 TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   {
     DxfRun run;

@@ -324,7 +324,7 @@ TEST_F(PointCallbackTest, TheZonesOfTransformedPointsAreRemembered) {
   EXPECT_TRUE(p.zonesUsed.Several());
 }
 
-// Map sheets were not taken from the engine's point.
+// Map sheets came from the output's degrees and swapped axes instead of the engine's point.
 TEST_F(PointCallbackTest, MapSheets) {
   // 42.55N 23.35E lies on the international 1:5000 sheet K34059092.
   double x = 42.55, y = 23.35, h = 0;

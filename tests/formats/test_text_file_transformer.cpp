@@ -357,7 +357,7 @@ TEST_F(TextFileRun, CommaDecimalLocaleWritesTheSameBytes) {
 std::vector<std::pair<char, long long>> gEvents;
 std::string gStatusText;
 
-// Progress did not follow the byte position in the file and was reported for every point.
+// Progress did not follow the byte position in the file (CRs included) up to its end.
 TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
   gEvents.clear();
   SetStatusCallbacks(

@@ -55,7 +55,7 @@ TEST_F(CompanionPrj, InitialRecord) {
   EXPECT_EQ(S(GetPrjCsName(&info)), "");
 }
 
-// The companion .prj's stem was not taken from the file name alone.
+// The .prj's stem was not taken from the file name alone, so a dot in a folder cut it.
 TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
   struct {
     const char* data;
@@ -169,7 +169,7 @@ TEST_F(CompanionPrj, ResetKeepsIdsAndDescription) {
   ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
 }
 
-// The companion .prj's stem was not taken from the file name alone.
+// The .prj's stem was not taken from the file name alone, so a dot in a folder cut it.
 TEST_F(CompanionPrj, WritesOneLineAndReplacesAnEarlierFile) {
   fs::create_directories(dir / "v1.2");
   kxtest::WriteBytes(dir / "v1.2/pts_tr.prj", "an earlier, longer description of other data");
@@ -239,7 +239,7 @@ TEST_F(CompanionPrj, SofiaIsWrittenWithoutAZone) {
   EXPECT_NE(kxtest::ReadBytes(dir / "out.prj").find("PARAMETER[\"False_Northing\",-4680000.0000]"), std::string::npos);
 }
 
-// A .prj that could not be written was not reported, and a failed write left part of a file.
+// A .prj that could not be made was not reported, and a failed write spoiled the earlier file.
 TEST_F(CompanionPrj, CannotCreate) {
   info.wktFlavour = 0;
   PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 34, AF_DDDMMSS);

@@ -136,7 +136,7 @@ TEST(FormatComposerModel, SaveAndDeleteFailuresKeepTheLayout) {
   EXPECT_FALSE(under.Save());
 }
 
-// A table with field types the composer did not know could not be previewed.
+// A field of a type the preview does not show, the logical one, got an invented value.
 TEST(FormatComposerModel, TablePreview) {
   kxtest::TempDir dir;
   WriteTable(dir / "set.dbf", 12);

@@ -274,7 +274,7 @@ TEST(OptionsState, HeightsFollowTheSystemUntilTheUserPicksOne) {
   EXPECT_EQ(S(t.Ellipsoid), "GRS80");
 }
 
-// A typed zone not yet settled was lost on OK, and type-ahead kept its buffer after a failed match.
+// The type-ahead buffer did not restart after a failed match, and a typed zone was left unsettled.
 TEST(OptionsState, TypedZonesAreSettledWhenTheFieldIsLeft) {
   TransformSettings block;  // source ETRS89 UTM 34, target 1970 zone 3
   OptionsDialogState st = Opened(block);

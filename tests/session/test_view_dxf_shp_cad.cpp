@@ -184,7 +184,7 @@ struct DxfPoint {
   std::string height;
 };
 
-// Geographic DXF output had too few decimals to keep its positions.
+// Geographic DXF output took the view's few decimals and lost its positions.
 TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   // ETRS89 UTM 35 to UTM 34 (case 1's outputs to case 2's), the rotation of
   // angles worked out from the header's extents, or with unset extents at
