@@ -96,6 +96,7 @@ TEST(MyFileDialog, WithoutTheCallersFlagsTheControlsStayHidden) {
   EXPECT_EQ(dlg.m_showSwap, 1);
 }
 
+// A DXF value that was not a number replaced the previous value.
 TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "plan.dxf", "0\nEOF\n");
@@ -144,6 +145,7 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
   }
 }
 
+// The DXF value was taken on Cancel too, not only on OK.
 TEST(MyFileDialog, CancelKeepsTheValueAndStoresTheCheck) {
   CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr, 1);
   dlg.m_dxfAllowed = 1;

@@ -225,6 +225,7 @@ TEST_F(ComposerTest, SavedFormatDrivesATransformation) {
   EXPECT_EQ(composer.result(), QDialog::Rejected);
 }
 
+// A failed Save or Delete said nothing and closed the dialog.
 TEST_F(ComposerTest, FailedSaveAndDeleteAreShownAndTheDialogStays) {
   // A folder named like the definition file: root cannot replace it either.
   kxtest::WriteBytes(dir / "pts.txt", "a 1 2\r\n");
@@ -244,6 +245,7 @@ TEST_F(ComposerTest, FailedSaveAndDeleteAreShownAndTheDialogStays) {
   EXPECT_TRUE(fs::is_directory(dir / "pts.fmt"));
 }
 
+// A definition file named in capitals was not shown.
 TEST_F(ComposerTest, ExistingDefinitionInCapitalsIsShown) {
   kxtest::WriteBytes(dir / "pts.txt", "P1;42.5;23.5\r\n");
   FieldFormat fmt;
@@ -326,6 +328,7 @@ void WriteTable(const fs::path& dbf) {
   DBFClose(t);
 }
 
+// The composer did not open on a read-only table.
 TEST_F(ComposerTest, OpensOnAReadOnlyTable) {
   WriteTable(dir / "set.dbf");
   fs::permissions(dir / "set.dbf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

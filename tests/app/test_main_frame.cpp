@@ -22,6 +22,7 @@ namespace {
 
 std::string Text(const CPlainString& s) { return std::string(s.View()); }
 
+// Progress positions outside the range were not clamped.
 TEST(CustomStatusBar, ProgressLivesFromBeginToEnd) {
   CMainFrame frame;
   frame.show();

@@ -248,6 +248,7 @@ TEST(OptionsDialog, TypingAZoneAndLeavingTheFieldAppliesIt) {
   EXPECT_EQ(S(out.UtmZones[2]), "36");
 }
 
+// A refused choice closed the options dialog instead of saying why and staying open.
 TEST(OptionsDialog, RefusedChoicesGoThroughThePromptsAndKeepTheDialogOpen) {
   for (int english : {1, 0}) {
     TransformSettings block;

@@ -248,6 +248,7 @@ TEST_F(OrbiqAppTest, ShowMessageIsCaptionedInTheLanguage) {
   EXPECT_EQ(prompts.messages[1].caption, "Картовекс");
 }
 
+// Without a documents location the work files went to a folder other accounts share.
 TEST_F(OrbiqAppTest, WithoutADocumentsLocationTheUsersPrivateFolder) {
   platform.documents.clear();
   COrbiqApp app(platform);
@@ -264,6 +265,7 @@ TEST_F(OrbiqAppTest, WithoutADocumentsLocationTheUsersPrivateFolder) {
   EXPECT_TRUE(fs::exists(privateFolder / "Ostrel/Kartovex/LogFile.txt"));
 }
 
+// Another account's folder in place of our private one was used as the work folder.
 TEST_F(OrbiqAppTest, AnotherAccountsFolderIsNeverUsed) {
   platform.documents.clear();
   const fs::path privateFolder = platform.temp / "kartovex-surveyor";
@@ -374,6 +376,7 @@ TEST_F(OrbiqAppTest, TheProgramLogNamesTheGeoidInUse) {
   }
 }
 
+// A file on the command line that could not be opened did not end start-up with 1 after ExitInstance.
 TEST_F(OrbiqAppTest, AFileOnTheCommandLineThatCannotBeOpenedEndsStartUp) {
   kxtest::WriteBytes(root / "points.txt", "1 2 3\n");
   {
@@ -543,6 +546,7 @@ TEST(KartovexProgram, ATerminationSignalEndsItAsExitDoes) {
   }
 }
 
+// A file on the command line that could not be opened did not make the program exit with 1.
 TEST(KartovexProgram, AFileThatCannotBeOpenedExitsWithOne) {
   kxtest::TempDir home;
   const fs::path missing = home / "missing.txt";

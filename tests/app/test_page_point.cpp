@@ -178,6 +178,7 @@ TEST_F(PointPageTest, TypedPointShowsProjValuesAndBothMapSheets) {
   EXPECT_FALSE(Sheet(1).empty());
 }
 
+// A failed single point did not say "Error", and after a language switch it kept the old text.
 TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   Open();
   AcceptSettings(EtrsToUtm35);
@@ -447,6 +448,7 @@ TEST_F(PointPageTest, TipsOfTheButtons) {
 
 // The keyboard entry's messages: no settings, the dialog made on demand, its
 // point transformed, an empty field refused, its texts kept when it closes.
+// A failed point typed on the keyboard did not show "Error" and "Transformation failed".
 TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   FakeDialogs dialogs;
   dialogs.Install(prompts);
@@ -509,6 +511,7 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   EXPECT_FALSE(kbd.Exists());
 }
 
+// The batch command could write into its inputs or at the root of the file system.
 TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   Open();
   view->Core().InputMode = 0;
@@ -626,6 +629,7 @@ TEST_F(PointPageTest, StoredPointMessages) {
 
 // The language refresh renames the page, its grids and its tab; the toggle
 // command also renames the title.
+// A failed point's "Error" stayed in the old language after a switch.
 TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
   Open();
   AcceptSettings(EtrsToUtm35);
@@ -661,6 +665,7 @@ TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
 // The longest result message fits pane 0 of the page's frame in both
 // languages, and a longer prompt neither widens the fixed frame nor pushes
 // the status pane.
+// A long status message widened the fixed window, and a run made it taller.
 TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
   Open();
   QApplication::processEvents();
@@ -699,6 +704,7 @@ TEST_F(PointPageTest, LongPromptsFitWithoutWideningTheFrame) {
 
 // Tab from a typed coordinate goes to the next input, not to a read-only
 // result, and on through the page from top to bottom.
+// Tab alternated between the inputs and the read-only results.
 TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
   Open();
   AcceptSettings(EtrsToUtm35);
@@ -731,6 +737,7 @@ TEST_F(PointPageTest, TabWalksThePageTopToBottom) {
 
 // The developer test writes its files into the work folder, never into the
 // current folder.
+// The developer test wrote its files into the current folder.
 TEST_F(PointPageTest, DeveloperTestWritesIntoTheWorkFolder) {
   Open();
   AcceptSettings(EtrsToUtm35);

@@ -151,6 +151,7 @@ std::string PointText(const std::vector<std::vector<double>>& rows) {
 
 // ---- choosing files ----
 
+// The page emptied the clipboard when it started.
 TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
   // What the user copied elsewhere stays on the clipboard.
   QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
@@ -238,6 +239,7 @@ TEST_F(PageTest, TheGridShowsTheRowsOfItsList) {
   EXPECT_EQ(Grid()->GetItemCount(), 0);
 }
 
+// A cancelled or refused folder choice still added rows.
 TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   Open(1);
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
@@ -275,6 +277,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
 
 // ---- output names and removal ----
 
+// Output file accepted a row's input as its output.
 TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   Open();
   Page()->OnOutputFile();
@@ -540,6 +543,7 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
 // After a run the status bar holds its result only: no progress control
 // and no "Transforming file ..." left over, also when a file breaks off
 // after its progress began.
+// A file run left the progress bar and "Transforming file ..." in the status bar.
 TEST_F(PageTest, ARunLeavesNoProgressOrFileTextBehind) {
   Open();
   AcceptSettings(ChooseUtm35);
@@ -562,6 +566,7 @@ TEST_F(PageTest, ARunLeavesNoProgressOrFileTextBehind) {
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 }
 
+// A row whose output was its input could be run, and was reported more than once.
 TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   Open();
   AcceptSettings(ChooseUtm35);
@@ -626,6 +631,7 @@ TEST_F(PageTest, RowsAreCheckedTogetherAndAgainstTheirFormatBeforeTheRun) {
   EXPECT_EQ(kxtest::ReadBytes(c), text);
 }
 
+// After a run with a failed row the status did not say it finished with errors.
 TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   Open();
   AcceptSettings(ChooseUtm35);
@@ -883,6 +889,7 @@ TEST_F(PageTest, FileColumnsShowPathsWithTheirWholeFileNames) {
   EXPECT_EQ(QToolTip::text().toStdString(), (dir / std::string(120, 'f') / "a_long_input_name_tr.txt").string());
 }
 
+// An open edit of the output cell was lost when Transform was pressed.
 TEST_F(PageTest, AnOpenEditOfTheOutputCellIsCommittedBeforeTheRun) {
   Open();
   AcceptSettings(ChooseUtm35);
@@ -920,6 +927,7 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
 
 // ---- logs ----
 
+// The log cell opened the program log instead of the row's own log.
 TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
   Open();
   AcceptSettings(ChooseUtm35);
@@ -998,6 +1006,7 @@ class ProgressWatch : public QObject {
   QProgressBar* last_ = nullptr;
 };
 
+// During a run the window could be closed, and language switches and posted commands ran midway.
 TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   Open();
   AcceptSettings(ChooseUtm35);

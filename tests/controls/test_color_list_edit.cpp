@@ -89,6 +89,7 @@ TEST(ColorListEdit, TextEditorOpensWithTheWholeTextSelected) {
   EXPECT_EQ(g.list()->GetEditColumn(), 2);
 }
 
+// Enter did not work on its release alone.
 TEST(ColorListEdit, EnterCommitsOneChangeAndNoDefaultButtonFires) {
   EditGrid g;
   QSignalSpy accepted(&g.dialog, &QDialog::accepted);
@@ -131,6 +132,7 @@ TEST(ColorListEdit, UnchangedEnterSendsNothingAndEscapeLeavesTheCell) {
   EXPECT_TRUE(g.dialog.isVisible());
 }
 
+// Enter did not end the edit when only its release arrived.
 TEST(ColorListEdit, AReleaseAloneEndsTheEditWhenThePressWasSwallowed) {
   EditGrid g;
   g.grid.SetCellKind(0, 1, CLK_EDIT);
@@ -155,6 +157,7 @@ TEST(ColorListEdit, FocusMovingAwayCommits) {
   EXPECT_TRUE(g.other->hasFocus());  // the commit does not take the focus back
 }
 
+// Scrolling left the edit open instead of committing it.
 TEST(ColorListEdit, ScrollingCommitsAndCloses) {
   struct Case {
     const char* name;
@@ -185,6 +188,7 @@ TEST(ColorListEdit, ScrollingCommitsAndCloses) {
   }
 }
 
+// Opening an editor left the one opened before it open.
 TEST(ColorListEdit, OpeningAnEditorEndsTheOneOpenFirst) {
   EditGrid g;
   g.grid.SetCellKind(0, 1, CLK_EDIT);
@@ -203,6 +207,7 @@ TEST(ColorListEdit, OpeningAnEditorEndsTheOneOpenFirst) {
   EXPECT_FALSE(g.list()->IsEditOpen());
 }
 
+// Deleting the edited row or a row above it left the edit on the wrong row.
 TEST(ColorListEdit, EndOpenEditAndDeletedRows) {
   EditGrid g(0, 4);
   for (int r = 0; r < 4; ++r) g.grid.SetCellKind(r, 1, CLK_EDIT);
@@ -300,6 +305,7 @@ TEST(ColorListEdit, DropDownCommitsTheChosenEntryWithItsValue) {
   g.list()->EndOpenEdit(VK_ESCAPE);
 }
 
+// An invalid date wrote "-1.-1.-001", and the date editor did not start from the cell's date.
 TEST(ColorListEdit, DateEditorStartsFromTheCellAndWritesDayMonthYear) {
   EditGrid g;
   g.grid.SetCellKind(0, 1, CLK_DATETIME);
@@ -382,6 +388,7 @@ TEST(ColorListEdit, ListPickerReportsEveryPick) {
   EXPECT_EQ(g.list()->GetListPicker(), nullptr);
 }
 
+// The colour dialog did not start from the shown colour, and stored changes went unnotified.
 TEST(ColorListEdit, ColourCellsThroughTheColourDialog) {
   HookScope scope;
   EditGrid g;
@@ -483,6 +490,7 @@ TEST(ColorListClick, CellKindsReportTheirClicks) {
   }
 }
 
+// A double click toggled a check box twice.
 TEST(ColorListClick, ADoubleClickTogglesACheckBoxOnce) {
   EditGrid g;
   g.grid.SetCellKind(0, 1, CLK_CHECKBOX);
@@ -491,6 +499,7 @@ TEST(ColorListClick, ADoubleClickTogglesACheckBoxOnce) {
   EXPECT_EQ(g.changes.size(), 1u);
 }
 
+// After scrolling, clicks hit another cell than the one under the pointer.
 TEST(ColorListClick, ClicksAfterScrollingHitTheCellUnderThePointer) {
   EditGrid g(1);
   g.grid.SetCellKind(0, 2, CLK_CHECKBOX);
@@ -543,6 +552,7 @@ TEST(ColorListClick, TheMarkSquareTogglesOrSetsTheRowsMark) {
 
 namespace {
 
+// Destroying a grid with an editor open was unsafe.
 TEST(ColorListEdit, AGridGoesWithAnEditorOpen) {
   auto g = std::make_unique<EditGrid>();
   g->grid.SetCellKind(0, 1, CLK_EDIT);

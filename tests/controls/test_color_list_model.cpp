@@ -76,6 +76,7 @@ TEST(ColorListModel, CellColoursFallBackToTheRowsColoursOfItsInsertion) {
   EXPECT_EQ(g.grid.GetCellKind(1, 0), CLK_TEXT);  // no record there
 }
 
+// Indexes outside the grid were not checked.
 TEST(ColorListModel, OutOfRangeIndexesChangeNothingAndGiveNeutralValues) {
   Grid g(2, 2);
   const int badRows[] = {-1, 2, 1000};
@@ -123,6 +124,7 @@ TEST(ColorListModel, OutOfRangeIndexesChangeNothingAndGiveNeutralValues) {
   EXPECT_EQ(g.grid.GetSortColumn(), -1);
 }
 
+// Insertions past the end or at negative indexes were not clamped.
 TEST(ColorListModel, InsertionIndexesAreClampedToTheEnd) {
   Grid g(2, 2);
   EXPECT_EQ(g.grid.InsertColumn(10, 30, LVCFMT_RIGHT, CLT_TEXT, "last"), 2);
@@ -133,6 +135,7 @@ TEST(ColorListModel, InsertionIndexesAreClampedToTheEnd) {
   EXPECT_STREQ(g.grid.GetItemText(2, 0).c_str(), "z");
 }
 
+// Column data stayed at its index when a column was inserted before it.
 TEST(ColorListModel, ColumnDataMovesWithAnInsertedColumn) {
   Grid g(2, 1);
   g.grid.SetCellKind(0, 1, CLK_CHECKBOX);
@@ -166,6 +169,7 @@ TEST(ColorListModel, RowObjectsAndDeletion) {
   EXPECT_EQ(g.grid.GetRowObject(0), nullptr);
 }
 
+// The selection was read from a copy that went stale.
 TEST(ColorListModel, SelectionIsReadLiveInRowOrder) {
   Grid g(1, 5);
   EXPECT_EQ(g.grid.GetSelectedCount(), 0);
@@ -189,6 +193,7 @@ TEST(ColorListModel, SelectionIsReadLiveInRowOrder) {
   EXPECT_STREQ(g.grid.GetItemText(2, 0).c_str(), "r4");
 }
 
+// A selection made with the keyboard was not seen until the grid was rebuilt.
 TEST(ColorListModel, KeyboardSelectionIsSeenWithoutARebuild) {
   Grid g(1, 4);
   g.grid.resize(200, 200);

@@ -81,6 +81,7 @@ TEST(ColorListPaintRules, RowHeightIsTheTextHeightPlusOnePointTwoMillimetres) {
   EXPECT_EQ(CColorListCtrl::RowHeightFor(16, 144), 22);  // 16 + 6.803
 }
 
+// Of coinciding dividers the left one was taken, so a column dragged to width 0 could not be widened.
 TEST(ColorListPaintRules, HeaderHitTests) {
   using Span = CColorListHeaderCtrl::Span;
   // Column 1 was dragged to width 0: its divider coincides with column 0's.
@@ -248,6 +249,7 @@ QString TipAt(CColorListCtrl* list, QPoint pos) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// Tips used another layout than painting and clicks, and their row scan ran past the last row.
 TEST(ColorListTips, TheTipShowsAtMost79CharactersOfTheCellUnderThePointer) {
   PaintedGrid g(1, 2);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.parent));
@@ -281,6 +283,7 @@ struct HeaderGrid : PaintedGrid {
   int y() const { return header()->height() - 3; }
 };
 
+// Of coinciding dividers the left one was taken, so a column dragged to width 0 could not be widened.
 TEST(ColorListHeader, DividerDragAppliesOnReleaseAndNeverGoesBelowZero) {
   HeaderGrid g;
   QTest::mousePress(g.header(), Qt::LeftButton, {}, QPoint(20, g.y()));
@@ -318,6 +321,7 @@ TEST(ColorListHeader, TitleClickSortsOnlyWhenEnabled) {
   EXPECT_STREQ(g.grid.GetItemText(0, 1).c_str(), "c");
 }
 
+// A double-click on a divider also sorted the column.
 TEST(ColorListHeader, DividerDoubleClickFitsTheColumnWithoutSorting) {
   HeaderGrid g;
   g.grid.SetItemText(1, 1, "a rather long text for this column");

@@ -19,6 +19,7 @@ struct CompareCase {
   int ascending;  // expected result for direction 1; direction 2 gives the opposite
 };
 
+// Integers beyond the int range overflowed when compared.
 TEST(CompareCellTexts, TypedRulesInBothDirections) {
   const CompareCase cases[] = {
       // text: case-insensitive, also for Cyrillic letters of the code page
@@ -58,6 +59,7 @@ TEST(CompareCellTexts, TypedRulesInBothDirections) {
   }
 }
 
+// Numbers were compared by the process locale's decimal separator.
 TEST(CompareCellTexts, NumbersIgnoreTheProcessLocale) {
   kxtest::CommaDecimalLocale locale;
   if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
@@ -104,6 +106,7 @@ TEST_F(SortTest, ClicksOnOneColumnAlternateTheDirection) {
   EXPECT_STREQ(grid.GetItemText(3, 0).c_str(), "2");
 }
 
+// The sort was not stable: equal rows changed places.
 TEST_F(SortTest, EqualRowsKeepTheirOrder) {
   Fill(CLT_TEXT, {"b", "a", "B", "A", "b"});
   grid.SortByColumn(0);
@@ -112,6 +115,7 @@ TEST_F(SortTest, EqualRowsKeepTheirOrder) {
   EXPECT_EQ(Column(1), "0 2 4 1 3 ");
 }
 
+// Dates sorted inconsistently with empty and invalid texts among them.
 TEST_F(SortTest, DatesWithInvalidAndEmptyTextsSortConsistently) {
   Fill(CLT_DATE, {"31.02.2020", "01.01.2000", "", "15.06.1999", "xx", "1.1.2000", "", "30.13.2001"});
   grid.SortByColumn(0);
@@ -120,6 +124,7 @@ TEST_F(SortTest, DatesWithInvalidAndEmptyTextsSortConsistently) {
   EXPECT_EQ(Column(0), "01.01.2000 1.1.2000 15.06.1999 31.02.2020 xx 30.13.2001   ");
 }
 
+// Colour and unknown column types were sorted.
 TEST_F(SortTest, UnknownAndColourTypesDoNotReorder) {
   for (int type : {static_cast<int>(CLT_COLOR), 0, 9}) {
     SCOPED_TRACE(type);

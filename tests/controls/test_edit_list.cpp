@@ -55,6 +55,7 @@ struct EditList {
   }
 };
 
+// An empty drop-down erased the cell's value.
 TEST(EditList, DropDownChoicesFollowTheTitleTheCellAndTheColumn) {
   const std::string yes = u8"ДА"_cp;
   const std::string no = u8"НЕ"_cp;
@@ -127,6 +128,7 @@ TEST(EditList, YearEditorClampsToItsRange) {
   EXPECT_EQ(e.changes[0].column, 1);
 }
 
+// Scrolling left the edit open instead of committing it.
 TEST(EditList, TextEditorAndColumnsWithoutEditor) {
   EditList e({"Name", "Fixed"}, {ELK_TEXT, ELK_NONE}, {{"p1", "x"}, {"p2", "y"}});
   e.DoubleClick(1, 1);

@@ -278,6 +278,7 @@ TEST_F(TipWidgetTest, ADuplicateRegistrationKeepsTheFirst) {
   EXPECT_EQ(unowned.RegisterTool(a_, "before the window"), 0);
 }
 
+// Hidden widgets were tools and disabled ones were not.
 TEST_F(TipWidgetTest, DisabledWidgetsGetTipsAndHiddenOnesNone) {
   auto* hidden = new QPushButton(QStringLiteral("hidden"), owner_.get());
   hidden->setGeometry(200, 10, 100, 30);
@@ -296,6 +297,7 @@ TEST_F(TipWidgetTest, DisabledWidgetsGetTipsAndHiddenOnesNone) {
   EXPECT_EQ(tip_->ShownText(), QStringLiteral("disabled tip"));
 }
 
+// A tool stayed where its widget had been.
 TEST_F(TipWidgetTest, TheToolFollowsItsWidgetAndAGivenRectangleLimitsIt) {
   tip_->RegisterTool(a_, "moved");
   const QRect left(0, 0, 50, 30);
@@ -313,6 +315,7 @@ TEST_F(TipWidgetTest, TheToolFollowsItsWidgetAndAGivenRectangleLimitsIt) {
   EXPECT_EQ(tip_->ShownText(), QStringLiteral("left half"));
 }
 
+// A quick pass of the pointer muted the tip: timer 1 did not return to idle.
 TEST_F(TipWidgetTest, AQuickPassDoesNotMuteTheTip) {
   tip_->RegisterTool(a_, "tip of a");
   MoveTo(a_, QPoint(20, 10));
@@ -323,6 +326,7 @@ TEST_F(TipWidgetTest, AQuickPassDoesNotMuteTheTip) {
   ShowTipOf(a_);
 }
 
+// A deleted tool was still remembered.
 TEST_F(TipWidgetTest, ADeletedToolIsForgotten) {
   tip_->RegisterTool(a_, "tip of a");
   MoveTo(a_, QPoint(20, 10));
@@ -343,6 +347,7 @@ int DarkPixels(const QImage& image, int x0, int x1, int y0, int y1) {
   return n;
 }
 
+// A double click did not count as a press.
 TEST_F(TipWidgetTest, AClickSwitchesBetweenTheShortAndTheLongForm) {
   tip_->RegisterTool(a_, "A\rB");
   ShowTipOf(a_);
@@ -438,6 +443,7 @@ TEST(TipFont, FollowsTheSystemFontWhileItMatchesIt) {
   EXPECT_EQ(tip.TipFont(), other);
 }
 
+// The tip used its owner after the owner was gone.
 TEST(TipLifetime, TheOwnerMayGoFirst) {
   auto owner = std::make_unique<QWidget>();
   auto* button = new QPushButton(owner.get());

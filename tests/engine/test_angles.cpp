@@ -19,6 +19,7 @@ constexpr double kTol = 1e-6 / 3600.0 * kPi / 180.0;
 
 double Dms(double d, double m, double s) { return (d + m / 60.0 + s / 3600.0) * kPi / 180.0; }
 
+// Format 2 input had no rounding guard, so 42.30 was not read as 42 degrees 30 minutes.
 TEST(AngleToRadians, EveryFormat) {
   struct Case {
     double value;
@@ -88,6 +89,7 @@ TEST(RadiansToAngle, EveryFormatAndCarry) {
   }
 }
 
+// Angles printed unpadded, cut, too wide at 0 decimals ("4205005") or without their sign.
 TEST(FormatAngle, EveryFormat) {
   const std::string deg = "\xB0";  // the degree sign in code page 1251
   struct Case {

@@ -126,6 +126,7 @@ TEST(EllipsoidOfSystem, EverySystem) {
   }
 }
 
+// ResolveZone cast a bad value before checking it instead of giving 14.
 TEST(ResolveZone, FromMeridianEastingAndLongitude) {
   struct Case {
     int mode, width;
@@ -193,6 +194,7 @@ const PlaneZone kZones[] = {
 
 // Plane to geographic and back in every system's zones, with the zone given
 // and derived from the easting.
+// The Bessel plane was projected with scale 0.9999 instead of 1.0, about 475 m off.
 TEST(ConvertCoordinateType, PlaneAndGeographicMatchProj) {
   int checked = 0;
   for (const auto& z : kZones) {
@@ -221,6 +223,7 @@ TEST(ConvertCoordinateType, PlaneAndGeographicMatchProj) {
 // One point of a GRS80 system in every coordinate type; every ordered pair of
 // forms converts into the other, the whole matrix (the forms of plane
 // coordinates, UTM and cadastral among them).
+// Plane to UTM, plane to cadastral and cadastral to plane did not go through geographic.
 TEST(ConvertCoordinateType, EveryPairOfTypesMatchesProj) {
   struct SystemForms {
     int system;
@@ -354,6 +357,7 @@ TEST(ConvertCoordinateType, DerivedZones) {
   }
 }
 
+// Geocentric to UTM did not derive the zone, and cadastral to UTM with an automatic zone failed.
 TEST(ConvertCoordinateType, UtmZones) {
   const auto& o = TheOracle();
   // Geographic to UTM at 25 degrees east with no zone asked: zone 35.
@@ -418,6 +422,7 @@ TEST(ConvertCoordinateType, UtmZones) {
   }
 }
 
+// A failed Lambert projection reported success, and UTM to UTM refused eastings geographic to UTM took.
 TEST(ConvertCoordinateType, FailureCodes) {
   struct Case {
     const char* what;

@@ -125,6 +125,7 @@ class CountryGridTest : public ::testing::TestWithParam<int> {
   void TearDown() override { ResetRouteTables(); }
 };
 
+// Points between the 1970 zone areas got no automatic zone, so routes into 1970 failed there.
 TEST_P(CountryGridTest, EveryRoutedPairSucceedsAndComesBack) {
   const int source = GetParam();
   const std::vector<GridPoint>& grid = CountryGrid();

@@ -66,6 +66,7 @@ TEST(Egm96, AgreesWithProjWithinOneMillimetre) {
   EXPECT_GE(count, 80);
 }
 
+// Non-finite positions gave heights instead of range codes.
 TEST(Egm96, RangeCodesAndLimits) {
   const Egm96Grid& grid = Loaded();
   struct Case {

@@ -58,6 +58,7 @@ const CellPoint kCellPoints[] = {
     {0.5, 0.5, true, true},      {-5.0, 1.0, false, false},    {1.0, 50.0, false, false},
 };
 
+// Non-finite positions or cells gave heights instead of no data.
 TEST(HeightGrid, EachFormatReportsItsHeaderAndReproducesItsPlane) {
   for (const SoundGrid& g : kSoundGrids) {
     SCOPED_TRACE(g.file);
@@ -138,6 +139,7 @@ TEST(HeightGrid, NoDataCellInTheWindowAndTooSmallGrids) {
   EXPECT_EQ(none.Interpolate(301500, 4600500), 0);
 }
 
+// Grid headers were trusted: bad sizes, spacing or cell types and short files opened.
 TEST(HeightGrid, BrokenFilesDoNotOpen) {
   struct Case {
     const char* file;

@@ -57,6 +57,7 @@ TEST(MapSheet, InternationalDashedVariantAndBadInput) {
   EXPECT_EQ(Text(MapSheetInternational(Rad(42.55), Rad(-23.35), MS_50000, SL_BY_ROWS, 1)), "");
 }
 
+// MapSheet1930 outside its 21 letters gave a sheet name instead of none.
 TEST(MapSheet, Sheets1930) {
   const double lat = Rad(42.55), lon = Rad(23.35);
   EXPECT_EQ(Text(MapSheet1930(lat, lon, MS_100000, SL_BY_ROWS)), "Н29");
@@ -75,6 +76,7 @@ TEST(MapSheet, Sheets1930) {
   EXPECT_EQ(Text(MapSheet1930(NAN, lon, MS_100000, SL_BY_ROWS)), "");
 }
 
+// A 1970 point north or west of the origin gave "K351173" instead of no sheet.
 TEST(MapSheet, Sheets1970) {
   struct Case {
     int scale;
@@ -123,6 +125,7 @@ class CountryTest : public testing::Test {
   void SetUp() override { ResetRouteTables(); }
 };
 
+// The country check read cadastral coordinates as Gauss-Kruger ones, and NaN counted as inside.
 TEST_F(CountryTest, BoundsOfEachSystem) {
   struct Case {
     int system, type, zoneWidth, zone;

@@ -96,6 +96,7 @@ TEST(PointDriver, PrintsProjValuesForEachLine) {
 // Every geographic result is printed in degrees, also in the cadastral
 // system (whose geographic coordinates are those of BGS2005): PROJ's BGS2005
 // geographic values of case 4 from the cadastral values of case 7.
+// Geographic results of some systems, the cadastral one among them, came out in radians.
 TEST(PointDriver, GeographicResultsAreInDegreesInEverySystem) {
   std::map<std::pair<double, double>, std::vector<double>> bgs, lambert;
   for (const auto& r : kxtest::ReadCsvRows("route/end_to_end_proj.csv")) {

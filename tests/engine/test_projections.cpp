@@ -219,6 +219,7 @@ TEST(ProjectionRoundTrip, EveryProjectionOverAGrid) {
   }
 }
 
+// NaN passed the range checks, and a rejected set of parameters still changed the projection.
 TEST(TransverseMercatorBits, SetParametersForwardAndInverse) {
   struct Case {
     double a, f, lat0, lon0, k;
@@ -348,6 +349,7 @@ TEST(UtmBits, ForwardInverseAndSetParameters) {
   EXPECT_EQ(utm.Inverse(34, 'N', 1400000.0, 4700000.0, &lat, &lon), UtmProjection::kLongitudeWarning);
 }
 
+// NaN passed the range checks, the Lambert loop had no cap, and a rejected set still changed it.
 TEST(LambertBits, SetParametersForwardAndInverse) {
   const double p1 = 42.0 * kDeg, p2 = 43.0 * kDeg, lat0 = 42.5 * kDeg, lon0 = 25.5 * kDeg;
   struct Case {

@@ -74,6 +74,7 @@ class RouteTableTest : public ::testing::Test {
   void TearDown() override { ResetRouteTables(); }
 };
 
+// NHRAO and AEC had no identity route to themselves.
 TEST_F(RouteTableTest, EveryEntryMatchesTheTranscribedTable) {
   const auto expected = LoadExpectedRoutes();
   ASSERT_EQ(expected.size(), 169u);
@@ -121,6 +122,7 @@ TEST_F(RouteTableTest, EveryVariantChainsFromSourceToTarget) {
   }
 }
 
+// NHRAO and AEC had no identity route to themselves.
 TEST_F(RouteTableTest, PairsWithoutARouteAndIdsOutsideTheTable) {
   struct Case {
     int source, target, expected;

@@ -65,6 +65,7 @@ class SysParamFile : public ::testing::Test {
   State defaults_{};
 };
 
+// Bad values and unknown methods replaced cfg defaults, and a long comment's tail was read as a route line.
 TEST_F(SysParamFile, FixturesChangeOnlyWhatTheyName) {
   const FixtureCase cases[] = {
       {"comments-and-markers.cfg",
@@ -112,6 +113,7 @@ TEST_F(SysParamFile, FixturesChangeOnlyWhatTheyName) {
   EXPECT_EQ(FindRoute(CS_SOFIA, CS_BESSEL), -1);
 }
 
+// A value after a blank was not read, and a bad value replaced the default.
 TEST_F(SysParamFile, RouteSelectionFromALine) {
   struct Case {
     const char* line;
@@ -131,6 +133,7 @@ TEST_F(SysParamFile, RouteSelectionFromALine) {
   }
 }
 
+// A UTF-8 byte-order mark hid the first section of the cfg.
 TEST_F(SysParamFile, ByteOrderMarkAndLineEnds) {
   ApplySysParamText("\xEF\xBB\xBF[Start Path Set]\r\n1930\t1942/83\t0\t0\r\n1930\tBESSEL\t2\t0");
   EXPECT_EQ(RouteTable[CS_1930 * 13 + CS_1942_83].selected, 0);
@@ -151,6 +154,7 @@ TEST_F(SysParamFile, MissingFileKeepsTheTablesAndLoadResetsTheSettings) {
   ExpectState(expected, "load without a file");
 }
 
+// Folders were joined without '/', and an empty folder was not the current one.
 TEST_F(SysParamFile, FolderJoins) {
   // The folder may end in '/', in '\' or in neither; "" is the current folder
   // (the tests run beside the shipped parameter file).

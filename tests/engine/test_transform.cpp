@@ -181,6 +181,7 @@ TEST_F(TransformTest, HeightsThroughALocalGrid) {
                                         (params / "missing.grd").string() + " with format -1\r\n");
 }
 
+// A failed inner move went unchecked, and its failure mark was turned into a height.
 TEST_F(TransformTest, AFailedMoveNeverBuildsAHeightFromTheFailureMark) {
   ParamFolder params;
   Transform t;

@@ -151,6 +151,7 @@ std::vector<Located> PointsFor(int source, int target) {
 
 // ---- result codes ----
 
+// Non-finite input passed, a height of -1 failed, Bessel sets east of 24 E had no code of their own.
 TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
   struct Case {
     const char* what;
@@ -227,6 +228,7 @@ TEST_F(TransformPointTest, ResultCodesAndInvalidatedPoints) {
 // may be negative and read back; UTM to UTM into a neighbouring zone goes as
 // geographic to UTM does; the cadastral system's geographic coordinates are
 // those of its datum, and the cadastral plane reads back.
+// A height of exactly -1 failed, negative site coordinates were refused, UTM to UTM had its own limit.
 TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
   // Height -1 through a plane route: the point moves, the height stays.
   double x = 4729714.0696, y = 8442643.3415, h = -1.0;
@@ -333,6 +335,7 @@ TEST_F(TransformPointTest, RequestedFormsAreAnsweredOrRefused) {
 // 0.1-0.6 m).
 // The route goes through ETRS89 with set 0 of the Bessel records: the
 // default set 2, with its scale of 54 ppm, puts the height 46 m higher.
+// A geocentric point's height did not follow it through the datum step of the polynomial sets.
 TEST_F(TransformPointTest, GeocentricPointsKeepTheirHeightThroughThePolynomialSets) {
   const int idx = FindRoute(CS_BESSEL, CS_1942_83);
   ASSERT_GE(idx, 0);
@@ -406,6 +409,7 @@ TEST_F(TransformPointTest, IsValidAndInvalidate) {
 
 // ---- steps and methods ----
 
+// The 1930 shift's method 2 ran in reverse, and unknown methods relabelled radians instead of failing.
 TEST_F(TransformPointTest, MethodsWithoutAnInverseOrUnknownFail) {
   struct Case {
     int step, method;
@@ -455,6 +459,7 @@ TEST_F(TransformPointTest, MethodsWithoutAnInverseOrUnknownFail) {
 // The four 1930 to 1950 methods take their zone from the point; a 1930 point
 // west of 22.5 degrees is shifted in the zone of meridian 24, where the plane
 // formulas are defined.
+// 1930 points west of meridian 24 or east of 27 were shifted outside the zone their fits hold in.
 TEST_F(TransformPointTest, Shift1930To1950MethodsAgreeAlsoAtTheWesternBorder) {
   for (const Pt& g : {Pt{43.95, 22.40, 0}, Pt{42.20, 22.45, 0}, Pt{42.70, 23.30, 0}, Pt{43.20, 27.90, 0}}) {
     std::vector<Located> results;
@@ -477,6 +482,7 @@ TEST_F(TransformPointTest, Shift1930To1950MethodsAgreeAlsoAtTheWesternBorder) {
 
 // ---- zones ----
 
+// The zone a point went to was not written back on success.
 TEST_F(TransformPointTest, TheZoneUsedIsWrittenBack) {
   struct Case {
     int to, type, width, zone;
@@ -502,6 +508,7 @@ TEST_F(TransformPointTest, TheZoneUsedIsWrittenBack) {
   }
 }
 
+// The automatic 1970 zone a point went to was not written back.
 TEST_F(TransformPointTest, AutomaticZoneOfThe1970System) {
   // A 1970 point of zone 5 (Burgas) into 1970 with the automatic zone stays in 5.
   Located burgas{};
@@ -537,6 +544,7 @@ TEST_F(TransformPointTest, AutomaticZoneOfThe1970System) {
 
 // ---- the site systems ----
 
+// NHRAO and AEC points were rotated without first going into zone 3.
 TEST_F(TransformPointTest, SiteSystemsGoThroughZone3) {
   for (const Pt& g : kSites) {
     for (int site : {CS_NHRAO, CS_AEC}) {
@@ -609,6 +617,7 @@ double RoundTripBound(int s, int t) {
 
 // Every variant of a pair agrees with the default within the summed
 // accuracies of both routes' steps plus 1 m, but for the Bessel pairs above.
+// The Bessel plane had scale 0.9999, so its two routes differed by about 475 m.
 TEST_F(TransformPointTest, RouteVariantsAgreeWithTheDefault) {
   for (int s = 0; s < kCoordSystemCount; ++s)
     for (int t = 0; t < kCoordSystemCount; ++t) {
@@ -644,6 +653,7 @@ TEST_F(TransformPointTest, RouteVariantsAgreeWithTheDefault) {
 
 // Round trips A to B to A over the default routes, within 5 mm but for the
 // pairs of RoundTripBound.
+// The Bessel plane had scale 0.9999, so round trips through it came back about 475 m off.
 TEST_F(TransformPointTest, RoundTripsThroughEveryRoutedPair) {
   for (int s = 0; s < kCoordSystemCount; ++s)
     for (int t = 0; t < kCoordSystemCount; ++t) {
@@ -661,6 +671,7 @@ TEST_F(TransformPointTest, RoundTripsThroughEveryRoutedPair) {
 
 // ---- against PROJ ----
 
+// Geocentric points lost their full 3-D position in a datum step and came out away from PROJ's.
 TEST_F(TransformPointTest, WholeTransformationsAgreeWithProj) {
   struct Case {
     int from, fromType, fromWidth, fromZone;

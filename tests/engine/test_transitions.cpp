@@ -102,6 +102,7 @@ PlanePoint GeographicMethod(const Zone3& z, PlanePoint p) {
   return q;
 }
 
+// The geographic 1930 shift was not in arc-seconds, and the fit outside zone 24 mixed its units.
 TEST(Shift1930To1950, FourMethodsAgreeAcrossBothZones) {
   for (const GeoPoint& g : kTowns) {
     const Zone3& zone = ZoneOf1930(g);
@@ -263,6 +264,7 @@ TEST(PolynomialSets, DirectSetAgreesWithThePathThrough1950) {
   }
 }
 
+// Sets 7-10 at meridian 27, which have no block, did not fail.
 TEST(PolynomialSets, SetsAndZonesWithoutABlock) {
   struct Case {
     const char* what;

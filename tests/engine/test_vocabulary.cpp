@@ -251,6 +251,7 @@ TEST(Vocabulary, LatinCapitalsBecomeTheirCyrillicLookalikes) {
   EXPECT_FALSE(none.HasBuffer());
 }
 
+// ParseDecimal followed the process locale ("12.5" gave 12) and read nan, inf and overflow.
 TEST(Vocabulary, ParseDecimalIgnoresTheProcessLocale) {
   struct Case {
     const char* text;
@@ -293,6 +294,7 @@ TEST(Vocabulary, DecimalSeparators) {
   EXPECT_STREQ(kx::UserDecimalSeparator(), ".");
 }
 
+// CountDecimals could be negative.
 TEST(Vocabulary, CountDecimalsAndStartsWithNumber) {
   struct Count {
     const char* text;
@@ -316,6 +318,7 @@ TEST(Vocabulary, CountDecimalsAndStartsWithNumber) {
   EXPECT_FALSE(StartsWithNumber(CPlainString()));
 }
 
+// The last dot was looked for in the whole path, so "/data/v1.2/points" lost its folder.
 TEST(Vocabulary, PathExtensionsLookOnlyInTheFileName) {
   struct Change {
     const char* path;

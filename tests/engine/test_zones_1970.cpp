@@ -157,6 +157,7 @@ TEST(Check1970Box, StrictBoundsForGeographicAndPlanePairs) {
 // The zone areas tile the country and a band of 10 km around it: on a
 // 0.01-degree grid every such point lies in exactly one area, and inside the
 // country every route into 1970 with the automatic zone finds it.
+// The automatic 1970 zone had holes: points between the zone areas got no zone.
 TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
   ResetRouteTables();
   const kxtest::CountryOutline country;

@@ -18,6 +18,7 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
   return s;
 }
 
+// ASSET lines with other than two trimmed numeric pieces were taken as points.
 TEST(AssetFormat, WhichLinesArePoints) {
   struct Case {
     const char* line;
@@ -52,6 +53,7 @@ TEST(AssetFormat, WhichLinesArePoints) {
   }
 }
 
+// A failed ASSET point was not written as read, logged and counted.
 TEST(AssetFormat, GoldenOutputAndLog) {
   kxtest::TempDir dir;
   const auto output = dir / "points_tr.txt";
@@ -124,6 +126,7 @@ TEST(AssetFormat, MarksAndEncodings) {
   EXPECT_EQ(kxtest::ReadBytes(output), "A 1 2\r\n3.000 4.000\r\n" + output.string() + " 3.000 3.000 4.000 4.000 o\r\n");
 }
 
+// ASSET output was written in place, so a run that could not open its files spoiled an earlier one.
 TEST(AssetFormat, FilesThatCannotBeOpenedLeaveTheOutputAlone) {
   kxtest::TempDir dir;
   const auto output = dir / "out.txt";

@@ -43,6 +43,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 // outside the blocks, and rejected points. The callback shifts by
 // (1000.75, 2000.25, 10), so relative coordinates grow by (0.75, 0.25)
 // against the reference cut to whole numbers.
+// Failed CAD items went unlogged, records before REFERENCE broke, and lines outside blocks were lost.
 TEST(CadTransformer, GoldenOutputs) {
   struct Case {
     const char* input;
@@ -89,6 +90,7 @@ TEST(CadTransformer, LocaleAndLanguageDoNotChangeTheOutput) {
 
 // Decimals, decimal commas in the input, and a point list line far longer
 // than any fixed buffer: every item is transformed, four to a line.
+// CAD lines longer than a fixed buffer were cut.
 TEST(CadTransformer, DecimalsAndLongLines) {
   kxtest::TempDir dir;
   std::string list, expected;
@@ -169,6 +171,7 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
 // A broken item of a point list (its position 0, or an offset missing) is
 // copied alone: the items after it are transformed like those before, and
 // the run's summary counts it as failed.
+// A broken item of a CAD/ZEM point list ended the list instead of being copied alone.
 TEST(CadTransformer, BrokenListItemIsCopiedAlone) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "in.cad",
@@ -187,6 +190,7 @@ TEST(CadTransformer, BrokenListItemIsCopiedAlone) {
 // What the summary says of runs that fail or are cut short: a reference
 // point the callback rejects, an input that ends inside a layer, a binary
 // input, heights the callback could not convert.
+// A failed or cut-short CAD run left no reason in the file's own log.
 TEST(CadTransformer, SummaryReasons) {
   kxtest::TempDir dir;
   CadRun run;

@@ -31,6 +31,7 @@ void Prepare(ClipboardTransformer& t, const RunSetup& s, kxtest::FakePointParams
   SetClipboardPointCallback(t, kxtest::FakePointCallback, fake);
 }
 
+// A blank clipboard row lost its line end, and unformatted numbers got the user's separator.
 TEST(ClipboardTransformer, Rows) {
   kxtest::DecimalSeparator comma(",");
   struct Case {

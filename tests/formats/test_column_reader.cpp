@@ -50,6 +50,7 @@ TEST(ColumnTokenizer, TokensAndSeparators) {
   EXPECT_EQ(t.Remainder(), "b c");  // trailing separators go too
 }
 
+// UTF-8 Cyrillic lost letters whose bytes are code page 1251 separators.
 TEST(IsMultibyteUtf8, TellsUtf8FromCodePageText) {
   EXPECT_TRUE(IsMultibyteUtf8(reinterpret_cast<const char*>(u8"Точка 42°")));
   EXPECT_TRUE(IsMultibyteUtf8("\xF0\x9F\x98\x80"));
@@ -97,6 +98,7 @@ struct RowCase {
   const char* rest;
 };
 
+// A quote inside a word was taken for a qualifier.
 TEST(ReadColumnRow, Cases) {
   const RowCase cases[] = {
       {"P1 100 200 300 rest of it", false, true, true, "P1", 100, 200, 300, true, true, true, "rest of it"},
@@ -168,6 +170,7 @@ TEST(ReadColumnRow, Cases) {
   }
 }
 
+// ParseCoordinateText gave no flag for text it could not read.
 TEST(ParseCoordinateText, Cases) {
   struct Case {
     const char* text;

@@ -251,6 +251,7 @@ TEST(DxfTransformer, R2000DrawingRebuildsArcsAndPolylinesAndMovesHatchesAndDimen
   }
 }
 
+// Heights that did not change were written with new text.
 TEST(DxfTransformer, HeightsThatDoNotChangeKeepTheirText) {
   // 3D lines and points keep their heights as written when the run does not
   // change heights, or changes them by less than a millimetre.
@@ -320,6 +321,7 @@ bool Has(const std::vector<int>& v, int code) { return std::find(v.begin(), v.en
 
 constexpr double kPi = 3.14159265358979323846;
 
+// DXF groups were all taken for positions, so directions and vectors moved like points.
 TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
   // The fake turns by 30 degrees before its shift, and the run turns by the
   // same 30 degrees (given): positions move, vectors and angles turn.
@@ -445,6 +447,7 @@ struct KindCase {
   std::vector<Expect> groups;  // after a first POINT, which fixes the turn and scale
 };
 
+// Directions, angles and vectors of many DXF entities were moved as points or not turned.
 TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
   // The fake turns by 30 degrees and scales by 1.001 about the origin, then
   // shifts; the run turns by 30 degrees (given) and takes its scale from the
@@ -892,6 +895,7 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
   }
 }
 
+// Paper space, limits and unset extents were transformed or logged as failures instead of copied.
 TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   // Limits and the grid are copied; extents of +-1e20 are copied without a
   // word, and the turn then comes from the first point. Paper-space hatches,
@@ -980,6 +984,7 @@ TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
 }
 
+// DXF points paired X, Y and Z by their order, so a repeated Y was lost.
 TEST(DxfTransformer, PointsPairTheirXYAndZGroupsByCodeInAnyOrder) {
   DxfRun run;
   run.fake.dh = 1.0;
@@ -1009,6 +1014,7 @@ TEST(DxfTransformer, UcsZDirectlyAfterGroup71IsNoHeight) {
   EXPECT_EQ(run.Out(), want);
 }
 
+// Coordinate groups the drawing did not have were written.
 TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
   // A lone Y, a lone Z and an X whose Y belongs to another point: nothing is
   // invented, nothing moves, each gets the not-positive line.
@@ -1084,6 +1090,7 @@ TEST(DxfTransformer, HeaderExtentsGiveTheRotationOfAnglesAndArcs) {
   EXPECT_NEAR(kx::TextToDouble(valueAfter("ARC", 51)), 90.5, 1e-6);
 }
 
+// Without usable extents a DXF run took no turn, and its log did not say where the turn came from.
 TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   {
     DxfRun run;
@@ -1117,6 +1124,7 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
   }
 }
 
+// Block definitions were not copied whole.
 TEST(DxfTransformer, BlockDefinitionsAreCopiedWholeArcsAndPolylinesToo) {
   DxfRun run;
   ASSERT_EQ(run.On(Fixture("blocks.dxf")), 1);
@@ -1144,6 +1152,7 @@ TEST(DxfTransformer, PaddedCodesAndLowerCaseNamesAreRecognised) {
   EXPECT_EQ(kxtest::ReadBytes(run.output), want);
 }
 
+// Group codes that were not numbers were not copied as read.
 TEST(DxfTransformer, CodesThatAreNotNumbersAreCopiedAsRead) {
   DxfRun run;
   const std::string in =
@@ -1156,6 +1165,7 @@ TEST(DxfTransformer, CodesThatAreNotNumbersAreCopiedAsRead) {
             "2O\r\n6050.0\r\n  -5\r\nx\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }
 
+// Degenerate arcs were transformed as arcs and went astray instead of only moving their centre.
 TEST(DxfTransformer, DegenerateArcsMoveTheirCentreOnly) {
   DxfRun run;
   ASSERT_EQ(run.On(Fixture("degenerate-arc.dxf")), 1);
@@ -1176,6 +1186,7 @@ TEST(DxfTransformer, DegenerateArcsMoveTheirCentreOnly) {
                  {{51, "10.0"}, "10.0000000000000000"}});
 }
 
+// The arc's circumcentre had no determinant test, so nearly straight arcs got wild centres.
 TEST(DxfTransformer, ArcGeometry) {
   struct Case {
     const char* what;
@@ -1227,6 +1238,7 @@ TEST(DxfTransformer, ArcGeometryReturnsTheCentresFailureFirst) {
   EXPECT_EQ(t.TransformArcGeometry(5000, 1003, 0, 5, 180, 270, &g), 14);
 }
 
+// Arcs and polylines without AcDbEntity were not transformed, and a failed vertex lost its texts.
 TEST(DxfTransformer, ArcsAndPolylinesWithoutEntityMarkersAndTheirFailures) {
   const std::vector<Group> in = {{0, "SECTION"},
                                  {2, "ENTITIES"},
@@ -1712,6 +1724,7 @@ TEST(DxfTransformer, ADrawingEndingInsideASectionIsCutShort) {
   }
 }
 
+// A point pending at the end of a cut-off drawing was lost, and the log did not say it was cut.
 TEST(DxfTransformer, TruncatedInputWritesItsLastPointAndSaysSo) {
   DxfRun run;
   ASSERT_EQ(run.On(Fixture("truncated.dxf")), 1);
@@ -1735,6 +1748,7 @@ TEST(DxfTransformer, TruncatedInputWritesItsLastPointAndSaysSo) {
   EXPECT_EQ(cut.TraceLines(), std::vector<std::string>{"Row 17:The file is truncated"});
 }
 
+// A binary DXF was read as text and written out.
 TEST(DxfTransformer, BinaryDxfIsRefusedAndNothingIsWritten) {
   DxfRun run;
   kxtest::WriteBytes(run.output, "old output");
@@ -1774,6 +1788,7 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
   EXPECT_EQ(run.Out()[4], (Group{20, "42.750000000"}));
 }
 
+// In degrees the extents' diagonal gave a turn of -8.2 degrees instead of about 0.56.
 TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheDrawingsOwnPositions) {
   // The extents' diagonal is skewed in degrees: a run to degrees takes the
   // turn at the centre of usable extents, else at the drawing's first

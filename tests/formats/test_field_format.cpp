@@ -176,6 +176,7 @@ void MakeWrittenFormat(FieldFormat& f) {
   SetFieldFormatDefined(f, 1);
 }
 
+// Quotes around .fmt names grew by one pair at every write and read.
 TEST(FieldFormatFile, WriteThenRead) {
   kxtest::TempDir dir;
   FieldFormat f;
@@ -242,6 +243,7 @@ TEST(FieldFormatFile, OtherCharactersOnlyWithTheirFlag) {
   EXPECT_EQ(Members(back), "1 0 0 1 0|was|\"|0|0|0|1|1");
 }
 
+// "[Delimiters]" did not split at runs of blanks, and indexes from the file were trusted.
 TEST(FieldFormatFile, ReadingRules) {
   struct Case {
     const char* name;
@@ -311,6 +313,7 @@ TEST(FieldFormatFile, Utf16File) {
   EXPECT_EQ(Members(f), std::string("0 0 0 0 1|") + u8"№"_cp + "|" + u8"«"_cp + "|0|1|0|1|1");
 }
 
+// The field count from a .fmt was trusted, and repeated [Fields] sections grew the list without end.
 TEST(FieldFormatFile, FieldCountFromTheFileIsBounded) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "big.fmt", "x\n[Number of fields]\n2000000000\n1\n0\n[Fields]\nA\t3\n");
@@ -328,6 +331,7 @@ TEST(FieldFormatFile, FieldCountFromTheFileIsBounded) {
   EXPECT_EQ(g.fields.GetCount(), 10000u);
 }
 
+// A failed WriteFieldFormatFile left a file behind.
 TEST(FieldFormatFile, Failures) {
   kxtest::TempDir dir;
   FieldFormat f;

@@ -64,6 +64,7 @@ struct SplitCase {
 
 // Positions are indexes into the line as given: start of the piece (its
 // opening qualifier) and its last character.
+// Bad quoting lost characters, and a quote inside a word was taken for a qualifier.
 TEST(SplitFieldLine, Cases) {
   const std::vector<SplitCase> cases = {
       {"runs of blanks and tabs collapse",

@@ -124,6 +124,7 @@ TEST(GpsReportParser, ControlPointsReport) {
                   });
 }
 
+// A cut-off GPS report lost the points before the cut.
 TEST(GpsReportParser, CutOffReportKeepsThePointsBeforeTheCut) {
   CAshteckParser p;
   ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/cut-off.rtf"))), 1);
@@ -183,6 +184,7 @@ struct Recorder {
 
 }  // namespace
 
+// Result 10 did not count as transformed, and failed report points had no error block.
 TEST(GpsReportRun, SitePositionsToPlaneWithTheThirdPointFailing) {
   kxtest::TempDir dir;
   Recorder rec;
@@ -222,6 +224,7 @@ TEST(GpsReportRun, GeographicTargetIsWrittenInTheOutputAngleFormat) {
   EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000\t23.2500\t600.123\t0.005\t0.004\t0.010\tRemark7");
 }
 
+// A GPS report that could not be read did not fail its row.
 TEST(GpsReportRun, ReportThatCannotBeReadFailsAndReportWithoutPointsIsEmpty) {
   kxtest::TempDir dir;
   GpsReportRun run;

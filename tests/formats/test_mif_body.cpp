@@ -317,6 +317,7 @@ TEST(MifBody, TemplatesTakeNewNumbersAndKeepEverythingElse) {
 
 // ---- the entry points ----
 
+// MIFCreate could create over the file being read.
 TEST(MifEntryPoints, CreateCopiesTheHeaderOfTheFileOpenedLast) {
   kxtest::TempDir dir;
   MifLibrary lib;

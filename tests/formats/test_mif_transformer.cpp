@@ -137,6 +137,7 @@ TEST(MifLibraryWrapper, LibraryStaysLoadedWhileAnyWrapperHoldsIt) {
   EXPECT_EQ(x1, 42.6977);
 }
 
+// The .mid could be copied onto itself.
 TEST(MifLibraryWrapper, CopiesTheMidWhateverItsCase) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "in.v2.MIF", "x");
@@ -153,6 +154,7 @@ TEST(MifLibraryWrapper, CopiesTheMidWhateverItsCase) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "s.mid"), "row\n");
 }
 
+// A target without a clause, or with an automatic zone, did not get NonEarth.
 TEST(MifHeader, ClauseOfEachTarget) {
   struct Case {
     int system, type, width, zone;
@@ -192,6 +194,7 @@ TEST(MifHeader, ClauseOfEachTarget) {
   EXPECT_STREQ(MifBoundsText(0, 0, 0, 0, 2).c_str(), "Bounds (0.00, 0.00) (0.00, 0.00)");
 }
 
+// The header rewrite replaced more than the first CoordSys, kept its Bounds and left a .mff.
 TEST(MifHeader, RewriteReplacesOnlyTheHeadersClause) {
   kxtest::TempDir dir;
   const fs::path path = dir / "a.mif";
@@ -218,6 +221,7 @@ TEST(MifHeader, RewriteReplacesOnlyTheHeadersClause) {
   EXPECT_EQ(files, 1);
 }
 
+// The MIF error log was not named from the program log's file name.
 TEST(MifErrorLogName, FollowsTheProgramLogsName) {
   struct Case {
     const char* log;
@@ -326,6 +330,7 @@ TEST_F(MifRunFixture, HandWrittenFile) {
                "Rectangles kept axis-aligned around their transformed corners: 1");
 }
 
+// A MIF run changed more of an object than its coordinates.
 TEST_F(MifRunFixture, EveryObjectTypeComesBackWithOnlyItsCoordinatesChanged) {
   // GDAL's file of every object type, shifted by the fake: the body must be
   // the hand-shifted one, byte for byte (line ends CR LF).
@@ -460,6 +465,7 @@ TEST_F(MifRunFixture, ReadingStopsAfterTenFailures) {
   EXPECT_EQ(objects[0].coords, std::vector<double>(24, -1));
 }
 
+// Each MIF point took the height of the point before it instead of 0.
 TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZero) {
   kxtest::WriteBytes(dir / "f.mif", "Version 300\nCoordSys NonEarth Units \"m\"\nData\nPoint 1 2\nLine 3 4 5 6\n");
   kxtest::WriteBytes(dir / "f.mid", "\n\n");
@@ -505,6 +511,7 @@ TEST_F(MifRunFixture, MissingMidIsAMessageOnly) {
   EXPECT_EQ(messages.captions[0], "Ploteria");
 }
 
+// A MIF body that could not be read did not fail the run.
 TEST_F(MifRunFixture, BodyThatCannotBeReadFailsTheRun) {
   kxtest::WriteBytes(dir / "f.mif", "Version 300\nData\nPoint 8500000 4500000\nPoint 1\n");
   kxtest::WriteBytes(dir / "f.mid", "\n\n");

@@ -205,6 +205,7 @@ TEST_F(PointCallbackTest, HeightsAroundTheRoute) {
   }
 }
 
+// A height that could not be converted was written as -1 instead of missing.
 TEST_F(PointCallbackTest, AHeightThatCannotBeHadIsMissingNotMinusOne) {
   // An engine that was never initialised converts no height: the plane result
   // stands and the height is marked missing.
@@ -297,6 +298,7 @@ TEST_F(PointCallbackTest, TheZoneFoundIsKept) {
   EXPECT_EQ(p.foundZone, 5);
 }
 
+// The zones the points went to were not kept, so the .prj could not describe them.
 TEST_F(PointCallbackTest, TheZonesOfTransformedPointsAreRemembered) {
   // The run's record keeps the zones its points went to; a failed point
   // does not count. Towns as in TheZoneFoundIsKept.
@@ -322,6 +324,7 @@ TEST_F(PointCallbackTest, TheZonesOfTransformedPointsAreRemembered) {
   EXPECT_TRUE(p.zonesUsed.Several());
 }
 
+// Map sheets came from the output's degrees and swapped axes instead of the engine's point.
 TEST_F(PointCallbackTest, MapSheets) {
   // 42.55N 23.35E lies on the international 1:5000 sheet K34059092.
   double x = 42.55, y = 23.35, h = 0;

@@ -126,6 +126,7 @@ long long CountMifRun(const kxtest::TempDir& dir, const std::string& body) {
   return count;
 }
 
+// A MIF run allocated memory for every point or object.
 TEST(MifRunAllocations, DoNotGrowWithThePointsOrObjects) {
   kxtest::TempDir dir;
   // points with their clauses; a region's vertices

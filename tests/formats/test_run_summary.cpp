@@ -15,6 +15,7 @@ std::string Lines(const RunSummary& s, bool failed, int engbul) {
   return kx::Cp1251ToUtf8(RunSummaryText(s, failed, engbul).View());
 }
 
+// The file's own log did not end with the counts and the reason a run failed or stopped.
 TEST(RunSummary, LinesOfSuccessesAndFailures) {
   RunSummary s;
   s.pointsTransformed = 812;
@@ -68,6 +69,7 @@ int Stand(double* x, double* y, double* h, void*) {
   return 0;
 }
 
+// The file's own log had no counts of the points transformed, failed and without a height.
 TEST(RunSummary, CountingCallbackPassesResultsOn) {
   RunSummary s;
   PointCounter counter{Stand, nullptr, &s};

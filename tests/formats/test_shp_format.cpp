@@ -116,6 +116,7 @@ std::string TableWithoutDate(const fs::path& p) {
 
 // Every shape type of the fixtures comes out with the same parts, part types
 // and M values, and every vertex shifted by the callback; null shapes stay null.
+// A null shape did not stay null.
 TEST(ShapeTransformer, ShapesArePassedThroughTheCallback) {
   for (const char* stem : {"points", "line", "polygon", "pointz", "UPPER"}) {
     SCOPED_TRACE(stem);
@@ -153,6 +154,7 @@ TEST(ShapeTransformer, ShapesArePassedThroughTheCallback) {
 // The table is copied record by record as it stands: native field types (C,
 // N, F, L, D) with their widths and decimals, NULL values, the language
 // driver and the .cpg. Only the date of the last update is new.
+// The attribute table lost field types, NULLs, the language byte or the .cpg.
 TEST(ShapeTransformer, TableIsCopiedLosslessly) {
   kxtest::TempDir dir;
   CopySet("points", dir.path());
@@ -167,6 +169,7 @@ TEST(ShapeTransformer, TableIsCopiedLosslessly) {
 // first vertex of each shape; the value is written as its field type holds
 // it, NULL stays NULL, a text that is no number stays as it is and is
 // counted, and a rejected point gives -9999 where it fits.
+// A height that did not fit its field was written anyway, unlogged, and NULL heights were overwritten.
 TEST(ShapeTransformer, HeightField) {
   struct Case {
     const char* field;
@@ -228,6 +231,7 @@ TEST(ShapeTransformer, HeightField) {
 
 // The decimal point of written heights and of the numbers read for the
 // composer never follows the process locale.
+// Heights were written with the process locale's decimal separator.
 TEST(ShapeTransformer, NumbersIgnoreTheLocale) {
   kxtest::CommaDecimalLocale comma;
   if (!comma.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
@@ -246,6 +250,7 @@ TEST(ShapeTransformer, NumbersIgnoreTheLocale) {
 // A rejected vertex repeats the transformed vertex before it (-1 for a
 // first vertex), is logged with its shape and vertex, and counted; more than
 // ten stop the run, which then leaves no output.
+// Failed vertices were not logged or counted, and the 10-vertex limit missed the last shape.
 TEST(ShapeTransformer, RejectedVertices) {
   struct Case {
     double failFrom, failTo;
@@ -300,6 +305,7 @@ TEST(ShapeTransformer, RejectedVertices) {
 }
 
 // Runs that cannot be done fail with a reason and leave nothing behind.
+// An unreadable record or table did not fail the run.
 TEST(ShapeTransformer, FailuresLeaveNoOutput) {
   struct Case {
     const char* name;
@@ -328,6 +334,7 @@ TEST(ShapeTransformer, FailuresLeaveNoOutput) {
 
 // A shape of another type than its file's fails the run: shapes of a
 // multipoint file whose header says points.
+// A shape of another type than its file's did not fail the run.
 TEST(ShapeTransformer, ShapeOfAnotherTypeFailsTheRun) {
   kxtest::TempDir dir;
   const fs::path in = dir / "mixed.shp";
@@ -353,6 +360,7 @@ TEST(ShapeTransformer, ShapeOfAnotherTypeFailsTheRun) {
 
 // The input set is opened read only and stays as it was, also when the
 // output is the input.
+// The shapefile input was opened for writing.
 TEST(ShapeTransformer, InputIsNeverWritten) {
   static std::map<std::string, std::string>* modes = nullptr;
   std::map<std::string, std::string> seen;

@@ -151,6 +151,7 @@ TEST_F(TextFileRun, FormattedHeightRules) {
   EXPECT_EQ(Run("4200000\t2000000\t5\r\n", true), "4200000\t2000000\t5\r\n");
 }
 
+// UTF-8 Cyrillic lost letters read as separators, and text added to a UTF-8 file was not UTF-8.
 TEST_F(TextFileRun, EncodedInputs) {
   // UTF-16 with its mark: the lines come out in code page 1251.
   const std::u16string wide = u"\uFEFF\u04221 4700000 8500000 100\r\nTwo 13 5\r\n";
@@ -197,6 +198,7 @@ TEST_F(TextFileRun, EncodedInputs) {
 
 // Files that are refused before anything is written, with the reason the
 // driver reports: no text, an input that is not there.
+// A refused input left no reason in the file's own log.
 TEST_F(TextFileRun, RefusedInputsAndTheirReasons) {
   const auto out = dir / "out.txt";
   kxtest::WriteBytes(out, "earlier");
@@ -230,6 +232,7 @@ TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
   EXPECT_EQ(Run("4700000\t8500000\r\n", true), "4701000.000\t8502000.000\tK-35-4701000\r\n");
 }
 
+// The program log did not count the points without a transformed height.
 TEST_F(TextFileRun, ProgramLogLines) {
   const struct {
     bool english;
@@ -354,6 +357,7 @@ TEST_F(TextFileRun, CommaDecimalLocaleWritesTheSameBytes) {
 std::vector<std::pair<char, long long>> gEvents;
 std::string gStatusText;
 
+// Progress did not follow the byte position in the file (CRs included) up to its end.
 TEST_F(TextFileRun, StatusCallbacksFrameTheRun) {
   gEvents.clear();
   SetStatusCallbacks(
@@ -421,6 +425,7 @@ TEST_F(TextFileRun, ProgressMovesAtLeastFourTimesASecond) {
   for (std::size_t i = 1; i < gEvents.size(); ++i) EXPECT_GT(gEvents[i].second, gEvents[i - 1].second);
 }
 
+// Progress positions beyond the int range overflowed.
 TEST(TextFileProgress, PositionsBeyondTheIntRange) {
   const long long big = 6'000'000'000LL;
   EXPECT_EQ(ProgressHigh(big), INT_MAX);
@@ -435,6 +440,7 @@ TEST(TextFileProgress, PositionsBeyondTheIntRange) {
   EXPECT_EQ(ScaleProgress(10, 0), 0);
 }
 
+// Output was written in place, so a run that could not open its files spoiled an earlier output.
 TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   gEvents.clear();
   SetStatusCallbacks(
@@ -460,6 +466,7 @@ TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // in.txt, out.txt
 }
 
+// A write error did not fail the run.
 TEST_F(TextFileRun, AFailedWriteIsAFailedRun) {
   // The output may not grow beyond 100 bytes; the write fails and the run
   // reports it, leaving the old output and no temporary file behind.

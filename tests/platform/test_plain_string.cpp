@@ -180,6 +180,7 @@ TEST(PlainString, ReplaceAndFormat) {
   EXPECT_STREQ(f.c_str(), "0.50");
 }
 
+// SplitIntoList copied the rest of the text for every token, so a large paste hung.
 TEST(SplitIntoList, TokensFromRunsAndLeadingDelimiters) {
   struct Case {
     const char* text;

@@ -42,6 +42,7 @@ struct LineCase {
 };
 
 // Bytes on disk to the lines the reader hands out (code page 1251 text).
+// A lone CR ended no line, UTF-16 without a mark went unrecognised, odd-length UTF-16 lost its end.
 TEST(StdioFileEx, BytesToLines) {
   const std::string longLine(10000, 'x');
   const std::string longCyr(10000, '\xC6');  // "Ж" in code page 1251
@@ -104,6 +105,7 @@ TEST(StdioFileEx, BytesToLines) {
   }
 }
 
+// After a seek to the start the byte-order mark was read as text.
 TEST(StdioFileEx, SeekToStartSkipsTheMarkAgain) {
   kxtest::TempDir dir;
   for (const std::string& bytes : {Utf16(u"Ab\nc\n"), std::string("\xEF\xBB\xBF"
@@ -128,6 +130,7 @@ TEST(StdioFileEx, EncodingNames) {
   EXPECT_STREQ(CStdioFileEx::EncodingName(-1), "Undefined");
 }
 
+// Opening a folder as a file succeeded.
 TEST(StdioFileEx, OpenFailures) {
   kxtest::TempDir dir;
   CStdioFileEx f;
@@ -258,6 +261,7 @@ Lines ExpectedLines(const std::string& bytes, std::vector<std::size_t>* after = 
 // end, a line longer than the buffer, NULs and CRs at every kind of place.
 // Each line and each position after it must be what a line-by-line reading
 // of the bytes gives.
+// A lone CR ended no line, also where it fell at the end of the reading buffer.
 TEST(StdioFileEx, LinesAcrossTheReadingBuffer) {
   std::mt19937 random(7);
   std::string bytes;

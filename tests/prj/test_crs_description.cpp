@@ -80,6 +80,7 @@ TEST(CrsDescription, BuildingAgainReplacesTheDescription) {
   EXPECT_EQ(d.vertCs, nullptr);
 }
 
+// TOWGS84's first number was taken as its name.
 TEST(CrsDescription, GeographicRecords) {
   Parsed p(
       "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378388,297],TOWGS84[1,2,3,4,5,6,7],AUTHORITY[\"EPSG\",\"6022\"]],"
@@ -185,6 +186,7 @@ TEST(CrsDescription, GeocentricTakesThreeAxes) {
 }
 
 // Missing values read as empty, 0 or -1; nothing is made up.
+// Missing parts of a .prj were given values instead of "", 0 or -1.
 TEST(CrsDescription, MissingPartsAreMissing) {
   Parsed p(
       "PROJCS[\"P\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\"]],PRIMEM[\"Greenwich\"],UNIT[\"u\"],AXIS[\"A\"]],"
@@ -213,6 +215,7 @@ TEST(CrsDescription, MissingPartsAreMissing) {
   EXPECT_EQ(r->authority->code, 0);
 }
 
+// TOWGS84's first number was taken as its name.
 TEST(CrsDescription, ToWgs84NeedsExactlySevenValues) {
   struct {
     const char* towgs84;
@@ -239,6 +242,7 @@ TEST(CrsDescription, ToWgs84NeedsExactlySevenValues) {
 // Numbers from a file: out-of-range integers count as 0, decimals are
 // clamped, overlong or non-finite numbers are missing, and the process
 // locale plays no part.
+// Decimals from the file were not clamped, non-finite values were kept, and integers overflowed.
 TEST(CrsDescription, NumbersFromTheFileAreBounded) {
   kxtest::CommaDecimalLocale comma;
   Parsed p(

@@ -109,6 +109,7 @@ const std::vector<TextCase> kTextCases = {
     {"values without any node", "a,b\nc", "", {}},
 };
 
+// A final "KEY[name" could keep the parser turning without consuming a character.
 TEST(ParsePrj, TextToTree) {
   for (const auto& tc : kTextCases) {
     SCOPED_TRACE(tc.what);
@@ -203,6 +204,7 @@ TEST(ParsePrj, ParsingAddsToTheTreeAndClearEmptiesIt) {
 // Nesting far beyond the limit: the tree keeps the first levels, the rest is
 // dropped with its brackets, and building, dumping and tearing down the tree
 // do not recurse.
+// Deep nesting recursed without a cap and ran out of stack.
 TEST(ParsePrj, DeepNestingIsCapped) {
   const int levels = 100000;
   std::string text;
@@ -223,6 +225,7 @@ TEST(ParsePrj, DeepNestingIsCapped) {
   EXPECT_EQ(root->GetNext()->Name().View(), "y");
 }
 
+// Deep unclosed nesting ran out of stack when the tree was torn down.
 TEST(ParsePrj, DeepUnclosedNestingTearsDown) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "A[x,\n";
@@ -235,6 +238,7 @@ TEST(ParsePrj, DeepUnclosedNestingTearsDown) {
   parser.ParseText(text);
 }
 
+// A .prj of any size was read whole.
 TEST(ParsePrj, TextOverTheSizeLimitIsNotRead) {
   std::string text = "GEOGCS[A]";
   text.resize(CParsePrj::kMaxTextBytes + 1, ' ');
@@ -278,6 +282,7 @@ TEST(ParsePrj, ParseFileReadsEveryEncoding) {
   }
 }
 
+// A .prj over the size limit was read whole instead of leaving the parser as it was.
 TEST(ParsePrj, UnreadableFilesChangeNothingButTheName) {
   kxtest::TempDir dir;
   const std::string big = (dir / "big.prj").string();
@@ -299,6 +304,7 @@ TEST(ParsePrj, UnreadableFilesChangeNothingButTheName) {
 }
 
 // A file nested 100,000 levels deep reads, dumps and tears down.
+// A deeply nested file ran out of stack while read, dumped or torn down.
 TEST(ParsePrj, DeeplyNestedFile) {
   kxtest::TempDir dir;
   std::string text;

@@ -55,6 +55,7 @@ TEST_F(CompanionPrj, InitialRecord) {
   EXPECT_EQ(S(GetPrjCsName(&info)), "");
 }
 
+// The .prj's stem was not taken from the file name alone, so a dot in a folder cut it.
 TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
   struct {
     const char* data;
@@ -101,6 +102,7 @@ TEST_F(CompanionPrj, NotFoundKeepsTheIds) {
   EXPECT_FALSE(LoadCompanionPrj(&info, ""));
 }
 
+// A .prj that was found but not understood was taken as recognised.
 TEST_F(CompanionPrj, UnrecognisedOrUnreadableIsFoundButNotRecognised) {
   std::string big(CParsePrj::kMaxTextBytes + 10, ' ');
   big.replace(0, sizeof(kUtm35Esri) - 1, kUtm35Esri);
@@ -137,6 +139,7 @@ TEST_F(CompanionPrj, FileWithoutReadPermission) {
   EXPECT_EQ(info.system, NO_VALUE);
 }
 
+// The .ttt tree dump was written also when not logging.
 TEST_F(CompanionPrj, TreeDumpGoesToTheWorkFolderOnlyWhileLogging) {
   fs::create_directories(dir / "data");
   fs::create_directories(dir / "work");
@@ -166,6 +169,7 @@ TEST_F(CompanionPrj, ResetKeepsIdsAndDescription) {
   ExpectIds(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, NO_VALUE);
 }
 
+// The .prj's stem was not taken from the file name alone, so a dot in a folder cut it.
 TEST_F(CompanionPrj, WritesOneLineAndReplacesAnEarlierFile) {
   fs::create_directories(dir / "v1.2");
   kxtest::WriteBytes(dir / "v1.2/pts_tr.prj", "an earlier, longer description of other data");
@@ -190,6 +194,7 @@ TEST_F(CompanionPrj, WrittenTextIgnoresACommaDecimalLocale) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), kUtm35Esri);
 }
 
+// A stale .prj stayed when none was written, and removing it could hit a file not the output's own.
 TEST_F(CompanionPrj, NothingWrittenRemovesOnlyTheOutputsOwnStaleFile) {
   struct {
     const char* what;
@@ -234,6 +239,7 @@ TEST_F(CompanionPrj, SofiaIsWrittenWithoutAZone) {
   EXPECT_NE(kxtest::ReadBytes(dir / "out.prj").find("PARAMETER[\"False_Northing\",-4680000.0000]"), std::string::npos);
 }
 
+// A .prj that could not be made was not reported, and a failed write spoiled the earlier file.
 TEST_F(CompanionPrj, CannotCreate) {
   info.wktFlavour = 0;
   PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 34, AF_DDDMMSS);

@@ -145,6 +145,7 @@ Mapped Map(const std::string& text) {
   return {info.system, info.coordType, info.zone, info.zoneWidth, info.heightSystem, info.other, info.recognised};
 }
 
+// A .prj not understood was taken as recognised, and the record's kind did not decide its type.
 TEST(WktNames, MapPrjToSystem) {
   const std::string geog = ",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257222101]],PRIMEM[\"Greenwich\",0]]";
   const std::string vert = "VERT_CS[\"EVRF2007 height\",VERT_DATUM[\"European Vertical Reference Frame 2007\",2005]]";

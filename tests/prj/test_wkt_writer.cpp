@@ -156,6 +156,7 @@ std::vector<Golden> GoldenLines() {
   };
 }
 
+// The Bessel plane's .prj carried scale 0.9999, placing data about 475 m off.
 TEST(WktWriter, GoldenLinesInEveryFlavour) {
   for (const Golden& g : GoldenLines()) {
     SCOPED_TRACE(g.what);

@@ -79,6 +79,7 @@ TEST(ComposerRules, PieceKinds) {
   for (const auto& c : cases) EXPECT_EQ(PieceKind(c.text, c.quoted), c.kind) << c.text;
 }
 
+// "1;2;2", "1;2;" and qualifiers at the end or left open were split into the wrong fields.
 TEST(ComposerRules, SplitPreviewLine) {
   const struct {
     const char* line;
@@ -207,6 +208,7 @@ std::string Layout(const std::vector<FieldDef>& fields) {
   return s;
 }
 
+// An empty file or blank lines gave a wrong layout guess.
 TEST(ComposerRules, LayoutGuess) {
   const struct {
     std::vector<std::string> lines;

@@ -101,6 +101,7 @@ TEST(FilterPairs, CodeAndIndexBothWays) {
   EXPECT_STREQ(FilterEntryOfCode(10), "");
 }
 
+// A chosen path without a folder part was taken instead of counting as Cancel.
 TEST(ChosenFolder, FolderFilePathOrCancel) {
   kxtest::TempDir dir;
   std::filesystem::create_directories(dir / "out");
@@ -137,6 +138,7 @@ TEST(ChosenFolder, FolderFilePathOrCancel) {
   }
 }
 
+// A DXF value that was not a number replaced the previous value.
 TEST(DxfTextValue, WrittenWithFourteenDecimalsReadWithComma) {
   kxtest::CommaDecimalLocale locale;  // the text never follows the locale
   EXPECT_EQ(std::string(FormatDxfTextValue(0.5).View()), "0.50000000000000");

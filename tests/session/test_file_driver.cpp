@@ -210,6 +210,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   EXPECT_EQ(ProgramLog(), "Точност за преход TR_50_70 - 0.001\r\n");
 }
 
+// Bessel polynomial sets east of 24 E failed without the log naming the missing set.
 TEST_F(FileDriverTest, SettingsBlockLinesFollowEachSide) {
   struct Case {
     const char* name;
@@ -293,6 +294,7 @@ TEST_F(FileDriverTest, RouteAccuracyIsTheSumOfTheSteps) {
 
 // A failed run's log: the header, the counts, the reason when one is known,
 // the footer; no settings block.
+// A failed run's log did not end with the counts and the reason the run failed.
 TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
   struct Case {
     const char* name;
@@ -383,6 +385,7 @@ TEST(FileDrivers, EveryFormatWithATransformerHasOneDriverWithItsOutputSet) {
   EXPECT_NE(view.FindFileDriver(FF_SHP), nullptr);
 }
 
+// A row whose output was its input (any case, same set stem) or had no output name was run.
 TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
   struct Case {
     const char* name;
@@ -417,6 +420,7 @@ TEST_F(FileDriverTest, OutputThatIsTheInputIsRefused) {
             std::string::npos);
 }
 
+// A run to survey.shp deleted another set's Survey.dbf/.shx/.prj: the stem matched in any case.
 TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
   app.engbul = 1;
   for (const char* name : {"in.shp", "in.shx", "in.dbf", "in.prj"}) kxtest::WriteBytes(dir / name, "input set");
@@ -439,6 +443,7 @@ TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
   EXPECT_NE(LogText(dir / "out.log").find("Begin on"), std::string::npos);
 }
 
+// A failed shapefile run left part of its output set behind.
 TEST_F(FileDriverTest, FailedShapefileRunRemovesEverythingItWrote) {
   for (const char* name : {"in.shp", "in.shx", "in.dbf"}) kxtest::WriteBytes(dir / name, "input set");
   g_standIn.writes = {"", "shx", "dbf", "cpg"};
@@ -448,6 +453,7 @@ TEST_F(FileDriverTest, FailedShapefileRunRemovesEverythingItWrote) {
   EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in.dbf", "in.shp", "in.shx", "out.log"}));
 }
 
+// The row's log could take the name of its input or output.
 TEST_F(FileDriverTest, LogNeverTakesTheNameOfTheInputOrOutput) {
   kxtest::WriteBytes(dir / "x.log", "input");
   FileRowRecord row = Row(FF_ASCII, "x.log", "x_tr.log");
@@ -462,6 +468,7 @@ TEST_F(FileDriverTest, LogNeverTakesTheNameOfTheInputOrOutput) {
   EXPECT_EQ(RunLogPath(fs::path("/d/v1.2/pts"), fs::path("/d/v1.2/pts_tr")).string(), "/d/v1.2/pts_tr.log");
 }
 
+// A missing log was reported as a removal error, and other removal errors went unsaid.
 TEST_F(FileDriverTest, RemovalErrorsAreReportedAndMissingLogsAreNot) {
   kxtest::WriteBytes(dir / "in.txt", "input");
   FileRowRecord row = Row(FF_ASCII, "in.txt", "in_tr.txt");
@@ -530,6 +537,7 @@ class CompanionProjectionTest : public FileDriverTest {
   ScriptedPrompts prompts;
 };
 
+// The .prj question was asked also for a file not recognised or for one that matched.
 TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   const fs::path input = dir / "pts.txt";
   // No file.
@@ -572,6 +580,7 @@ TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones)
   return params;
 }
 
+// A stale .prj stayed beside the output, and one not written went unlogged.
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
   const fs::path input = dir / "pts.txt";
   const fs::path output = dir / "pts_tr.txt";
@@ -595,6 +604,7 @@ TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
   EXPECT_EQ(ProgramLog(), "");
 }
 
+// A run wrote or removed .prj files other than its output's own, also with no flavour chosen.
 TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // Survey.prj describes the user's Survey.shp; survey.prj is an earlier
   // output's.
@@ -632,6 +642,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
                                           Text(PathText("pts.prj")) + " is the input's own projection file\r\n");
 }
 
+// Points that went to several zones still got a .prj for one zone.
 TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
   const fs::path input = dir / "pts.txt";
   const fs::path output = dir / "pts_tr.txt";

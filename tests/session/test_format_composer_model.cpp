@@ -62,6 +62,7 @@ void WriteTable(const fs::path& dbf, int records) {
   DBFClose(t);
 }
 
+// A .fmt definition whose name differed in letter case was not found.
 TEST(FormatComposerModel, TextPreviewGuessesAndReadsTheDefinitionInAnyCase) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "pts.txt", "P1 4700000.1 8500000.2 12.5\r\nP2 4700001.1 8500001.2 13.5\r\n");
@@ -101,6 +102,7 @@ TEST(FormatComposerModel, TextPreviewGuessesAndReadsTheDefinitionInAnyCase) {
   EXPECT_EQ(model.defined, 0);
 }
 
+// An empty, blank or missing file was previewed as if it held fields.
 TEST(FormatComposerModel, EmptyAndMissingFilesShowNothing) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "empty.txt", "");
@@ -134,6 +136,7 @@ TEST(FormatComposerModel, SaveAndDeleteFailuresKeepTheLayout) {
   EXPECT_FALSE(under.Save());
 }
 
+// A field of a type the preview does not show, the logical one, got an invented value.
 TEST(FormatComposerModel, TablePreview) {
   kxtest::TempDir dir;
   WriteTable(dir / "set.dbf", 12);
@@ -159,6 +162,7 @@ TEST(FormatComposerModel, TablePreview) {
   EXPECT_TRUE(missing.rows.empty());
 }
 
+// A read-only table could not be previewed.
 TEST(FormatComposerModel, ReadOnlyTablePreviewsUnchanged) {
   kxtest::TempDir dir;
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -274,6 +274,7 @@ TEST(OptionsState, HeightsFollowTheSystemUntilTheUserPicksOne) {
   EXPECT_EQ(S(t.Ellipsoid), "GRS80");
 }
 
+// The type-ahead buffer did not restart after a failed match, and a typed zone was left unsettled.
 TEST(OptionsState, TypedZonesAreSettledWhenTheFieldIsLeft) {
   TransformSettings block;  // source ETRS89 UTM 34, target 1970 zone 3
   OptionsDialogState st = Opened(block);
@@ -371,6 +372,7 @@ TEST(OptionsState, ZonesAndMeridiansAreCheckedInBothLanguages) {
   }
 }
 
+// With no system, height or type chosen, OK stored -1 instead of naming the missing choice.
 TEST(OptionsState, MissingChoicesAreNamedInsteadOfStoringMinusOne) {
   struct Case {
     int english;
@@ -426,6 +428,7 @@ TEST(OptionsState, MissingChoicesAreNamedInsteadOfStoringMinusOne) {
   EXPECT_EQ(AcceptMessage(st), "");
 }
 
+// Decimals outside 0..100 and offsets that were not numbers were taken on OK.
 TEST(OptionsState, DecimalsAndOffsetsAreCheckedOnOk) {
   struct Case {
     const char* decimals;

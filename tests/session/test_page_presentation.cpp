@@ -428,6 +428,7 @@ TEST_F(ViewFixture, OutputSheetIsThatOfThePointWhateverItsOutputForm) {
   }
 }
 
+// A failed single point did not show "Error" and "Transformation failed".
 TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   GeographicToUtm35(CS_BGS2005);  // tested against the country's box
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString(" "), CPlainString("23"), CPlainString(""), 1).missing, 0);
@@ -552,6 +553,7 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
   EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).empty());
 }
 
+// The batch command could write into its inputs or at the root of the file system.
 TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   const fs::path a = File("a.txt"), b = File("b.txt");
   const std::string before = kxtest::ReadBytes(a);

@@ -38,6 +38,7 @@ TEST(PageRules, EnableRules) {
   }
 }
 
+// The suffix did not go before the file name's last dot.
 TEST(PageRules, BuildRowOutputPath) {
   struct Case {
     const char* input;

@@ -77,6 +77,7 @@ void FakeTransform(const TestLineRecord& source, const TestLineRecord& target, d
   *h += 0.5;
 }
 
+// Self-test lines were read in pieces, so a 300-character line was cut.
 TEST(SelfTestRun, ResultFile) {
   kxtest::TempDir dir;
   const auto result = dir / "testresult.txt";

@@ -22,6 +22,7 @@ void StartDefaults(COrbiqAppState& app) {
   app.TempDir = "/home/u/Documents/Ostrel/Kartovex";
 }
 
+// Settings lines were read in pieces, so a long path came back cut.
 TEST(SettingsReader, TextToMembers) {
   struct Case {
     const char* name;
@@ -74,6 +75,7 @@ TEST(SettingsReader, TextToMembers) {
   }
 }
 
+// A folder_suffix outside 0..2 in the settings file was kept instead of read as 0.
 TEST(SettingsReader, FolderSuffixOutsideItsModesIsTheDefault) {
   struct Case {
     const char* value;
@@ -137,6 +139,7 @@ TEST(SettingsWriter, MembersToBytes) {
   }
 }
 
+// Settings lines were read in pieces (a 5,000-character path came back cut) and written in place.
 TEST(SettingsFile, WrittenWithCrLfThroughATemporaryFileAndReadBackWhole) {
   kxtest::TempDir dir;
   // An earlier, longer file is replaced as a whole.
@@ -175,6 +178,7 @@ TEST(SettingsFile, WrittenWithCrLfThroughATemporaryFileAndReadBackWhole) {
   EXPECT_EQ(SettingsText(back), SettingsText(app));
 }
 
+// Without a work folder the settings file was read and written at the root.
 TEST(SettingsFile, PathAndMissingFolders) {
   EXPECT_EQ(S(SettingsFilePath("/w")), "/w/sysvarfile.cfg");
   EXPECT_EQ(S(SettingsFilePath("/w/")), "/w/sysvarfile.cfg");

@@ -37,6 +37,7 @@ TEST(PathHelpers, FolderAndFileName) {
   }
 }
 
+// EnsureExtension did not go by the last extension in any letter case.
 TEST(PathHelpers, EnsureExtensionKeepsOnlyTheWantedLastExtension) {
   struct Case {
     const char* path;

@@ -150,6 +150,7 @@ TEST_F(ViewDriverTest, FailedTextRunLeavesNoOutput) {
 // Point text files that other programs write: lines ended by a lone CR,
 // UTF-16 without a byte-order mark, names with quotes in them. Every point is
 // transformed and the row's log counts them.
+// Files with lone CR line ends or UTF-16 without a mark gave no points.
 TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
   EtrsToUtm();
   const auto rows = ProjCase(6);
@@ -195,6 +196,7 @@ TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
 
 // A UTF-8 file (with or without its mark) transformed to degrees, minutes
 // and seconds gets its degree signs in UTF-8, so the whole output is UTF-8.
+// Degree signs added to a UTF-8 file were written in code page 1251, mixing the encodings.
 TEST_F(ViewDriverTest, Utf8InputKeepsUtf8WithDegreeSigns) {
   EtrsToUtm();
   {
@@ -225,6 +227,7 @@ TEST_F(ViewDriverTest, Utf8InputKeepsUtf8WithDegreeSigns) {
 // the free-column reading can take. The run fails, removes its output and
 // its .prj (but not the input's), and the row's log says why in the language
 // of the run.
+// A run that transformed no point counted as a success and said nothing.
 TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
   EtrsToUtm();
   kxtest::WriteBytes(dir / "pts.csv", "P1,42.5,23.5,600\r\nP2,42.6,24.5,700\r\nP3,42.7,25.5,800\r\n");
@@ -279,6 +282,7 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
             std::string::npos);
 }
 
+// After Yes the logs described the view's system instead of the one used.
 TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view says ETRS89 geographic; the file's projection file says 1942/83
   // in the six-degree zone of meridian 27, which the points are in.
@@ -343,6 +347,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }
 
+// With the automatic zone the .prj did not describe the zone the points went to.
 TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
   // ETRS89 degrees to the 1950 three-degree plane with an automatic zone:
   // 23.3 E falls in the zone of meridian 24, 26.3 E in that of 27.
@@ -376,6 +381,7 @@ TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
   EXPECT_NE(prj.find("PARAMETER[\"False_Easting\",8500000.0]"), std::string::npos) << prj;
 }
 
+// A .prj without a vertical part reset the height system, and the question came for heights alone.
 TEST_F(ViewDriverTest, OwnProjectionFileReadBackKeepsTheHeights) {
   // A BGS2005 UTM output with geodetic heights and its projection file...
   EtrsToUtm();

@@ -184,6 +184,7 @@ struct DxfPoint {
   std::string height;
 };
 
+// Geographic DXF output took the view's few decimals and lost its positions.
 TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   // ETRS89 UTM 35 to UTM 34 (case 1's outputs to case 2's), the rotation of
   // angles worked out from the header's extents, or with unset extents at
@@ -349,6 +350,7 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   }
 }
 
+// A refused binary DXF left no reason in the row's log.
 TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
   // A binary drawing with the program log off: the row's own log says why,
@@ -402,6 +404,7 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
 // A drawing whose coordinates all lie outside the source system's area fails
 // and takes its output and an earlier .prj along; so do a drawing cut short
 // and a run that transformed no point.
+// A DXF run that transformed no point, or was cut short, counted as a success.
 TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Degrees east and north in Germany.
   Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
@@ -943,6 +946,7 @@ namespace {
 
 // ---- map sheets of point text runs ----
 
+// Text runs did not set the map sheet's point.
 TEST_F(ViewFormatDriverTest, MapSheetsOfAGeographicTargetInDegrees) {
   // 42.55N 23.35E lies on the 1:5000 sheet K34059092: 1:1,000,000 K-34
   // (40-44N, 18-24E); row 5, column 11 of its 20' x 30' sheets gives 059

@@ -99,6 +99,7 @@ class ViewListsTest : public ::testing::Test {
 
 // ---- ASSET ----
 
+// The ASSET driver did not return the run's result.
 TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
   // BGS2005 UTM zone 35 to the cadastral system: PROJ's values of the same
   // points (cases 6 and 5).

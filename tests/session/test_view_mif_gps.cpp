@@ -152,6 +152,7 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
   EXPECT_EQ(view.FoundZone, 35);
 }
 
+// A failed MIF run left an earlier .mid behind.
 TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
   Side(true);
   // A point the view refuses (no coordinates) fails the run: output and .mid go.
@@ -187,6 +188,7 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
             std::string::npos);
 }
 
+// A GPS report run changed the view's settings instead of working on a copy.
 TEST_F(ViewMifGpsTest, GpsReportToUtm) {
   Side(true);
   // the report's points are geographic whatever the source type says
@@ -235,6 +237,7 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
             "***----------------***\r\nError in row 4\r\n----------------------\r\n");
 }
 
+// A GPS report that could not be read did not fail its row.
 TEST_F(ViewMifGpsTest, GpsReportThatCannotBeReadFailsTheRow) {
   Side(false);
   kxtest::WriteBytes(dir / "r_tr.txt", "earlier");

@@ -55,6 +55,7 @@ TEST_F(WorkFolderTest, ADocumentsFolderThatCannotBeMadeGivesNoWorkFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(platform.temp));
 }
 
+// Without a documents folder the work files went to a folder other accounts share.
 TEST_F(WorkFolderTest, WithoutDocumentsTheUsersPrivateFolder) {
   platform.documents.clear();
   const std::filesystem::path privateFolder = platform.temp / "kartovex-surveyor";
@@ -66,6 +67,7 @@ TEST_F(WorkFolderTest, WithoutDocumentsTheUsersPrivateFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(privateFolder / "Ostrel/Kartovex"));
 }
 
+// Another account's folder in place of our private one was used as the work folder.
 TEST_F(WorkFolderTest, APrivateFolderOfAnotherAccountIsRefused) {
   platform.documents.clear();
   const std::filesystem::path privateFolder = platform.temp / "kartovex-surveyor";
@@ -78,6 +80,7 @@ TEST_F(WorkFolderTest, APrivateFolderOfAnotherAccountIsRefused) {
   EXPECT_EQ(Lstat(privateFolder).mode, 0777u);
 }
 
+// A link in place of our private folder was followed and used as the work folder.
 TEST_F(WorkFolderTest, APrivateFolderThatIsALinkIsRefused) {
   platform.documents.clear();
   std::filesystem::create_directories(root / "elsewhere");
@@ -86,6 +89,7 @@ TEST_F(WorkFolderTest, APrivateFolderThatIsALinkIsRefused) {
   EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
 }
 
+// Our own private folder left open to others was used as it was.
 TEST_F(WorkFolderTest, OurOwnOpenPrivateFolderIsClosedAndUsed) {
   platform.documents.clear();
   const std::filesystem::path privateFolder = platform.temp / "kartovex-surveyor";

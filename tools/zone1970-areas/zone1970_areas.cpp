@@ -17,14 +17,19 @@
 // them. The borders between zones are traced along the cell edges, cut at
 // the points where three zones (or a zone and the box edge) meet, and every
 // such border piece is simplified once (Douglas-Peucker, 600 m) and used by
-// both zones that share it.
+// both zones that share it. The text goes through clang-format with the
+// repository's .clang-format (CLANG_FORMAT names another one), so a
+// regenerated file is the committed one.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -326,6 +331,18 @@ std::vector<Corner> Outline(const Grid& g, int zone) {
   return out;
 }
 
+// A pipe into clang-format, which lays the text out as the format check wants
+// engine/Zone1970Areas.cpp and writes it to standard output; null when it
+// cannot be started. A formatter that is missing or stops early makes pclose
+// report a failure instead of ending the program by SIGPIPE.
+FILE* OpenFormatter() {
+  std::signal(SIGPIPE, SIG_IGN);
+  const char* tool = std::getenv("CLANG_FORMAT");
+  const std::string command = std::string(tool != nullptr && *tool != '\0' ? tool : "clang-format") +
+                              " '--assume-filename=" KX_SOURCE_DIR "/engine/Zone1970Areas.cpp'";
+  return popen(command.c_str(), "w");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,27 +361,40 @@ int main(int argc, char** argv) {
   FillFromNearest(grid);
   KeepOnePiecePerZone(grid);
 
-  std::printf(
-      "// Provisional areas of the 1970 zones in ETRS89 UTM zone 35 (easting,\n"
-      "// northing in metres). They tile the country and a band of %.0f km around\n"
-      "// it: neighbouring areas share their borders vertex for vertex. Generated\n"
-      "// by tools/zone1970-areas from the zone detection of 1950 plane points and\n"
-      "// the extents of each zone:\n"
-      "//   build/bin/zone1970-areas tests/data/country/bulgaria.txt > engine/Zone1970Areas.cpp\n"
-      "// Official zone boundaries replace this file.\n"
-      "#include \"engine/Zone1970Areas.h\"\n\n#include <iterator>\n\nnamespace {\n\n",
-      kBand / 1000.0);
+  FILE* out = OpenFormatter();
+  if (out == nullptr) {
+    std::fprintf(stderr, "clang-format could not be started\n");
+    return 1;
+  }
+  std::fprintf(out,
+               "// Provisional areas of the 1970 zones in ETRS89 UTM zone 35 (easting,\n"
+               "// northing in metres). They tile the country and a band of %.0f km around\n"
+               "// it: neighbouring areas share their borders vertex for vertex. Generated\n"
+               "// by tools/zone1970-areas from the zone detection of 1950 plane points and\n"
+               "// the extents of each zone:\n"
+               "//   build/bin/zone1970-areas tests/data/country/bulgaria.txt > engine/Zone1970Areas.cpp\n"
+               "// Official zone boundaries replace this file.\n"
+               "#include \"engine/Zone1970Areas.h\"\n\n#include <iterator>\n\nnamespace {\n\n",
+               kBand / 1000.0);
   for (int zone : kZone1970Numbers) {
     const std::vector<Corner> pts = Outline(grid, zone);
-    if (pts.empty()) return 1;
-    std::printf("constexpr Zone1970Vertex kZone%d[] = {\n", zone);
-    for (const Corner& c : pts) std::printf("    {%.0f, %.0f},\n", kE0 + c.first * kCell, kN0 + c.second * kCell);
-    std::printf("};\n\n");
+    if (pts.empty()) {
+      pclose(out);
+      return 1;
+    }
+    std::fprintf(out, "constexpr Zone1970Vertex kZone%d[] = {\n", zone);
+    for (const Corner& c : pts) std::fprintf(out, "    {%.0f, %.0f},\n", kE0 + c.first * kCell, kN0 + c.second * kCell);
+    std::fprintf(out, "};\n\n");
   }
-  std::printf("constexpr Zone1970Area kAreas[] = {\n");
-  for (int zone : kZone1970Numbers) std::printf("    {%d, kZone%d, std::size(kZone%d)},\n", zone, zone, zone);
-  std::printf(
+  std::fprintf(out, "constexpr Zone1970Area kAreas[] = {\n");
+  for (int zone : kZone1970Numbers) std::fprintf(out, "    {%d, kZone%d, std::size(kZone%d)},\n", zone, zone, zone);
+  std::fprintf(
+      out,
       "};\n\n}  // namespace\n\nconst Zone1970Area* FindZone1970Area(int zone) {\n"
       "  for (const Zone1970Area& area : kAreas)\n    if (area.zone == zone) return &area;\n  return nullptr;\n}\n");
+  if (pclose(out) != 0) {
+    std::fprintf(stderr, "clang-format failed\n");
+    return 1;
+  }
   return 0;
 }

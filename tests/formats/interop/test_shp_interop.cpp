@@ -118,6 +118,7 @@ TEST(ShapeInterop, ShpDumpShowsShiftedVertices) {
 
 // dbfdump shows the same field types, widths and values; only the height
 // field named for the run changed, by the callback's height shift.
+// The attribute table lost field types or values on copying.
 TEST(ShapeInterop, DbfDumpShowsTheSameTable) {
   for (const char* stem : {"points", "pointz"}) {
     SCOPED_TRACE(stem);
@@ -145,6 +146,7 @@ TEST(ShapeInterop, DbfDumpShowsTheSameTable) {
 
 // ogrinfo reads the new set with a projection file beside it and decodes the
 // Cyrillic names through the copied .cpg; the layer keeps its fields.
+// The .cpg was not copied, so readers could not decode Cyrillic names.
 TEST(ShapeInterop, OgrInfoReadsTheSetWithPrjAndCpg) {
   kxtest::TempDir dir;
   CopySet("points", dir.path());

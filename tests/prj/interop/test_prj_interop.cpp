@@ -188,6 +188,7 @@ TEST_F(PrjInterop, FilesParseAndPlacePointsLikeTheEpsgDefinitions) {
   }
 }
 
+// The Bessel .prj's scale differed from the engine's, placing data about 470 m off.
 TEST_F(PrjInterop, FilesDescribeWhereTheProgramProjects) {
   struct Case {
     const char* what;
@@ -238,6 +239,7 @@ TEST_F(PrjInterop, FilesDescribeWhereTheProgramProjects) {
 // Every target the register (EPSG) has, in every flavour: GDAL names the
 // written file by that code and nothing else (a match below full confidence
 // prints a "Confidence in this match" line before the code).
+// GDAL could not name our .prj files by their EPSG codes.
 TEST_F(PrjInterop, EveryFileIsIdentifiedAsTheSystemItDescribes) {
   struct Case {
     const char* what;

@@ -92,6 +92,7 @@ class MifRealFiles : public ::testing::Test {
 
 }  // namespace
 
+// Real MIF files came back with objects or points other than ogrinfo and cct give.
 TEST_F(MifRealFiles, RegionsAndPolylinesToBgs2005Utm35) {
   for (const char* stem : {"states_geo_cut", "roads_geo_cut"}) {
     SCOPED_TRACE(stem);
@@ -140,6 +141,7 @@ TEST_F(MifRealFiles, RegionsAndPolylinesToBgs2005Utm35) {
   }
 }
 
+// A MIF text's angle was not turned by the grid convergence at the text.
 TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   // proj -V gives the convergence at 25 E 42.5 N in UTM 35: -1.35148206
   // degrees; the BGS2005 datum step turns by less than 1e-6 degree.

@@ -104,6 +104,7 @@ class RunPrjInterop : public ::testing::Test {
   COrbiqViewCore view{&App()};
 };
 
+// With the automatic zone the .prj did not describe the zone the points went to.
 TEST_F(RunPrjInterop, OneZoneFileIsDescribedByThatZone) {
   // West of 24 E: UTM zone 34, EPSG 25834.
   const std::vector<Point> points = {{42.20, 22.80, 500.0}, {42.70, 23.30, 600.0}, {41.90, 23.60, 700.0}};
@@ -139,6 +140,7 @@ TEST_F(RunPrjInterop, OneZoneFileIsDescribedByThatZone) {
   }
 }
 
+// Points that went to several zones still got a .prj for one zone.
 TEST_F(RunPrjInterop, FileInTwoZonesHasNoProjectionFile) {
   App().WKTFormat = 1;
   kxtest::WriteBytes(dir / "pts_tr.prj", "an earlier run's");
