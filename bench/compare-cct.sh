@@ -10,21 +10,14 @@
 #
 #   bash bench/compare-cct.sh [BIN_DIR] [POINTS]     (default build/bin 1000000)
 set -euo pipefail
-bin_dir=${1:-build/bin}
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
+need_driver "${1:-build/bin}"
 points=${2:-1000000}
-driver="$bin_dir/point-driver"
-[ -x "$driver" ] || { echo "no $driver: build first" >&2; exit 1; }
-command -v cct >/dev/null || { echo "cct not found (Debian proj-bin)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# shellcheck source=bench/timing.sh
-. "$(dirname "$0")/timing.sh"
+need_tool cct proj-bin
+make_work
 make_points "$points" "$work/points.txt"
-mv "$work/points.txt.cct" "$work/cct-in.txt"
-
-
+cct_points "$work/points.txt" "$work/cct-in.txt"
 
 run_driver() {
   "$driver" --text-file "$work/points.txt" "$work/driver-out.txt" 1942/83 CT_XY ZW_6DEGREE 27 NONE \
@@ -32,19 +25,17 @@ run_driver() {
 }
 run_cct() { cct -d 3 "${pipeline[@]}" "$work/cct-in.txt" >"$work/cct-out.txt"; }
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(loadavg)
 ours=$(best run_driver)
 theirs=$(best run_cct)
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_after=$(loadavg)
 
 # The same points: the largest difference over every 1000th point, in metres.
-worst=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/driver-out.txt") \
-              <(awk 'NR % 1000 == 1 { print $2, $1 }' "$work/cct-out.txt") |
-        awk '{ d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > m) m = d } END { printf "%.4f", sqrt(m) }')
+worst=$(worst_cct "$work/driver-out.txt" "$work/cct-out.txt")
 
 echo "points:            $points"
 echo "point-driver:      $ours s ($(awk -v t="$ours" -v n="$points" 'BEGIN { printf "%.0f", n / t }') points/s)"
 echo "cct:               $theirs s ($(awk -v t="$theirs" -v n="$points" 'BEGIN { printf "%.0f", n / t }') points/s)"
-echo "cct / point-driver: $(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
+echo "cct / point-driver: $(ratio "$theirs" "$ours")"
 echo "largest difference: $worst m"
 echo "load average:      $load_before before, $load_after after ($(nproc) processors)"

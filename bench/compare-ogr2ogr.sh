@@ -18,15 +18,13 @@
 #
 #   bash bench/compare-ogr2ogr.sh [BIN_DIR] [LINES] [POINTS]   (default build/bin 20000 1000000)
 set -euo pipefail
-bin_dir=${1:-build/bin}
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
+need_driver "${1:-build/bin}"
 lines=${2:-20000}
 points=${3:-1000000}
-driver="$bin_dir/point-driver"
-[ -x "$driver" ] || { echo "no $driver: build first" >&2; exit 1; }
-command -v ogr2ogr >/dev/null || { echo "ogr2ogr not found (Debian gdal-bin)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_tool ogr2ogr gdal-bin
+make_work
 
 utm="+proj=utm +zone=35 +ellps=GRS80 +units=m +no_defs"
 # The cadastral Lambert projection: parallels 42 and 43 20', meridian 25 30',
@@ -52,16 +50,9 @@ ogr2ogr -f DXF "$work/lines.dxf" "$work/lines.shp" 2>/dev/null
 ogr2ogr -f "MapInfo File" "$work/lines.mif" "$work/lines.shp" -dsco FORMAT=MIF 2>/dev/null
 
 # Points: the program reads northing before easting; the CSV has both named.
-awk -v n="$points" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    x = 4620000 + (i % 997) * 180.37; y = 320000 + (int(i / 997) % 991) * 190.19; h = 100 + (i % 1013) * 0.5
-    printf "P%d %.3f %.3f %.3f\n", i, x, y, h
-  }
-}' >"$work/points.txt"
+make_points "$points" "$work/points.txt" 4620000 180.37 320000 190.19
 awk 'BEGIN { print "name,x,y,h" } { print $1 "," $3 "," $2 "," $4 }' "$work/points.txt" >"$work/points.csv"
 
-# shellcheck source=bench/timing.sh
-. "$(dirname "$0")/timing.sh"
 ours_shp() { rm -f "$work"/ours.*; "$driver" --shapefile "$work/lines.shp" "$work/ours.shp" "${sides[@]}"; }
 gdal_shp() {
   rm -f "$work"/gdal.*
@@ -87,16 +78,10 @@ gdal_txt() {
     -s_srs "$utm" -t_srs "$cadastral" -lco GEOMETRY=AS_XY
 }
 
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-t_ours_shp=$(best ours_shp)
-t_gdal_shp=$(best gdal_shp)
-t_ours_dxf=$(best ours_dxf)
-t_gdal_dxf=$(best gdal_dxf)
-t_ours_mif=$(best ours_mif)
-t_gdal_mif=$(best gdal_mif)
-t_ours_txt=$(best ours_txt)
-t_gdal_txt=$(best gdal_txt)
-load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+load_before=$(loadavg)
+declare -A t
+for run in ours_shp gdal_shp ours_dxf gdal_dxf ours_mif gdal_mif ours_txt gdal_txt; do t[$run]=$(best "$run"); done
+load_after=$(loadavg)
 
 # The same results: the largest difference over a sample, in metres.
 # Polylines: every 97th of the first ones read back by ogrinfo, vertex by vertex.
@@ -111,28 +96,22 @@ lines_worst() {
       n++
     } END { if (bad || n == 0) printf "MISMATCH"; else printf "%.4f", sqrt(m) }'
 }
-shp_worst=$(lines_worst "$work/ours.shp" "$work/gdal.shp")
-dxf_worst=$(lines_worst "$work/ours.dxf" "$work/gdal.dxf")
-mif_worst=$(lines_worst "$work/ours.mif" "$work/gdal.mif")
-txt_worst=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/ours.txt") \
-                  <(awk -F, 'NR > 1 && (NR - 1) % 1000 == 1 { print $2, $1 }' "$work/gdal.csv") |
-            awk '{ d = ($1 - $3) ^ 2 + ($2 - $4) ^ 2; if (d > m) m = d } END { printf "%.4f", sqrt(m) }')
+declare -A worst
+worst[shp]=$(lines_worst "$work/ours.shp" "$work/gdal.shp")
+worst[dxf]=$(lines_worst "$work/ours.dxf" "$work/gdal.dxf")
+worst[mif]=$(lines_worst "$work/ours.mif" "$work/gdal.mif")
+worst[txt]=$(paste <(awk 'NR % 1000 == 1 { print $2, $3 }' "$work/ours.txt") \
+                   <(awk -F, 'NR > 1 && (NR - 1) % 1000 == 1 { print $2, $1 }' "$work/gdal.csv") | worst_of_points)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "shapefile:  $lines polylines of 50 vertices"
-echo "  point-driver --shapefile: $t_ours_shp s"
-echo "  ogr2ogr:                  $t_gdal_shp s"
-echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_shp" "$t_ours_shp")   largest difference $shp_worst m"
-echo "DXF:        $lines polylines (LWPOLYLINE) of 50 vertices"
-echo "  point-driver --dxf:       $t_ours_dxf s"
-echo "  ogr2ogr:                  $t_gdal_dxf s"
-echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_dxf" "$t_ours_dxf")   largest difference $dxf_worst m"
-echo "MIF/MID:    $lines polylines of 50 vertices"
-echo "  point-driver --mif:       $t_ours_mif s"
-echo "  ogr2ogr:                  $t_gdal_mif s"
-echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_mif" "$t_ours_mif")   largest difference $mif_worst m"
-echo "point text: $points points"
-echo "  point-driver --text-file: $t_ours_txt s"
-echo "  ogr2ogr (CSV):            $t_gdal_txt s"
-echo "  ogr2ogr / point-driver:   $(ratio "$t_gdal_txt" "$t_ours_txt")   largest difference $txt_worst m"
+# report HEADING OURS THEIRS FORMAT: the times of both for one format, their
+# ratio and the largest difference.
+report() {
+  echo "$1"
+  printf '  %-25s %s s\n' "$2:" "${t[ours_$4]}" "$3:" "${t[gdal_$4]}"
+  echo "  ogr2ogr / point-driver:   $(ratio "${t[gdal_$4]}" "${t[ours_$4]}")   largest difference ${worst[$4]} m"
+}
+report "shapefile:  $lines polylines of 50 vertices" "point-driver --shapefile" ogr2ogr shp
+report "DXF:        $lines polylines (LWPOLYLINE) of 50 vertices" "point-driver --dxf" ogr2ogr dxf
+report "MIF/MID:    $lines polylines of 50 vertices" "point-driver --mif" ogr2ogr mif
+report "point text: $points points" "point-driver --text-file" "ogr2ogr (CSV)" txt
 echo "load average: $load_before before, $load_after after ($(nproc) processors)"

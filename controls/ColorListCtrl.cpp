@@ -16,6 +16,7 @@
 
 #include "controls/ColorListHeaderCtrl.h"
 #include "controls/ColorListPainter.h"
+#include "controls/ListLook.h"
 #include "controls/QtText.h"
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
@@ -253,15 +254,8 @@ CColorListCtrl::CColorListCtrl(QWidget* parent) : QTableView(parent) {
   setHorizontalHeader(header_);
   setModel(model_);
   setItemDelegate(new CColorListPainter(this));
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTabKeyNavigation(false);
-  setWordWrap(false);
-  setCornerButtonEnabled(false);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  SetReportListLook(this);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(0);
   UpdateRowHeight();

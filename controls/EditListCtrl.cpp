@@ -10,19 +10,13 @@
 
 #include "controls/ColorListPainter.h"
 #include "controls/InPlaceEditors.h"
+#include "controls/ListLook.h"
 #include "controls/QtText.h"
 #include "controls/WinDefs.h"
 #include "platform/NumberText.h"
 
 CEditListCtrl::CEditListCtrl(QWidget* parent) : QTableWidget(parent) {
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setTabKeyNavigation(false);
-  setWordWrap(false);
-  setCornerButtonEnabled(false);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  verticalHeader()->hide();
+  SetReportListLook(this);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setSectionsClickable(true);

@@ -337,17 +337,8 @@ void LatinToCyrillicLookalikes(CPlainString& text) {
 }
 
 double ParseDecimal(const CPlainString& text, bool /*cLocale*/) {
-  std::string_view v = text.View();
-  char local[256];
-  std::string big;
-  char* buf = local;
-  if (v.size() > sizeof local) {
-    big.assign(v);
-    buf = big.data();
-  }
-  for (std::size_t i = 0; i < v.size(); ++i) buf[i] = v[i] == ',' ? '.' : v[i];
   double value = 0;
-  kx::ParseDouble(std::string_view(buf, v.size()), &value);
+  kx::ParseDecimalComma(text.View(), &value);
   return value;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "platform/NumberText.h"
@@ -15,16 +14,8 @@ namespace kx {
 // does not start with a number (the value is then 0). Allocates only for
 // texts longer than 255 characters.
 inline double DecimalAtStart(std::string_view text, std::size_t* used = nullptr) {
-  char local[256];
-  std::string big;
-  char* buf = local;
-  if (text.size() > sizeof local) {
-    big.assign(text);
-    buf = big.data();
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
   double value = 0;
-  const std::size_t n = ParseDouble(std::string_view(buf, text.size()), &value);
+  const std::size_t n = ParseDecimalComma(text, &value);
   if (used) *used = n;
   return value;
 }

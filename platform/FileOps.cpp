@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/Cp1251.h"
 
@@ -79,15 +80,22 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::error_code* error) 
   return out.Commit(error);
 }
 
-std::vector<fs::path> ListByStem(const fs::path& folder, std::string_view stem) {
-  std::vector<fs::path> found;
+std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
   std::error_code ec;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) return found;
+  if (ec) return files;
   for (const fs::directory_entry& entry : it) {
     std::error_code ec2;
-    if (!entry.is_regular_file(ec2)) continue;
-    if (StemOf(entry.path().filename().string()) == stem) found.push_back(entry.path());
+    if (entry.is_regular_file(ec2)) files.push_back(entry.path());
+  }
+  return files;
+}
+
+std::vector<fs::path> ListByStem(const fs::path& folder, std::string_view stem) {
+  std::vector<fs::path> found;
+  for (fs::path& file : RegularFilesIn(folder)) {
+    if (StemOf(file.filename().string()) == stem) found.push_back(std::move(file));
   }
   std::sort(found.begin(), found.end());
   return found;

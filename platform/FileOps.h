@@ -21,6 +21,10 @@ bool RemoveFile(const std::filesystem::path& path, std::error_code* error = null
 // file beside the target first, so a failed copy leaves the target untouched.
 bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code* error = nullptr);
 
+// The regular files of a folder ("" is the current one), in the order the
+// system lists them; none when the folder cannot be read.
+std::vector<std::filesystem::path> RegularFilesIn(const std::filesystem::path& folder);
+
 // The files in the folder whose name up to its last '.' equals the stem
 // (exactly; a name without '.' is its own stem), sorted by name.
 std::vector<std::filesystem::path> ListByStem(const std::filesystem::path& folder, std::string_view stem);

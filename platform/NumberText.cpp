@@ -19,20 +19,26 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The position after the leading white space and an optional sign; *negative
+// tells whether the sign was '-'.
+std::size_t SkipBlanksAndSign(std::string_view text, bool* negative) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  *negative = i < n && text[i] == '-';
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  return i;
+}
+
 }  // namespace
 
 // Complexity: the number parser on every value read; its speed was measured,
 // and the sign, extent and conversion steps share one position.
 std::size_t ParseDouble(std::string_view text, double* value) {
   *value = 0.0;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, &negative);
+  const std::size_t n = text.size();
   // A number needs a digit, either before or right after the point.
   if (i >= n) return 0;
   if (!IsDigit(text[i]) && !(text[i] == '.' && i + 1 < n && IsDigit(text[i + 1]))) return 0;
@@ -79,6 +85,18 @@ std::size_t ParseDouble(std::string_view text, double* value) {
   return j;
 }
 
+std::size_t ParseDecimalComma(std::string_view text, double* value) {
+  char local[256];
+  std::string big;
+  char* buf = local;
+  if (text.size() > sizeof local) {
+    big.assign(text);
+    buf = big.data();
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
+  return ParseDouble(std::string_view(buf, text.size()), value);
+}
+
 double TextToDouble(std::string_view text) {
   double v = 0.0;
   ParseDouble(text, &v);
@@ -88,14 +106,9 @@ double TextToDouble(std::string_view text) {
 std::size_t ParseInteger(std::string_view text, long long* value, bool* overflow) {
   *value = 0;
   if (overflow) *overflow = false;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  std::size_t i = SkipBlanksAndSign(text, &negative);
+  const std::size_t n = text.size();
   if (i >= n || !IsDigit(text[i])) return 0;
   unsigned long long acc = 0;
   const unsigned long long limit =
@@ -271,6 +284,40 @@ void FormatWithLibc(std::string& out, const Spec& s, T value) {
   }
 }
 
+// The argument types of the integer conversions, by length modifier: none,
+// "l", "ll" (or "q"), "j", and "z" or "t".
+struct SignedArguments {
+  using Int = int;
+  using Long = long;
+  using LongLong = long long;
+  using Max = intmax_t;
+  using Size = ptrdiff_t;
+};
+struct UnsignedArguments {
+  using Int = unsigned int;
+  using Long = unsigned long;
+  using LongLong = unsigned long long;
+  using Max = uintmax_t;
+  using Size = size_t;
+};
+
+// Formats the next argument of an integer conversion as its length modifier
+// says.
+template <typename Arguments>
+void FormatInteger(std::string& out, const Spec& s, va_list* ap) {
+  const std::string_view len(s.length);
+  if (len == "l")
+    FormatWithLibc(out, s, va_arg(*ap, typename Arguments::Long));
+  else if (len == "ll" || len == "q")
+    FormatWithLibc(out, s, va_arg(*ap, typename Arguments::LongLong));
+  else if (len == "j")
+    FormatWithLibc(out, s, va_arg(*ap, typename Arguments::Max));
+  else if (len == "z" || len == "t")
+    FormatWithLibc(out, s, va_arg(*ap, typename Arguments::Size));
+  else
+    FormatWithLibc(out, s, va_arg(*ap, typename Arguments::Int));
+}
+
 }  // namespace
 
 // Complexity: one pass over a printf format, each directive's flags, width,
@@ -278,6 +325,10 @@ void FormatWithLibc(std::string& out, const Spec& s, T value) {
 std::string StrFormatV(const char* format, va_list args) {
   std::string out;
   if (!format) return out;
+  // A copy of the list, so that the integer conversions can take their
+  // argument through a pointer to it.
+  va_list ap;
+  va_copy(ap, args);
   const char* p = format;
   while (*p) {
     if (*p != '%') {
@@ -309,7 +360,7 @@ std::string StrFormatV(const char* format, va_list args) {
         break;
     }
     if (*p == '*') {
-      int w = va_arg(args, int);
+      int w = va_arg(ap, int);
       if (w < 0) {
         s.left = true;
         w = -w;
@@ -323,7 +374,7 @@ std::string StrFormatV(const char* format, va_list args) {
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        s.precision = va_arg(args, int);
+        s.precision = va_arg(ap, int);
         if (s.precision < 0) s.precision = -1;
         ++p;
       } else {
@@ -342,51 +393,29 @@ std::string StrFormatV(const char* format, va_list args) {
     switch (s.conv) {
       case 'd':
       case 'i':
-        if (len == "l")
-          FormatWithLibc(out, s, va_arg(args, long));
-        else if (len == "ll" || len == "q")
-          FormatWithLibc(out, s, va_arg(args, long long));
-        else if (len == "j")
-          FormatWithLibc(out, s, va_arg(args, intmax_t));
-        else if (len == "z")
-          FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
-        else if (len == "t")
-          FormatWithLibc(out, s, va_arg(args, ptrdiff_t));
-        else
-          FormatWithLibc(out, s, va_arg(args, int));
+        FormatInteger<SignedArguments>(out, s, &ap);
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        if (len == "l")
-          FormatWithLibc(out, s, va_arg(args, unsigned long));
-        else if (len == "ll" || len == "q")
-          FormatWithLibc(out, s, va_arg(args, unsigned long long));
-        else if (len == "j")
-          FormatWithLibc(out, s, va_arg(args, uintmax_t));
-        else if (len == "z")
-          FormatWithLibc(out, s, va_arg(args, size_t));
-        else if (len == "t")
-          FormatWithLibc(out, s, va_arg(args, size_t));
-        else
-          FormatWithLibc(out, s, va_arg(args, unsigned int));
+        FormatInteger<UnsignedArguments>(out, s, &ap);
         break;
       case 'c': {
         Spec c = s;
         c.length[0] = 0;
-        FormatWithLibc(out, c, va_arg(args, int));
+        FormatWithLibc(out, c, va_arg(ap, int));
         break;
       }
       case 's': {
-        const char* str = va_arg(args, const char*);
+        const char* str = va_arg(ap, const char*);
         Spec c = s;
         c.length[0] = 0;
         FormatWithLibc(out, c, str ? str : "(null)");
         break;
       }
       case 'p':
-        FormatWithLibc(out, s, va_arg(args, void*));
+        FormatWithLibc(out, s, va_arg(ap, void*));
         break;
       case 'f':
       case 'F':
@@ -397,12 +426,12 @@ std::string StrFormatV(const char* format, va_list args) {
       case 'a':
       case 'A':
         if (len == "L")
-          FormatFloat(out, static_cast<double>(va_arg(args, long double)), s);
+          FormatFloat(out, static_cast<double>(va_arg(ap, long double)), s);
         else
-          FormatFloat(out, va_arg(args, double), s);
+          FormatFloat(out, va_arg(ap, double), s);
         break;
       case 'n':
-        (void)va_arg(args, void*);  // never written
+        (void)va_arg(ap, void*);  // never written
         break;
       default:
         out.push_back('%');
@@ -410,6 +439,7 @@ std::string StrFormatV(const char* format, va_list args) {
         break;
     }
   }
+  va_end(ap);
   return out;
 }
 

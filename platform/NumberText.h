@@ -16,6 +16,10 @@ namespace kx {
 // are not numbers; a magnitude beyond the double range is not a number either.
 std::size_t ParseDouble(std::string_view text, double* value);
 
+// ParseDouble with a decimal comma read as a point. Allocates only for texts
+// longer than 255 characters.
+std::size_t ParseDecimalComma(std::string_view text, double* value);
+
 // The value of ParseDouble, or 0 when the text holds no number (like atof).
 double TextToDouble(std::string_view text);
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -65,23 +66,38 @@ std::unique_ptr<Record> ReadRecord(const CNodeElementPrj* node) {
   return record;
 }
 
+// Reads the child into the slot when it has the keyword; false otherwise.
+template <typename Record>
+bool ReadInto(const CNodeElementPrj* child, std::string_view keyword, std::unique_ptr<Record>& slot) {
+  if (!HasKeyword(child, keyword)) return false;
+  slot = ReadRecord<Record>(child);
+  return true;
+}
+
+// Calls `read` with each child of the node, in order.
+template <typename Read>
+void ForEachChild(const CNodeElementPrj* node, Read&& read) {
+  for (int i = 0; i < node->GetChildCount(); ++i) read(node->GetChild(i));
+}
+
+// A record read from its node: cleared, and for a node named after it, its
+// other parts read by `read`, and set.
+template <typename Record, typename Read>
+void ReadNamed(Record& record, const CNodeElementPrj* node, Read&& read) {
+  record.Clear();
+  if (!node) return;
+  record.name = node->GetName();
+  read();
+  record.isSet = true;
+}
+
 // DATUM, PRIMEM, UNIT and AUTHORITY: the children a geographic and a
 // geocentric record read alike. False for any other child.
 bool ReadGeodeticChild(const CNodeElementPrj* child, std::unique_ptr<WktDatum>& datum,
                        std::unique_ptr<WktPrimem>& primem, std::unique_ptr<WktUnit>& unit,
                        std::unique_ptr<WktAuthority>& authority) {
-  if (HasKeyword(child, "DATUM")) {
-    datum = ReadRecord<WktDatum>(child);
-  } else if (HasKeyword(child, "PRIMEM")) {
-    primem = ReadRecord<WktPrimem>(child);
-  } else if (HasKeyword(child, "UNIT")) {
-    unit = ReadRecord<WktUnit>(child);
-  } else if (HasKeyword(child, "AUTHORITY")) {
-    authority = ReadRecord<WktAuthority>(child);
-  } else {
-    return false;
-  }
-  return true;
+  return ReadInto(child, "DATUM", datum) || ReadInto(child, "PRIMEM", primem) || ReadInto(child, "UNIT", unit) ||
+         ReadInto(child, "AUTHORITY", authority);
 }
 
 }  // namespace
@@ -131,11 +147,7 @@ void WktAxis::Set(const CPlainString& axisName, int axisDirection) {
 void WktAxis::Clear() { *this = WktAxis(); }
 
 void WktAxis::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  direction = AxisDirectionFromText(AttributeText(node, 0));
-  isSet = true;
+  ReadNamed(*this, node, [&] { direction = AxisDirectionFromText(AttributeText(node, 0)); });
 }
 
 void WktAxes::Clear() { *this = WktAxes(); }
@@ -170,64 +182,46 @@ void WktToWgs84::FromNode(const CNodeElementPrj* node) {
 void WktSpheroid::Clear() { *this = WktSpheroid(); }
 
 void WktSpheroid::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  semiMajorAxis = AttributeNumber(node, 0);
-  inverseFlattening = AttributeNumber(node, 1);
-  authority = FirstChildAuthority(node);
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    semiMajorAxis = AttributeNumber(node, 0);
+    inverseFlattening = AttributeNumber(node, 1);
+    authority = FirstChildAuthority(node);
+  });
 }
 
 void WktDatum::Clear() { *this = WktDatum(); }
 
 void WktDatum::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
-    if (HasKeyword(child, "SPHEROID")) {
-      spheroid = ReadRecord<WktSpheroid>(child);
-    } else if (HasKeyword(child, "TOWGS84")) {
-      toWgs84 = ReadRecord<WktToWgs84>(child);
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
-    }
-  }
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    ForEachChild(node, [&](const CNodeElementPrj* child) {
+      ReadInto(child, "SPHEROID", spheroid) || ReadInto(child, "TOWGS84", toWgs84) ||
+          ReadInto(child, "AUTHORITY", authority);
+    });
+  });
 }
 
 void WktPrimem::Clear() { *this = WktPrimem(); }
 
 void WktPrimem::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  longitude = AttributeNumber(node, 0);
-  authority = FirstChildAuthority(node);
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    longitude = AttributeNumber(node, 0);
+    authority = FirstChildAuthority(node);
+  });
 }
 
 void WktUnit::Clear() { *this = WktUnit(); }
 
 void WktUnit::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  factor = AttributeNumber(node, 0);
-  authority = FirstChildAuthority(node);
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    factor = AttributeNumber(node, 0);
+    authority = FirstChildAuthority(node);
+  });
 }
 
 void WktProjection::Clear() { *this = WktProjection(); }
 
 void WktProjection::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  authority = FirstChildAuthority(node);
-  isSet = true;
+  ReadNamed(*this, node, [&] { authority = FirstChildAuthority(node); });
 }
 
 void WktParameter::FromNode(const CNodeElementPrj* node) {
@@ -245,105 +239,77 @@ void WktParameterList::Clear() { *this = WktParameterList(); }
 void WktGeogCs::Clear() { *this = WktGeogCs(); }
 
 void WktGeogCs::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
-    if (ReadGeodeticChild(child, datum, primem, unit, authority)) continue;
-    if (HasKeyword(child, "AXIS")) {
-      if (!axes) axes = std::make_unique<WktAxes>();
-      axes->AddFromNode(child);
-    }
-  }
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    ForEachChild(node, [&](const CNodeElementPrj* child) {
+      if (ReadGeodeticChild(child, datum, primem, unit, authority)) return;
+      if (HasKeyword(child, "AXIS")) {
+        if (!axes) axes = std::make_unique<WktAxes>();
+        axes->AddFromNode(child);
+      }
+    });
+  });
 }
 
 void WktGeocCs::Clear() { *this = WktGeocCs(); }
 
 void WktGeocCs::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
-    if (ReadGeodeticChild(child, datum, primem, unit, authority)) continue;
-    if (HasKeyword(child, "AXIS")) {
-      if (!axis1) {
-        axis1 = ReadRecord<WktAxis>(child);
-      } else if (!axis2) {
-        axis2 = ReadRecord<WktAxis>(child);
-      } else if (!axis3) {
-        axis3 = ReadRecord<WktAxis>(child);
+  ReadNamed(*this, node, [&] {
+    ForEachChild(node, [&](const CNodeElementPrj* child) {
+      if (ReadGeodeticChild(child, datum, primem, unit, authority) || !HasKeyword(child, "AXIS")) return;
+      // The first three axes fill the slots in turn.
+      for (std::unique_ptr<WktAxis>* axis : {&axis1, &axis2, &axis3}) {
+        if (!*axis) {
+          *axis = ReadRecord<WktAxis>(child);
+          return;
+        }
       }
-    }
-  }
-  isSet = true;
+    });
+  });
 }
 
 void WktProjCs::Clear() { *this = WktProjCs(); }
 
 void WktProjCs::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
-    if (HasKeyword(child, "GEOGCS")) {
-      geogCs = ReadRecord<WktGeogCs>(child);
-    } else if (HasKeyword(child, "PROJECTION")) {
-      projection = ReadRecord<WktProjection>(child);
-    } else if (HasKeyword(child, "PARAMETER")) {
-      if (!parameters) {
-        parameters = std::make_unique<WktParameterList>();
-        parameters->isSet = true;
+  ReadNamed(*this, node, [&] {
+    ForEachChild(node, [&](const CNodeElementPrj* child) {
+      if (ReadInto(child, "GEOGCS", geogCs) || ReadInto(child, "PROJECTION", projection) ||
+          ReadInto(child, "UNIT", unit) || ReadInto(child, "AUTHORITY", authority))
+        return;
+      if (HasKeyword(child, "PARAMETER")) {
+        if (!parameters) {
+          parameters = std::make_unique<WktParameterList>();
+          parameters->isSet = true;
+        }
+        WktParameter parameter;
+        parameter.FromNode(child);
+        parameters->parameters.push_back(std::move(parameter));
+      } else if (HasKeyword(child, "AXIS")) {
+        if (!axes) axes = std::make_unique<WktAxes>();
+        axes->AddFromNode(child);
       }
-      WktParameter parameter;
-      parameter.FromNode(child);
-      parameters->parameters.push_back(std::move(parameter));
-    } else if (HasKeyword(child, "UNIT")) {
-      unit = ReadRecord<WktUnit>(child);
-    } else if (HasKeyword(child, "AXIS")) {
-      if (!axes) axes = std::make_unique<WktAxes>();
-      axes->AddFromNode(child);
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
-    }
-  }
-  isSet = true;
+    });
+  });
 }
 
 void WktVertDatum::Clear() { *this = WktVertDatum(); }
 
 void WktVertDatum::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  // A missing datum type reads as 0, like any missing integer.
-  datumType = IntegerOfText(AttributeText(node, 0).View());
-  authority = FirstChildAuthority(node);
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    // A missing datum type reads as 0, like any missing integer.
+    datumType = IntegerOfText(AttributeText(node, 0).View());
+    authority = FirstChildAuthority(node);
+  });
 }
 
 void WktVertCs::Clear() { *this = WktVertCs(); }
 
 void WktVertCs::FromNode(const CNodeElementPrj* node) {
-  Clear();
-  if (!node) return;
-  name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
-    if (HasKeyword(child, "VERT_DATUM")) {
-      vertDatum = ReadRecord<WktVertDatum>(child);
-    } else if (HasKeyword(child, "UNIT")) {
-      unit = ReadRecord<WktUnit>(child);
-    } else if (HasKeyword(child, "AXIS")) {
-      axis = ReadRecord<WktAxis>(child);
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
-    }
-  }
-  isSet = true;
+  ReadNamed(*this, node, [&] {
+    ForEachChild(node, [&](const CNodeElementPrj* child) {
+      ReadInto(child, "VERT_DATUM", vertDatum) || ReadInto(child, "UNIT", unit) || ReadInto(child, "AXIS", axis) ||
+          ReadInto(child, "AUTHORITY", authority);
+    });
+  });
 }
 
 void WktCompdCs::Clear() { *this = WktCompdCs(); }
@@ -352,29 +318,24 @@ void WktCompdCs::FromNode(const CNodeElementPrj* node) {
   Clear();
   if (!node) return;
   name = node->GetName();
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const CNodeElementPrj* child = node->GetChild(i);
+  ForEachChild(node, [&](const CNodeElementPrj* child) {
     if (!horizontal) {
-      if (HasKeyword(child, "GEOGCS")) {
-        geogCs = ReadRecord<WktGeogCs>(child);
+      if (ReadInto(child, "GEOGCS", geogCs)) {
         horizontalKind = WKT_GEOGCS;
-      } else if (HasKeyword(child, "PROJCS")) {
-        projCs = ReadRecord<WktProjCs>(child);
+      } else if (ReadInto(child, "PROJCS", projCs)) {
         horizontalKind = WKT_PROJCS;
-      } else if (HasKeyword(child, "GEOCCS")) {
-        geocCs = ReadRecord<WktGeocCs>(child);
+      } else if (ReadInto(child, "GEOCCS", geocCs)) {
         horizontalKind = WKT_GEOCCS;
       } else {
-        continue;  // a vertical part or authority before the horizontal one
+        return;  // a vertical part or authority before the horizontal one
       }
       horizontal = true;
-    } else if (HasKeyword(child, "VERT_CS")) {
-      vertCs = ReadRecord<WktVertCs>(child);
+    } else if (ReadInto(child, "VERT_CS", vertCs)) {
       vertical = true;
-    } else if (HasKeyword(child, "AUTHORITY")) {
-      authority = ReadRecord<WktAuthority>(child);
+    } else {
+      ReadInto(child, "AUTHORITY", authority);
     }
-  }
+  });
   anyPart = horizontal || vertical;
 }
 

@@ -25,6 +25,76 @@ std::unique_ptr<WktAuthority> RecordedAuthority(int flavour, int kind, int code)
   return authority;
 }
 
+// An ellipsoid or datum as WKT names it: its ESRI name (flavour 1) and its
+// name in the other flavours, its code, and for an ellipsoid its axis and
+// inverse flattening.
+struct NamedRecord {
+  const char* esriName;
+  const char* name;
+  int code;
+  double semiMajorAxis = 0;  // metres
+  double inverseFlattening = 0;
+
+  const char* Name(int flavour) const { return flavour == 1 ? esriName : name; }
+};
+
+// The ellipsoid of a system 0 to 8; null for any other.
+const NamedRecord* SpheroidOfSystem(int system) {
+  static constexpr NamedRecord kInternational{"International_1924", "International 1924", 7022, 6378388.0, 297.0};
+  static constexpr NamedRecord kKrassowsky{"Krasovsky_1940", "Krassowsky 1940", 7024, 6378245.0, 298.3};
+  static constexpr NamedRecord kBessel{"Bessel_1841", "Bessel 1841", 7004, 6377397.155, 299.1528128};
+  static constexpr NamedRecord kGrs80{"GRS_1980", "GRS 1980", 7019, 6378137.0, 298.257222101};
+  switch (system) {
+    case CS_1930:
+      return &kInternational;
+    case CS_1950:
+    case CS_1970:
+    case CS_1942:
+    case CS_1942_83:
+    case CS_SOFIA:
+      return &kKrassowsky;
+    case CS_BESSEL:
+      return &kBessel;
+    case CS_ETRS89:
+    case CS_BGS2005:
+      return &kGrs80;
+    default:
+      return nullptr;
+  }
+}
+
+// The datum of a system 0 to 8; null for any other.
+const NamedRecord* DatumOfSystem(int system) {
+  static constexpr NamedRecord k1924{"D_International_1924", "Not specified (based on International 1924 ellipsoid)",
+                                     6022};
+  static constexpr NamedRecord k1958{"D_Pulkovo_1942_Adj_1958", "Pulkovo 1942(58)", 6179};
+  static constexpr NamedRecord k1983{"D_Pulkovo_1942_Adj_1983", "Pulkovo 1942(83)", 6178};
+  static constexpr NamedRecord kBessel{"D_Bessel_1841", "Not specified (based on Bessel 1841 ellipsoid)", 6004};
+  static constexpr NamedRecord kEtrs89{"D_ETRS_1989", "European Terrestrial Reference System 1989", 6258};
+  // Its own datum (EPSG 1167), by which other programs tell BGS2005 from
+  // ETRS89.
+  static constexpr NamedRecord kBgs2005{"Bulgaria_Geodetic_System_2005", "Bulgaria Geodetic System 2005", 1167};
+  switch (system) {
+    case CS_1930:
+      return &k1924;
+    case CS_1950:
+    case CS_1970:
+    case CS_1942:
+    case CS_SOFIA:
+      return &k1958;
+    case CS_1942_83:
+      return &k1983;
+    case CS_BESSEL:
+      return &kBessel;
+    case CS_ETRS89:
+      return &kEtrs89;
+    case CS_BGS2005:
+      return &kBgs2005;
+    default:
+      return nullptr;
+  }
+}
+
 int GeographicCode(int system) {
   switch (system) {
     case CS_1930:
@@ -158,6 +228,22 @@ bool ProjectedAuthority(int flavour, int system, int coordType, int zoneWidth, i
   }
 }
 
+// What a geographic and a geocentric record of a system build alike: the
+// system, the datum, the Greenwich meridian, the unit of the coordinate type,
+// the name, and an authority of the flavour not yet set.
+template <typename Record>
+void BuildGeodeticParts(Record& record, int flavour, int system, int coordType, int angleFormat) {
+  record.system = system;
+  record.datum = std::make_unique<WktDatum>();
+  record.datum->BuildFromSystem(flavour, system);
+  record.primem = std::make_unique<WktPrimem>();
+  record.primem->BuildGreenwich(flavour);
+  record.unit = std::make_unique<WktUnit>();
+  record.unit->BuildFromSystem(flavour, coordType, angleFormat);
+  record.name = SystemToWktName(flavour, coordType, system, NO_VALUE, NO_VALUE);
+  record.authority = std::make_unique<WktAuthority>(flavour);
+}
+
 }  // namespace
 
 void WktAxes::BuildFromSystem(int system, int coordType) {
@@ -185,43 +271,12 @@ void WktAxes::BuildFromSystem(int system, int coordType) {
 
 void WktSpheroid::BuildFromSystem(int flavour, int system) {
   Clear();
-  const bool esri = flavour == 1;
-  int code = 0;
-  switch (system) {
-    case CS_1930:
-      name = esri ? "International_1924" : "International 1924";
-      semiMajorAxis = 6378388.0;
-      inverseFlattening = 297.0;
-      code = 7022;
-      break;
-    case CS_1950:
-    case CS_1970:
-    case CS_1942:
-    case CS_1942_83:
-    case CS_SOFIA:
-      name = esri ? "Krasovsky_1940" : "Krassowsky 1940";
-      semiMajorAxis = 6378245.0;
-      inverseFlattening = 298.3;
-      code = 7024;
-      break;
-    case CS_BESSEL:
-      name = esri ? "Bessel_1841" : "Bessel 1841";
-      semiMajorAxis = 6377397.155;
-      inverseFlattening = 299.1528128;
-      code = 7004;
-      break;
-    case CS_ETRS89:
-    case CS_BGS2005:
-      name = esri ? "GRS_1980" : "GRS 1980";
-      semiMajorAxis = 6378137.0;
-      inverseFlattening = 298.257222101;
-      code = 7019;
-      break;
-    default:
-      authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), 0);
-      return;
-  }
-  authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), code);
+  const NamedRecord* record = SpheroidOfSystem(system);
+  authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), record ? record->code : 0);
+  if (!record) return;
+  name = record->Name(flavour);
+  semiMajorAxis = record->semiMajorAxis;
+  inverseFlattening = record->inverseFlattening;
   isSet = true;
 }
 
@@ -230,43 +285,10 @@ void WktDatum::BuildFromSystem(int flavour, int system) {
   spheroid = std::make_unique<WktSpheroid>();
   spheroid->BuildFromSystem(flavour, system);
   toWgs84 = std::make_unique<WktToWgs84>();  // all zero, never set
-  const bool esri = flavour == 1;
-  int code = 0;
-  switch (system) {
-    case CS_1930:
-      name = esri ? "D_International_1924" : "Not specified (based on International 1924 ellipsoid)";
-      code = 6022;
-      break;
-    case CS_1950:
-    case CS_1970:
-    case CS_1942:
-    case CS_SOFIA:
-      name = esri ? "D_Pulkovo_1942_Adj_1958" : "Pulkovo 1942(58)";
-      code = 6179;
-      break;
-    case CS_1942_83:
-      name = esri ? "D_Pulkovo_1942_Adj_1983" : "Pulkovo 1942(83)";
-      code = 6178;
-      break;
-    case CS_BESSEL:
-      name = esri ? "D_Bessel_1841" : "Not specified (based on Bessel 1841 ellipsoid)";
-      code = 6004;
-      break;
-    case CS_ETRS89:
-      name = esri ? "D_ETRS_1989" : "European Terrestrial Reference System 1989";
-      code = 6258;
-      break;
-    case CS_BGS2005:
-      // Its own datum (EPSG 1167), by which other programs tell BGS2005
-      // from ETRS89.
-      name = esri ? "Bulgaria_Geodetic_System_2005" : "Bulgaria Geodetic System 2005";
-      code = 1167;
-      break;
-    default:
-      authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), 0);
-      return;
-  }
-  authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), code);
+  const NamedRecord* record = DatumOfSystem(system);
+  authority = RecordedAuthority(flavour, EsriOrEpsg(flavour), record ? record->code : 0);
+  if (!record) return;
+  name = record->Name(flavour);
   isSet = true;
 }
 
@@ -442,17 +464,9 @@ void WktParameterList::AddLambert(int system, int zone) {
 
 void WktGeogCs::BuildFromSystem(int flavour, int systemId, int angleFormat) {
   Clear();
-  system = systemId;
-  datum = std::make_unique<WktDatum>();
-  datum->BuildFromSystem(flavour, systemId);
-  primem = std::make_unique<WktPrimem>();
-  primem->BuildGreenwich(flavour);
-  unit = std::make_unique<WktUnit>();
-  unit->BuildFromSystem(flavour, CT_BL, angleFormat);
+  BuildGeodeticParts(*this, flavour, systemId, CT_BL, angleFormat);
   axes = std::make_unique<WktAxes>();
   axes->BuildFromSystem(systemId, CT_BL);
-  name = SystemToWktName(flavour, CT_BL, systemId, NO_VALUE, NO_VALUE);
-  authority = std::make_unique<WktAuthority>(flavour);
   if (!IsNational(systemId)) return;
   // EPSG in every flavour: the register's codes are not ESRI's, and other
   // programs cannot resolve them as such.
@@ -462,13 +476,7 @@ void WktGeogCs::BuildFromSystem(int flavour, int systemId, int angleFormat) {
 
 void WktGeocCs::BuildFromSystem(int flavour, int systemId, int /*angleFormat*/) {
   Clear();
-  system = systemId;
-  datum = std::make_unique<WktDatum>();
-  datum->BuildFromSystem(flavour, systemId);
-  primem = std::make_unique<WktPrimem>();
-  primem->BuildGreenwich(flavour);
-  unit = std::make_unique<WktUnit>();
-  unit->BuildFromSystem(flavour, CT_XYZ, AF_METRES);
+  BuildGeodeticParts(*this, flavour, systemId, CT_XYZ, AF_METRES);
   // The axes of the EPSG geocentric systems, in a form that PROJ and GDAL
   // accept (X EAST, Y NORTH, Z UP is refused by both).
   axis1 = std::make_unique<WktAxis>();
@@ -477,8 +485,6 @@ void WktGeocCs::BuildFromSystem(int flavour, int systemId, int /*angleFormat*/) 
   axis2->Set("Geocentric Y", WKT_AXIS_EAST);
   axis3 = std::make_unique<WktAxis>();
   axis3->Set("Geocentric Z", WKT_AXIS_NORTH);
-  name = SystemToWktName(flavour, CT_XYZ, systemId, NO_VALUE, NO_VALUE);
-  authority = std::make_unique<WktAuthority>(flavour);
   if (systemId == CS_ETRS89) {
     authority->Set(WKT_AUTH_EPSG, 4936);
   } else if (systemId == CS_BGS2005) {

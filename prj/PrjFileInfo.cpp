@@ -62,16 +62,21 @@ bool PlacesDataRight(int system, int coordType, int zone) {
   }
 }
 
+// The ids of the system the information describes.
+void SetIds(PrjFileInfo* info, int system, int coordType, int zoneWidth, int heightSystem, int zone, int angleFormat) {
+  info->system = system;
+  info->coordType = coordType;
+  info->zoneWidth = zoneWidth;
+  info->heightSystem = heightSystem;
+  info->zone = zone;
+  info->angleFormat = angleFormat;
+}
+
 }  // namespace
 
 void PrjFileInfoInit(PrjFileInfo* info) {
   if (!info) return;
-  info->system = NO_VALUE;
-  info->coordType = NO_VALUE;
-  info->zoneWidth = NO_VALUE;
-  info->heightSystem = NO_VALUE;
-  info->zone = NO_VALUE;
-  info->angleFormat = NO_VALUE;
+  SetIds(info, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE, NO_VALUE);
   info->other = 0;
   info->found = false;
   info->read = false;
@@ -138,12 +143,7 @@ CPlainString GetPrjCsName(const PrjFileInfo* info) {
 int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneWidth, int heightSystem, int zone,
                          int angleFormat) {
   if (!info) return 0;
-  info->system = system;
-  info->coordType = coordType;
-  info->zoneWidth = zoneWidth;
-  info->heightSystem = heightSystem;
-  info->zone = zone;
-  info->angleFormat = angleFormat;
+  SetIds(info, system, coordType, zoneWidth, heightSystem, zone, angleFormat);
   info->found = true;
   info->parser.BuildFromSystem(info->wktFlavour, system, coordType, zoneWidth, zone, angleFormat);
   return 0;

@@ -6,6 +6,7 @@
 
 #include "engine/Vocabulary.h"
 #include "platform/Cp1251.h"
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 
 namespace fs = std::filesystem;
@@ -67,19 +68,14 @@ std::vector<fs::path> FindSetMembers(const fs::path& p, const char* const* exten
   for (const char* const* e = extensions; *e; ++e) wanted.push_back(FoldCase(*e));
 
   const fs::path folder = p.parent_path();
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) return found;
-  for (const fs::directory_entry& entry : it) {
-    std::error_code ec2;
-    if (!entry.is_regular_file(ec2)) continue;
-    const std::string name = kx::TextFromPath(entry.path().filename());
+  for (const fs::path& file : kx::RegularFilesIn(folder)) {
+    const std::string name = kx::TextFromPath(file.filename());
     // The stem exactly: "Survey.dbf" belongs to another set than "survey.shp".
     if (name.size() <= stem.size() + 1 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') continue;
     const std::string extension = FoldCase(name.substr(stem.size() + 1));
     for (const std::string& w : wanted) {
       if (extension == w) {
-        found.push_back(folder.empty() ? entry.path().filename() : entry.path());
+        found.push_back(folder.empty() ? file.filename() : file);
         break;
       }
     }

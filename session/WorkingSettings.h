@@ -35,17 +35,9 @@ struct WorkingSettings {
   CPlainString geoidModelFile;  // empty: the engine's default grid
 
   WorkingSettings() {
-    source.system = CS_BGS2005;
-    source.type = CT_UTM;
-    source.zoneWidth = ZW_6DEGREE;
-    source.zone = 35;
-    source.heightSystem = HS_WGS;
+    static_cast<Location&>(source) = {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS};
     source.ellipsoid = "GRS80";
-    target.system = CS_1970;
-    target.type = CT_XY;
-    target.zoneWidth = ZW_UNKNOWN;
-    target.zone = 3;
-    target.heightSystem = HS_BALTIC;
+    static_cast<Location&>(target) = {CS_1970, CT_XY, ZW_UNKNOWN, 3, HS_BALTIC};
     target.ellipsoid = "Krasovsky 1942";
   }
 };

@@ -4,22 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/Cp1251.h"
+
 namespace mifx {
 
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char p = a[i], q = b[i];
-    if (p >= 'A' && p <= 'Z') p = static_cast<char>(p - 'A' + 'a');
-    if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
-    if (p != q) return false;
-  }
-  return true;
-}
 
 // The first word of a line (up to white space or '(').
 std::string_view FirstWord(std::string_view line) {
@@ -72,13 +63,13 @@ constexpr long long kMaxCount = 1LL << 40;
 
 int ObjectTypeOfKeyword(std::string_view word) {
   for (const Keyword& k : kObjects)
-    if (EqualsNoCase(word, k.word)) return k.type;
+    if (kx::EqualsNoCaseAscii(word, k.word)) return k.type;
   return -1;
 }
 
 bool IsClauseKeyword(std::string_view word) {
   for (const char* k : kClauses)
-    if (EqualsNoCase(word, k)) return true;
+    if (kx::EqualsNoCaseAscii(word, k)) return true;
   return false;
 }
 
@@ -131,11 +122,11 @@ bool MifReader::Open(std::FILE* file) {
   while (ReadLine()) {
     if (IsBlank(line_) && first) continue;
     std::string_view word = FirstWord(line_);
-    if (first && !EqualsNoCase(word, "version")) break;
+    if (first && !kx::EqualsNoCaseAscii(word, "version")) break;
     first = false;
     if (header_.size() >= kMaxHeaderLines) break;
     header_.push_back(line_);
-    if (EqualsNoCase(word, "data")) {
+    if (kx::EqualsNoCaseAscii(word, "data")) {
       haveLine_ = false;
       return true;
     }
@@ -225,7 +216,7 @@ bool MifReader::ReadBody(int type, MifObject& o, bool inCollection) {
     case MOT_PLINE: {
       std::string_view t;
       if (!NextToken(t)) return false;
-      if (EqualsNoCase(t, "multiple")) {
+      if (kx::EqualsNoCaseAscii(t, "multiple")) {
         if (!NextCount(parts)) return false;
         for (long long i = 0; i < parts; ++i)
           if (!NextCount(n) || !ReadPairs(o, n)) return false;
@@ -322,15 +313,15 @@ bool MifReader::ParseClauses(MifObject& o, std::string_view line, std::size_t i,
       }
     } else {
       std::string_view w = word();
-      if (EqualsNoCase(w, "justify")) {
+      if (kx::EqualsNoCaseAscii(w, "justify")) {
         word();  // "Justify Center" names no centre
-      } else if (EqualsNoCase(w, "center")) {
+      } else if (kx::EqualsNoCaseAscii(w, "center")) {
         if (!number(o.coords, o.coordSpans) || !number(o.coords, o.coordSpans)) return false;
-      } else if (EqualsNoCase(w, "label")) {
+      } else if (kx::EqualsNoCaseAscii(w, "label")) {
         // Label Line {Simple | Arrow} x y
-        if (!EqualsNoCase(word(), "line") || word().empty()) return false;
+        if (!kx::EqualsNoCaseAscii(word(), "line") || word().empty()) return false;
         if (!number(o.coords, o.coordSpans) || !number(o.coords, o.coordSpans)) return false;
-      } else if (EqualsNoCase(w, "angle") && o.type == MOT_TEXT) {
+      } else if (kx::EqualsNoCaseAscii(w, "angle") && o.type == MOT_TEXT) {
         if (!number(o.angles, o.angleSpans)) return false;
       }
     }

@@ -24,6 +24,7 @@
 #include "app/FormatComposer.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "common/WidgetShots.h"
 #include "controls/DialogResult.h"
 #include "controls/EditListCtrl.h"
@@ -197,16 +198,11 @@ TEST_F(ComposerTest, SavedFormatDrivesATransformation) {
   {
     WorkingSettings ws = view.Settings();
     ws.decimals = 3;
-    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
-    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-    ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
-    ws.target.zone = 35, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, AF_DDD);
     view.SetSettings(ws);
   }
-  FileRowRecord row;
-  row.InputFormat = row.OutputFormat = FF_ASCII;
-  row.InputPath = dir / "pts.txt";
-  row.OutputPath = dir / "pts_tr.txt";
+  FileRowRecord row = kxtest::FileRow(FF_ASCII, dir / "pts.txt", dir / "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size() + 1);

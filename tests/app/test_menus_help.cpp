@@ -389,6 +389,11 @@ class HelpTest : public ::testing::Test {
     kxtest::WriteBytes(root / relative, "x");
   }
   std::string At(const std::string& relative) const { return (root / relative).string(); }
+  // Help asked for in the language (0 Bulgarian, 1 English).
+  void HelpIn(int engbul) {
+    app->engbul = engbul;
+    app->OnHelp();
+  }
 
   kxtest::TempDir root;
   kxtest::FakePlatform platform;
@@ -403,10 +408,8 @@ TEST_F(HelpTest, TheChmOfTheLanguageOpensWhenAProgramHandlesIt) {
   Put("Kartovex_bg.chm");
   Put("Kartovex_en.chm");
   platform.associations[".chm"] = "/usr/bin/xchm";
-  app->engbul = 0;
-  app->OnHelp();
-  app->engbul = 1;
-  app->OnHelp();
+  HelpIn(0);
+  HelpIn(1);
   EXPECT_EQ(opened, (std::vector<std::string>{At("Kartovex_bg.chm"), At("Kartovex_en.chm")}));
   EXPECT_FALSE(app->HelpFailed());
 }
@@ -414,8 +417,7 @@ TEST_F(HelpTest, TheChmOfTheLanguageOpensWhenAProgramHandlesIt) {
 TEST_F(HelpTest, WithoutAChmHandlerTheHtmlPageOpens) {
   Put("Kartovex_bg.chm");
   Put("help/bg/index.html");
-  app->engbul = 0;
-  app->OnHelp();
+  HelpIn(0);
   // A handler that cannot open the file: the page as well.
   platform.associations[".chm"] = "/usr/bin/xchm";
   chmFails = true;
@@ -430,12 +432,10 @@ TEST_F(HelpTest, AMissingChmFallsBackToThePageAndAMissingManualIsNamed) {
   Put("Kartovex_en.chm");
   Put("help/bg/index.html");
   platform.associations[".chm"] = "/usr/bin/xchm";
-  app->engbul = 0;
-  app->OnHelp();
+  HelpIn(0);
   EXPECT_EQ(opened, std::vector<std::string>{At("help/bg/index.html")});
   EXPECT_TRUE(prompts.messages.empty());
-  app->engbul = 1;
-  app->OnHelp();
+  HelpIn(1);
   EXPECT_EQ(opened, (std::vector<std::string>{At("help/bg/index.html"), At("Kartovex_en.chm")}));
   // Neither the manual nor its page: the message names the manual.
   fs::remove(root / "Kartovex_en.chm");

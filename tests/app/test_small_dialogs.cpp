@@ -66,6 +66,16 @@ TEST(AboutDlg, VersionDescriptionAndLogoInBothLanguages) {
 class NomenklatureTest : public testing::Test {
  protected:
   void SetUp() override { ResetRouteTables(); }
+  // Opens the dialog on a geographic point of the system in the language.
+  static void OpenGeographic(CNomenklature& dlg, int language, int system, int angleFormat) {
+    dlg.m_language = language;
+    dlg.m_system = system;
+    dlg.m_coordType = CT_BL;
+    dlg.m_zoneWidth = NO_VALUE;
+    dlg.m_zone = NO_VALUE;
+    dlg.m_angleFormat = angleFormat;
+    dlg.OnInitDialog();
+  }
   // Asks for the sheet at every scale and lettering of the lists; `check`
   // gets their positions.
   static void ForEachScaleAndLettering(CNomenklature& dlg, const std::function<void(int, int)>& check) {
@@ -82,13 +92,7 @@ class NomenklatureTest : public testing::Test {
 
 TEST_F(NomenklatureTest, ListsPresetsAndTheSheetOfThePresetPoint) {
   CNomenklature dlg;
-  dlg.m_language = 1;
-  dlg.m_system = CS_1942;
-  dlg.m_coordType = CT_BL;
-  dlg.m_zoneWidth = NO_VALUE;
-  dlg.m_zone = NO_VALUE;
-  dlg.m_angleFormat = AF_DDD;
-  dlg.OnInitDialog();
+  OpenGeographic(dlg, 1, CS_1942, AF_DDD);
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Tile Numbering");
   ASSERT_EQ(dlg.ScaleList()->count(), 13);
   EXPECT_EQ(Utf8(dlg.ScaleList()->itemText(0)), "500");
@@ -132,13 +136,7 @@ TEST_F(NomenklatureTest, ListsPresetsAndTheSheetOfThePresetPoint) {
 
 TEST_F(NomenklatureTest, TypedGeographicPointInTheViewsAngleFormat) {
   CNomenklature dlg;
-  dlg.m_language = 0;
-  dlg.m_system = CS_1950;
-  dlg.m_coordType = CT_BL;
-  dlg.m_zoneWidth = NO_VALUE;
-  dlg.m_zone = NO_VALUE;
-  dlg.m_angleFormat = AF_DDDMMSS;
-  dlg.OnInitDialog();
+  OpenGeographic(dlg, 0, CS_1950, AF_DDDMMSS);
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Номенклатура");
   dlg.XEdit()->setText(QStringLiteral("423300"));    // 42 33 00 = 42.55
   dlg.YEdit()->setText(QStringLiteral("232100,0"));  // 23 21 00 = 23.35

@@ -405,16 +405,10 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
 std::vector<std::vector<double>> DxfPoints(const std::string& text) {
   // (x, y) of every POINT entity: easting and northing.
   std::vector<std::vector<double>> points;
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
+  std::vector<std::string> lines = kxtest::SplitLines(text);
+  for (std::string& line : lines) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-    lines.push_back(line);
-    at = end + 1;
   }
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     if (lines[i] == "0" && lines[i + 1] == "POINT") points.push_back({});

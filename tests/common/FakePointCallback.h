@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "common/FailedPoint.h"
+
 namespace kxtest {
 
 struct FakePointParams {
@@ -29,12 +31,7 @@ inline int FakePointCallback(double* x, double* y, double* h, void* data) {
     result = 14;
   else if (std::floor(*x) == p->failX)
     result = 1;
-  if (result != 0) {
-    *x = -1;
-    *y = -1;
-    if (*h != 0) *h = -1;
-    return result;
-  }
+  if (result != 0) return FailedPoint(x, y, h, result);
   const double a = p->rotationDegrees * 3.14159265358979323846 / 180.0;
   const double rx = *x * std::cos(a) - *y * std::sin(a);
   const double ry = *x * std::sin(a) + *y * std::cos(a);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "common/FailedPoint.h"
+
 namespace kxtest {
 
 struct FakeShift {
@@ -24,10 +26,7 @@ inline int FakeShiftCallback(double* x, double* y, double* h, void* data) {
   ++f->calls;
   if (*x >= f->failFrom && *x <= f->failTo) {
     ++f->failures;
-    *x = -1;
-    *y = -1;
-    if (*h != 0) *h = -1;
-    return f->failCode;
+    return FailedPoint(x, y, h, f->failCode);
   }
   *x += f->dx;
   *y += f->dy;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/CsvRows.h"
+#include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "platform/NumberText.h"
 #include "session/AppState.h"
@@ -29,6 +30,16 @@ inline COrbiqAppState* NewAppWithEngine() {
   auto* app = new COrbiqAppState;
   app->Engine = NewInitialisedEngine();
   return app;
+}
+
+// The application state as the suites of file runs start from: the route
+// tables reset, English texts, the ESRI flavour of WKT, no defined field
+// format.
+inline void ResetForFileRuns(COrbiqAppState& app) {
+  ResetRouteTables();
+  app.engbul = 1;
+  app.WKTFormat = 1;
+  app.UseDefinedFormat = 0;
 }
 
 // Rows of one case of the PROJ table: x_in, y_in, h_in, x_out, y_out, h_out.

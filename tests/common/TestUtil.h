@@ -1,12 +1,14 @@
 // Small helpers shared by the test suites.
 #pragma once
 
+#include <locale.h>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/UserLocale.h"
 
@@ -32,6 +34,22 @@ class CommaDecimalLocale {
  private:
   std::string saved_;
   bool active_ = false;
+};
+
+// Uses the "C" locale on this thread for the scope, whatever the process has.
+class CLocaleScope {
+ public:
+  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))), old_(uselocale(c_)) {}
+  ~CLocaleScope() {
+    uselocale(old_);
+    freelocale(c_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t old_;
 };
 
 // The user's decimal separator for the scope.
@@ -73,6 +91,32 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary);
   out << bytes;
+}
+
+// The lines of a text split at '\n', each without a final '\r'; a line end
+// at the very end starts no empty line.
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A low-discrepancy sequence in [0, 1): the radical inverse of i in the base.
+inline double Halton(int i, int base) {
+  double f = 1, r = 0;
+  for (; i > 0; i /= base) {
+    f /= base;
+    r += f * (i % base);
+  }
+  return r;
 }
 
 inline std::filesystem::path DataPath(const std::string& rel) { return std::filesystem::path(KX_TEST_DATA_DIR) / rel; }

@@ -66,6 +66,17 @@ struct EditGrid {
     QTest::mouseClick(vp(), Qt::LeftButton, {}, Cell(row, column));
     QTest::mouseDClick(vp(), Qt::LeftButton, {}, Cell(row, column));
   }
+  // Gives the cell a kind (and a text) and double-clicks it.
+  void Open(int row, int column, int kind, const char* text = nullptr) {
+    grid.SetCellKind(row, column, kind);
+    if (text) grid.SetItemText(row, column, text);
+    DoubleClick(row, column);
+  }
+  // Opens the cell as a text cell: the editor that opened, or null.
+  CEditNew* EditText(int row, int column) {
+    Open(row, column, CLK_EDIT);
+    return list()->GetTextEditor();
+  }
   void Click(int row, int column, Qt::KeyboardModifiers mods = {}) {
     QTest::mouseClick(vp(), Qt::LeftButton, mods, Cell(row, column));
   }
@@ -76,9 +87,7 @@ struct EditGrid {
 
 TEST(ColorListEdit, TextEditorOpensWithTheWholeTextSelected) {
   EditGrid g;
-  g.grid.SetCellKind(1, 2, CLK_EDIT);
-  g.DoubleClick(1, 2);
-  CEditNew* editor = g.list()->GetTextEditor();
+  CEditNew* editor = g.EditText(1, 2);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "c12");
   EXPECT_EQ(editor->selectedText(), "c12");
@@ -93,9 +102,7 @@ TEST(ColorListEdit, TextEditorOpensWithTheWholeTextSelected) {
 TEST(ColorListEdit, EnterCommitsOneChangeAndNoDefaultButtonFires) {
   EditGrid g;
   QSignalSpy accepted(&g.dialog, &QDialog::accepted);
-  g.grid.SetCellKind(1, 2, CLK_EDIT);
-  g.DoubleClick(1, 2);
-  ASSERT_NE(g.list()->GetTextEditor(), nullptr);
+  ASSERT_NE(g.EditText(1, 2), nullptr);
   QTest::keyClicks(g.list()->GetTextEditor(), "new");
   QTest::keyClick(g.list()->GetTextEditor(), Qt::Key_Return);
   EXPECT_EQ(g.list()->GetTextEditor(), nullptr);
@@ -113,9 +120,7 @@ TEST(ColorListEdit, EnterCommitsOneChangeAndNoDefaultButtonFires) {
 
 TEST(ColorListEdit, UnchangedEnterSendsNothingAndEscapeLeavesTheCell) {
   EditGrid g;
-  g.grid.SetCellKind(0, 1, CLK_EDIT);
-  g.DoubleClick(0, 1);
-  ASSERT_NE(g.list()->GetTextEditor(), nullptr);
+  ASSERT_NE(g.EditText(0, 1), nullptr);
   QTest::keyClick(g.list()->GetTextEditor(), Qt::Key_Enter);
   EXPECT_EQ(g.list()->GetTextEditor(), nullptr);
   EXPECT_TRUE(g.changes.empty());
@@ -135,9 +140,7 @@ TEST(ColorListEdit, UnchangedEnterSendsNothingAndEscapeLeavesTheCell) {
 // Enter did not end the edit when only its release arrived.
 TEST(ColorListEdit, AReleaseAloneEndsTheEditWhenThePressWasSwallowed) {
   EditGrid g;
-  g.grid.SetCellKind(0, 1, CLK_EDIT);
-  g.DoubleClick(0, 1);
-  ASSERT_NE(g.list()->GetTextEditor(), nullptr);
+  ASSERT_NE(g.EditText(0, 1), nullptr);
   QTest::keyClicks(g.list()->GetTextEditor(), "x");
   QTest::keyRelease(g.list()->GetTextEditor(), Qt::Key_Return);
   EXPECT_EQ(g.Text(0, 1), "x");
@@ -146,9 +149,7 @@ TEST(ColorListEdit, AReleaseAloneEndsTheEditWhenThePressWasSwallowed) {
 
 TEST(ColorListEdit, FocusMovingAwayCommits) {
   EditGrid g;
-  g.grid.SetCellKind(2, 3, CLK_EDIT);
-  g.DoubleClick(2, 3);
-  ASSERT_NE(g.list()->GetTextEditor(), nullptr);
+  ASSERT_NE(g.EditText(2, 3), nullptr);
   QTest::keyClicks(g.list()->GetTextEditor(), "typed");
   g.other->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(g.list()->GetTextEditor(), nullptr);
@@ -177,9 +178,7 @@ TEST(ColorListEdit, ScrollingCommitsAndCloses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EditGrid g(1, 30);
-    g.grid.SetCellKind(0, 2, CLK_EDIT);
-    g.DoubleClick(0, 2);
-    ASSERT_NE(g.list()->GetTextEditor(), nullptr);
+    ASSERT_NE(g.EditText(0, 2), nullptr);
     QTest::keyClicks(g.list()->GetTextEditor(), "s");
     c.scroll(g);
     EXPECT_EQ(g.list()->GetTextEditor(), nullptr);
@@ -265,9 +264,7 @@ TEST(ColorListEdit, NothingOpensWithoutARecordOrWithEditingOff) {
 
 TEST(ColorListEdit, NumberEditorWithItsUpDownControl) {
   EditGrid g;
-  g.grid.SetCellKind(0, 1, CLK_NUMBER);
-  g.grid.SetItemText(0, 1, "12");
-  g.DoubleClick(0, 1);
+  g.Open(0, 1, CLK_NUMBER, "12");
   CSpinButtonCtrlNew* spin = g.list()->GetSpin();
   ASSERT_NE(spin, nullptr);
   ASSERT_NE(g.list()->GetTextEditor(), nullptr);
@@ -308,9 +305,7 @@ TEST(ColorListEdit, DropDownCommitsTheChosenEntryWithItsValue) {
 // An invalid date wrote "-1.-1.-001", and the date editor did not start from the cell's date.
 TEST(ColorListEdit, DateEditorStartsFromTheCellAndWritesDayMonthYear) {
   EditGrid g;
-  g.grid.SetCellKind(0, 1, CLK_DATETIME);
-  g.grid.SetItemText(0, 1, "5.3.2021");
-  g.DoubleClick(0, 1);
+  g.Open(0, 1, CLK_DATETIME, "5.3.2021");
   CDateTimeCtrlNew* editor = g.list()->GetDateEditor();
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->date(), QDate(2021, 3, 5));

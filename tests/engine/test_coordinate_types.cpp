@@ -324,26 +324,25 @@ TEST(ConvertCoordinateType, DerivedZones) {
 
   // 6-degree zone 27 to a derived 3-degree zone and 3-degree zone 24 to a
   // derived 6-degree zone (the zone of the source read from the easting).
-  {
-    const auto* src = o.Tm("krassowsky", 27, 1.0, 5500000.0, 43.2, 26.5);
-    const auto* dst = o.Tm("krassowsky", 27, 1.0, 9500000.0, 43.2, 26.5);
+  struct Derived {
+    int system;
+    int fromMeridian, fromWidth;
+    double fromFalseEasting;
+    int toMeridian, toWidth;
+    double toFalseEasting;
+    double lat, lon;
+  };
+  for (const Derived& c : {Derived{CS_1942_83, 27, ZW_6DEGREE, 5500000.0, 27, ZW_3DEGREE, 9500000.0, 43.2, 26.5},
+                           Derived{CS_1950, 24, ZW_3DEGREE, 8500000.0, 21, ZW_6DEGREE, 4500000.0, 41.9, 22.4}}) {
+    SCOPED_TRACE(c.system);
+    const auto* src = o.Tm("krassowsky", c.fromMeridian, 1.0, c.fromFalseEasting, c.lat, c.lon);
+    const auto* dst = o.Tm("krassowsky", c.toMeridian, 1.0, c.toFalseEasting, c.lat, c.lon);
     ASSERT_TRUE(src && dst);
-    int type = CT_XY, width = ZW_6DEGREE, zone = NO_VALUE;
+    int type = CT_XY, width = c.fromWidth, zone = NO_VALUE;
     double x = (*src)["northing"], y = (*src)["easting"], h = 0;
-    ASSERT_EQ(ConvertCoordinateType(CS_1942_83, &type, &width, CT_XY, ZW_3DEGREE, &zone, NO_VALUE, &x, &y, &h), 0);
-    EXPECT_EQ(zone, 27);
-    EXPECT_EQ(width, ZW_3DEGREE);
-    EXPECT_NEAR(x, (*dst)["northing"], kPlaneTol);
-    EXPECT_NEAR(y, (*dst)["easting"], kPlaneTol);
-  }
-  {
-    const auto* src = o.Tm("krassowsky", 24, 1.0, 8500000.0, 41.9, 22.4);
-    const auto* dst = o.Tm("krassowsky", 21, 1.0, 4500000.0, 41.9, 22.4);
-    ASSERT_TRUE(src && dst);
-    int type = CT_XY, width = ZW_3DEGREE, zone = NO_VALUE;
-    double x = (*src)["northing"], y = (*src)["easting"], h = 0;
-    ASSERT_EQ(ConvertCoordinateType(CS_1950, &type, &width, CT_XY, ZW_6DEGREE, &zone, NO_VALUE, &x, &y, &h), 0);
-    EXPECT_EQ(zone, 21);
+    ASSERT_EQ(ConvertCoordinateType(c.system, &type, &width, CT_XY, c.toWidth, &zone, NO_VALUE, &x, &y, &h), 0);
+    EXPECT_EQ(zone, c.toMeridian);
+    EXPECT_EQ(width, c.toWidth);
     EXPECT_NEAR(x, (*dst)["northing"], kPlaneTol);
     EXPECT_NEAR(y, (*dst)["easting"], kPlaneTol);
   }

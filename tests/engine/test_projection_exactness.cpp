@@ -16,6 +16,7 @@
 #include <numbers>
 #include <string>
 
+#include "common/TestUtil.h"
 #include "engine/Ellipsoids.h"
 #include "engine/TransverseMercator.h"
 
@@ -46,16 +47,6 @@ bool Same(double a, double b, double tolerance) {
 constexpr double kMetreTolerance = 1e-6;
 constexpr double kAngleTolerance = 1e-11;
 
-// A low-discrepancy sequence in [0, 1).
-double Halton(int i, int base) {
-  double f = 1, r = 0;
-  for (; i > 0; i /= base) {
-    f /= base;
-    r += f * (i % base);
-  }
-  return r;
-}
-
 TransverseMercatorProjection Projection(const Ellipsoid& e) {
   TransverseMercatorProjection tm;
   EXPECT_EQ(tm.SetParameters(e.a, e.f, 0.0, 27.0 * std::numbers::pi / 180.0, 500000.0, 0.0, 1.0), 0);
@@ -75,10 +66,10 @@ TEST(TransverseMercatorExactness, FastArcLengthIsTheArcLength) {
         ADD_FAILURE() << "latitude " << lat << ": " << fast << " against " << plain;
     };
     // Up to the paths' edge at 4 radians and beyond it.
-    for (int i = 0; i < 60000; ++i) check(-4.5 + 9.0 * Halton(i + 1, 2));
+    for (int i = 0; i < 60000; ++i) check(-4.5 + 9.0 * kxtest::Halton(i + 1, 2));
     // Near the country and near the equator and the poles, where few bits remain.
-    for (int i = 0; i < 20000; ++i) check(0.70 + 0.08 * Halton(i + 1, 3));
-    for (int i = 0; i < 5000; ++i) check(1e-6 * (Halton(i + 1, 5) - 0.5));
+    for (int i = 0; i < 20000; ++i) check(0.70 + 0.08 * kxtest::Halton(i + 1, 3));
+    for (int i = 0; i < 5000; ++i) check(1e-6 * (kxtest::Halton(i + 1, 5) - 0.5));
     for (double lat : {0.0, -0.0, 1e-300, std::numbers::pi / 2, -std::numbers::pi / 2, 4.0, -4.0,
                        std::nextafter(4.0, 5.0), 1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN()})
       check(lat);
@@ -110,9 +101,9 @@ TEST(TransverseMercatorExactness, FootpointIsThatOf25NewtonSteps) {
     };
     // Pole to pole and a little beyond, the country's band, points a file
     // would hold (whole millimetres) and arcs near the equator.
-    for (int i = 0; i < 20000; ++i) check(-1.05e7 + 2.1e7 * Halton(i + 1, 2));
-    for (int i = 0; i < 20000; ++i) check(std::round((4.5e6 + 4.5e5 * Halton(i + 1, 3)) * 1000.0) / 1000.0);
-    for (int i = 0; i < 3000; ++i) check(100.0 * (Halton(i + 1, 5) - 0.5));
+    for (int i = 0; i < 20000; ++i) check(-1.05e7 + 2.1e7 * kxtest::Halton(i + 1, 2));
+    for (int i = 0; i < 20000; ++i) check(std::round((4.5e6 + 4.5e5 * kxtest::Halton(i + 1, 3)) * 1000.0) / 1000.0);
+    for (int i = 0; i < 3000; ++i) check(100.0 * (kxtest::Halton(i + 1, 5) - 0.5));
     for (double arc : {0.0, -0.0, 1e-9, 1e7, -1e7, 3e7}) check(arc);
     EXPECT_EQ(differences, 0);
   }
@@ -137,15 +128,16 @@ TEST(TransverseMercatorShared, EveryZoneAsItsOwnProjection) {
         TransverseMercatorProjection own;
         const int set = own.SetParameters(e.a, e.f, 0.0, meridian, 8500000.0, 0.0, scale);
         for (int i = 0; i < 400; ++i) {
-          const double lat = -1.6 + 3.2 * Halton(i + 1, 2), lon = meridian - 1.7 + 3.4 * Halton(i + 1, 3);
+          const double lat = -1.6 + 3.2 * kxtest::Halton(i + 1, 2),
+                       lon = meridian - 1.7 + 3.4 * kxtest::Halton(i + 1, 3);
           double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
           const int r1 = set != 0 ? set : own.Forward(lat, lon, &e1, &n1);
           const int r2 = shared->ForwardIn(meridian, 8500000.0, 0.0, lat, lon, &e2, &n2);
           if ((r1 != r2 || (r1 == 0 && (!Same(e1, e2, kMetreTolerance) || !Same(n1, n2, kMetreTolerance)))) &&
               ++differences <= 5)
             ADD_FAILURE() << "forward " << degrees << " " << lat << " " << lon;
-          const double easting = 8500000.0 + 4.1e7 * (Halton(i + 1, 5) - 0.5),
-                       northing = 4.1e7 * (Halton(i + 1, 7) - 0.5);
+          const double easting = 8500000.0 + 4.1e7 * (kxtest::Halton(i + 1, 5) - 0.5),
+                       northing = 4.1e7 * (kxtest::Halton(i + 1, 7) - 0.5);
           double la1 = 0, lo1 = 0, la2 = 0, lo2 = 0;
           const int q1 = set != 0 ? set : own.Inverse(easting, northing, &la1, &lo1);
           const int q2 = shared->InverseIn(meridian, 8500000.0, 0.0, easting, northing, &la2, &lo2);

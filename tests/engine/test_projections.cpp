@@ -36,6 +36,12 @@ double LonDiffDeg(double a, double b) {
   return std::fabs(d);
 }
 
+// A geographic point in radians against the row's degrees.
+void ExpectRowLatLon(double lat, double lon, const kxtest::OracleRow& r, double toleranceDeg) {
+  EXPECT_NEAR(lat / kDeg, r["lat_deg"], toleranceDeg);
+  EXPECT_NEAR(lon / kDeg, r["lon_deg"], toleranceDeg);
+}
+
 TEST(TransverseMercatorOracle, ForwardAndInverseMatchProj) {
   const auto rows = kxtest::ReadOracle("tmerc.csv");
   ASSERT_GT(rows.size(), 1500u);
@@ -54,14 +60,12 @@ TEST(TransverseMercatorOracle, ForwardAndInverseMatchProj) {
     if (near) {
       EXPECT_EQ(forward, 0);
       EXPECT_EQ(inverse, 0);
-      EXPECT_NEAR(lat / kDeg, r["lat_deg"], kAngleTolDeg);
-      EXPECT_NEAR(lon / kDeg, r["lon_deg"], kAngleTolDeg);
+      ExpectRowLatLon(lat, lon, r, kAngleTolDeg);
     } else {
       // Exactly 9 degrees is not beyond the warning limit; rounding may put it there.
       EXPECT_EQ(forward & ~TransverseMercatorProjection::kLongitudeWarning, 0);
       EXPECT_EQ(inverse & ~TransverseMercatorProjection::kLongitudeWarning, 0);
-      EXPECT_NEAR(lat / kDeg, r["lat_deg"], kFarAngleTolDeg);
-      EXPECT_NEAR(lon / kDeg, r["lon_deg"], kFarAngleTolDeg);
+      ExpectRowLatLon(lat, lon, r, kFarAngleTolDeg);
     }
   }
 }
@@ -89,8 +93,7 @@ TEST(UtmOracle, ForwardAndInverseMatchProj) {
     if (distance <= 4.0 + 1e-9) {
       double lat = 0, lon = 0;
       EXPECT_EQ(utm.Inverse(zone, 'N', r["easting"], r["northing"], &lat, &lon), 0);
-      EXPECT_NEAR(lat / kDeg, r["lat_deg"], kAngleTolDeg);
-      EXPECT_NEAR(lon / kDeg, r["lon_deg"], kAngleTolDeg);
+      ExpectRowLatLon(lat, lon, r, kAngleTolDeg);
     }
   }
 }

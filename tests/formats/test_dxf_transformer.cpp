@@ -30,16 +30,7 @@ std::ostream& operator<<(std::ostream& os, const Group& g) { return os << g.code
 // The groups of a DXF text, read here independently of the transformer:
 // lines end with CR LF or LF, codes are trimmed numbers, values as they stand.
 std::vector<Group> Groups(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t nl = bytes.find('\n', at);
-    if (nl == std::string::npos) nl = bytes.size();
-    std::string line = bytes.substr(at, nl - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = nl + 1;
-  }
+  const std::vector<std::string> lines = kxtest::SplitLines(bytes);
   std::vector<Group> groups;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     groups.push_back({static_cast<int>(kx::TextToInt(lines[i])), lines[i + 1]});

@@ -113,15 +113,6 @@ bool Near(double stored, double now, double tolerance) {
   return std::fabs(stored - now) <= tolerance || (std::isnan(stored) && std::isnan(now));
 }
 
-double Halton(int i, int base) {
-  double f = 1, r = 0;
-  for (; i > 0; i /= base) {
-    f /= base;
-    r += f * (i % base);
-  }
-  return r;
-}
-
 double Rounded(double v, int decimals) { return kx::TextToDouble(kx::FixedText(v, decimals)); }
 
 // Inputs of a route: positions spread over a box a little larger than the
@@ -130,8 +121,8 @@ double Rounded(double v, int decimals) { return kx::TextToDouble(kx::FixedText(v
 std::vector<std::array<double, 3>> Inputs(const Route& r) {
   std::vector<std::array<double, 3>> points;
   for (int i = 1; static_cast<int>(points.size()) < kPerRoute && i < 20 * kPerRoute; ++i) {
-    double x = (41.0 + 3.4 * Halton(i, 2)) * kDegree, y = (22.2 + 6.6 * Halton(i, 3)) * kDegree;
-    double h = 20.0 + 2400.0 * Halton(i, 5);
+    double x = (41.0 + 3.4 * kxtest::Halton(i, 2)) * kDegree, y = (22.2 + 6.6 * kxtest::Halton(i, 3)) * kDegree;
+    double h = 20.0 + 2400.0 * kxtest::Halton(i, 5);
     Location at = r.from;
     if (TransformPoint({.system = CS_BGS2005, .type = CT_BL}, &at, &x, &y, &h, false) != PR_DONE) continue;
     if (r.from.type == CT_BL)

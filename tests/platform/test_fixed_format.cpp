@@ -6,7 +6,6 @@
 // decimals.
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <bit>
 #include <clocale>
 #include <cmath>
@@ -17,24 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "common/TestUtil.h"
 #include "platform/FastNumbers.h"
 #include "platform/NumberText.h"
 
 namespace {
-
-// Uses the "C" locale on this thread for the scope, whatever the process has.
-class CLocaleScope {
- public:
-  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))), old_(uselocale(c_)) {}
-  ~CLocaleScope() {
-    uselocale(old_);
-    freelocale(c_);
-  }
-
- private:
-  locale_t c_;
-  locale_t old_;
-};
 
 class FixedAgainstLibc {
  public:
@@ -68,7 +54,7 @@ class FixedAgainstLibc {
 };
 
 TEST(FixedFormat, EqualsTheCLibraryOnEdgeCases) {
-  CLocaleScope c;
+  kxtest::CLocaleScope c;
   FixedAgainstLibc check;
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<double> values = {0.0,
@@ -140,7 +126,7 @@ TEST(FixedFormat, EqualsTheCLibraryOnEdgeCases) {
 }
 
 TEST(FixedFormat, EqualsTheCLibraryOnMillionsOfValues) {
-  CLocaleScope c;
+  kxtest::CLocaleScope c;
   FixedAgainstLibc check;
   std::mt19937_64 random(20240610);
   auto uniform = [&random] { return static_cast<double>(random() >> 11) * 0x1.0p-53; };

@@ -4,7 +4,6 @@
 // "%.*f".
 #include <gtest/gtest.h>
 
-#include <locale.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -19,22 +18,6 @@
 #include "platform/PlainString.h"
 
 namespace {
-
-// Uses the "C" locale on this thread for the scope, whatever the process has.
-class CLocaleScope {
- public:
-  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))), old_(uselocale(c_)) {}
-  ~CLocaleScope() {
-    uselocale(old_);
-    freelocale(c_);
-  }
-  CLocaleScope(const CLocaleScope&) = delete;
-  CLocaleScope& operator=(const CLocaleScope&) = delete;
-
- private:
-  locale_t c_;
-  locale_t old_;
-};
 
 std::string Libc(double v, int decimals) {
   char buf[512];
@@ -60,7 +43,7 @@ int CompareWithLibc(const std::vector<double>& values, const std::vector<int>& d
 }
 
 TEST(FixedExact, EqualsTheCLibraryOnAwkwardValues) {
-  CLocaleScope c;
+  kxtest::CLocaleScope c;
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 3.5, -2.5, 0.125, 0.375, 1.005, 2.675, 0.045,
                                 // the ends of the integer path: 2^-9 and 2^53, and beside them
@@ -87,7 +70,7 @@ TEST(FixedExact, EqualsTheCLibraryOnAwkwardValues) {
 }
 
 TEST(FixedExact, EqualsTheCLibraryOverRandomCoordinates) {
-  CLocaleScope c;
+  kxtest::CLocaleScope c;
   std::mt19937_64 random(20261212);
   std::uniform_real_distribution<double> northing(4.4e6, 4.9e6), easting(2e5, 9.7e6), small(0.0, 4000.0);
   std::uniform_int_distribution<long long> millimetres(0, 9'999'999'999LL);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
@@ -169,11 +170,7 @@ TEST_F(FileDriverTest, SuccessfulRunWritesTheLogInBulgarian) {
   app.engbul = 0;
   {
     WorkingSettings ws = view.Settings();
-    ws.source.system = CS_1950;
-    ws.source.type = CT_XY;
-    ws.source.zoneWidth = ZW_3DEGREE;
-    ws.source.zone = 27;
-    ws.source.heightSystem = HS_BALTIC;
+    kxtest::SetPlace(ws.source, {CS_1950, CT_XY, ZW_3DEGREE, 27, HS_BALTIC});
     ws.target.system = CS_1970;
     ws.target.type = CT_XY;
     ws.target.zone = NO_VALUE;

@@ -12,6 +12,7 @@
 
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -110,11 +111,7 @@ class ViewFixture : public ::testing::Test {
       ws.source.type = CT_BL;
       ws.source.angleFormat = AF_DDD;
       ws.source.heightSystem = HS_WGS;
-      ws.target.system = CS_BGS2005;
-      ws.target.type = CT_UTM;
-      ws.target.zoneWidth = ZW_6DEGREE;
-      ws.target.zone = 35;
-      ws.target.heightSystem = HS_WGS;
+      kxtest::SetPlace(ws.target, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS});
       view->SetSettings(ws);
     }
   }
@@ -126,19 +123,9 @@ class ViewFixture : public ::testing::Test {
 TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
   {
     WorkingSettings ws = view->Settings();
-    ws.source.system = CS_ETRS89;
-    ws.source.type = CT_BL;
-    ws.source.zoneWidth = ZW_6DEGREE;
-    ws.source.zone = NO_VALUE;
-    ws.source.heightSystem = HS_WGS;
-    ws.source.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_6DEGREE, NO_VALUE, HS_WGS}, AF_DDD);
     ws.source.ellipsoid = "GRS80";
-    ws.target.system = CS_1970;
-    ws.target.type = CT_XY;
-    ws.target.zoneWidth = ZW_3DEGREE;
-    ws.target.zone = 3;
-    ws.target.heightSystem = HS_BALTIC;
-    ws.target.angleFormat = AF_METRES;
+    kxtest::SetSide(ws.target, {CS_1970, CT_XY, ZW_3DEGREE, 3, HS_BALTIC}, AF_METRES);
     ws.target.ellipsoid = "Krasovsky 1942";
     view->SetSettings(ws);
   }

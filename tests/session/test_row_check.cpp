@@ -13,6 +13,7 @@
 
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "platform/Cp1251.h"
@@ -49,10 +50,7 @@ class ScriptedPrompts : public DialogService {
 class RowCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRouteTables();
-    App().engbul = 1;
-    App().WKTFormat = 1;
-    App().UseDefinedFormat = 0;
+    kxtest::ResetForFileRuns(App());
     App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
     App().Engine->SetLogFile(CPlainString(""));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
@@ -73,11 +71,7 @@ class RowCheckTest : public ::testing::Test {
     fs::copy_file(kxtest::DataPath(fixture), dir / name, fs::copy_options::overwrite_existing);
   }
   FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = code;
-    row.InputPath = dir / in;
-    row.OutputPath = dir / out;
-    return row;
+    return kxtest::FileRow(code, dir / in, dir / out);
   }
   std::string Text(const std::string& name) const { return kx::TextFromPath(dir / name); }
 

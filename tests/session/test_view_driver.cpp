@@ -13,6 +13,7 @@
 
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/Angles.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
@@ -55,10 +56,7 @@ class ScriptedPrompts : public DialogService {
 class ViewDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRouteTables();
-    App().engbul = 1;
-    App().WKTFormat = 1;
-    App().UseDefinedFormat = 0;
+    kxtest::ResetForFileRuns(App());
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
@@ -75,20 +73,14 @@ class ViewDriverTest : public ::testing::Test {
   void EtrsToUtm() {
     {
       WorkingSettings ws = view.Settings();
-      ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
-      ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-      ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
-      ws.target.zone = 35, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+      kxtest::SetSide(ws.target, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, AF_DDD);
       view.SetSettings(ws);
     }
   }
 
   FileRowRecord Row(const std::string& in, const std::string& out) const {
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = FF_ASCII;
-    row.InputPath = dir / in;
-    row.OutputPath = dir / out;
-    return row;
+    return kxtest::FileRow(FF_ASCII, dir / in, dir / out);
   }
 
   std::string Log(const std::string& name) const { return kxtest::ReadBytes(dir / name); }  // UTF-8
@@ -288,10 +280,8 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // in the six-degree zone of meridian 27, which the points are in.
   {
     WorkingSettings ws = view.Settings();
-    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
-    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-    ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
-    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
     ws.decimals = 9;
     view.SetSettings(ws);
   }
@@ -353,10 +343,8 @@ TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
   // 23.3 E falls in the zone of meridian 24, 26.3 E in that of 27.
   {
     WorkingSettings ws = view.Settings();
-    ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
-    ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-    ws.target.system = CS_1950, ws.target.type = CT_XY, ws.target.zoneWidth = ZW_3DEGREE;
-    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_WGS}, AF_DDD);
     view.SetSettings(ws);
   }
   App().WKTFormat = 0;
@@ -394,10 +382,8 @@ TEST_F(ViewDriverTest, OwnProjectionFileReadBackKeepsTheHeights) {
   // horizontal system matches, so nothing is asked, and the heights stay.
   {
     WorkingSettings ws = view.Settings();
-    ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
-    ws.source.zone = 35, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-    ws.target.system = CS_ETRS89, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
-    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
     ws.decimals = 9;
     view.SetSettings(ws);
   }
@@ -424,10 +410,8 @@ TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
   // 594.397489 (tests/data/heights/heights_oracle.csv).
   {
     WorkingSettings ws = view.Settings();
-    ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
-    ws.source.zone = 34, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-    ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
-    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+    kxtest::SetSide(ws.source, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
     ws.decimals = 9;
     view.SetSettings(ws);
   }

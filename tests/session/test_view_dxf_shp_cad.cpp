@@ -18,6 +18,7 @@
 
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/CsvRows.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
@@ -50,20 +51,6 @@ const std::vector<double>* RowWithInput(const std::vector<std::vector<double>>& 
 }
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
 
 std::vector<std::string> Tokens(const std::string& line) {
   std::vector<std::string> tokens;
@@ -103,10 +90,7 @@ void ExpectRunLog(const std::string& log, const std::string& in, const std::stri
 class ViewFormatDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRouteTables();
-    App().engbul = 1;
-    App().WKTFormat = 1;
-    App().UseDefinedFormat = 0;
+    kxtest::ResetForFileRuns(App());
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.LogFile = CPlainString(kx::TextFromPath(programLog));
@@ -140,11 +124,7 @@ class ViewFormatDriverTest : public ::testing::Test {
   }
 
   FileRowRecord Row(int code, const std::string& in, const std::string& out) const {
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = code;
-    row.InputPath = dir / in;
-    row.OutputPath = dir / out;
-    return row;
+    return kxtest::FileRow(code, dir / in, dir / out);
   }
   std::string PathText(const std::string& name) const { return (dir / name).string(); }
   std::string Read(const std::string& name) const { return kxtest::ReadBytes(dir / name); }
@@ -170,7 +150,7 @@ std::string DxfText(const std::vector<Group>& groups) {
 }
 
 std::vector<Group> ReadDxf(const std::string& text) {
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = kxtest::SplitLines(text);
   std::vector<Group> groups;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) groups.push_back({kx::TextToInt(lines[i]), lines[i + 1]});
   EXPECT_EQ(lines.size() % 2, 0u);
@@ -834,7 +814,7 @@ struct CadResult {
 CadResult ReadCadOutput(const std::string& text) {
   CadResult r;
   bool list = false;
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : kxtest::SplitLines(text)) {
     const std::vector<std::string> t = Tokens(line);
     if (t.empty()) continue;
     if (t[0] == "REFERENCE" && t.size() == 3) {

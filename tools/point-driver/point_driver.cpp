@@ -317,25 +317,8 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
 // The --text-file mode; the tokens after IN and OUT are the two sides.
 int RunTextFile(::Transform& engine, const char* input, const char* output, const std::vector<std::string_view>& t) {
   Side from{}, to{};
-  if (t.size() != 10) {
-    std::fprintf(stderr, "error: expected the ten source and target tokens\n");
-    return 2;
-  }
-  if (const char* e = ParseSide(t, 0, &from)) {
-    std::fprintf(stderr, "error: source %s\n", e);
-    return 2;
-  }
-  if (const char* e = ParseSide(t, 5, &to)) {
-    std::fprintf(stderr, "error: target %s\n", e);
-    return 2;
-  }
-  TransformPointParams params;
-  params.engine = &engine;
-  params.source.system = from.system, params.source.type = from.type, params.source.zoneWidth = from.zoneWidth;
-  params.source.zone = from.zone, params.source.heightSystem = from.heightSystem;
-  params.target.system = to.system, params.target.type = to.type, params.target.zoneWidth = to.zoneWidth;
-  params.target.zone = params.foundZone = to.zone, params.target.heightSystem = to.heightSystem;
-  params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
+  if (!ParseSides(t, &from, &to)) return 2;
+  TransformPointParams params = FileRunParams(engine, from, to);
 
   TextFileTransformer transformer;
   transformer.sourceCoordType = from.type;

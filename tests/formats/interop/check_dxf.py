@@ -25,6 +25,9 @@ import tempfile
 
 import ezdxf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from interop_report import finish  # noqa: E402
+
 # No height shift: ezdxf cannot tell a missing Z group from a zero one.
 DX, DY, DH = 100.5, 200.25, 0.0
 TOL = 1e-3
@@ -187,10 +190,7 @@ def main():
         na, nb = feature_count(fixture), feature_count(out)
         if na is None or na != nb:
             failures.append(f"ogrinfo feature count: input {na} output {nb}")
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{os.path.basename(fixture)}: {compared} entities compared, {len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures, f"{os.path.basename(fixture)}: {compared} entities compared, {len(failures)} failures")
 
 
 if __name__ == "__main__":

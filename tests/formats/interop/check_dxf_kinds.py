@@ -21,6 +21,9 @@ import tempfile
 
 import ezdxf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from interop_report import finish  # noqa: E402
+
 DX, DY, ROT, SCALE = 100.5, 200.25, 30.0, 1.001
 A = math.radians(ROT)
 TOL = 1e-3
@@ -206,10 +209,7 @@ def main():
             for k in range(n, len(failures)):
                 failures[k] = f"{os.path.basename(fixture)}: {failures[k]}"
             total += len(ea)
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{total} entities in {len(sys.argv) - 2} drawings compared, {len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures, f"{total} entities in {len(sys.argv) - 2} drawings compared, {len(failures)} failures")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,9 @@ import tempfile
 
 import ezdxf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from interop_report import finish  # noqa: E402
+
 FROM = "+proj=utm +zone=35 +ellps=GRS80 +units=m +no_defs"
 TO = ("+proj=lcc +lat_0=42.6678756833333 +lon_0=25.5 +lat_1=42 +lat_2=43.3333333333333 +x_0=500000 "
       "+y_0=4725824.3591 +ellps=GRS80 +units=m +no_defs")
@@ -223,11 +226,9 @@ def main():
         na, nb = feature_count(drawing), feature_count(out)
         if na is None or na != nb:
             fail(f"ogrinfo feature count: input {na} output {nb}")
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{os.path.basename(drawing)}: {len(moved)} positions within {worst:.3g} of PROJ, "
-          f"{len(turns)} directions turned by {first:.6f} (convergences {expected:.6f}), {len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures, f"{os.path.basename(drawing)}: {len(moved)} positions within {worst:.3g} of PROJ, "
+                            f"{len(turns)} directions turned by {first:.6f} (convergences {expected:.6f}), "
+                            f"{len(failures)} failures")
 
 
 if __name__ == "__main__":

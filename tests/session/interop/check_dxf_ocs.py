@@ -26,7 +26,7 @@ from ezdxf.math import OCS, Vec3
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import cct  # noqa: E402
+from check_dxf_engine import cct, finish  # noqa: E402
 
 TOL = 1e-3
 failures = []
@@ -136,11 +136,8 @@ def main():
         for w, t in turns:
             if abs(t) > 0.02:
                 fail(f"{w}: direction off PROJ's by {t:.6f} degrees")
-    for f in failures:
-        print("FAILED:", f)
-    print(f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} m of PROJ, "
-          f"{len(turns)} directions, {len(failures)} failures")
-    return 1 if failures else 0
+    return finish(failures, f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} m of PROJ, "
+                            f"{len(turns)} directions, {len(failures)} failures")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "common/RealEngine.h"
 #include "common/RunCommand.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
 #include "platform/FilePath.h"
@@ -64,16 +65,11 @@ TEST(CompoundPrjInterop, GdalsCompoundFilesAskAboutTheirHeights) {
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 9;
-      ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
-      ws.source.zone = 34, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-      ws.target.system = CS_BGS2005, ws.target.type = CT_BL, ws.target.zoneWidth = ZW_UNKNOWN;
-      ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      kxtest::SetSide(ws.source, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34, HS_WGS}, AF_DDD);
+      kxtest::SetSide(ws.target, {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
       view.SetSettings(ws);
     }
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = FF_ASCII;
-    row.InputPath = dir / "pts.txt";
-    row.OutputPath = dir / "pts_tr.txt";
+    FileRowRecord row = kxtest::FileRow(FF_ASCII, dir / "pts.txt", dir / "pts_tr.txt");
     ASSERT_EQ(view.TransformFileRow(&row), 1);
     EXPECT_EQ(prompts.asked, 1);
     const auto rows = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));

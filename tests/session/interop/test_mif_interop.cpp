@@ -14,6 +14,7 @@
 #include "common/MifObjects.h"
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/RouteTable.h"
 #include "engine/Transform.h"
 #include "formats/mifextract/MifBody.h"
@@ -61,15 +62,8 @@ class MifRealFiles : public ::testing::Test {
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 3;
-      ws.source.system = CS_ETRS89;
-      ws.source.type = CT_BL;
-      ws.source.zoneWidth = ZW_UNKNOWN;
-      ws.source.zone = NO_VALUE;
-      ws.target.system = CS_BGS2005;
-      ws.target.type = CT_UTM;
-      ws.target.zoneWidth = ZW_6DEGREE;
-      ws.target.zone = 35;
-      ws.source.heightSystem = ws.target.heightSystem = HS_WGS;
+      kxtest::SetPlace(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS});
+      kxtest::SetPlace(ws.target, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS});
       view.SetSettings(ws);
     }
     fs::create_directories(dir / "out");
@@ -78,10 +72,7 @@ class MifRealFiles : public ::testing::Test {
   // The fixture through the file driver into out/<same name>.
   fs::path Run(const std::string& stem) {
     for (const char* ext : {".mif", ".mid"}) fs::copy_file(kxtest::DataPath("mif/" + stem + ext), dir / (stem + ext));
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = FF_MIF;
-    row.InputPath = dir / (stem + ".mif");
-    row.OutputPath = dir / "out" / (stem + ".mif");
+    FileRowRecord row = kxtest::FileRow(FF_MIF, dir / (stem + ".mif"), dir / "out" / (stem + ".mif"));
     EXPECT_EQ(view.TransformFileRow(&row), 1);
     return dir / "out" / (stem + ".mif");
   }
@@ -158,10 +149,7 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
                      "Text \"Sofia\"\n  25 42.5 25.01 42.51\n  Font (\"Arial\",0,0,0)\n  Angle 10\n"
                      "Arc 25 42.5 25.01 42.51\n  30 60\n");
   kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
-  FileRowRecord row;
-  row.InputFormat = row.OutputFormat = FF_MIF;
-  row.InputPath = dir / "t.mif";
-  row.OutputPath = dir / "out" / "t.mif";
+  FileRowRecord row = kxtest::FileRow(FF_MIF, dir / "t.mif", dir / "out" / "t.mif");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
   const auto objects = kxtest::ReadMifObjects(dir / "out" / "t.mif");
   ASSERT_EQ(objects.size(), 2u);

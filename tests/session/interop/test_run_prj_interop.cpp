@@ -12,6 +12,7 @@
 #include "common/RealEngine.h"
 #include "common/RunCommand.h"
 #include "common/TestUtil.h"
+#include "common/ViewSettings.h"
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
 #include "platform/FilePath.h"
@@ -76,10 +77,8 @@ class RunPrjInterop : public ::testing::Test {
     // ETRS89 degrees to ETRS89 UTM, the zone left to the engine.
     {
       WorkingSettings ws = view.Settings();
-      ws.source.system = CS_ETRS89, ws.source.type = CT_BL, ws.source.zoneWidth = ZW_UNKNOWN;
-      ws.source.zone = NO_VALUE, ws.source.heightSystem = HS_WGS, ws.source.angleFormat = AF_DDD;
-      ws.target.system = CS_ETRS89, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE;
-      ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_WGS, ws.target.angleFormat = AF_DDD;
+      kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+      kxtest::SetSide(ws.target, {CS_ETRS89, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_WGS}, AF_DDD);
       ws.decimals = 4;
       view.SetSettings(ws);
     }
@@ -93,10 +92,7 @@ class RunPrjInterop : public ::testing::Test {
       text += "P" + std::to_string(i) + " " + kx::FixedText(points[i].lat, 6) + " " + kx::FixedText(points[i].lon, 6) +
               " " + kx::FixedText(points[i].h, 3) + "\r\n";
     kxtest::WriteBytes(dir / "pts.txt", text);
-    FileRowRecord row;
-    row.InputFormat = row.OutputFormat = FF_ASCII;
-    row.InputPath = dir / "pts.txt";
-    row.OutputPath = dir / "pts_tr.txt";
+    FileRowRecord row = kxtest::FileRow(FF_ASCII, dir / "pts.txt", dir / "pts_tr.txt");
     return view.TransformFileRow(&row) != 0;
   }
 
