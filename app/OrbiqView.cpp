@@ -85,10 +85,7 @@ void COrbiqView::OnInitialUpdate() {
     app_->ZoneLists.UtmZones = {CPlainString("34"), CPlainString("35")};
     app_->ZoneLists.Meridians6 = {CPlainString("21"), CPlainString("27")};
     app_->ZoneLists.Meridians3 = {CPlainString("24"), CPlainString("27")};
-    if (app_->Engine) {
-      core_.LogOn = app_->Engine->IsLogging() ? 1 : 0;
-      core_.LogFile = app_->Engine->GetLogFile();
-    }
+    core_.FollowEngineLog();
   }
   if (frame_) frame_->UpdateLanguageButton();
 }
@@ -131,7 +128,7 @@ bool COrbiqView::OnOptions() {
   if (!dialogs_ || !dialogs_->ChooseSettings(s)) return false;
 
   if (frame_) frame_->StatusBar()->SetPromptText(CPlainString(""));
-  core_.SettingsSet = 1;
+  core_.MarkSettingsChosen();
   app_->SettingsChosen = 1;
   if (Transform* engine = app_->Engine.get()) {
     if (!s.GeoidModelFile.IsEmpty()) {
@@ -162,25 +159,9 @@ bool COrbiqView::OnOptions() {
 
 void COrbiqView::OnDeveloperTest() {
   core_.RunSelfTest();
-  PrjFileInfo& prj = core_.Prj;
-  PrjFileInfoReset(&prj);
-  prj.wktFlavour = 1;
-  PrjFileInfoSetSystem(&prj, core_.Settings().target.system, core_.Settings().target.type,
-                       core_.Settings().target.zoneWidth, core_.Settings().target.heightSystem,
-                       core_.Settings().target.zone, core_.Settings().source.angleFormat);
-  // The system's name is the file's name, in the work folder: never in the
-  // program's folder or wherever the process happens to stand.
-  const CPlainString workFolder = app_ ? app_->TempDir : CPlainString("");
-  CPlainString name = GetPrjCsName(&prj);
-  if (name.IsEmpty() || workFolder.IsEmpty()) return;
-  name.Replace("/", "_");
-  name.Replace("\\", "_");
-  CPlainString path = workFolder;
-  if (path.View().back() != '/') path.AppendChar('/');
-  path.Append(name);
-  path.Append(".prj");
-  WriteCompanionPrj(&prj, path);
-  LoadCompanionPrj(&prj, path, true, workFolder);
+  // In the work folder: never in the program's folder or wherever the
+  // process happens to stand.
+  core_.WriteTargetProjection(app_ ? app_->TempDir : CPlainString(""));
 }
 
 void COrbiqView::BeginRun() {

@@ -338,13 +338,7 @@ void CTransformationPage::DeleteRow(int row) {
 
 void CTransformationPage::RemoveRow(int row) {
   COrbiqViewCore* core = Core();
-  if (const FileRowRecord* record = RowRecord(row); record && core) {
-    for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-      if (*it == record->InputPath) {
-        core->Files.erase(it);
-        break;
-      }
-  }
+  if (const FileRowRecord* record = RowRecord(row); record && core) core->DropInput(record->InputPath);
   DeleteRow(row);
 }
 
@@ -356,10 +350,10 @@ void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
   COrbiqViewCore* core = Core();
   if (!core || !fileGrid_) return;
   const COrbiqAppState* app = App();
-  const int mode = app ? app->folder_suffix : core->FolderMode;
-  const CPlainString suffix = app ? app->str_suffix : core->SuffixText;
+  const int mode = app ? app->folder_suffix : core->NameOptions().folderMode;
+  const CPlainString suffix = app ? app->str_suffix : core->NameOptions().suffix;
   OutputNaming naming;
-  naming.folder = kx::PathFromText(core->OutputFolder.View());
+  naming.folder = core->Folders().output;
   naming.folderMode = mode;
   naming.suffix = suffix;
   for (std::size_t i = static_cast<std::size_t>(RowCount()); i < core->Files.size(); ++i)
@@ -403,12 +397,11 @@ void CTransformationPage::ClearRows() {
   if (fileGrid_) fileGrid_->DeleteAllItems();
   rows_.Clear();
   inputFormat_ = -1;
-  if (COrbiqViewCore* core = Core()) core->InputFormat = -1;
+  if (COrbiqViewCore* core = Core()) core->ForgetInputs();
   UpdateFileFormatButton();
   UpdateRowButtons();
   if (nomenclature_) nomenclature_->setChecked(false);
   ResetDefinedFormat();
-  if (COrbiqViewCore* core = Core()) core->OutputFolder = "";
   rowsCleared_ = 1;
 }
 
@@ -477,40 +470,31 @@ void CTransformationPage::OnBrowse() {
   request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
   request.dxfTextValue = core->DxfTextValue;
   if (!dialogs->ChooseInputFiles(view_, request) || request.paths.isEmpty()) {
-    core->DxfTextFlag = request.dxfTextFlag;
+    core->SetDxfText(request.dxfTextFlag, core->DxfTextValue);
     return;
   }
   WorkingSettings settings = core->Settings();
   settings.source.swap = request.swap;
   core->SetSettings(settings);
-  core->DxfTextFlag = request.dxfTextFlag;
-  core->DxfTextValue = request.dxfTextValue;
+  core->SetDxfText(request.dxfTextFlag, request.dxfTextValue);
   ClearRows();
 
-  std::vector<CPlainString> chosen;
-  for (const QString& path : request.paths) chosen.push_back(PathP(path));
-  if ((core->FolderMode == 1 || core->FolderMode == 2) && core->OutputFolder.IsEmpty()) {
-    QString folder = PathQ(core->ChosenFolder);
+  // The chosen names become paths here.
+  std::vector<std::filesystem::path> chosen;
+  for (const QString& path : request.paths) chosen.push_back(kx::PathFromText(PathP(path).View()));
+  if (core->AsksOutputFolder()) {
+    QString folder = PathQ(CPlainString(kx::TextFromPath(core->Folders().chosen)));
     // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
     if (!dialogs->ChooseOutputFolder(view_, folder, english)) return;
-    core->ChosenFolder = core->OutputFolder = PathP(folder);
+    core->TakeChosenFolder(kx::PathFromText(PathP(folder).View()));
   }
-  const CPlainString firstFolder = FolderOfPath(chosen.front());
-  if (core->FolderMode == 0) {
-    core->ChosenFolder = core->OutputFolder = firstFolder;
-  } else if (!core->ChosenFolder.IsEmpty() && IsSameFileName(firstFolder, core->ChosenFolder)) {
+  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
+  if (!core->ChooseInputs(chosen, inputCode)) {
     // Nothing of this choice is kept: the next Browse starts clean.
     ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));
-    core->OutputFolder = "";
     return;
   }
-  for (const CPlainString& path : chosen) core->Files.push_back(kx::PathFromText(path.View()));
-  core->FileCount = static_cast<int>(chosen.size());
-  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
-  core->InputFormat = inputCode;
-  core->OutputFormat = OutputFormatForInput(inputCode, core->OutputFormat);
-  core->DxfTextFlag = inputCode == FF_DXF ? 1 : 0;
   AddRows(inputCode, core->OutputFormat, request.swap);
   rowsCleared_ = 0;
   FillSettingsGrid();
@@ -532,12 +516,11 @@ void CTransformationPage::OnRemove() {
   UpdateRowButtons();
   if (RowCount() == 0) {
     inputFormat_ = -1;
-    if (core) core->InputFormat = -1;
+    if (core) core->ForgetInputs();
     nomenclature_->setChecked(false);
     UpdateNomenclatureButton();
     UpdateFileFormatButton();
     ResetDefinedFormat();
-    if (core) core->OutputFolder = "";
   }
   UpdateTransformButton();
   ResetStatusBar();

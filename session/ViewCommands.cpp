@@ -28,12 +28,14 @@ void Message(COrbiqViewCore& view, kx::TextId id, int english) {
 std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input) {
   const bool single = view.FileCount == 1;
   if (single && !view.ExplicitOutputName.IsEmpty()) return kx::PathFromText(view.ExplicitOutputName.View());
-  const int mode = single ? 0 : view.FolderMode;
+  const int mode = single ? 0 : view.NameOptions().folderMode;
+  const std::filesystem::path& folder = view.Folders().chosen;
   // Without a chosen folder there is no place for the output.
-  if (mode != 0 && view.ChosenFolder.IsEmpty()) return {};
+  if (mode != 0 && folder.empty()) return {};
   // The naming rule works on the program's text.
-  const CPlainString output = OutputPathOf(CPlainString(kx::TextFromPath(input)), view.ChosenFolder, mode,
-                                           view.SuffixText, FormatOfCode(view.OutputFormat).batchExtension);
+  const CPlainString output =
+      OutputPathOf(CPlainString(kx::TextFromPath(input)), CPlainString(kx::TextFromPath(folder)), mode,
+                   view.NameOptions().suffix, FormatOfCode(view.OutputFormat).batchExtension);
   return kx::PathFromText(output.View());
 }
 

@@ -1,5 +1,6 @@
 #include "session/ViewCore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/LocalTime.h"
 #include "platform/Texts.h"
 #include "session/OutputFiles.h"
+#include "session/PageRules.h"
 #include "session/StatusDisplay.h"
 
 namespace {
@@ -38,9 +40,9 @@ CPlainString DateLine(const char* format, const kx::LocalDateTime& t) {
 COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(DefaultFileDrivers()) {
   if (app_) {
     settings_.decimals = app_->DecimalPlaces;
-    SuffixText = app_->str_suffix;
-    SuffixMode = app_->suffix;
-    FolderMode = app_->folder_suffix;
+    naming_.suffix = app_->str_suffix;
+    naming_.suffixMode = app_->suffix;
+    naming_.folderMode = app_->folder_suffix;
     settings_.source.angleFormat = app_->AngleFormats[0];
     settings_.target.angleFormat = app_->AngleFormats[1];
     settings_.source.offsetX = app_->Offsets[0];
@@ -54,6 +56,56 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
 }
 
 COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
+
+void COrbiqViewCore::SetNameOptions(const FileNameOptions& options) {
+  naming_ = options;
+  naming_.suffix = SuffixOfMode(options.suffixMode, options.suffix);
+}
+
+void COrbiqViewCore::AcceptNameOptions(const FileNameOptions& options) {
+  SetNameOptions(options);
+  if (Files.empty()) {
+    FollowFolderMode(folders_, naming_.folderMode, nullptr);
+    return;
+  }
+  const std::filesystem::path first = InputsFolder(Files.front());
+  FollowFolderMode(folders_, naming_.folderMode, &first);
+}
+
+bool COrbiqViewCore::AsksOutputFolder() const { return ::AsksOutputFolder(folders_, naming_.folderMode); }
+
+void COrbiqViewCore::TakeChosenFolder(const std::filesystem::path& folder) { ::TakeChosenFolder(folders_, folder); }
+
+bool COrbiqViewCore::ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat) {
+  if (inputs.empty() || !TakeInputsFolder(folders_, naming_.folderMode, InputsFolder(inputs.front()))) return false;
+  Files.insert(Files.end(), inputs.begin(), inputs.end());
+  FileCount = static_cast<int>(inputs.size());
+  InputFormat = inputFormat;
+  OutputFormat = OutputFormatForInput(inputFormat, OutputFormat);
+  DxfTextFlag = inputFormat == FF_DXF ? 1 : 0;
+  return true;
+}
+
+void COrbiqViewCore::DropInput(const std::filesystem::path& input) {
+  const auto it = std::find(Files.begin(), Files.end(), input);
+  if (it != Files.end()) Files.erase(it);
+}
+
+void COrbiqViewCore::ForgetInputs() {
+  InputFormat = -1;
+  folders_.output.clear();
+}
+
+void COrbiqViewCore::SetDxfText(int flag, double value) {
+  DxfTextFlag = flag;
+  DxfTextValue = value;
+}
+
+void COrbiqViewCore::FollowEngineLog() {
+  if (!app_ || !app_->Engine) return;
+  LogOn = app_->Engine->IsLogging() ? 1 : 0;
+  LogFile = app_->Engine->GetLogFile();
+}
 
 SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side(); }
 

@@ -499,8 +499,8 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
 
   kbd.OkButton()->click();
   EXPECT_FALSE(kbd.Exists());
-  EXPECT_EQ(U(view->Core().KeyboardTexts[0]), "52");
-  EXPECT_EQ(U(view->Core().KeyboardTexts[3]), "Error");
+  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[0]), "52");
+  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[3]), "Error");
   // Reopened, it shows the kept texts.
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(dialogs.kbdShown, 2);
@@ -511,7 +511,7 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
 
 TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   Open();
-  view->Core().InputMode = 0;
+  view->Core().SetInputMode(0);
   AcceptSettings(EtrsToUtm35);
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(prompts.messages.back(), "Choose files to transform.");
@@ -524,12 +524,11 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   core.FileCount = 2;
   core.InputFormat = FF_ASCII;
   core.OutputFormat = FF_ASCII;
-  core.SuffixText = "_tr";
 
   // Folder mode 1: the chosen folder with the suffix.
   kxtest::TempDir out;
-  core.FolderMode = 1;
-  core.ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  core.SetNameOptions({1, 0, "_tr"});
+  core.TakeChosenFolder(out.path());
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(PromptText(), "Transformation complete");
   EXPECT_TRUE(fs::exists(out.path() / "a_tr.txt"));
@@ -537,15 +536,15 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
 
   // Folder mode 2 into the inputs' folder: refused, the inputs untouched.
   const std::string inputA = kxtest::ReadBytes(a);
-  core.FolderMode = 2;
-  core.ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  core.SetNameOptions({2, 0, "_tr"});
+  core.TakeChosenFolder(dir.path());
   prompts.messages.clear();
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(kxtest::ReadBytes(a), inputA);
   EXPECT_EQ(prompts.messages.size(), 2u);
   EXPECT_NE(PromptText(), "Transformation complete");
   // Mode 2 without a chosen folder: refused with a message.
-  core.ChosenFolder = "";
+  core.TakeChosenFolder({});
   prompts.messages.clear();
   view->OnCommand(ID_VIEW_TRANSFORM);
   ASSERT_EQ(prompts.messages.size(), 1u);
@@ -578,8 +577,8 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   EXPECT_EQ(dialogs.shownFolderMode, 0);
   EXPECT_EQ(U(app.str_suffix), "_new");
   EXPECT_EQ(app.suffix, 1);
-  EXPECT_EQ(U(view->Core().ChosenFolder), dir.path().string());
-  EXPECT_EQ(view->Core().OutputFolder, view->Core().ChosenFolder);
+  EXPECT_EQ(view->Core().Folders().chosen.string(), dir.path().string());
+  EXPECT_EQ(view->Core().Folders().output, view->Core().Folders().chosen);
   EXPECT_EQ(view->Core().LogOn, 0);  // an empty log name: no log
   // Suffix mode 0 puts the default suffix back.
   dialogs.answer = [](CFilenameOptions& dlg) { dlg.m_suffixMode = 0; };

@@ -181,7 +181,7 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
   EXPECT_EQ(view->Core().OutputFormat, FF_ASCII);
   EXPECT_EQ(view->Core().Files.size(), 2u);
-  EXPECT_EQ(S(view->Core().OutputFolder), dir.path().string());
+  EXPECT_EQ(view->Core().Folders().output.string(), dir.path().string());
   EXPECT_TRUE(Page()->FileFormatButton()->isEnabled());
   EXPECT_TRUE(Page()->NomenclatureCheck()->isEnabled());
   EXPECT_FALSE(Page()->TransformButton()->isEnabled());  // no settings yet
@@ -259,7 +259,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_TRUE(view->Core().Files.empty());
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Please set different directory");
-  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+  EXPECT_TRUE(view->Core().Folders().output.empty());
 
   // Another folder: only the new choice is listed, with the suffix.
   prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
@@ -339,7 +339,7 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   EXPECT_TRUE(view->Core().Files.empty());
   EXPECT_EQ(Page()->InputFormat(), -1);
   EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
-  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+  EXPECT_TRUE(view->Core().Folders().output.empty());
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
 }
 
@@ -370,7 +370,7 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   });
   COrbiqViewCore& core = view->Core();
   EXPECT_EQ(app.SettingsChosen, 1);
-  EXPECT_EQ(core.SettingsSet, 1);
+  EXPECT_TRUE(core.SettingsChosen());
   EXPECT_EQ(core.Settings().source.type, CT_BL);
   EXPECT_EQ(core.Settings().target.system, 1002);
   EXPECT_EQ(core.Settings().target.additional, 1);

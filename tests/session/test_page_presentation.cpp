@@ -519,7 +519,7 @@ class BatchFixture : public ViewFixture {
     view->FileCount = static_cast<int>(files.size());
     view->InputFormat = FF_ASCII;
     view->OutputFormat = FF_ASCII;
-    view->SuffixText = "_tr";
+    view->SetNameOptions({view->NameOptions().folderMode, 0, "_tr"});
   }
   kxtest::TempDir dir;
 };
@@ -535,20 +535,20 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
   EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.dxf");
 
   Choose({dir / "a.txt", dir / "b.dat"});
-  view->ChosenFolder = "/out/";
+  view->TakeChosenFolder("/out/");
   const struct {
     int mode;
     std::string a, b;
   } cases[] = {
       {0, d + "/a_tr.txt", d + "/b_tr.txt"}, {1, "/out/a_tr.txt", "/out/b_tr.txt"}, {2, "/out/a.txt", "/out/b.txt"}};
   for (const auto& c : cases) {
-    view->FolderMode = c.mode;
+    view->SetNameOptions({c.mode, 0, "_tr"});
     EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), c.a) << c.mode;
     EXPECT_EQ(BuildOutputPath(*view, view->Files[1]).string(), c.b) << c.mode;
   }
   // No folder chosen: no place for the outputs (never the root).
-  view->ChosenFolder = "";
-  view->FolderMode = 2;
+  view->TakeChosenFolder({});
+  view->SetNameOptions({2, 0, "_tr"});
   EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).empty());
 }
 
@@ -557,8 +557,8 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   const std::string before = kxtest::ReadBytes(a);
   // Mode 2 into the inputs' own folder: every output would be its input.
   Choose({a, b});
-  view->FolderMode = 2;
-  view->ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  view->SetNameOptions({2, 0, "_tr"});
+  view->TakeChosenFolder(dir.path());
   int failed = 0;
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(failed, 2);
@@ -568,7 +568,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
 
   // An empty chosen folder is refused with a message, nothing written.
   prompts.messages.clear();
-  view->ChosenFolder = "";
+  view->TakeChosenFolder({});
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(failed, 2);
   ASSERT_EQ(prompts.messages.size(), 1u);
@@ -589,8 +589,8 @@ TEST_F(BatchFixture, TransformsEveryChosenFileIntoItsOutput) {
   const fs::path a = File("a.txt"), b = File("b.txt");
   kxtest::TempDir out;
   Choose({a, b});
-  view->FolderMode = 1;
-  view->ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  view->SetNameOptions({1, 0, "_tr"});
+  view->TakeChosenFolder(out.path());
   int failed = -1;
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 1);
   EXPECT_EQ(failed, 0);

@@ -290,8 +290,8 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   }
   view.FileCount = 3;
   view.Files = {dir / "x/survey.cad", dir / "y/survey.cad", dir / "other.cad"};
-  view.FolderMode = 2;
-  view.ChosenFolder = CPlainString(Text("out"));
+  view.SetNameOptions({2, 0, "_tr"});
+  view.TakeChosenFolder(dir / "out");
   int failed = -1;
   TransformChosenFiles(view, &failed);
   EXPECT_EQ(failed, 2);
