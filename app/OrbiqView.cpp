@@ -116,8 +116,8 @@ bool COrbiqView::OnOptions() {
   WorkingToDialog(core_.Settings(), s);
   // The dialog opens on the application's decimals and angle formats.
   s.Decimals = app_->DecimalPlaces;
-  s.SourceAngleFormat = app_->AngleFormats[0];
-  s.TargetAngleFormat = app_->AngleFormats[1];
+  s.source.angleFormat = app_->AngleFormats[0];
+  s.target.angleFormat = app_->AngleFormats[1];
   s.DeriveHeightSystem = app_->DeriveHeightSystem;
   s.UtmZones = app_->ZoneLists.UtmZones;
   s.Meridians6 = app_->ZoneLists.Meridians6;
@@ -142,14 +142,14 @@ bool COrbiqView::OnOptions() {
   WorkingSettings working = core_.Settings();
   WorkingFromDialog(s, english, working);
   core_.SetSettings(working);
-  app_->Offsets[0] = s.SourceOffsetX;
-  app_->Offsets[1] = s.SourceOffsetY;
-  app_->Offsets[2] = s.TargetOffsetX;
-  app_->Offsets[3] = s.TargetOffsetY;
+  app_->Offsets[0] = s.source.offsetX;
+  app_->Offsets[1] = s.source.offsetY;
+  app_->Offsets[2] = s.target.offsetX;
+  app_->Offsets[3] = s.target.offsetY;
   app_->DeriveHeightSystem = s.DeriveHeightSystem;
   app_->DecimalPlaces = s.Decimals;
-  app_->AngleFormats[0] = s.SourceAngleFormat;
-  app_->AngleFormats[1] = s.TargetAngleFormat;
+  app_->AngleFormats[0] = s.source.angleFormat;
+  app_->AngleFormats[1] = s.target.angleFormat;
   app_->ZoneLists.UtmZones = s.UtmZones;
   app_->ZoneLists.Meridians6 = s.Meridians6;
   app_->ZoneLists.Meridians3 = s.Meridians3;

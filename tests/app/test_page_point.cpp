@@ -89,11 +89,11 @@ void EtrsToUtm35(TransformSettings& s) { kxtest::EtrsDegreesToUtm35(s, CS_BGS200
 
 void EtrsTo1970(TransformSettings& s) {
   EtrsToUtm35(s);
-  s.TargetSystem = CS_1970;
-  s.TargetCoordType = CT_XY;
-  s.TargetZoneWidth = ZW_3DEGREE;
-  s.TargetZone = NO_VALUE;
-  s.TargetHeightSystem = HS_WGS;
+  s.target.system = CS_1970;
+  s.target.type = CT_XY;
+  s.target.zoneWidth = ZW_3DEGREE;
+  s.target.zone = NO_VALUE;
+  s.target.heightSystem = HS_WGS;
 }
 
 class PointPageTest : public kxtest::PageFixture {
@@ -195,7 +195,7 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   // A point outside the country (the BGS2005 source is held to its box).
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   Type("52.0", "13.4", "0");
   Page()->OnTransformPoint();
@@ -260,7 +260,7 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
   // Degree texts in their own marks are one value each.
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceAngleFormat = AF_DMS_SYMBOLS;
+    s.source.angleFormat = AF_DMS_SYMBOLS;
   });
   Type("42°42'00\"", "23 18 00", "600");
   Page()->OnTransformPoint();
@@ -316,8 +316,8 @@ TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
   EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.TargetCoordType = CT_CAD;
-    s.TargetZone = NO_VALUE;
+    s.target.type = CT_CAD;
+    s.target.zone = NO_VALUE;
   });
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
   EXPECT_EQ(Sheet(0), "");
@@ -331,7 +331,7 @@ TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {
   Open();
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.TargetHeightSystem = HS_BALTIC;
+    s.target.heightSystem = HS_BALTIC;
   });
   for (int english : {1, 0}) {
     app.engbul = english;
@@ -424,7 +424,7 @@ TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
   for (int i = 0; i < 12; ++i) bad += "52.0 13.4\n";
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   clipboard->setText(QString::fromStdString(bad));
   Page()->OnClipboardTransform();
@@ -492,7 +492,7 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   kbd.InputEdit(0)->setText("52");
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   kbd.TransformButton()->click();
   EXPECT_EQ(kbd.OutputEdit(0)->text(), "Error");

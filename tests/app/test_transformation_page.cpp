@@ -356,15 +356,15 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
     return false;
   };
   Page()->SettingsButton()->click();
-  EXPECT_EQ(offered.SourceSystem, CS_BGS2005);
-  EXPECT_EQ(offered.TargetEllipsoid, EL_KRASSOWSKY);
+  EXPECT_EQ(offered.source.system, CS_BGS2005);
+  EXPECT_EQ(offered.target.ellipsoid, EL_KRASSOWSKY);
   EXPECT_EQ(S(offered.Title), "Kartovex - Options");
   EXPECT_EQ(app.SettingsChosen, 0);  // cancelled
 
   AcceptSettings([&](TransformSettings& s) {
     ChooseUtm35(s);
-    s.TargetSystem = 1002;
-    s.SourceOffsetX = 12.5;
+    s.target.system = 1002;
+    s.source.offsetX = 12.5;
     s.UtmZones = {CPlainString("35")};
     s.GeoidModelFile = CPlainString(gridFile.string());
   });
