@@ -52,10 +52,8 @@ void COrbiqView::OnInitialUpdate() {
   sheet_->AddPage(page_);
 
   if (app_ && app_->Previous_trans) {
-    std::vector<FileRowRecord> rows;
-    app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_, rows) ? 1 : 0;
-    for (const FileRowRecord& r : rows)
-      page_->AddRow(r.InputFormat, r.OutputFormat, r.InputSwap, r.OutputSwap, r.InputPath, r.OutputPath);
+    app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_) ? 1 : 0;
+    page_->ShowRows();
     if (app_->SettingsChosen) {
       page_->UpdateFileFormatButton();
       page_->UpdateTransformButton();
@@ -225,8 +223,6 @@ void COrbiqView::OnDestroy() {
   destroyed_ = true;
   if (running_) EndRun();
   if (!page_) return;
-  std::vector<const FileRowRecord*> rows;
-  for (int i = 0; i < page_->RowCount(); ++i) rows.push_back(page_->RowRecord(i));
-  if (app_) WritePreviousSettings(app_->PreviousSettingsPath, core_, rows);
+  if (app_) WritePreviousSettings(app_->PreviousSettingsPath, core_);
   page_->ClearRows();
 }

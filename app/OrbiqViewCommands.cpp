@@ -177,12 +177,12 @@ void COrbiqView::OnTransformCommand() {
     if (dialogs_ && !kbd_.Exists()) dialogs_->ShowKbdInput(kbd_);
     return;
   }
-  if (core_.FileCount <= 0 || core_.Files.empty()) {
+  if (core_.FileCount <= 0 || core_.Rows().Empty()) {
     if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
   if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
-    const std::filesystem::path output = BuildOutputPath(core_, core_.Files.front());
+    const std::filesystem::path output = BuildOutputPath(core_, core_.Rows()[0].InputPath);
     std::error_code ec;
     if (!output.empty() && std::filesystem::exists(output, ec)) {
       CPlainString question;

@@ -41,13 +41,13 @@ std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::fil
 
 int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
   const int english = view.App() ? view.App()->engbul : 1;
-  const int count = std::min<int>(view.FileCount, static_cast<int>(view.Files.size()));
+  const int count = std::min<int>(view.FileCount, static_cast<int>(view.Rows().Size()));
   FileList rows;
   for (int i = 0; i < count; ++i) {
     FileRowRecord row;
     row.InputFormat = view.InputFormat;
     row.OutputFormat = view.OutputFormat;
-    const std::filesystem::path& input = view.Files[static_cast<std::size_t>(i)];
+    const std::filesystem::path& input = view.Rows()[static_cast<std::size_t>(i)].InputPath;
     std::filesystem::path output = BuildOutputPath(view, input);
     if (output.empty()) {
       // No folder was chosen: nothing is written anywhere.

@@ -1,6 +1,5 @@
 #include "session/ViewCore.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -64,11 +63,11 @@ void COrbiqViewCore::SetNameOptions(const FileNameOptions& options) {
 
 void COrbiqViewCore::AcceptNameOptions(const FileNameOptions& options) {
   SetNameOptions(options);
-  if (Files.empty()) {
+  if (rows_.Empty()) {
     FollowFolderMode(folders_, naming_.folderMode, nullptr);
     return;
   }
-  const std::filesystem::path first = InputsFolder(Files.front());
+  const std::filesystem::path first = InputsFolder(rows_[0].InputPath);
   FollowFolderMode(folders_, naming_.folderMode, &first);
 }
 
@@ -76,19 +75,24 @@ bool COrbiqViewCore::AsksOutputFolder() const { return ::AsksOutputFolder(folder
 
 void COrbiqViewCore::TakeChosenFolder(const std::filesystem::path& folder) { ::TakeChosenFolder(folders_, folder); }
 
-bool COrbiqViewCore::ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat) {
+OutputNaming COrbiqViewCore::RowNaming() const {
+  OutputNaming naming;
+  naming.folder = folders_.output;
+  naming.folderMode = app_ ? app_->folder_suffix : naming_.folderMode;
+  naming.suffix = app_ ? app_->str_suffix : naming_.suffix;
+  return naming;
+}
+
+bool COrbiqViewCore::ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap) {
   if (inputs.empty() || !TakeInputsFolder(folders_, naming_.folderMode, InputsFolder(inputs.front()))) return false;
-  Files.insert(Files.end(), inputs.begin(), inputs.end());
   FileCount = static_cast<int>(inputs.size());
   InputFormat = inputFormat;
   OutputFormat = OutputFormatForInput(inputFormat, OutputFormat);
   DxfTextFlag = inputFormat == FF_DXF ? 1 : 0;
+  const OutputNaming naming = RowNaming();
+  // The chosen names become the rows' paths here.
+  for (const std::filesystem::path& input : inputs) rows_.AddInput(input, InputFormat, OutputFormat, swap, naming);
   return true;
-}
-
-void COrbiqViewCore::DropInput(const std::filesystem::path& input) {
-  const auto it = std::find(Files.begin(), Files.end(), input);
-  if (it != Files.end()) Files.erase(it);
 }
 
 void COrbiqViewCore::ForgetInputs() {

@@ -16,6 +16,7 @@
 #include "session/AppState.h"
 #include "session/DialogService.h"
 #include "session/FileDriver.h"
+#include "session/FileList.h"
 #include "session/FileRowRecord.h"
 #include "session/OutputFolders.h"
 #include "session/WorkingSettings.h"
@@ -159,14 +160,19 @@ class COrbiqViewCore {
   bool AsksOutputFolder() const;
   // The folder the user chose for the outputs.
   void TakeChosenFolder(const std::filesystem::path& folder);
-  // Inputs chosen in the file dialog, its filter's format code. Refused,
-  // false and nothing taken, when they lie in the chosen folder of folder
-  // modes 1 and 2 (TakeInputsFolder). Otherwise they join the chosen files
-  // and are the choice's count; the input code, the outputs' code for it and
-  // the DXF flag follow.
-  bool ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat);
-  // An input that left the page's rows.
-  void DropInput(const std::filesystem::path& input);
+  // The chosen inputs, each with its output: the page's rows, which the
+  // page shows and edits, and the batch command's inputs.
+  FileList& Rows() { return rows_; }
+  const FileList& Rows() const { return rows_; }
+  // How the outputs of added rows are named: the application's file-name
+  // options (the view's without an application) and the output folder.
+  OutputNaming RowNaming() const;
+  // Inputs chosen in the file dialog, its filter's format code and swap
+  // check. Refused, false and nothing taken, when they lie in the chosen
+  // folder of folder modes 1 and 2 (TakeInputsFolder). Otherwise they join
+  // the rows, named by RowNaming, and are the choice's count; the input
+  // code, the outputs' code for it and the DXF flag follow.
+  bool ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap);
   // The page's rows are gone: no input code, and the next choice asks for
   // the output folder again.
   void ForgetInputs();
@@ -194,15 +200,14 @@ class COrbiqViewCore {
   // folder or a name.
   void WriteTargetProjection(const CPlainString& folder);
 
-  PrjFileInfo Prj;                           // the companion projection record
-  int ShowSwapCheck = 1;                     // the file dialog shows its swap check
-  int LogOn = 1;                             // copy of the engine's logging flag
-  CPlainString LogFile;                      // copy of the engine's log file name: the program log
-  int OutputFormat = 0;                      // FileFormatCode of the outputs
-  CPlainString ExplicitOutputName;           // output file name for a single input
-  std::vector<std::filesystem::path> Files;  // the chosen inputs, in row order
-  int InputFormat = -1;                      // FileFormatCode of the chosen inputs
-  int FileCount = 0;
+  PrjFileInfo Prj;                  // the companion projection record
+  int ShowSwapCheck = 1;            // the file dialog shows its swap check
+  int LogOn = 1;                    // copy of the engine's logging flag
+  CPlainString LogFile;             // copy of the engine's log file name: the program log
+  int OutputFormat = 0;             // FileFormatCode of the outputs
+  CPlainString ExplicitOutputName;  // output file name for a single input
+  int InputFormat = -1;             // FileFormatCode of the chosen inputs
+  int FileCount = 0;                // inputs of the last choice
   double DxfTextValue = 0;
   int DxfTextFlag = 0;       // the input filter is the DXF one
   int FoundZone = NO_VALUE;  // target zone the last point transform used
@@ -211,6 +216,7 @@ class COrbiqViewCore {
  private:
   WorkingSettings settings_;
   FileNameOptions naming_;
+  FileList rows_;
   OutputFolders folders_;
   bool settingsChosen_ = false;
   int inputMode_ = 0;

@@ -520,7 +520,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   kxtest::WriteBytes(a, "P1 42.7 23.3 600\r\n");
   kxtest::WriteBytes(b, "P2 41.4 22.6 0\r\n");
   COrbiqViewCore& core = view->Core();
-  core.Files = {a, b};
+  core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}, {FF_ASCII, FF_ASCII, b, {}, 0, 0, 0}});
   core.FileCount = 2;
   core.InputFormat = FF_ASCII;
   core.OutputFormat = FF_ASCII;
@@ -552,7 +552,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
 
   // One file whose output exists: the question; No ends the command.
   core.FileCount = 1;
-  core.Files = {a};
+  core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}});
   kxtest::WriteBytes(dir / "a_tr.txt", "old");
   view->OnCommand(ID_VIEW_TRANSFORM);
   ASSERT_EQ(prompts.questions.size(), 1u);
@@ -566,7 +566,7 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   FakeDialogs dialogs;
   dialogs.Install(prompts);
   Open();
-  view->Core().Files = {dir / "a.txt"};
+  view->Core().Rows() = FileList({{FF_ASCII, FF_ASCII, dir / "a.txt", {}, 0, 0, 0}});
   dialogs.answer = [](CFilenameOptions& dlg) {
     dlg.m_folderMode = 0;
     dlg.m_suffixMode = 1;

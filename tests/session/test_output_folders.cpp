@@ -89,27 +89,29 @@ TEST(OutputFolders, InputsFolderAndSuffix) {
   EXPECT_EQ(std::string(SuffixOfMode(1, "").View()), "");
 }
 
-// The view: a refused choice takes nothing; a taken one sets the codes and
-// the DXF flag; removed rows and the options keep the folders in step.
+// The view: a refused choice takes nothing; a taken one adds the rows named
+// into the output folder and sets the codes and the DXF flag; the options
+// follow the first row's folder.
 TEST(OutputFolders, TheViewTakesAndForgetsInputs) {
   COrbiqViewCore view(nullptr);
   view.SetNameOptions({2, 0, ""});
   EXPECT_TRUE(view.AsksOutputFolder());
   view.TakeChosenFolder("/in");
-  EXPECT_FALSE(view.ChooseInputs({"/in/a.txt"}, FF_ASCII));
-  EXPECT_TRUE(view.Files.empty());
+  EXPECT_FALSE(view.ChooseInputs({"/in/a.txt"}, FF_ASCII, 0));
+  EXPECT_TRUE(view.Rows().Empty());
   EXPECT_EQ(view.InputFormat, -1);
   EXPECT_TRUE(view.AsksOutputFolder());
 
   view.TakeChosenFolder("/out");
-  ASSERT_TRUE(view.ChooseInputs({"/in/a.dxf", "/in/b.dxf"}, FF_DXF));
-  EXPECT_EQ(view.Files, (std::vector<fs::path>{"/in/a.dxf", "/in/b.dxf"}));
+  ASSERT_TRUE(view.ChooseInputs({"/in/a.dxf", "/in/b.dxf"}, FF_DXF, 0));
+  ASSERT_EQ(view.Rows().Size(), 2u);
+  EXPECT_EQ(view.Rows()[1].InputPath, fs::path("/in/b.dxf"));
+  EXPECT_EQ(view.Rows()[1].OutputPath, fs::path("/out/b.dxf"));  // mode 2: the output folder, the name
   EXPECT_EQ(view.FileCount, 2);
   EXPECT_EQ(view.InputFormat, FF_DXF);
   EXPECT_EQ(view.OutputFormat, FF_DXF);
   EXPECT_EQ(view.DxfTextFlag, 1);
-  view.DropInput("/in/a.dxf");
-  EXPECT_EQ(view.Files, (std::vector<fs::path>{"/in/b.dxf"}));
+  view.Rows().Remove(0);
 
   // Mode 0 through the options: the inputs' folder.
   view.AcceptNameOptions({0, 1, "_x"});

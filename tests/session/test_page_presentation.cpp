@@ -514,8 +514,9 @@ class BatchFixture : public ViewFixture {
     return dir / name;
   }
   void Choose(const std::vector<fs::path>& files) {
-    view->Files.clear();
-    view->Files = files;
+    std::vector<FileRowRecord> rows;
+    for (const fs::path& file : files) rows.push_back({FF_ASCII, FF_ASCII, file, {}, 0, 0, 0});
+    view->Rows() = FileList(rows);
     view->FileCount = static_cast<int>(files.size());
     view->InputFormat = FF_ASCII;
     view->OutputFormat = FF_ASCII;
@@ -527,12 +528,12 @@ class BatchFixture : public ViewFixture {
 TEST_F(BatchFixture, OutputPathsByFolderMode) {
   const std::string d = dir.path().string();
   Choose({dir / "a.txt"});
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.txt");
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.txt");
   view->ExplicitOutputName = "/x/named.txt";
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), "/x/named.txt");
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), "/x/named.txt");
   view->ExplicitOutputName = "";
   view->OutputFormat = FF_DXF;
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.dxf");
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.dxf");
 
   Choose({dir / "a.txt", dir / "b.dat"});
   view->TakeChosenFolder("/out/");
@@ -543,13 +544,13 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
       {0, d + "/a_tr.txt", d + "/b_tr.txt"}, {1, "/out/a_tr.txt", "/out/b_tr.txt"}, {2, "/out/a.txt", "/out/b.txt"}};
   for (const auto& c : cases) {
     view->SetNameOptions({c.mode, 0, "_tr"});
-    EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), c.a) << c.mode;
-    EXPECT_EQ(BuildOutputPath(*view, view->Files[1]).string(), c.b) << c.mode;
+    EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), c.a) << c.mode;
+    EXPECT_EQ(BuildOutputPath(*view, view->Rows()[1].InputPath).string(), c.b) << c.mode;
   }
   // No folder chosen: no place for the outputs (never the root).
   view->TakeChosenFolder({});
   view->SetNameOptions({2, 0, "_tr"});
-  EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).empty());
+  EXPECT_TRUE(BuildOutputPath(*view, view->Rows()[0].InputPath).empty());
 }
 
 TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {

@@ -289,7 +289,9 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
     view.SetSettings(ws);
   }
   view.FileCount = 3;
-  view.Files = {dir / "x/survey.cad", dir / "y/survey.cad", dir / "other.cad"};
+  view.Rows() = FileList({{FF_CAD, FF_CAD, dir / "x/survey.cad", {}, 0, 0, 0},
+                          {FF_CAD, FF_CAD, dir / "y/survey.cad", {}, 0, 0, 0},
+                          {FF_CAD, FF_CAD, dir / "other.cad", {}, 0, 0, 0}});
   view.SetNameOptions({2, 0, "_tr"});
   view.TakeChosenFolder(dir / "out");
   int failed = -1;
