@@ -177,11 +177,12 @@ void COrbiqView::OnTransformCommand() {
     if (dialogs_ && !kbd_.Exists()) dialogs_->ShowKbdInput(kbd_);
     return;
   }
-  if (core_.FileCount <= 0 || core_.Rows().Empty()) {
+  const InputChoice& choice = core_.Choice();
+  if (choice.count <= 0 || core_.Rows().Empty()) {
     if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
-  if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
+  if (choice.count == 1 && choice.explicitOutputName.IsEmpty()) {
     const std::filesystem::path output = BuildOutputPath(core_, core_.Rows()[0].InputPath);
     std::error_code ec;
     if (!output.empty() && std::filesystem::exists(output, ec)) {

@@ -452,13 +452,13 @@ void CTransformationPage::OnBrowse() {
   InputFilesRequest request;
   request.english = english;
   request.filter = BrowseFilter();
-  request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter.View(), core->InputFormat) : 1;
+  const int chosenCode = core->Choice().inputFormat;
+  request.filterIndex = chosenCode != -1 ? FilterIndexOfCode(request.filter.View(), chosenCode) : 1;
   request.swap = core->Settings().source.swap;
-  request.showSwap = core->ShowSwapCheck;
   request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
-  request.dxfTextValue = core->DxfTextValue;
+  request.dxfTextValue = core->DxfTextValue();
   if (!dialogs->ChooseInputFiles(view_, request) || request.paths.isEmpty()) {
-    core->SetDxfText(request.dxfTextFlag, core->DxfTextValue);
+    core->SetDxfText(request.dxfTextFlag, core->DxfTextValue());
     return;
   }
   WorkingSettings settings = core->Settings();
@@ -483,7 +483,7 @@ void CTransformationPage::OnBrowse() {
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
-  AddRows(inputCode, core->OutputFormat);
+  AddRows(inputCode, core->Choice().outputFormat);
   rowsCleared_ = 0;
   FillSettingsGrid();
   UpdateFileFormatButton();

@@ -33,12 +33,8 @@ struct TransformSettings {
   // A side of the given codes, the rest the DialogSide defaults.
   static DialogSide Side(int system, int ellipsoid, int type, int zoneWidth, int heightSystem, int zone) {
     DialogSide side;
-    side.system = system;
+    static_cast<Location&>(side) = {system, type, zoneWidth, zone, heightSystem};
     side.ellipsoid = ellipsoid;
-    side.type = type;
-    side.zoneWidth = zoneWidth;
-    side.heightSystem = heightSystem;
-    side.zone = zone;
     return side;
   }
   // Zone widths: 1 six and 0 three degrees, -999 none; zones: a zone or base meridian, -999 automatic.

@@ -85,24 +85,25 @@ OutputNaming COrbiqViewCore::RowNaming() const {
 
 bool COrbiqViewCore::ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap) {
   if (inputs.empty() || !TakeInputsFolder(folders_, naming_.folderMode, InputsFolder(inputs.front()))) return false;
-  FileCount = static_cast<int>(inputs.size());
-  InputFormat = inputFormat;
-  OutputFormat = OutputFormatForInput(inputFormat, OutputFormat);
-  DxfTextFlag = inputFormat == FF_DXF ? 1 : 0;
+  choice_.count = static_cast<int>(inputs.size());
+  choice_.inputFormat = inputFormat;
+  choice_.outputFormat = OutputFormatForInput(inputFormat, choice_.outputFormat);
+  dxfTextFlag_ = inputFormat == FF_DXF ? 1 : 0;
   const OutputNaming naming = RowNaming();
   // The chosen names become the rows' paths here.
-  for (const std::filesystem::path& input : inputs) rows_.AddInput(input, InputFormat, OutputFormat, swap, naming);
+  for (const std::filesystem::path& input : inputs)
+    rows_.AddInput(input, choice_.inputFormat, choice_.outputFormat, swap, naming);
   return true;
 }
 
 void COrbiqViewCore::ForgetInputs() {
-  InputFormat = -1;
+  choice_.inputFormat = -1;
   folders_.output.clear();
 }
 
 void COrbiqViewCore::SetDxfText(int flag, double value) {
-  DxfTextFlag = flag;
-  DxfTextValue = value;
+  dxfTextFlag_ = flag;
+  dxfTextValue_ = value;
 }
 
 void COrbiqViewCore::FollowEngineLog() {
@@ -140,7 +141,7 @@ RunOptions COrbiqViewCore::Options() const {
   o.sourceOffsetY = settings_.source.offsetY;
   o.targetOffsetX = settings_.target.offsetX;
   o.targetOffsetY = settings_.target.offsetY;
-  o.dxfRotation = DxfTextValue;
+  o.dxfRotation = dxfTextValue_;
   o.swapCheck = settings_.source.swap;
   o.logText = LogText;
   return o;

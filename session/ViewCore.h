@@ -21,6 +21,14 @@
 #include "session/OutputFolders.h"
 #include "session/WorkingSettings.h"
 
+// What the last choice of inputs set for the batch command.
+struct InputChoice {
+  int inputFormat = -1;             // FileFormatCode of the chosen inputs; -1 none
+  int outputFormat = 0;             // FileFormatCode of the outputs
+  int count = 0;                    // inputs of the choice
+  CPlainString explicitOutputName;  // output file name for a single input
+};
+
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
 
@@ -173,12 +181,16 @@ class COrbiqViewCore {
   // the rows, named by RowNaming, and are the choice's count; the input
   // code, the outputs' code for it and the DXF flag follow.
   bool ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap);
+  const InputChoice& Choice() const { return choice_; }
+  void SetChoice(const InputChoice& choice) { choice_ = choice; }
   // The page's rows are gone: no input code, and the next choice asks for
   // the output folder again.
   void ForgetInputs();
   // What the file dialog left: whether its filter is the DXF one and the
   // DXF text value.
   void SetDxfText(int flag, double value);
+  int DxfTextFlag() const { return dxfTextFlag_; }
+  double DxfTextValue() const { return dxfTextValue_; }
   // The program log follows the engine's logging.
   void FollowEngineLog();
 
@@ -200,16 +212,9 @@ class COrbiqViewCore {
   // folder or a name.
   void WriteTargetProjection(const CPlainString& folder);
 
-  PrjFileInfo Prj;                  // the companion projection record
-  int ShowSwapCheck = 1;            // the file dialog shows its swap check
-  int LogOn = 1;                    // copy of the engine's logging flag
-  CPlainString LogFile;             // copy of the engine's log file name: the program log
-  int OutputFormat = 0;             // FileFormatCode of the outputs
-  CPlainString ExplicitOutputName;  // output file name for a single input
-  int InputFormat = -1;             // FileFormatCode of the chosen inputs
-  int FileCount = 0;                // inputs of the last choice
-  double DxfTextValue = 0;
-  int DxfTextFlag = 0;       // the input filter is the DXF one
+  PrjFileInfo Prj;           // the companion projection record
+  int LogOn = 1;             // copy of the engine's logging flag
+  CPlainString LogFile;      // copy of the engine's log file name: the program log
   int FoundZone = NO_VALUE;  // target zone the last point transform used
   CPlainString LogText;      // handed to the runs' point records
 
@@ -217,6 +222,9 @@ class COrbiqViewCore {
   WorkingSettings settings_;
   FileNameOptions naming_;
   FileList rows_;
+  InputChoice choice_;
+  int dxfTextFlag_ = 0;  // the input filter is the DXF one
+  double dxfTextValue_ = 0;
   OutputFolders folders_;
   bool settingsChosen_ = false;
   int inputMode_ = 0;

@@ -521,9 +521,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   kxtest::WriteBytes(b, "P2 41.4 22.6 0\r\n");
   COrbiqViewCore& core = view->Core();
   core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}, {FF_ASCII, FF_ASCII, b, {}, 0, 0, 0}});
-  core.FileCount = 2;
-  core.InputFormat = FF_ASCII;
-  core.OutputFormat = FF_ASCII;
+  core.SetChoice({.inputFormat = FF_ASCII, .outputFormat = FF_ASCII, .count = 2, .explicitOutputName = ""});
 
   // Folder mode 1: the chosen folder with the suffix.
   kxtest::TempDir out;
@@ -551,7 +549,7 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   EXPECT_EQ(prompts.messages[0], "Choose a folder for the transformed files.");
 
   // One file whose output exists: the question; No ends the command.
-  core.FileCount = 1;
+  core.SetChoice({.inputFormat = FF_ASCII, .outputFormat = FF_ASCII, .count = 1, .explicitOutputName = ""});
   core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}});
   kxtest::WriteBytes(dir / "a_tr.txt", "old");
   view->OnCommand(ID_VIEW_TRANSFORM);

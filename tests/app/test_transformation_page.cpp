@@ -179,7 +179,7 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   EXPECT_EQ(Cell(0, 1), (dir / "a_tr.txt").string());
   EXPECT_EQ(Cell(1, 1), (dir / "b_tr.txt").string());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
-  EXPECT_EQ(view->Core().OutputFormat, FF_ASCII);
+  EXPECT_EQ(view->Core().Choice().outputFormat, FF_ASCII);
   EXPECT_EQ(view->Core().Rows().Size(), 2u);
   EXPECT_EQ(view->Core().Folders().output.string(), dir.path().string());
   EXPECT_TRUE(Page()->FileFormatButton()->isEnabled());
@@ -191,7 +191,7 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   Browse({d}, 5);
   ASSERT_EQ(Grid()->GetItemCount(), 1);
   EXPECT_EQ(Page()->InputFormat(), FF_DXF);
-  EXPECT_EQ(view->Core().DxfTextFlag, 1);
+  EXPECT_EQ(view->Core().DxfTextFlag(), 1);
   EXPECT_EQ(view->Core().Rows().Size(), 1u);
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
   EXPECT_FALSE(Page()->NomenclatureCheck()->isEnabled());

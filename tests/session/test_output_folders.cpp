@@ -99,7 +99,7 @@ TEST(OutputFolders, TheViewTakesAndForgetsInputs) {
   view.TakeChosenFolder("/in");
   EXPECT_FALSE(view.ChooseInputs({"/in/a.txt"}, FF_ASCII, 0));
   EXPECT_TRUE(view.Rows().Empty());
-  EXPECT_EQ(view.InputFormat, -1);
+  EXPECT_EQ(view.Choice().inputFormat, -1);
   EXPECT_TRUE(view.AsksOutputFolder());
 
   view.TakeChosenFolder("/out");
@@ -107,10 +107,10 @@ TEST(OutputFolders, TheViewTakesAndForgetsInputs) {
   ASSERT_EQ(view.Rows().Size(), 2u);
   EXPECT_EQ(view.Rows()[1].InputPath, fs::path("/in/b.dxf"));
   EXPECT_EQ(view.Rows()[1].OutputPath, fs::path("/out/b.dxf"));  // mode 2: the output folder, the name
-  EXPECT_EQ(view.FileCount, 2);
-  EXPECT_EQ(view.InputFormat, FF_DXF);
-  EXPECT_EQ(view.OutputFormat, FF_DXF);
-  EXPECT_EQ(view.DxfTextFlag, 1);
+  EXPECT_EQ(view.Choice().count, 2);
+  EXPECT_EQ(view.Choice().inputFormat, FF_DXF);
+  EXPECT_EQ(view.Choice().outputFormat, FF_DXF);
+  EXPECT_EQ(view.DxfTextFlag(), 1);
   view.Rows().Remove(0);
 
   // Mode 0 through the options: the inputs' folder.
@@ -119,7 +119,7 @@ TEST(OutputFolders, TheViewTakesAndForgetsInputs) {
   EXPECT_EQ(view.Folders().output, fs::path("/in"));
   EXPECT_EQ(std::string(view.NameOptions().suffix.View()), "_x");
   view.ForgetInputs();
-  EXPECT_EQ(view.InputFormat, -1);
+  EXPECT_EQ(view.Choice().inputFormat, -1);
   EXPECT_TRUE(view.Folders().output.empty());
   EXPECT_EQ(view.Folders().chosen, fs::path("/in"));
 }

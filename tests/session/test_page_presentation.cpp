@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
     ws.target.ellipsoid = "Krasovsky 1942";
     view->SetSettings(ws);
   }
-  view->InputFormat = FF_ASCII;
+  view->SetChoice({.inputFormat = FF_ASCII, .outputFormat = 0, .count = 0, .explicitOutputName = ""});
 
   auto rows = SettingsGridRows(*view, 0, 1);
   ASSERT_EQ(rows.size(), 8u);
@@ -517,10 +518,16 @@ class BatchFixture : public ViewFixture {
     std::vector<FileRowRecord> rows;
     for (const fs::path& file : files) rows.push_back({FF_ASCII, FF_ASCII, file, {}, 0, 0, 0});
     view->Rows() = FileList(rows);
-    view->FileCount = static_cast<int>(files.size());
-    view->InputFormat = FF_ASCII;
-    view->OutputFormat = FF_ASCII;
+    Change([&](InputChoice& c) {
+      c.count = static_cast<int>(files.size());
+      c.inputFormat = c.outputFormat = FF_ASCII;
+    });
     view->SetNameOptions({view->NameOptions().folderMode, 0, "_tr"});
+  }
+  void Change(const std::function<void(InputChoice&)>& change) {
+    InputChoice choice = view->Choice();
+    change(choice);
+    view->SetChoice(choice);
   }
   kxtest::TempDir dir;
 };
@@ -529,10 +536,12 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
   const std::string d = dir.path().string();
   Choose({dir / "a.txt"});
   EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.txt");
-  view->ExplicitOutputName = "/x/named.txt";
+  Change([](InputChoice& c) { c.explicitOutputName = "/x/named.txt"; });
   EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), "/x/named.txt");
-  view->ExplicitOutputName = "";
-  view->OutputFormat = FF_DXF;
+  Change([](InputChoice& c) {
+    c.explicitOutputName = "";
+    c.outputFormat = FF_DXF;
+  });
   EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.dxf");
 
   Choose({dir / "a.txt", dir / "b.dat"});
@@ -579,7 +588,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   // An explicit output equal to the single input is refused the same way.
   prompts.messages.clear();
   Choose({a});
-  view->ExplicitOutputName = CPlainString(kx::TextFromPath(a));
+  Change([&](InputChoice& c) { c.explicitOutputName = CPlainString(kx::TextFromPath(a)); });
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(kxtest::ReadBytes(a), before);
   EXPECT_EQ(prompts.messages.size(), 1u);
