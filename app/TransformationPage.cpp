@@ -50,6 +50,9 @@ constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
 
 QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
 CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
+// A path as the widgets show it, and back: through the program's text.
+QString PathQ(const std::filesystem::path& path) { return PathQ(CPlainString(kx::TextFromPath(path))); }
+std::filesystem::path FilePath(const QString& path) { return kx::PathFromText(PathP(path).View()); }
 
 }  // namespace
 
@@ -469,12 +472,12 @@ void CTransformationPage::OnBrowse() {
 
   // The chosen names become paths here.
   std::vector<std::filesystem::path> chosen;
-  for (const QString& path : request.paths) chosen.push_back(kx::PathFromText(PathP(path).View()));
+  for (const QString& path : request.paths) chosen.push_back(FilePath(path));
   if (core->AsksOutputFolder()) {
-    QString folder = PathQ(CPlainString(kx::TextFromPath(core->Folders().chosen)));
+    QString folder = PathQ(core->Folders().chosen);
     // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
     if (!dialogs->ChooseOutputFolder(view_, folder, english)) return;
-    core->TakeChosenFolder(kx::PathFromText(PathP(folder).View()));
+    core->TakeChosenFolder(FilePath(folder));
   }
   const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   if (!core->ChooseInputs(chosen, inputCode, request.swap)) {
@@ -669,7 +672,7 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
-    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
+    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.

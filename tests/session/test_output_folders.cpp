@@ -111,7 +111,6 @@ TEST(OutputFolders, TheViewTakesAndForgetsInputs) {
   EXPECT_EQ(view.Choice().inputFormat, FF_DXF);
   EXPECT_EQ(view.Choice().outputFormat, FF_DXF);
   EXPECT_EQ(view.DxfTextFlag(), 1);
-  view.Rows().Remove(0);
 
   // Mode 0 through the options: the inputs' folder.
   view.AcceptNameOptions({0, 1, "_x"});
