@@ -1,6 +1,8 @@
 #include "app/FileChoosers.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include "app/DialogText.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
+#include "platform/FilePath.h"
 #include "session/FileChoosers.h"
 
 namespace {
@@ -229,9 +232,9 @@ void CNewFileDialog::accept() {
 bool CNewFileDialog::OnOK(const CPlainString& currentPath) {
   m_okPressed = true;
   m_currentPath = currentPath;
-  const std::optional<CPlainString> folder = ResolveChosenFolder(currentPath);
+  const std::optional<std::filesystem::path> folder = ResolveChosenFolder(kx::PathFromText(currentPath.View()));
   if (!folder) return false;
-  m_chosenFolder = *folder;
+  m_chosenFolder = CPlainString(kx::TextFromPath(*folder));
   return true;
 }
 

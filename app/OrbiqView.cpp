@@ -52,10 +52,8 @@ void COrbiqView::OnInitialUpdate() {
   sheet_->AddPage(page_);
 
   if (app_ && app_->Previous_trans) {
-    std::vector<FileRowRecord> rows;
-    app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_, rows) ? 1 : 0;
-    for (const FileRowRecord& r : rows)
-      page_->AddRow(r.InputFormat, r.OutputFormat, r.InputSwap, r.OutputSwap, r.InputPath, r.OutputPath);
+    app_->SettingsChosen = ReadPreviousSettings(app_->PreviousSettingsPath, core_) ? 1 : 0;
+    page_->ShowRows();
     if (app_->SettingsChosen) {
       page_->UpdateFileFormatButton();
       page_->UpdateTransformButton();
@@ -85,10 +83,7 @@ void COrbiqView::OnInitialUpdate() {
     app_->ZoneLists.UtmZones = {CPlainString("34"), CPlainString("35")};
     app_->ZoneLists.Meridians6 = {CPlainString("21"), CPlainString("27")};
     app_->ZoneLists.Meridians3 = {CPlainString("24"), CPlainString("27")};
-    if (app_->Engine) {
-      core_.LogOn = app_->Engine->IsLogging() ? 1 : 0;
-      core_.LogFile = app_->Engine->GetLogFile();
-    }
+    core_.FollowEngineLog();
   }
   if (frame_) frame_->UpdateLanguageButton();
 }
@@ -119,8 +114,8 @@ bool COrbiqView::OnOptions() {
   WorkingToDialog(core_.Settings(), s);
   // The dialog opens on the application's decimals and angle formats.
   s.Decimals = app_->DecimalPlaces;
-  s.SourceAngleFormat = app_->AngleFormats[0];
-  s.TargetAngleFormat = app_->AngleFormats[1];
+  s.source.angleFormat = app_->AngleFormats[0];
+  s.target.angleFormat = app_->AngleFormats[1];
   s.DeriveHeightSystem = app_->DeriveHeightSystem;
   s.UtmZones = app_->ZoneLists.UtmZones;
   s.Meridians6 = app_->ZoneLists.Meridians6;
@@ -131,7 +126,7 @@ bool COrbiqView::OnOptions() {
   if (!dialogs_ || !dialogs_->ChooseSettings(s)) return false;
 
   if (frame_) frame_->StatusBar()->SetPromptText(CPlainString(""));
-  core_.SettingsSet = 1;
+  core_.MarkSettingsChosen();
   app_->SettingsChosen = 1;
   if (Transform* engine = app_->Engine.get()) {
     if (!s.GeoidModelFile.IsEmpty()) {
@@ -145,14 +140,14 @@ bool COrbiqView::OnOptions() {
   WorkingSettings working = core_.Settings();
   WorkingFromDialog(s, english, working);
   core_.SetSettings(working);
-  app_->Offsets[0] = s.SourceOffsetX;
-  app_->Offsets[1] = s.SourceOffsetY;
-  app_->Offsets[2] = s.TargetOffsetX;
-  app_->Offsets[3] = s.TargetOffsetY;
+  app_->Offsets[0] = s.source.offsetX;
+  app_->Offsets[1] = s.source.offsetY;
+  app_->Offsets[2] = s.target.offsetX;
+  app_->Offsets[3] = s.target.offsetY;
   app_->DeriveHeightSystem = s.DeriveHeightSystem;
   app_->DecimalPlaces = s.Decimals;
-  app_->AngleFormats[0] = s.SourceAngleFormat;
-  app_->AngleFormats[1] = s.TargetAngleFormat;
+  app_->AngleFormats[0] = s.source.angleFormat;
+  app_->AngleFormats[1] = s.target.angleFormat;
   app_->ZoneLists.UtmZones = s.UtmZones;
   app_->ZoneLists.Meridians6 = s.Meridians6;
   app_->ZoneLists.Meridians3 = s.Meridians3;
@@ -162,25 +157,9 @@ bool COrbiqView::OnOptions() {
 
 void COrbiqView::OnDeveloperTest() {
   core_.RunSelfTest();
-  PrjFileInfo& prj = core_.Prj;
-  PrjFileInfoReset(&prj);
-  prj.wktFlavour = 1;
-  PrjFileInfoSetSystem(&prj, core_.Settings().target.system, core_.Settings().target.type,
-                       core_.Settings().target.zoneWidth, core_.Settings().target.heightSystem,
-                       core_.Settings().target.zone, core_.Settings().source.angleFormat);
-  // The system's name is the file's name, in the work folder: never in the
-  // program's folder or wherever the process happens to stand.
-  const CPlainString workFolder = app_ ? app_->TempDir : CPlainString("");
-  CPlainString name = GetPrjCsName(&prj);
-  if (name.IsEmpty() || workFolder.IsEmpty()) return;
-  name.Replace("/", "_");
-  name.Replace("\\", "_");
-  CPlainString path = workFolder;
-  if (path.View().back() != '/') path.AppendChar('/');
-  path.Append(name);
-  path.Append(".prj");
-  WriteCompanionPrj(&prj, path);
-  LoadCompanionPrj(&prj, path, true, workFolder);
+  // In the work folder: never in the program's folder or wherever the
+  // process happens to stand.
+  core_.WriteTargetProjection(app_ ? app_->TempDir : CPlainString(""));
 }
 
 void COrbiqView::BeginRun() {
@@ -244,8 +223,6 @@ void COrbiqView::OnDestroy() {
   destroyed_ = true;
   if (running_) EndRun();
   if (!page_) return;
-  std::vector<const FileRowRecord*> rows;
-  for (int i = 0; i < page_->RowCount(); ++i) rows.push_back(page_->RowRecord(i));
-  if (app_) WritePreviousSettings(app_->PreviousSettingsPath, core_, rows);
+  if (app_) WritePreviousSettings(app_->PreviousSettingsPath, core_);
   page_->ClearRows();
 }

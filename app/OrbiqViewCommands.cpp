@@ -20,9 +20,7 @@
 #include "engine/Zones1970.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
-#include "session/OutputFiles.h"
 #include "session/PagePresentation.h"
-#include "session/ShellHelpers.h"
 #include "session/ViewCommands.h"
 
 namespace {
@@ -75,9 +73,9 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       return true;
     case WM_VIEW_CLOSE:
       if (app) {
-        app->folder_suffix = core_.FolderMode;
-        app->suffix = core_.SuffixMode;
-        app->str_suffix = core_.SuffixText;
+        app->folder_suffix = core_.NameOptions().folderMode;
+        app->suffix = core_.NameOptions().suffixMode;
+        app->str_suffix = core_.NameOptions().suffix;
       }
       if (page_) page_->RemoveRowsFromView();
       return true;
@@ -88,9 +86,9 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       OnKbdClosed(kbd_);
       return true;
     case WM_SET_INPUT_MODE: {
-      core_.InputMode = static_cast<int>(argument);
+      core_.SetInputMode(static_cast<int>(argument));
       CPlainString text;
-      text.Format("Keyboard/File %d", core_.InputMode);
+      text.Format("Keyboard/File %d", core_.InputMode());
       if (dialogs_) dialogs_->ShowMessage(text, CPlainString("Ploteria"));
       return true;
     }
@@ -160,30 +158,32 @@ void COrbiqView::OnLanguageToggle() {
 
 void COrbiqView::OnTransformCommand() {
   const int english = English();
-  if (!core_.SettingsSet) {
+  if (!core_.SettingsChosen()) {
     if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
     return;
   }
-  if (core_.InputMode == 1) {
+  if (core_.InputMode() == 1) {
+    const COrbiqViewCore::KeyboardTexts& texts = core_.LastKeyboardTexts();
     kbd_.m_language = english;
-    kbd_.m_inputX = core_.KeyboardTexts[0];
-    kbd_.m_inputY = core_.KeyboardTexts[1];
-    kbd_.m_inputH = core_.KeyboardTexts[2];
-    kbd_.m_outputX = core_.KeyboardTexts[3];
-    kbd_.m_outputY = core_.KeyboardTexts[4];
-    kbd_.m_outputH = core_.KeyboardTexts[5];
-    kbd_.m_mapSheet = core_.KeyboardTexts[6];
+    kbd_.m_inputX = texts[0];
+    kbd_.m_inputY = texts[1];
+    kbd_.m_inputH = texts[2];
+    kbd_.m_outputX = texts[3];
+    kbd_.m_outputY = texts[4];
+    kbd_.m_outputH = texts[5];
+    kbd_.m_mapSheet = texts[6];
     kbd_.m_inputType = core_.Settings().source.type;
     kbd_.m_outputType = core_.Settings().target.type;
     if (dialogs_ && !kbd_.Exists()) dialogs_->ShowKbdInput(kbd_);
     return;
   }
-  if (core_.FileCount <= 0 || core_.Files.empty()) {
+  const InputChoice& choice = core_.Choice();
+  if (choice.count <= 0 || core_.Rows().Empty()) {
     if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
-  if (core_.FileCount == 1 && core_.ExplicitOutputName.IsEmpty()) {
-    const std::filesystem::path output = BuildOutputPath(core_, core_.Files.front());
+  if (choice.count == 1 && choice.explicitOutputName.IsEmpty()) {
+    const std::filesystem::path output = BuildOutputPath(core_, core_.Rows()[0].InputPath);
     std::error_code ec;
     if (!output.empty() && std::filesystem::exists(output, ec)) {
       CPlainString question;
@@ -225,13 +225,8 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
 }
 
 void COrbiqView::OnKbdClosed(CKbdInput& dlg) {
-  core_.KeyboardTexts[0] = dlg.m_inputX;
-  core_.KeyboardTexts[1] = dlg.m_inputY;
-  core_.KeyboardTexts[2] = dlg.m_inputH;
-  core_.KeyboardTexts[3] = dlg.m_outputX;
-  core_.KeyboardTexts[4] = dlg.m_outputY;
-  core_.KeyboardTexts[5] = dlg.m_outputH;
-  core_.KeyboardTexts[6] = dlg.m_mapSheet;
+  core_.KeepKeyboardTexts(
+      {dlg.m_inputX, dlg.m_inputY, dlg.m_inputH, dlg.m_outputX, dlg.m_outputY, dlg.m_outputH, dlg.m_mapSheet});
   dlg.DestroyWindow();
 }
 
@@ -239,34 +234,25 @@ void COrbiqView::OnFilenameOptions() {
   CFilenameOptions dlg(this);
   dlg.m_language = English();
   dlg.m_dialogs = dialogs_;
-  dlg.m_folderMode = core_.FolderMode;
-  dlg.m_suffixMode = core_.SuffixMode;
-  dlg.m_userSuffix = core_.SuffixText;
+  const FileNameOptions& naming = core_.NameOptions();
+  dlg.m_folderMode = naming.folderMode;
+  dlg.m_suffixMode = naming.suffixMode;
+  dlg.m_userSuffix = naming.suffix;
   Transform* engine = app_ ? app_->Engine.get() : nullptr;
   dlg.m_createLog = engine && engine->IsLogging() ? 1 : 0;
   dlg.m_logName = engine ? engine->GetLogFile() : CPlainString("");
   if (!dialogs_ || dialogs_->RunFilenameOptions(dlg) != IDOK) return;
-  core_.FolderMode = dlg.m_folderMode;
-  core_.SuffixMode = dlg.m_suffixMode;
-  core_.SuffixText = dlg.m_suffixMode == 0 ? CPlainString("_tr") : dlg.m_userSuffix;
+  // The folders follow the new folder mode there.
+  core_.AcceptNameOptions(FileNameOptions{dlg.m_folderMode, dlg.m_suffixMode, dlg.m_userSuffix});
   if (app_) {
-    app_->folder_suffix = core_.FolderMode;
-    app_->suffix = core_.SuffixMode;
-    app_->str_suffix = core_.SuffixText;
+    app_->folder_suffix = naming.folderMode;
+    app_->suffix = naming.suffixMode;
+    app_->str_suffix = naming.suffix;
   }
   if (engine) {
     engine->SetLogFile(dlg.m_logName);
-    core_.LogOn = engine->IsLogging() ? 1 : 0;
-    core_.LogFile = engine->GetLogFile();
+    core_.FollowEngineLog();
   }
-  if (!core_.Files.empty()) {
-    const CPlainString first = FolderOfPath(CPlainString(kx::TextFromPath(core_.Files.front())));
-    if (core_.FolderMode == 0)
-      core_.ChosenFolder = first;
-    else if (IsSameFileName(first, core_.ChosenFolder))
-      core_.ChosenFolder = "";
-  }
-  core_.OutputFolder = core_.ChosenFolder;
 }
 
 void COrbiqView::OnNomenclature() {

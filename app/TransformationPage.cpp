@@ -50,6 +50,9 @@ constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
 
 QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
 CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
+// A path as the widgets show it, and back: through the program's text.
+QString PathQ(const std::filesystem::path& path) { return PathQ(CPlainString(kx::TextFromPath(path))); }
+std::filesystem::path FilePath(const QString& path) { return kx::PathFromText(PathP(path).View()); }
 
 }  // namespace
 
@@ -316,11 +319,22 @@ void CTransformationPage::RefreshFileGridTitles() {
 int CTransformationPage::RowCount() const { return fileGrid_ ? fileGrid_->GetItemCount() : 0; }
 
 const FileRowRecord* CTransformationPage::RowRecord(int row) const {
-  return row < 0 ? nullptr : rows_.Find(static_cast<std::size_t>(row));
+  return row < 0 ? nullptr : Rows().Find(static_cast<std::size_t>(row));
+}
+
+const FileList& CTransformationPage::Rows() const {
+  static const FileList kNone;
+  const COrbiqViewCore* core = Core();
+  return core ? core->Rows() : kNone;
+}
+
+FileList* CTransformationPage::MutableRows() {
+  COrbiqViewCore* core = Core();
+  return core ? &core->Rows() : nullptr;
 }
 
 void CTransformationPage::AppendRow(std::size_t index) {
-  const FileRowRecord& record = rows_[index];
+  const FileRowRecord& record = Rows()[index];
   const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), kx::TextFromPath(record.InputPath).c_str());
   fileGrid_->SetItemText(row, 1, kx::TextFromPath(record.OutputPath).c_str());
   fileGrid_->SetCellKind(row, 1, CLK_EDIT);
@@ -331,55 +345,26 @@ void CTransformationPage::AppendRow(std::size_t index) {
   fileGrid_->SetCellBkColor(row, 3, 0);
 }
 
-void CTransformationPage::DeleteRow(int row) {
-  if (row >= 0) rows_.Remove(static_cast<std::size_t>(row));
+void CTransformationPage::RemoveRow(int row) {
+  if (FileList* rows = MutableRows(); rows && row >= 0) rows->Remove(static_cast<std::size_t>(row));
   fileGrid_->DeleteItem(row);
 }
 
-void CTransformationPage::RemoveRow(int row) {
-  COrbiqViewCore* core = Core();
-  if (const FileRowRecord* record = RowRecord(row); record && core) {
-    for (auto it = core->Files.begin(); it != core->Files.end(); ++it)
-      if (*it == record->InputPath) {
-        core->Files.erase(it);
-        break;
-      }
-  }
-  DeleteRow(row);
-}
-
-void CTransformationPage::AddRows(int inputFormat, int outputFormat, int swap) {
+void CTransformationPage::AddRows(int inputFormat, int outputFormat) {
   inputFormat_ = inputFormat;
   outputFormat_ = outputFormat;
   UpdateFileFormatButton();
   UpdateNomenclatureButton();
-  COrbiqViewCore* core = Core();
-  if (!core || !fileGrid_) return;
-  const COrbiqAppState* app = App();
-  const int mode = app ? app->folder_suffix : core->FolderMode;
-  const CPlainString suffix = app ? app->str_suffix : core->SuffixText;
-  OutputNaming naming;
-  naming.folder = kx::PathFromText(core->OutputFolder.View());
-  naming.folderMode = mode;
-  naming.suffix = suffix;
-  for (std::size_t i = static_cast<std::size_t>(RowCount()); i < core->Files.size(); ++i)
-    // The chosen names become the row's paths here.
-    AppendRow(rows_.AddInput(core->Files[i], inputFormat, outputFormat, swap, naming));
+  if (!fileGrid_) return;
+  for (auto i = static_cast<std::size_t>(RowCount()); i < Rows().Size(); ++i) AppendRow(i);
 }
 
-void CTransformationPage::AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap,
-                                 const std::filesystem::path& input, const std::filesystem::path& output) {
-  if (!fileGrid_) return;
-  inputFormat_ = inputFormat;
-  outputFormat_ = outputFormat;
-  FileRowRecord record;
-  record.InputFormat = inputFormat;
-  record.OutputFormat = outputFormat;
-  record.InputSwap = inputSwap;
-  record.OutputSwap = outputSwap;
-  record.InputPath = input;
-  record.OutputPath = output;
-  AppendRow(rows_.Add(record));
+void CTransformationPage::ShowRows() {
+  const FileList& rows = Rows();
+  if (!fileGrid_ || static_cast<std::size_t>(RowCount()) >= rows.Size()) return;
+  inputFormat_ = rows[rows.Size() - 1].InputFormat;
+  outputFormat_ = rows[rows.Size() - 1].OutputFormat;
+  for (auto i = static_cast<std::size_t>(RowCount()); i < rows.Size(); ++i) AppendRow(i);
   rowsCleared_ = 0;
 }
 
@@ -401,14 +386,13 @@ void CTransformationPage::ResetDefinedFormat() {
 void CTransformationPage::ClearRows() {
   RemoveRowsFromView();
   if (fileGrid_) fileGrid_->DeleteAllItems();
-  rows_.Clear();
+  if (FileList* rows = MutableRows()) rows->Clear();
   inputFormat_ = -1;
-  if (COrbiqViewCore* core = Core()) core->InputFormat = -1;
+  if (COrbiqViewCore* core = Core()) core->ForgetInputs();
   UpdateFileFormatButton();
   UpdateRowButtons();
   if (nomenclature_) nomenclature_->setChecked(false);
   ResetDefinedFormat();
-  if (COrbiqViewCore* core = Core()) core->OutputFolder = "";
   rowsCleared_ = 1;
 }
 
@@ -471,47 +455,38 @@ void CTransformationPage::OnBrowse() {
   InputFilesRequest request;
   request.english = english;
   request.filter = BrowseFilter();
-  request.filterIndex = core->InputFormat != -1 ? FilterIndexOfCode(request.filter.View(), core->InputFormat) : 1;
+  const int chosenCode = core->Choice().inputFormat;
+  request.filterIndex = chosenCode != -1 ? FilterIndexOfCode(request.filter.View(), chosenCode) : 1;
   request.swap = core->Settings().source.swap;
-  request.showSwap = core->ShowSwapCheck;
   request.dxfTextFlag = FilterCodeOfIndex(request.filter.View(), request.filterIndex) == FF_DXF ? 1 : 0;
-  request.dxfTextValue = core->DxfTextValue;
+  request.dxfTextValue = core->DxfTextValue();
   if (!dialogs->ChooseInputFiles(view_, request) || request.paths.isEmpty()) {
-    core->DxfTextFlag = request.dxfTextFlag;
+    core->SetDxfText(request.dxfTextFlag, core->DxfTextValue());
     return;
   }
   WorkingSettings settings = core->Settings();
   settings.source.swap = request.swap;
   core->SetSettings(settings);
-  core->DxfTextFlag = request.dxfTextFlag;
-  core->DxfTextValue = request.dxfTextValue;
+  core->SetDxfText(request.dxfTextFlag, request.dxfTextValue);
   ClearRows();
 
-  std::vector<CPlainString> chosen;
-  for (const QString& path : request.paths) chosen.push_back(PathP(path));
-  if ((core->FolderMode == 1 || core->FolderMode == 2) && core->OutputFolder.IsEmpty()) {
-    QString folder = PathQ(core->ChosenFolder);
+  // The chosen names become paths here.
+  std::vector<std::filesystem::path> chosen;
+  for (const QString& path : request.paths) chosen.push_back(FilePath(path));
+  if (core->AsksOutputFolder()) {
+    QString folder = PathQ(core->Folders().chosen);
     // A cancelled folder choice ends the choice: no outputs in a folder nobody chose.
     if (!dialogs->ChooseOutputFolder(view_, folder, english)) return;
-    core->ChosenFolder = core->OutputFolder = PathP(folder);
+    core->TakeChosenFolder(FilePath(folder));
   }
-  const CPlainString firstFolder = FolderOfPath(chosen.front());
-  if (core->FolderMode == 0) {
-    core->ChosenFolder = core->OutputFolder = firstFolder;
-  } else if (!core->ChosenFolder.IsEmpty() && IsSameFileName(firstFolder, core->ChosenFolder)) {
+  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
+  if (!core->ChooseInputs(chosen, inputCode, request.swap)) {
     // Nothing of this choice is kept: the next Browse starts clean.
     ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));
-    core->OutputFolder = "";
     return;
   }
-  for (const CPlainString& path : chosen) core->Files.push_back(kx::PathFromText(path.View()));
-  core->FileCount = static_cast<int>(chosen.size());
-  const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
-  core->InputFormat = inputCode;
-  core->OutputFormat = OutputFormatForInput(inputCode, core->OutputFormat);
-  core->DxfTextFlag = inputCode == FF_DXF ? 1 : 0;
-  AddRows(inputCode, core->OutputFormat, request.swap);
+  AddRows(inputCode, core->Choice().outputFormat);
   rowsCleared_ = 0;
   FillSettingsGrid();
   UpdateFileFormatButton();
@@ -532,12 +507,11 @@ void CTransformationPage::OnRemove() {
   UpdateRowButtons();
   if (RowCount() == 0) {
     inputFormat_ = -1;
-    if (core) core->InputFormat = -1;
+    if (core) core->ForgetInputs();
     nomenclature_->setChecked(false);
     UpdateNomenclatureButton();
     UpdateFileFormatButton();
     ResetDefinedFormat();
-    if (core) core->OutputFolder = "";
   }
   UpdateTransformButton();
   ResetStatusBar();
@@ -611,8 +585,9 @@ void CTransformationPage::OnOutputFile() {
     }
     fileGrid_->SetItemText(row, 1, path.c_str());
     const auto index = static_cast<std::size_t>(row);
-    const bool renamed = rows_.SetOutput(index, probe.OutputPath);
-    rows_.SetOutputSwap(index, request.swap);
+    FileList& rows = core->Rows();
+    const bool renamed = rows.SetOutput(index, probe.OutputPath);
+    rows.SetOutputSwap(index, request.swap);
     if (renamed) ShowRowOutcome(row, false);
     return;
   }
@@ -654,17 +629,18 @@ void CTransformationPage::OnTransform() {
   // The rows run through the batch command's loop: checked together first, so
   // that one that would overwrite an input or another row's files, or whose
   // file is not of its format, is refused and the others run.
-  rows_.SetWriteMapSheet(nomenclature_->isChecked() ? 1 : 0);
+  FileList& list = core.Rows();
+  list.SetWriteMapSheet(nomenclature_->isChecked() ? 1 : 0);
   CPlainString logProblem;
   view_->BeginRun();
-  const RowsRun run = rows_.Run(
+  const RowsRun run = list.Run(
       core, english,
       [&](const CPlainString& message) {
         ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
       [&](std::size_t row, int result) {
         ShowRowOutcome(static_cast<int>(row), result != 0);
-        const FileRowRecord& record = rows_[row];
+        const FileRowRecord& record = list[row];
         if (!logProblem.IsEmpty() || record.OutputPath.empty()) return;
         // A log that could not be written is said where the user looks.
         const std::filesystem::path log = RunLogPath(record.InputPath, record.OutputPath);
@@ -696,11 +672,12 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The row's own log: its counts, its failure reason, its settings and accuracies.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
-    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(CPlainString(kx::TextFromPath(file)))))
+    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
       ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
-    if (rows_.SetOutput(static_cast<std::size_t>(info.row), kx::PathFromText(info.newText.View())))
+    FileList* rows = MutableRows();
+    if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), kx::PathFromText(info.newText.View())))
       ShowRowOutcome(info.row, false);
   }
 }

@@ -91,14 +91,19 @@ class CTransformationPage : public QWidget {
   void FillSettingsGrid();
 
   // Rows of the file grid.
-  void AddRows(int inputFormat, int outputFormat, int swap);
-  void AddRow(int inputFormat, int outputFormat, int inputSwap, int outputSwap, const std::filesystem::path& input,
-              const std::filesystem::path& output);
+  // Shows the rows of the view's list the grid does not show yet, added by
+  // a choice of inputs of these codes.
+  void AddRows(int inputFormat, int outputFormat);
+  // The same for rows the list took elsewhere (the previous settings): the
+  // page's codes are the last row's.
+  void ShowRows();
   void ClearRows();
   void RemoveRowsFromView();
   // Row `row` of the list the grid shows; null past its end.
   const FileRowRecord* RowRecord(int row) const;
-  const FileList& Rows() const { return rows_; }
+  // The view core's rows, which the grid shows in their order; none without
+  // a view.
+  const FileList& Rows() const;
   int RowCount() const;
 
   // Enable rules.
@@ -196,9 +201,10 @@ class CTransformationPage : public QWidget {
   void UnmarkRows();
   // Shows row `index` of the list as the grid's last row.
   void AppendRow(std::size_t index);
-  void DeleteRow(int row);
-  // Takes the row's input off the view's file list, then deletes the row.
+  // Takes the row off the view's list and the grid.
   void RemoveRow(int row);
+  // The view core's rows to edit; null without a view.
+  FileList* MutableRows();
   // Widths of the settings grid's columns for its rows.
   void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
   // Wires the single point, the clipboard and the tips (initialisation).
@@ -206,7 +212,6 @@ class CTransformationPage : public QWidget {
   void SetPrompt(const CPlainString& text);
 
   COrbiqView* view_ = nullptr;
-  FileList rows_;  // the file grid's rows, shown by the grid in this order
   CExtendedColorListCtrl* settingsGrid_ = nullptr;
   CExtendedColorListCtrl* fileGrid_ = nullptr;
   QGroupBox* settingsGroup_ = nullptr;

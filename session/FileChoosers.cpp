@@ -101,18 +101,19 @@ int FilterCodeOfIndex(std::string_view filter, int index) {
   return 0;
 }
 
-std::optional<CPlainString> ResolveChosenFolder(const CPlainString& path) {
-  if (path.IsEmpty()) return std::nullopt;
+std::optional<std::filesystem::path> ResolveChosenFolder(const std::filesystem::path& path) {
+  if (path.empty()) return std::nullopt;
   std::error_code ec;
-  if (std::filesystem::is_directory(kx::PathFromText(path.View()), ec)) return path;
-  const std::string_view text = path.View();
+  if (std::filesystem::is_directory(path, ec)) return path;
+  // Either separator counts: the path's text is cut at its last one.
+  const std::string text = kx::TextFromPath(path);
   const std::size_t cut = text.find_last_of("/\\");
-  if (cut == std::string_view::npos || cut == 0) {
+  if (cut == std::string::npos || cut == 0) {
     // "/name": the root folder.
-    if (cut == 0) return CPlainString(text.substr(0, 1));
+    if (cut == 0) return kx::PathFromText(std::string_view(text).substr(0, 1));
     return std::nullopt;
   }
-  return CPlainString(text.substr(0, cut));
+  return kx::PathFromText(std::string_view(text).substr(0, cut));
 }
 
 CPlainString FormatDxfTextValue(double value) {

@@ -4,6 +4,7 @@
 // yields, and the text of the DXF TEXT value.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ int FilterCodeOfIndex(std::string_view filter, int index);
 // The folder of a directory dialog's path: an existing folder is itself;
 // otherwise the path up to its last separator ('/' or '\'). Nothing (the
 // dialog counts as cancelled) for an empty path or one without a folder part.
-std::optional<CPlainString> ResolveChosenFolder(const CPlainString& path);
+std::optional<std::filesystem::path> ResolveChosenFolder(const std::filesystem::path& path);
 
 // The DXF TEXT value as its edit shows it: fourteen decimals, a point.
 CPlainString FormatDxfTextValue(double value);

@@ -208,19 +208,8 @@ OptionsDialogState COptionsLogic::Load(const TransformSettings& b) {
   st.ExtraSystems = b.ExtraSystems;
   const int lang = b.English != 0 ? LANG_ENGLISH : LANG_BULGARIAN;
 
-  struct SideFields {
-    int system, ellipsoid, type, width, height, hemisphere, zone, angle;
-    double ox, oy;
-    const std::vector<CPlainString>* extra;
-  };
-  const SideFields sides[2] = {
-      {b.SourceSystem, b.SourceEllipsoid, b.SourceCoordType, b.SourceZoneWidth, b.SourceHeightSystem,
-       b.SourceHemisphere, b.SourceZone, b.SourceAngleFormat, b.SourceOffsetX, b.SourceOffsetY, &b.SourceExtraNames},
-      {b.TargetSystem, b.TargetEllipsoid, b.TargetCoordType, b.TargetZoneWidth, b.TargetHeightSystem,
-       b.TargetHemisphere, b.TargetZone, b.TargetAngleFormat, b.TargetOffsetX, b.TargetOffsetY, &b.TargetExtraNames},
-  };
   for (int i = 0; i < 2; ++i) {
-    const SideFields& f = sides[i];
+    const DialogSide& f = i == 0 ? b.source : b.target;
     OptionsSideState& s = st.Side[i];
     s.LoadedSystemName = CoordSystemLongName(f.system, lang);
     if (s.LoadedSystemName.IsEmpty() && b.ExtraSystems) {
@@ -235,14 +224,14 @@ OptionsDialogState COptionsLogic::Load(const TransformSettings& b) {
     s.SystemId = f.system;
     s.Ellipsoid = EllipsoidName(f.ellipsoid, lang);
     s.Zone.Text = FormatAutoInt(f.zone, lang);
-    s.ZoneWidthPos = f.width == ZW_3DEGREE || f.width == ZW_6DEGREE ? f.width : -1;
+    s.ZoneWidthPos = f.zoneWidth == ZW_3DEGREE || f.zoneWidth == ZW_6DEGREE ? f.zoneWidth : -1;
     s.CoordTypePos = PositionOfCoordType(f.type);
-    s.HeightSystem = f.height;
+    s.HeightSystem = f.heightSystem;
     s.HemispherePos = f.hemisphere;
-    s.AnglePos = f.angle >= 2 && f.angle <= 7 ? f.angle - 1 : 0;
-    s.Offset[0] = f.ox;
-    s.Offset[1] = f.oy;
-    s.ExtraNames = *f.extra;
+    s.AnglePos = f.angleFormat >= 2 && f.angleFormat <= 7 ? f.angleFormat - 1 : 0;
+    s.Offset[0] = f.offsetX;
+    s.Offset[1] = f.offsetY;
+    s.ExtraNames = f.extraNames;
   }
   return st;
 }
@@ -703,33 +692,22 @@ bool COptionsLogic::Accept(OptionsDialogState& st, CPlainString* message) {
 }
 
 void COptionsLogic::Store(const OptionsDialogState& st, TransformSettings& b) {
-  struct SideOut {
-    std::int32_t &system, &ellipsoid, &type, &width, &height, &hemisphere, &zone, &angle;
-    double &ox, &oy;
-    std::vector<CPlainString>& extra;
-  };
-  SideOut out[2] = {
-      {b.SourceSystem, b.SourceEllipsoid, b.SourceCoordType, b.SourceZoneWidth, b.SourceHeightSystem,
-       b.SourceHemisphere, b.SourceZone, b.SourceAngleFormat, b.SourceOffsetX, b.SourceOffsetY, b.SourceExtraNames},
-      {b.TargetSystem, b.TargetEllipsoid, b.TargetCoordType, b.TargetZoneWidth, b.TargetHeightSystem,
-       b.TargetHemisphere, b.TargetZone, b.TargetAngleFormat, b.TargetOffsetX, b.TargetOffsetY, b.TargetExtraNames},
-  };
   b.GeoidModelFile = st.GeoidPath;
   for (int i = 0; i < 2; ++i) {
     const OptionsSideState& s = st.Side[i];
-    SideOut& o = out[i];
-    o.ox = s.Offset[0];
-    o.oy = s.Offset[1];
+    DialogSide& o = i == 0 ? b.source : b.target;
+    o.offsetX = s.Offset[0];
+    o.offsetY = s.Offset[1];
     o.system = s.SystemId;
-    o.height = s.HeightSystem;
+    o.heightSystem = s.HeightSystem;
     o.hemisphere = HemisphereFromName(s.Hemisphere.SelectedText());
     o.ellipsoid = EllipsoidCodeFromName(s.Ellipsoid);
     o.zone = ParseAutoInt(s.Zone.Text);
-    o.extra = s.ExtraNames;
+    o.extraNames = s.ExtraNames;
     const int width = Checked(s.Width, 2);
-    o.width = width >= 0 ? width : ZW_UNKNOWN;
+    o.zoneWidth = width >= 0 ? width : ZW_UNKNOWN;
     o.type = CoordTypeOfPosition(Checked(s.Type, 4), s.SystemId);
-    o.angle = AngleFormatFromName(s.Angle.SelectedText());
+    o.angleFormat = AngleFormatFromName(s.Angle.SelectedText());
   }
   b.DeriveHeightSystem = st.DeriveHeightSystem;
   b.Decimals = st.Decimals;

@@ -93,7 +93,7 @@ std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDe
   rows.push_back({T(kx::TextId::PageRowAngleFormat, english), AngleFormatName(src.angleFormat, english),
                   AngleFormatName(dst.angleFormat, english)});
   const CPlainString format =
-      FileFormatName(v.InputFormat) +
+      FileFormatName(v.Choice().inputFormat) +
       T(useDefinedFormat ? kx::TextId::PageFormatUserDefined : kx::TextId::PageFormatDefault, english);
   rows.push_back({T(kx::TextId::PageRowFileFormat, english), format, format});
   return rows;

@@ -47,18 +47,15 @@ void ReadSide(const TokenArray& f, WorkingSide& s, int language) {
 
 }  // namespace
 
-bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
-                           const std::vector<const FileRowRecord*>& rows) {
+bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view) {
   if (path.IsEmpty()) return false;
   const WorkingSettings& settings = view.Settings();
   std::string text = std::string(SideLine(settings.source).View()) + std::string(SideLine(settings.target).View());
-  for (std::size_t i = 0; i < view.Files.size() && i < rows.size(); ++i) {
-    const FileRowRecord* r = rows[i];
-    if (!r) continue;
-    const std::string output = kx::TextFromPath(r->OutputPath);
+  for (const FileRowRecord& r : view.Rows().Rows()) {
+    const std::string output = kx::TextFromPath(r.OutputPath);
     CPlainString line;
-    line.Format("%d;%d;%d;%d;%s;%s", r->InputSwap, r->OutputSwap, r->InputFormat, r->OutputFormat,
-                kx::TextFromPath(r->InputPath).c_str(), output.c_str());
+    line.Format("%d;%d;%d;%d;%s;%s", r.InputSwap, r.OutputSwap, r.InputFormat, r.OutputFormat,
+                kx::TextFromPath(r.InputPath).c_str(), output.c_str());
     text += line.View();
     // The reader trims a line's end: an output path ending in a blank or a tab
     // keeps it behind a closing ';', which the reader's split ignores.
@@ -75,7 +72,7 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
   return file.Commit();
 }
 
-bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::vector<FileRowRecord>& rows) {
+bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view) {
   if (path.IsEmpty()) return false;
   std::FILE* f = std::fopen(kx::PathFromText(path.View()).c_str(), "rb");
   if (!f) return false;
@@ -104,10 +101,7 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::v
       WorkingSettings settings = view.Settings();
       ReadSide(fields, lineNumber == 1 ? settings.source : settings.target, language);
       view.SetSettings(settings);
-      if (lineNumber == 2) {
-        view.Files.clear();
-        rows.clear();
-      }
+      if (lineNumber == 2) view.Rows().Clear();
       continue;
     }
     if (fields.GetCount() != 6) continue;
@@ -119,8 +113,7 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::v
     // The names become paths here, where they enter.
     row.InputPath = kx::PathFromText(fields.GetAt(4)->View());
     row.OutputPath = kx::PathFromText(fields.GetAt(5)->View());
-    view.Files.push_back(row.InputPath);
-    rows.push_back(row);
+    view.Rows().Add(row);
   }
   std::fclose(f);
   return ok && lineNumber >= 2;

@@ -3,22 +3,17 @@
 // page 1251. Both functions do nothing with an empty path.
 #pragma once
 
-#include <vector>
-
 #include "platform/PlainString.h"
-#include "session/FileRowRecord.h"
 
 class COrbiqViewCore;
 
-// Writes the two side lines and one line per chosen file that has a row
-// record of the same index; an output path ending in a blank or a tab is
-// closed by a ';' so that the reader's trim leaves it whole. True when the
-// file was written.
-bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view,
-                           const std::vector<const FileRowRecord*>& rows);
+// Writes the two side lines and one line per row of the view; an output
+// path ending in a blank or a tab is closed by a ';' so that the reader's
+// trim leaves it whole. True when the file was written.
+bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view);
 
 // Reads the side lines into the view (a line of other than nine fields ends
 // the reading with false; values already read stay), then empties the view's
-// file list and, for every further line of exactly six fields, adds its input
-// to the list and its record to `rows`. True when both side lines were read.
-bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view, std::vector<FileRowRecord>& rows);
+// rows and, for every further line of exactly six fields, adds its record to
+// them. True when both side lines were read.
+bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view);

@@ -26,26 +26,30 @@ void Message(COrbiqViewCore& view, kx::TextId id, int english) {
 }  // namespace
 
 std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input) {
-  const bool single = view.FileCount == 1;
-  if (single && !view.ExplicitOutputName.IsEmpty()) return kx::PathFromText(view.ExplicitOutputName.View());
-  const int mode = single ? 0 : view.FolderMode;
+  const InputChoice& choice = view.Choice();
+  const bool single = choice.count == 1;
+  if (single && !choice.explicitOutputName.IsEmpty()) return kx::PathFromText(choice.explicitOutputName.View());
+  const int mode = single ? 0 : view.NameOptions().folderMode;
+  const std::filesystem::path& folder = view.Folders().chosen;
   // Without a chosen folder there is no place for the output.
-  if (mode != 0 && view.ChosenFolder.IsEmpty()) return {};
+  if (mode != 0 && folder.empty()) return {};
   // The naming rule works on the program's text.
-  const CPlainString output = OutputPathOf(CPlainString(kx::TextFromPath(input)), view.ChosenFolder, mode,
-                                           view.SuffixText, FormatOfCode(view.OutputFormat).batchExtension);
+  const CPlainString output =
+      OutputPathOf(CPlainString(kx::TextFromPath(input)), CPlainString(kx::TextFromPath(folder)), mode,
+                   view.NameOptions().suffix, FormatOfCode(choice.outputFormat).batchExtension);
   return kx::PathFromText(output.View());
 }
 
 int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
   const int english = view.App() ? view.App()->engbul : 1;
-  const int count = std::min<int>(view.FileCount, static_cast<int>(view.Files.size()));
+  const InputChoice& choice = view.Choice();
+  const int count = std::min<int>(choice.count, static_cast<int>(view.Rows().Size()));
   FileList rows;
   for (int i = 0; i < count; ++i) {
     FileRowRecord row;
-    row.InputFormat = view.InputFormat;
-    row.OutputFormat = view.OutputFormat;
-    const std::filesystem::path& input = view.Files[static_cast<std::size_t>(i)];
+    row.InputFormat = choice.inputFormat;
+    row.OutputFormat = choice.outputFormat;
+    const std::filesystem::path& input = view.Rows()[static_cast<std::size_t>(i)].InputPath;
     std::filesystem::path output = BuildOutputPath(view, input);
     if (output.empty()) {
       // No folder was chosen: nothing is written anywhere.
@@ -55,7 +59,7 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
     }
     row.InputPath = input;
     row.OutputPath = std::move(output);
-    if (view.InputFormat == FF_ASCII) {
+    if (choice.inputFormat == FF_ASCII) {
       row.InputSwap = view.Settings().source.swap;
       row.OutputSwap = view.Settings().target.swap;
     }

@@ -15,7 +15,7 @@ class COrbiqViewCore;
 // modes 1 and 2 without a chosen folder: there is no place for the output.
 std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input);
 
-// Transforms the first FileCount chosen files with the view's input format
+// Transforms the inputs of the first FileCount rows with the view's input format
 // and swaps. An output that is its input (or a member of its set), or one
 // without a place, is refused with a message through the view's prompts and
 // nothing of that file is written. The result of the last file; 1 with no

@@ -20,6 +20,7 @@
 #include "platform/LocalTime.h"
 #include "platform/Texts.h"
 #include "session/OutputFiles.h"
+#include "session/PageRules.h"
 #include "session/StatusDisplay.h"
 
 namespace {
@@ -38,9 +39,9 @@ CPlainString DateLine(const char* format, const kx::LocalDateTime& t) {
 COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(DefaultFileDrivers()) {
   if (app_) {
     settings_.decimals = app_->DecimalPlaces;
-    SuffixText = app_->str_suffix;
-    SuffixMode = app_->suffix;
-    FolderMode = app_->folder_suffix;
+    naming_.suffix = app_->str_suffix;
+    naming_.suffixMode = app_->suffix;
+    naming_.folderMode = app_->folder_suffix;
     settings_.source.angleFormat = app_->AngleFormats[0];
     settings_.target.angleFormat = app_->AngleFormats[1];
     settings_.source.offsetX = app_->Offsets[0];
@@ -54,6 +55,62 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
 }
 
 COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
+
+void COrbiqViewCore::SetNameOptions(const FileNameOptions& options) {
+  naming_ = options;
+  naming_.suffix = SuffixOfMode(options.suffixMode, options.suffix);
+}
+
+void COrbiqViewCore::AcceptNameOptions(const FileNameOptions& options) {
+  SetNameOptions(options);
+  if (rows_.Empty()) {
+    FollowFolderMode(folders_, naming_.folderMode, nullptr);
+    return;
+  }
+  const std::filesystem::path first = InputsFolder(rows_[0].InputPath);
+  FollowFolderMode(folders_, naming_.folderMode, &first);
+}
+
+bool COrbiqViewCore::AsksOutputFolder() const { return ::AsksOutputFolder(folders_, naming_.folderMode); }
+
+void COrbiqViewCore::TakeChosenFolder(const std::filesystem::path& folder) { ::TakeChosenFolder(folders_, folder); }
+
+OutputNaming COrbiqViewCore::RowNaming() const {
+  OutputNaming naming;
+  naming.folder = folders_.output;
+  naming.folderMode = app_ ? app_->folder_suffix : naming_.folderMode;
+  naming.suffix = app_ ? app_->str_suffix : naming_.suffix;
+  return naming;
+}
+
+bool COrbiqViewCore::ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap) {
+  if (inputs.empty() || !TakeInputsFolder(folders_, naming_.folderMode, InputsFolder(inputs.front()))) return false;
+  choice_.count = static_cast<int>(inputs.size());
+  choice_.inputFormat = inputFormat;
+  choice_.outputFormat = OutputFormatForInput(inputFormat, choice_.outputFormat);
+  dxfTextFlag_ = inputFormat == FF_DXF ? 1 : 0;
+  const OutputNaming naming = RowNaming();
+  // The chosen names become the rows' paths here.
+  for (const std::filesystem::path& input : inputs)
+    rows_.AddInput(input, choice_.inputFormat, choice_.outputFormat, swap, naming);
+  return true;
+}
+
+void COrbiqViewCore::ForgetInputs() {
+  choice_.inputFormat = -1;
+  folders_.output.clear();
+}
+
+void COrbiqViewCore::SetDxfText(int flag, double value) {
+  dxfTextFlag_ = flag;
+  dxfTextValue_ = value;
+}
+
+void COrbiqViewCore::FollowEngineLog() {
+  if (!app_ || !app_->Engine) return;
+  LogOn = app_->Engine->IsLogging() ? 1 : 0;
+  LogFile = app_->Engine->GetLogFile();
+}
 
 SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side(); }
 
@@ -84,7 +141,7 @@ RunOptions COrbiqViewCore::Options() const {
   o.sourceOffsetY = settings_.source.offsetY;
   o.targetOffsetX = settings_.target.offsetX;
   o.targetOffsetY = settings_.target.offsetY;
-  o.dxfRotation = DxfTextValue;
+  o.dxfRotation = dxfTextValue_;
   o.swapCheck = settings_.source.swap;
   o.logText = LogText;
   return o;

@@ -4,6 +4,7 @@
 // own point routine. The Qt view owns one; tests drive it directly.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -15,8 +16,18 @@
 #include "session/AppState.h"
 #include "session/DialogService.h"
 #include "session/FileDriver.h"
+#include "session/FileList.h"
 #include "session/FileRowRecord.h"
+#include "session/OutputFolders.h"
 #include "session/WorkingSettings.h"
+
+// What the last choice of inputs set for the batch command.
+struct InputChoice {
+  int inputFormat = -1;             // FileFormatCode of the chosen inputs; -1 none
+  int outputFormat = 0;             // FileFormatCode of the outputs
+  int count = 0;                    // inputs of the choice
+  CPlainString explicitOutputName;  // output file name for a single input
+};
 
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
@@ -143,30 +154,81 @@ class COrbiqViewCore {
   const WorkingSettings& Settings() const { return settings_; }
   void SetSettings(const WorkingSettings& settings) { settings_ = settings; }
 
-  CPlainString OutputFolder;                 // folder of outputs in folder modes 1 and 2
-  PrjFileInfo Prj;                           // the companion projection record
-  int ShowSwapCheck = 1;                     // the file dialog shows its swap check
-  int LogOn = 1;                             // copy of the engine's logging flag
-  CPlainString LogFile;                      // copy of the engine's log file name: the program log
-  int OutputFormat = 0;                      // FileFormatCode of the outputs
-  CPlainString ExplicitOutputName;           // output file name for a single input
-  CPlainString ChosenFolder;                 // output folder chosen in a folder dialog
-  std::vector<std::filesystem::path> Files;  // the chosen inputs, in row order
-  CPlainString SuffixText;                   // copy of the application's suffix
-  CPlainString KeyboardTexts[7];             // last texts of the keyboard-input dialog
-  int SuffixMode = 0;
-  int FolderMode = 0;
-  int InputFormat = -1;  // FileFormatCode of the chosen inputs
-  int FileCount = 0;
-  int InputMode = 0;    // 0 files, 1 keyboard
-  int SettingsSet = 0;  // the options dialog was accepted in this view
-  double DxfTextValue = 0;
-  int DxfTextFlag = 0;       // the input filter is the DXF one
+  // ---- the chosen inputs and where their outputs go ----
+
+  // The file-name options; the suffix is that of the suffix mode
+  // (SuffixOfMode).
+  const FileNameOptions& NameOptions() const { return naming_; }
+  void SetNameOptions(const FileNameOptions& options);
+  // The file-name dialog was accepted: its options, and the folders follow
+  // the folder mode with the first chosen input (FollowFolderMode).
+  void AcceptNameOptions(const FileNameOptions& options);
+  const OutputFolders& Folders() const { return folders_; }
+  // A choice of inputs first asks for the output folder (AsksOutputFolder).
+  bool AsksOutputFolder() const;
+  // The folder the user chose for the outputs.
+  void TakeChosenFolder(const std::filesystem::path& folder);
+  // The chosen inputs, each with its output: the page's rows, which the
+  // page shows and edits, and the batch command's inputs.
+  FileList& Rows() { return rows_; }
+  const FileList& Rows() const { return rows_; }
+  // How the outputs of added rows are named: the application's file-name
+  // options (the view's without an application) and the output folder.
+  OutputNaming RowNaming() const;
+  // Inputs chosen in the file dialog, its filter's format code and swap
+  // check. Refused, false and nothing taken, when they lie in the chosen
+  // folder of folder modes 1 and 2 (TakeInputsFolder). Otherwise they join
+  // the rows, named by RowNaming, and are the choice's count; the input
+  // code, the outputs' code for it and the DXF flag follow.
+  bool ChooseInputs(const std::vector<std::filesystem::path>& inputs, int inputFormat, int swap);
+  const InputChoice& Choice() const { return choice_; }
+  void SetChoice(const InputChoice& choice) { choice_ = choice; }
+  // The page's rows are gone: no input code, and the next choice asks for
+  // the output folder again.
+  void ForgetInputs();
+  // What the file dialog left: whether its filter is the DXF one and the
+  // DXF text value.
+  void SetDxfText(int flag, double value);
+  int DxfTextFlag() const { return dxfTextFlag_; }
+  double DxfTextValue() const { return dxfTextValue_; }
+  // The program log follows the engine's logging.
+  void FollowEngineLog();
+
+  // The options dialog was accepted in this view.
+  bool SettingsChosen() const { return settingsChosen_; }
+  void MarkSettingsChosen() { settingsChosen_ = true; }
+  // 0 files, 1 keyboard.
+  int InputMode() const { return inputMode_; }
+  void SetInputMode(int mode) { inputMode_ = mode; }
+  // The last texts of the keyboard-input dialog: the input X, Y and H, the
+  // output X, Y and H and the map sheet.
+  using KeyboardTexts = std::array<CPlainString, 7>;
+  const KeyboardTexts& LastKeyboardTexts() const { return keyboardTexts_; }
+  void KeepKeyboardTexts(const KeyboardTexts& texts) { keyboardTexts_ = texts; }
+
+  // Writes the projection file of the working target (WKT flavour 1) into
+  // `folder`, named by its system, and reads it back into the projection
+  // record: the developer's check of both directions. Nothing without a
+  // folder or a name.
+  void WriteTargetProjection(const CPlainString& folder);
+
+  PrjFileInfo Prj;           // the companion projection record
+  int LogOn = 1;             // copy of the engine's logging flag
+  CPlainString LogFile;      // copy of the engine's log file name: the program log
   int FoundZone = NO_VALUE;  // target zone the last point transform used
   CPlainString LogText;      // handed to the runs' point records
 
  private:
   WorkingSettings settings_;
+  FileNameOptions naming_;
+  FileList rows_;
+  InputChoice choice_;
+  int dxfTextFlag_ = 0;  // the input filter is the DXF one
+  double dxfTextValue_ = 0;
+  OutputFolders folders_;
+  bool settingsChosen_ = false;
+  int inputMode_ = 0;
+  KeyboardTexts keyboardTexts_;
   COrbiqAppState* app_;
   DialogService* dialogs_ = nullptr;
   std::vector<std::shared_ptr<const FileDriver>> drivers_;

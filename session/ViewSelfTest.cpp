@@ -2,6 +2,7 @@
 // run through the program's point callback.
 #include "engine/Transform.h"
 #include "engine/Types.h"
+#include "prj/PrjFileInfo.h"
 #include "session/SelfTest.h"
 #include "session/ViewCore.h"
 
@@ -55,4 +56,23 @@ bool COrbiqViewCore::RunSelfTest() {
   const bool done = RunSelfTestFile(casePath, resultPath, TransformCase, &params);
   params.Release();
   return done;
+}
+
+void COrbiqViewCore::WriteTargetProjection(const CPlainString& folder) {
+  PrjFileInfoReset(&Prj);
+  Prj.wktFlavour = 1;
+  const WorkingSide& target = settings_.target;
+  PrjFileInfoSetSystem(&Prj, target.system, target.type, target.zoneWidth, target.heightSystem, target.zone,
+                       settings_.source.angleFormat);
+  // The system's name is the file's name.
+  CPlainString name = GetPrjCsName(&Prj);
+  if (name.IsEmpty() || folder.IsEmpty()) return;
+  name.Replace("/", "_");
+  name.Replace("\\", "_");
+  CPlainString path = folder;
+  if (path.View().back() != '/') path.AppendChar('/');
+  path.Append(name);
+  path.Append(".prj");
+  WriteCompanionPrj(&Prj, path);
+  LoadCompanionPrj(&Prj, path, true, folder);
 }

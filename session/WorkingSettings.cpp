@@ -3,62 +3,41 @@
 #include "engine/Vocabulary.h"
 #include "session/TransformSettings.h"
 
+namespace {
+
+void SideToDialog(const WorkingSide& working, DialogSide& dialog) {
+  static_cast<Location&>(dialog) = working;
+  dialog.ellipsoid = EllipsoidCodeFromName(working.ellipsoid);
+  dialog.hemisphere = working.hemisphere;
+  dialog.offsetX = working.offsetX;
+  dialog.offsetY = working.offsetY;
+  dialog.angleFormat = working.angleFormat;
+  dialog.extraNames = working.extraNames;
+}
+
+void SideFromDialog(const DialogSide& dialog, int language, WorkingSide& working) {
+  static_cast<Location&>(working) = dialog;
+  working.additional = dialog.system >= 1000 ? 1 : 0;
+  working.ellipsoid = EllipsoidName(dialog.ellipsoid, language);
+  working.hemisphere = dialog.hemisphere;
+  working.offsetX = dialog.offsetX;
+  working.offsetY = dialog.offsetY;
+  working.angleFormat = dialog.angleFormat;
+  working.extraNames = dialog.extraNames;
+}
+
+}  // namespace
+
 void WorkingToDialog(const WorkingSettings& working, TransformSettings& dialog) {
-  const WorkingSide& src = working.source;
-  const WorkingSide& dst = working.target;
   dialog.GeoidModelFile = working.geoidModelFile;
-  dialog.SourceSystem = src.system;
-  dialog.TargetSystem = dst.system;
-  dialog.SourceEllipsoid = EllipsoidCodeFromName(src.ellipsoid);
-  dialog.TargetEllipsoid = EllipsoidCodeFromName(dst.ellipsoid);
-  dialog.SourceZone = src.zone;
-  dialog.TargetZone = dst.zone;
-  dialog.SourceZoneWidth = src.zoneWidth;
-  dialog.TargetZoneWidth = dst.zoneWidth;
-  dialog.SourceCoordType = src.type;
-  dialog.TargetCoordType = dst.type;
-  dialog.SourceHeightSystem = src.heightSystem;
-  dialog.TargetHeightSystem = dst.heightSystem;
-  dialog.SourceExtraNames = src.extraNames;
-  dialog.TargetExtraNames = dst.extraNames;
-  dialog.SourceOffsetX = src.offsetX;
-  dialog.SourceOffsetY = src.offsetY;
-  dialog.TargetOffsetX = dst.offsetX;
-  dialog.TargetOffsetY = dst.offsetY;
   dialog.Decimals = working.decimals;
-  dialog.SourceAngleFormat = src.angleFormat;
-  dialog.TargetAngleFormat = dst.angleFormat;
-  dialog.SourceHemisphere = src.hemisphere;
-  dialog.TargetHemisphere = dst.hemisphere;
+  SideToDialog(working.source, dialog.source);
+  SideToDialog(working.target, dialog.target);
 }
 
 void WorkingFromDialog(const TransformSettings& dialog, int language, WorkingSettings& working) {
-  WorkingSide& src = working.source;
-  WorkingSide& dst = working.target;
   working.geoidModelFile = dialog.GeoidModelFile;
-  src.offsetX = dialog.SourceOffsetX;
-  src.offsetY = dialog.SourceOffsetY;
-  dst.offsetX = dialog.TargetOffsetX;
-  dst.offsetY = dialog.TargetOffsetY;
-  src.system = dialog.SourceSystem;
-  dst.system = dialog.TargetSystem;
-  src.additional = dialog.SourceSystem >= 1000 ? 1 : 0;
-  dst.additional = dialog.TargetSystem >= 1000 ? 1 : 0;
-  src.heightSystem = dialog.SourceHeightSystem;
-  dst.heightSystem = dialog.TargetHeightSystem;
-  src.hemisphere = dialog.SourceHemisphere;
-  dst.hemisphere = dialog.TargetHemisphere;
-  src.ellipsoid = EllipsoidName(dialog.SourceEllipsoid, language);
-  dst.ellipsoid = EllipsoidName(dialog.TargetEllipsoid, language);
-  src.zone = dialog.SourceZone;
-  dst.zone = dialog.TargetZone;
-  src.zoneWidth = dialog.SourceZoneWidth;
-  dst.zoneWidth = dialog.TargetZoneWidth;
-  src.type = dialog.SourceCoordType;
-  dst.type = dialog.TargetCoordType;
   working.decimals = dialog.Decimals;
-  src.angleFormat = dialog.SourceAngleFormat;
-  dst.angleFormat = dialog.TargetAngleFormat;
-  src.extraNames = dialog.SourceExtraNames;
-  dst.extraNames = dialog.TargetExtraNames;
+  SideFromDialog(dialog.source, language, working.source);
+  SideFromDialog(dialog.target, language, working.target);
 }

@@ -27,18 +27,18 @@ namespace kxtest {
 // Geographic degrees on ETRS89 into UTM zone 35 of `target`, heights on the
 // ellipsoid, four decimals.
 inline void EtrsDegreesToUtm35(TransformSettings& s, int target) {
-  s.SourceSystem = CS_ETRS89;
-  s.SourceCoordType = CT_BL;
-  s.SourceZoneWidth = ZW_6DEGREE;
-  s.SourceZone = NO_VALUE;
-  s.SourceHeightSystem = HS_WGS;
-  s.SourceAngleFormat = AF_DDD;
-  s.TargetSystem = target;
-  s.TargetCoordType = CT_UTM;
-  s.TargetZoneWidth = ZW_6DEGREE;
-  s.TargetZone = 35;
-  s.TargetHeightSystem = HS_WGS;
-  s.TargetAngleFormat = AF_METRES;
+  s.source.system = CS_ETRS89;
+  s.source.type = CT_BL;
+  s.source.zoneWidth = ZW_6DEGREE;
+  s.source.zone = NO_VALUE;
+  s.source.heightSystem = HS_WGS;
+  s.source.angleFormat = AF_DDD;
+  s.target.system = target;
+  s.target.type = CT_UTM;
+  s.target.zoneWidth = ZW_6DEGREE;
+  s.target.zone = 35;
+  s.target.heightSystem = HS_WGS;
+  s.target.angleFormat = AF_METRES;
   s.Decimals = 4;
 }
 

@@ -158,8 +158,8 @@ TEST(OptionsDialog, EnterDoesNothingEscapeAndCancelLeaveTheBlock) {
   };
   const bool accepted = RunOptionsDialog(block, &dialogs);
   EXPECT_FALSE(accepted);
-  EXPECT_EQ(block.TargetSystem, before.TargetSystem);
-  EXPECT_EQ(block.TargetCoordType, before.TargetCoordType);
+  EXPECT_EQ(block.target.system, before.target.system);
+  EXPECT_EQ(block.target.type, before.target.type);
   EXPECT_EQ(block.Decimals, before.Decimals);
 
   // OK after the same changes writes them.
@@ -172,9 +172,9 @@ TEST(OptionsDialog, EnterDoesNothingEscapeAndCancelLeaveTheBlock) {
     return d.result();
   };
   EXPECT_TRUE(RunOptionsDialog(block, &dialogs));
-  EXPECT_EQ(block.TargetSystem, CS_1950);
-  EXPECT_EQ(block.TargetCoordType, CT_BL);
-  EXPECT_EQ(block.TargetZone, NO_VALUE);
+  EXPECT_EQ(block.target.system, CS_1950);
+  EXPECT_EQ(block.target.type, CT_BL);
+  EXPECT_EQ(block.target.zone, NO_VALUE);
   EXPECT_EQ(block.Decimals, 9);
 }
 
@@ -242,8 +242,8 @@ TEST(OptionsDialog, TypingAZoneAndLeavingTheFieldAppliesIt) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   TransformSettings out = block;
   dialog.Store(out);
-  EXPECT_EQ(out.SourceZone, 36);
-  EXPECT_EQ(out.TargetZone, 7);
+  EXPECT_EQ(out.source.zone, 36);
+  EXPECT_EQ(out.target.zone, 7);
   ASSERT_EQ(out.UtmZones.size(), 3u);
   EXPECT_EQ(S(out.UtmZones[2]), "36");
 }
@@ -289,8 +289,8 @@ TEST(OptionsDialog, RefusedChoicesGoThroughThePromptsAndKeepTheDialogOpen) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     TransformSettings out = block;
     dialog.Store(out);
-    EXPECT_EQ(out.SourceOffsetX, 12.5);
-    EXPECT_EQ(out.SourceZone, 34);
+    EXPECT_EQ(out.source.offsetX, 12.5);
+    EXPECT_EQ(out.source.zone, 34);
   }
 }
 
@@ -322,8 +322,8 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
 
   // Equal heights: the geoid controls are disabled.
   COptions same;
-  block.TargetSystem = CS_ETRS89;
-  block.TargetCoordType = CT_BL;
+  block.target.system = CS_ETRS89;
+  block.target.type = CT_BL;
   Open(same, block);
   EXPECT_FALSE(same.GeoidButton()->isEnabled());
   EXPECT_FALSE(same.GeoidPathEdit()->isEnabled());
@@ -367,10 +367,10 @@ TEST(OptionsDialog, LabelsFitInBothLanguagesAndScreenshotsAreSaved) {
       block.English = english;
       block.SystemsMask = mask;
       block.Title = english ? "Options" : u8"Настройки"_cp;
-      block.SourceSystem = CS_1950;  // base meridians: the longest zone label
-      block.SourceCoordType = CT_XY;
-      block.SourceZoneWidth = ZW_6DEGREE;
-      block.SourceZone = 27;
+      block.source.system = CS_1950;  // base meridians: the longest zone label
+      block.source.type = CT_XY;
+      block.source.zoneWidth = ZW_6DEGREE;
+      block.source.zone = 27;
       COptions dialog;
       Open(dialog, block);
       const QStringList cut = kxtest::CutLabels(&dialog);

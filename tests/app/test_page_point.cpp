@@ -89,11 +89,11 @@ void EtrsToUtm35(TransformSettings& s) { kxtest::EtrsDegreesToUtm35(s, CS_BGS200
 
 void EtrsTo1970(TransformSettings& s) {
   EtrsToUtm35(s);
-  s.TargetSystem = CS_1970;
-  s.TargetCoordType = CT_XY;
-  s.TargetZoneWidth = ZW_3DEGREE;
-  s.TargetZone = NO_VALUE;
-  s.TargetHeightSystem = HS_WGS;
+  s.target.system = CS_1970;
+  s.target.type = CT_XY;
+  s.target.zoneWidth = ZW_3DEGREE;
+  s.target.zone = NO_VALUE;
+  s.target.heightSystem = HS_WGS;
 }
 
 class PointPageTest : public kxtest::PageFixture {
@@ -196,7 +196,7 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   // A point outside the country (the BGS2005 source is held to its box).
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   Type("52.0", "13.4", "0");
   Page()->OnTransformPoint();
@@ -261,7 +261,7 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
   // Degree texts in their own marks are one value each.
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceAngleFormat = AF_DMS_SYMBOLS;
+    s.source.angleFormat = AF_DMS_SYMBOLS;
   });
   Type("42°42'00\"", "23 18 00", "600");
   Page()->OnTransformPoint();
@@ -317,8 +317,8 @@ TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
   EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.TargetCoordType = CT_CAD;
-    s.TargetZone = NO_VALUE;
+    s.target.type = CT_CAD;
+    s.target.zone = NO_VALUE;
   });
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "");
   EXPECT_EQ(Sheet(0), "");
@@ -332,7 +332,7 @@ TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {
   Open();
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.TargetHeightSystem = HS_BALTIC;
+    s.target.heightSystem = HS_BALTIC;
   });
   for (int english : {1, 0}) {
     app.engbul = english;
@@ -425,7 +425,7 @@ TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
   for (int i = 0; i < 12; ++i) bad += "52.0 13.4\n";
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   clipboard->setText(QString::fromStdString(bad));
   Page()->OnClipboardTransform();
@@ -494,15 +494,15 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   kbd.InputEdit(0)->setText("52");
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
-    s.SourceSystem = CS_BGS2005;
+    s.source.system = CS_BGS2005;
   });
   kbd.TransformButton()->click();
   EXPECT_EQ(kbd.OutputEdit(0)->text(), "Error");
 
   kbd.OkButton()->click();
   EXPECT_FALSE(kbd.Exists());
-  EXPECT_EQ(U(view->Core().KeyboardTexts[0]), "52");
-  EXPECT_EQ(U(view->Core().KeyboardTexts[3]), "Error");
+  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[0]), "52");
+  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[3]), "Error");
   // Reopened, it shows the kept texts.
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(dialogs.kbdShown, 2);
@@ -514,7 +514,7 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
 // The batch command could write into its inputs or at the root of the file system.
 TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   Open();
-  view->Core().InputMode = 0;
+  view->Core().SetInputMode(0);
   AcceptSettings(EtrsToUtm35);
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(prompts.messages.back(), "Choose files to transform.");
@@ -523,16 +523,13 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
   kxtest::WriteBytes(a, "P1 42.7 23.3 600\r\n");
   kxtest::WriteBytes(b, "P2 41.4 22.6 0\r\n");
   COrbiqViewCore& core = view->Core();
-  core.Files = {a, b};
-  core.FileCount = 2;
-  core.InputFormat = FF_ASCII;
-  core.OutputFormat = FF_ASCII;
-  core.SuffixText = "_tr";
+  core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}, {FF_ASCII, FF_ASCII, b, {}, 0, 0, 0}});
+  core.SetChoice({.inputFormat = FF_ASCII, .outputFormat = FF_ASCII, .count = 2, .explicitOutputName = ""});
 
   // Folder mode 1: the chosen folder with the suffix.
   kxtest::TempDir out;
-  core.FolderMode = 1;
-  core.ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  core.SetNameOptions({1, 0, "_tr"});
+  core.TakeChosenFolder(out.path());
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(PromptText(), "Transformation complete");
   EXPECT_TRUE(fs::exists(out.path() / "a_tr.txt"));
@@ -540,23 +537,23 @@ TEST_F(PointPageTest, BatchTransformCommandOutputsAndRefusals) {
 
   // Folder mode 2 into the inputs' folder: refused, the inputs untouched.
   const std::string inputA = kxtest::ReadBytes(a);
-  core.FolderMode = 2;
-  core.ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  core.SetNameOptions({2, 0, "_tr"});
+  core.TakeChosenFolder(dir.path());
   prompts.messages.clear();
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(kxtest::ReadBytes(a), inputA);
   EXPECT_EQ(prompts.messages.size(), 2u);
   EXPECT_NE(PromptText(), "Transformation complete");
   // Mode 2 without a chosen folder: refused with a message.
-  core.ChosenFolder = "";
+  core.TakeChosenFolder({});
   prompts.messages.clear();
   view->OnCommand(ID_VIEW_TRANSFORM);
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Choose a folder for the transformed files.");
 
   // One file whose output exists: the question; No ends the command.
-  core.FileCount = 1;
-  core.Files = {a};
+  core.SetChoice({.inputFormat = FF_ASCII, .outputFormat = FF_ASCII, .count = 1, .explicitOutputName = ""});
+  core.Rows() = FileList({{FF_ASCII, FF_ASCII, a, {}, 0, 0, 0}});
   kxtest::WriteBytes(dir / "a_tr.txt", "old");
   view->OnCommand(ID_VIEW_TRANSFORM);
   ASSERT_EQ(prompts.questions.size(), 1u);
@@ -570,7 +567,7 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   FakeDialogs dialogs;
   dialogs.Install(prompts);
   Open();
-  view->Core().Files = {dir / "a.txt"};
+  view->Core().Rows() = FileList({{FF_ASCII, FF_ASCII, dir / "a.txt", {}, 0, 0, 0}});
   dialogs.answer = [](CFilenameOptions& dlg) {
     dlg.m_folderMode = 0;
     dlg.m_suffixMode = 1;
@@ -581,8 +578,8 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   EXPECT_EQ(dialogs.shownFolderMode, 0);
   EXPECT_EQ(U(app.str_suffix), "_new");
   EXPECT_EQ(app.suffix, 1);
-  EXPECT_EQ(U(view->Core().ChosenFolder), dir.path().string());
-  EXPECT_EQ(view->Core().OutputFolder, view->Core().ChosenFolder);
+  EXPECT_EQ(view->Core().Folders().chosen.string(), dir.path().string());
+  EXPECT_EQ(view->Core().Folders().output, view->Core().Folders().chosen);
   EXPECT_EQ(view->Core().LogOn, 0);  // an empty log name: no log
   // Suffix mode 0 puts the default suffix back.
   dialogs.answer = [](CFilenameOptions& dlg) { dlg.m_suffixMode = 0; };

@@ -180,9 +180,9 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   EXPECT_EQ(Cell(0, 1), (dir / "a_tr.txt").string());
   EXPECT_EQ(Cell(1, 1), (dir / "b_tr.txt").string());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
-  EXPECT_EQ(view->Core().OutputFormat, FF_ASCII);
-  EXPECT_EQ(view->Core().Files.size(), 2u);
-  EXPECT_EQ(S(view->Core().OutputFolder), dir.path().string());
+  EXPECT_EQ(view->Core().Choice().outputFormat, FF_ASCII);
+  EXPECT_EQ(view->Core().Rows().Size(), 2u);
+  EXPECT_EQ(view->Core().Folders().output.string(), dir.path().string());
   EXPECT_TRUE(Page()->FileFormatButton()->isEnabled());
   EXPECT_TRUE(Page()->NomenclatureCheck()->isEnabled());
   EXPECT_FALSE(Page()->TransformButton()->isEnabled());  // no settings yet
@@ -192,8 +192,8 @@ TEST_F(PageTest, BrowseAddsRowsWithTheirOutputNames) {
   Browse({d}, 5);
   ASSERT_EQ(Grid()->GetItemCount(), 1);
   EXPECT_EQ(Page()->InputFormat(), FF_DXF);
-  EXPECT_EQ(view->Core().DxfTextFlag, 1);
-  EXPECT_EQ(view->Core().Files.size(), 1u);
+  EXPECT_EQ(view->Core().DxfTextFlag(), 1);
+  EXPECT_EQ(view->Core().Rows().Size(), 1u);
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
   EXPECT_FALSE(Page()->NomenclatureCheck()->isEnabled());
 
@@ -217,11 +217,11 @@ TEST_F(PageTest, TheGridShowsTheRowsOfItsList) {
     SCOPED_TRACE(step);
     const FileList& rows = Page()->Rows();
     ASSERT_EQ(static_cast<std::size_t>(Grid()->GetItemCount()), rows.Size());
-    ASSERT_EQ(view->Core().Files.size(), rows.Size());
+    // The view's chosen files are the page's rows: one list.
+    ASSERT_EQ(&view->Core().Rows(), &rows);
     for (std::size_t r = 0; r < rows.Size(); ++r) {
       EXPECT_EQ(Cell(static_cast<int>(r), 0), rows[r].InputPath.string());
       EXPECT_EQ(Cell(static_cast<int>(r), 1), rows[r].OutputPath.string());
-      EXPECT_EQ(view->Core().Files[r], rows[r].InputPath);
     }
   };
   Browse({a, b, c}, 1);
@@ -249,7 +249,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   prompts.chooseOutputFolder = [](QWidget*, QString&, int) { return false; };
   Browse({a}, 1);
   EXPECT_EQ(Grid()->GetItemCount(), 0);
-  EXPECT_TRUE(view->Core().Files.empty());
+  EXPECT_TRUE(view->Core().Rows().Empty());
 
   // The inputs' own folder as the output folder: refused, nothing stays.
   prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
@@ -258,10 +258,10 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   };
   Browse({a, b}, 1);
   EXPECT_EQ(Grid()->GetItemCount(), 0);
-  EXPECT_TRUE(view->Core().Files.empty());
+  EXPECT_TRUE(view->Core().Rows().Empty());
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "Please set different directory");
-  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+  EXPECT_TRUE(view->Core().Folders().output.empty());
 
   // Another folder: only the new choice is listed, with the suffix.
   prompts.chooseOutputFolder = [&](QWidget*, QString& folder, int) {
@@ -270,7 +270,7 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   };
   Browse({b}, 1);
   ASSERT_EQ(Grid()->GetItemCount(), 1);
-  ASSERT_EQ(view->Core().Files.size(), 1u);
+  ASSERT_EQ(view->Core().Rows().Size(), 1u);
   EXPECT_EQ(Cell(0, 0), b.string());
   EXPECT_EQ(Cell(0, 1), (dir / "out/b_tr.txt").string());
 }
@@ -331,18 +331,18 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
   Page()->RemoveButton()->click();
   ASSERT_EQ(Grid()->GetItemCount(), 2);
   EXPECT_EQ(Cell(1, 0), c.string());
-  ASSERT_EQ(view->Core().Files.size(), 2u);
-  EXPECT_EQ(view->Core().Files[1].string(), c.string());
+  ASSERT_EQ(view->Core().Rows().Size(), 2u);
+  EXPECT_EQ(view->Core().Rows()[1].InputPath.string(), c.string());
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_EQ(Page()->InputFormat(), FF_ASCII);
 
   SelectRows({0, 1});
   Page()->OnRemove();
   EXPECT_EQ(Grid()->GetItemCount(), 0);
-  EXPECT_TRUE(view->Core().Files.empty());
+  EXPECT_TRUE(view->Core().Rows().Empty());
   EXPECT_EQ(Page()->InputFormat(), -1);
   EXPECT_EQ(app.DefinedFieldFormat.defined, 0);
-  EXPECT_TRUE(view->Core().OutputFolder.IsEmpty());
+  EXPECT_TRUE(view->Core().Folders().output.empty());
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
 }
 
@@ -359,21 +359,21 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
     return false;
   };
   Page()->SettingsButton()->click();
-  EXPECT_EQ(offered.SourceSystem, CS_BGS2005);
-  EXPECT_EQ(offered.TargetEllipsoid, EL_KRASSOWSKY);
+  EXPECT_EQ(offered.source.system, CS_BGS2005);
+  EXPECT_EQ(offered.target.ellipsoid, EL_KRASSOWSKY);
   EXPECT_EQ(S(offered.Title), "Kartovex - Options");
   EXPECT_EQ(app.SettingsChosen, 0);  // cancelled
 
   AcceptSettings([&](TransformSettings& s) {
     ChooseUtm35(s);
-    s.TargetSystem = 1002;
-    s.SourceOffsetX = 12.5;
+    s.target.system = 1002;
+    s.source.offsetX = 12.5;
     s.UtmZones = {CPlainString("35")};
     s.GeoidModelFile = CPlainString(gridFile.string());
   });
   COrbiqViewCore& core = view->Core();
   EXPECT_EQ(app.SettingsChosen, 1);
-  EXPECT_EQ(core.SettingsSet, 1);
+  EXPECT_TRUE(core.SettingsChosen());
   EXPECT_EQ(core.Settings().source.type, CT_BL);
   EXPECT_EQ(core.Settings().target.system, 1002);
   EXPECT_EQ(core.Settings().target.additional, 1);

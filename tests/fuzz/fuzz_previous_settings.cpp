@@ -38,16 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   COrbiqAppState app;
   COrbiqViewCore view(&app);
-  std::vector<FileRowRecord> rows;
-  const bool read = ReadPreviousSettings(CPlainString(in.c_str()), view, rows);
-  if (read && view.Files.size() != rows.size()) std::abort();
+  const bool read = ReadPreviousSettings(CPlainString(in.c_str()), view);
   if (read) {
-    std::vector<const FileRowRecord*> pointers;
-    for (const FileRowRecord& r : rows) pointers.push_back(&r);
-    if (!WritePreviousSettings(CPlainString(out.c_str()), view, pointers)) std::abort();
+    const std::vector<FileRowRecord>& rows = view.Rows().Rows();
+    if (!WritePreviousSettings(CPlainString(out.c_str()), view)) std::abort();
     COrbiqViewCore back(&app);
-    std::vector<FileRowRecord> again;
-    if (!ReadPreviousSettings(CPlainString(out.c_str()), back, again)) std::abort();
+    if (!ReadPreviousSettings(CPlainString(out.c_str()), back)) std::abort();
+    const std::vector<FileRowRecord>& again = back.Rows().Rows();
     if (back.Settings().source.system != view.Settings().source.system ||
         back.Settings().target.zone != view.Settings().target.zone)
       std::abort();

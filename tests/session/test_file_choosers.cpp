@@ -130,10 +130,11 @@ TEST(ChosenFolder, FolderFilePathOrCancel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const std::optional<CPlainString> folder = ResolveChosenFolder(CPlainString(std::string_view(c.path)));
+    const std::optional<std::filesystem::path> folder = ResolveChosenFolder(kx::PathFromText(c.path));
     ASSERT_EQ(folder.has_value(), c.ok);
     if (c.ok) {
-      EXPECT_EQ(std::string(folder->View()), c.folder);
+      // Both texts become paths the same way, separators and all.
+      EXPECT_EQ(*folder, kx::PathFromText(c.folder));
     }
   }
 }

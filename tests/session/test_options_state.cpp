@@ -194,7 +194,7 @@ TEST(OptionsState, OpeningMatchesTheLoadedSystemOrFallsBackToItsIdAsPosition) {
   for (const Case& c : cases) {
     TransformSettings block;
     block.SystemsMask = c.mask;
-    block.SourceSystem = c.source;
+    block.source.system = c.source;
     const OptionsDialogState st = Opened(block);
     EXPECT_EQ(st.Side[0].System.Sel, c.expectedSel) << "system " << c.source;
   }
@@ -212,10 +212,10 @@ TEST(OptionsState, OpeningMatchesTheLoadedSystemOrFallsBackToItsIdAsPosition) {
 
 TEST(OptionsState, ZoneListsPerSystemWidthAndZoneText) {
   TransformSettings block;
-  block.SourceSystem = CS_1950;
-  block.SourceCoordType = CT_XY;
-  block.SourceZoneWidth = ZW_6DEGREE;
-  block.SourceZone = 27;
+  block.source.system = CS_1950;
+  block.source.type = CT_XY;
+  block.source.zoneWidth = ZW_6DEGREE;
+  block.source.zone = 27;
   OptionsDialogState st = Opened(block);
   EXPECT_EQ(Items(st.Side[0].Zone), (std::vector<std::string>{"Auto", "21", "27"}));
   EXPECT_EQ(st.Side[0].Zone.Sel, 2);
@@ -229,14 +229,14 @@ TEST(OptionsState, ZoneListsPerSystemWidthAndZoneText) {
   EXPECT_EQ(S(st.Side[0].Zone.Text), "3");
   // An automatic zone loads as "Auto" in Bulgarian too.
   block.English = 0;
-  block.SourceZone = NO_VALUE;
+  block.source.zone = NO_VALUE;
   st = Opened(block);
   EXPECT_EQ(S(st.Side[0].Zone.SelectedText()), S(u8"Автоматично"_cp));
 }
 
 TEST(OptionsState, GeographicSidesLoseMetersAndGetThemBack) {
   TransformSettings block;
-  block.SourceAngleFormat = AF_METRES;
+  block.source.angleFormat = AF_METRES;
   OptionsDialogState st = Opened(block);
   EXPECT_EQ(st.Side[0].Angle.Sel, 6);
   L::ClickCoordType(st, OS_SOURCE, 1);
@@ -247,7 +247,7 @@ TEST(OptionsState, GeographicSidesLoseMetersAndGetThemBack) {
   EXPECT_EQ(st.Side[0].Angle.Items.size(), 7u);
   EXPECT_EQ(S(st.Side[0].Angle.SelectedText()), "meters");
   // A geographic side loaded with "meters" opens at the first format.
-  block.SourceCoordType = CT_BL;
+  block.source.type = CT_BL;
   block.English = 0;
   st = Opened(block);
   EXPECT_EQ(st.Side[0].Angle.Items.size(), 6u);
@@ -341,7 +341,7 @@ TEST(OptionsState, ZonesAndMeridiansAreCheckedInBothLanguages) {
         SCOPED_TRACE(std::string(c.zone) + " for system " + std::to_string(c.system));
         TransformSettings block;
         block.English = english;
-        block.SourceHeightSystem = block.TargetHeightSystem = HS_BALTIC;
+        block.source.heightSystem = block.target.heightSystem = HS_BALTIC;
         block.DeriveHeightSystem = 0;
         OptionsDialogState st = Opened(block);
         L::SelectSystem(st, side, IndexOfSystem(st.Side[side], c.system));
@@ -393,8 +393,8 @@ TEST(OptionsState, MissingChoicesAreNamedInsteadOfStoringMinusOne) {
     block.English = c.english;
     block.SystemsMask = c.mask;
     block.DeriveHeightSystem = 0;
-    (c.side == OS_SOURCE ? block.SourceSystem : block.TargetSystem) = c.system;
-    (c.side == OS_SOURCE ? block.SourceHeightSystem : block.TargetHeightSystem) = c.height;
+    (c.side == OS_SOURCE ? block.source.system : block.target.system) = c.system;
+    (c.side == OS_SOURCE ? block.source.heightSystem : block.target.heightSystem) = c.height;
     OptionsDialogState st = Opened(block);
     EXPECT_EQ(AcceptMessage(st), c.message);
   }
@@ -448,7 +448,7 @@ TEST(OptionsState, DecimalsAndOffsetsAreCheckedOnOk) {
       TransformSettings block;
       block.English = english;
       block.SystemsMask = c.mask;
-      block.TargetOffsetY = 7.125;
+      block.target.offsetY = 7.125;
       OptionsDialogState st = Opened(block);
       EXPECT_EQ(S(st.Side[1].OffsetText[1]), "7.125");
       L::SetDecimalsText(st, c.decimals);
@@ -458,7 +458,7 @@ TEST(OptionsState, DecimalsAndOffsetsAreCheckedOnOk) {
         ASSERT_EQ(message, "");
         TransformSettings out;
         L::Store(st, out);
-        EXPECT_DOUBLE_EQ(out.TargetOffsetY, c.value);
+        EXPECT_DOUBLE_EQ(out.target.offsetY, c.value);
         EXPECT_EQ(out.Decimals, std::stoi(c.decimals));
         continue;
       }
@@ -480,31 +480,31 @@ void ExpectSameBlock(const TransformSettings& a, const TransformSettings& b) {
   };
   EXPECT_EQ(a.SystemsMask, b.SystemsMask);
   EXPECT_EQ(a.English, b.English);
-  EXPECT_EQ(list(a.SourceExtraNames), list(b.SourceExtraNames));
-  EXPECT_EQ(list(a.TargetExtraNames), list(b.TargetExtraNames));
+  EXPECT_EQ(list(a.source.extraNames), list(b.source.extraNames));
+  EXPECT_EQ(list(a.target.extraNames), list(b.target.extraNames));
   EXPECT_EQ(list(a.UtmZones), list(b.UtmZones));
   EXPECT_EQ(list(a.Meridians3), list(b.Meridians3));
   EXPECT_EQ(list(a.Meridians6), list(b.Meridians6));
-  EXPECT_EQ(a.SourceSystem, b.SourceSystem);
-  EXPECT_EQ(a.TargetSystem, b.TargetSystem);
-  EXPECT_EQ(a.SourceEllipsoid, b.SourceEllipsoid);
-  EXPECT_EQ(a.TargetEllipsoid, b.TargetEllipsoid);
-  EXPECT_EQ(a.SourceCoordType, b.SourceCoordType);
-  EXPECT_EQ(a.TargetCoordType, b.TargetCoordType);
-  EXPECT_EQ(a.SourceZoneWidth, b.SourceZoneWidth);
-  EXPECT_EQ(a.TargetZoneWidth, b.TargetZoneWidth);
-  EXPECT_EQ(a.SourceHeightSystem, b.SourceHeightSystem);
-  EXPECT_EQ(a.TargetHeightSystem, b.TargetHeightSystem);
-  EXPECT_EQ(a.SourceHemisphere, b.SourceHemisphere);
-  EXPECT_EQ(a.TargetHemisphere, b.TargetHemisphere);
-  EXPECT_EQ(a.SourceZone, b.SourceZone);
-  EXPECT_EQ(a.TargetZone, b.TargetZone);
-  EXPECT_EQ(a.SourceOffsetX, b.SourceOffsetX);
-  EXPECT_EQ(a.SourceOffsetY, b.SourceOffsetY);
-  EXPECT_EQ(a.TargetOffsetX, b.TargetOffsetX);
-  EXPECT_EQ(a.TargetOffsetY, b.TargetOffsetY);
-  EXPECT_EQ(a.SourceAngleFormat, b.SourceAngleFormat);
-  EXPECT_EQ(a.TargetAngleFormat, b.TargetAngleFormat);
+  EXPECT_EQ(a.source.system, b.source.system);
+  EXPECT_EQ(a.target.system, b.target.system);
+  EXPECT_EQ(a.source.ellipsoid, b.source.ellipsoid);
+  EXPECT_EQ(a.target.ellipsoid, b.target.ellipsoid);
+  EXPECT_EQ(a.source.type, b.source.type);
+  EXPECT_EQ(a.target.type, b.target.type);
+  EXPECT_EQ(a.source.zoneWidth, b.source.zoneWidth);
+  EXPECT_EQ(a.target.zoneWidth, b.target.zoneWidth);
+  EXPECT_EQ(a.source.heightSystem, b.source.heightSystem);
+  EXPECT_EQ(a.target.heightSystem, b.target.heightSystem);
+  EXPECT_EQ(a.source.hemisphere, b.source.hemisphere);
+  EXPECT_EQ(a.target.hemisphere, b.target.hemisphere);
+  EXPECT_EQ(a.source.zone, b.source.zone);
+  EXPECT_EQ(a.target.zone, b.target.zone);
+  EXPECT_EQ(a.source.offsetX, b.source.offsetX);
+  EXPECT_EQ(a.source.offsetY, b.source.offsetY);
+  EXPECT_EQ(a.target.offsetX, b.target.offsetX);
+  EXPECT_EQ(a.target.offsetY, b.target.offsetY);
+  EXPECT_EQ(a.source.angleFormat, b.source.angleFormat);
+  EXPECT_EQ(a.target.angleFormat, b.target.angleFormat);
   EXPECT_EQ(S(a.GeoidModelFile), S(b.GeoidModelFile));
   EXPECT_EQ(a.Decimals, b.Decimals);
   EXPECT_EQ(S(a.Title), S(b.Title));
@@ -516,37 +516,37 @@ TEST(OptionsState, LoadAndStoreLeaveEveryFieldAsItWas) {
   std::vector<TransformSettings> blocks(5);
   // The program's own block: compact, meters on both sides.
   blocks[0].SystemsMask = 0x80;
-  blocks[0].SourceAngleFormat = blocks[0].TargetAngleFormat = AF_METRES;
+  blocks[0].source.angleFormat = blocks[0].target.angleFormat = AF_METRES;
   // Geographic 1950 to plane 1942 with a six-degree meridian, in Bulgarian.
   TransformSettings& b1 = blocks[1];
   b1.English = 0;
-  b1.SourceSystem = CS_1950, b1.SourceEllipsoid = 2, b1.SourceCoordType = CT_BL, b1.SourceZoneWidth = ZW_UNKNOWN;
-  b1.SourceHeightSystem = HS_BALTIC, b1.SourceZone = NO_VALUE, b1.SourceAngleFormat = AF_DDD;
-  b1.TargetSystem = CS_1942, b1.TargetEllipsoid = 2, b1.TargetCoordType = CT_XY, b1.TargetZoneWidth = ZW_6DEGREE;
-  b1.TargetZone = 27, b1.TargetAngleFormat = AF_METRES;
-  b1.SourceOffsetX = 0.1, b1.SourceOffsetY = 1.0 / 3.0, b1.TargetOffsetX = -1234567.891, b1.TargetOffsetY = 1e-7;
+  b1.source.system = CS_1950, b1.source.ellipsoid = 2, b1.source.type = CT_BL, b1.source.zoneWidth = ZW_UNKNOWN;
+  b1.source.heightSystem = HS_BALTIC, b1.source.zone = NO_VALUE, b1.source.angleFormat = AF_DDD;
+  b1.target.system = CS_1942, b1.target.ellipsoid = 2, b1.target.type = CT_XY, b1.target.zoneWidth = ZW_6DEGREE;
+  b1.target.zone = 27, b1.target.angleFormat = AF_METRES;
+  b1.source.offsetX = 0.1, b1.source.offsetY = 1.0 / 3.0, b1.target.offsetX = -1234567.891, b1.target.offsetY = 1e-7;
   b1.GeoidModelFile = "/data/geoid/bg.grd";
   b1.Decimals = 8;
   b1.Title = "Settings";
   // Geocentric BGS2005 to cadastral BGS2005, heights chosen by hand.
   TransformSettings& b2 = blocks[2];
-  b2.SourceSystem = CS_BGS2005, b2.SourceCoordType = CT_XYZ, b2.SourceZoneWidth = ZW_UNKNOWN, b2.SourceZone = NO_VALUE;
-  b2.SourceAngleFormat = AF_METRES, b2.SourceHeightSystem = HS_WGS;
-  b2.TargetSystem = CS_BGS2005, b2.TargetEllipsoid = 4, b2.TargetCoordType = CT_CAD, b2.TargetZoneWidth = ZW_UNKNOWN;
-  b2.TargetZone = NO_VALUE, b2.TargetAngleFormat = AF_METRES, b2.TargetHeightSystem = HS_EVRF2007;
+  b2.source.system = CS_BGS2005, b2.source.type = CT_XYZ, b2.source.zoneWidth = ZW_UNKNOWN, b2.source.zone = NO_VALUE;
+  b2.source.angleFormat = AF_METRES, b2.source.heightSystem = HS_WGS;
+  b2.target.system = CS_BGS2005, b2.target.ellipsoid = 4, b2.target.type = CT_CAD, b2.target.zoneWidth = ZW_UNKNOWN;
+  b2.target.zone = NO_VALUE, b2.target.angleFormat = AF_METRES, b2.target.heightSystem = HS_EVRF2007;
   b2.DeriveHeightSystem = 0;
   b2.Decimals = 0;
   // Sofia to NHRAO under mask 0.
   TransformSettings& b3 = blocks[3];
-  b3.SourceSystem = CS_SOFIA, b3.SourceEllipsoid = 2, b3.SourceCoordType = CT_XY, b3.SourceZoneWidth = ZW_3DEGREE;
-  b3.SourceZone = 24, b3.SourceHeightSystem = HS_BALTIC, b3.SourceAngleFormat = AF_METRES;
-  b3.TargetSystem = CS_NHRAO, b3.TargetCoordType = CT_XY, b3.TargetZoneWidth = ZW_UNKNOWN, b3.TargetZone = NO_VALUE;
-  b3.TargetAngleFormat = AF_METRES, b3.Decimals = 100;
+  b3.source.system = CS_SOFIA, b3.source.ellipsoid = 2, b3.source.type = CT_XY, b3.source.zoneWidth = ZW_3DEGREE;
+  b3.source.zone = 24, b3.source.heightSystem = HS_BALTIC, b3.source.angleFormat = AF_METRES;
+  b3.target.system = CS_NHRAO, b3.target.type = CT_XY, b3.target.zoneWidth = ZW_UNKNOWN, b3.target.zone = NO_VALUE;
+  b3.target.angleFormat = AF_METRES, b3.Decimals = 100;
   // Geographic 1930 with packed degrees and remembered zones of its own.
   TransformSettings& b4 = blocks[4];
-  b4.SourceSystem = CS_1930, b4.SourceEllipsoid = 1, b4.SourceCoordType = CT_BL, b4.SourceZoneWidth = ZW_UNKNOWN;
-  b4.SourceZone = NO_VALUE, b4.SourceHeightSystem = HS_BALTIC, b4.SourceAngleFormat = AF_DDDMMSS;
-  b4.TargetAngleFormat = AF_METRES;
+  b4.source.system = CS_1930, b4.source.ellipsoid = 1, b4.source.type = CT_BL, b4.source.zoneWidth = ZW_UNKNOWN;
+  b4.source.zone = NO_VALUE, b4.source.heightSystem = HS_BALTIC, b4.source.angleFormat = AF_DDDMMSS;
+  b4.target.angleFormat = AF_METRES;
   b4.UtmZones = {CPlainString("35")};
   b4.Meridians3 = {CPlainString("21"), CPlainString("24"), CPlainString("27")};
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -568,11 +568,11 @@ TEST(OptionsState, AdditionalSystemsFollowTheOfferedOnesWithTheirRecordIds) {
   TransformSettings block;
   block.SystemsMask = 0x80;
   block.ExtraSystems = &records;
-  block.SourceExtraNames = {CPlainString("Local grid Varna"), CPlainString("Mine site"), CPlainString("No record")};
-  block.SourceSystem = 1002;
-  block.SourceCoordType = CT_XY;
-  block.SourceZoneWidth = ZW_3DEGREE;
-  block.SourceZone = 24;
+  block.source.extraNames = {CPlainString("Local grid Varna"), CPlainString("Mine site"), CPlainString("No record")};
+  block.source.system = 1002;
+  block.source.type = CT_XY;
+  block.source.zoneWidth = ZW_3DEGREE;
+  block.source.zone = 24;
   OptionsDialogState st = Opened(block);
   const OptionsSideState& s = st.Side[0];
   EXPECT_EQ(s.System.Data, (std::vector<int>{0, 1, 2, 6, 7, 8, 1001, 1002, NO_VALUE}));
@@ -587,11 +587,11 @@ TEST(OptionsState, AdditionalSystemsFollowTheOfferedOnesWithTheirRecordIds) {
   ASSERT_EQ(AcceptMessage(st), "");
   TransformSettings out = block;
   L::Store(st, out);
-  EXPECT_EQ(out.SourceSystem, 1002);
-  EXPECT_EQ(out.SourceCoordType, CT_XY);
-  EXPECT_EQ(out.SourceZone, NO_VALUE);
-  EXPECT_EQ(out.SourceZoneWidth, ZW_UNKNOWN);
-  EXPECT_EQ(out.SourceExtraNames.size(), 3u);
+  EXPECT_EQ(out.source.system, 1002);
+  EXPECT_EQ(out.source.type, CT_XY);
+  EXPECT_EQ(out.source.zone, NO_VALUE);
+  EXPECT_EQ(out.source.zoneWidth, ZW_UNKNOWN);
+  EXPECT_EQ(out.source.extraNames.size(), 3u);
 }
 
 TEST(OptionsState, GeoidPathLosesTrailingBlanksAndTheCompactShrinkIsThePixelArithmetic) {
@@ -626,21 +626,21 @@ TEST(WorkingSettingsDialog, EveryFieldGoesThereAndBack) {
 
   TransformSettings block;
   WorkingToDialog(w, block);
-  EXPECT_EQ(block.SourceSystem, CS_1950);
-  EXPECT_EQ(block.TargetSystem, 1004);
-  EXPECT_EQ(block.SourceCoordType, CT_BL);
-  EXPECT_EQ(block.TargetCoordType, CT_XYZ);
-  EXPECT_EQ(block.SourceZone, 24);
-  EXPECT_EQ(block.TargetZone, NO_VALUE);
-  EXPECT_EQ(block.SourceEllipsoid, EL_GRS80);
-  EXPECT_EQ(block.TargetEllipsoid, EL_KRASSOWSKY);
-  EXPECT_EQ(block.SourceHemisphere, HEMI_SOUTH);
-  EXPECT_EQ(block.TargetAngleFormat, AF_DMS_SYMBOLS);
-  EXPECT_DOUBLE_EQ(block.SourceOffsetY, -2.25);
-  EXPECT_DOUBLE_EQ(block.TargetOffsetX, 100);
+  EXPECT_EQ(block.source.system, CS_1950);
+  EXPECT_EQ(block.target.system, 1004);
+  EXPECT_EQ(block.source.type, CT_BL);
+  EXPECT_EQ(block.target.type, CT_XYZ);
+  EXPECT_EQ(block.source.zone, 24);
+  EXPECT_EQ(block.target.zone, NO_VALUE);
+  EXPECT_EQ(block.source.ellipsoid, EL_GRS80);
+  EXPECT_EQ(block.target.ellipsoid, EL_KRASSOWSKY);
+  EXPECT_EQ(block.source.hemisphere, HEMI_SOUTH);
+  EXPECT_EQ(block.target.angleFormat, AF_DMS_SYMBOLS);
+  EXPECT_DOUBLE_EQ(block.source.offsetY, -2.25);
+  EXPECT_DOUBLE_EQ(block.target.offsetX, 100);
   EXPECT_EQ(block.Decimals, 7);
   EXPECT_EQ(S(block.GeoidModelFile), "/grids/local.grd");
-  ASSERT_EQ(block.TargetExtraNames.size(), 2u);
+  ASSERT_EQ(block.target.extraNames.size(), 2u);
 
   // Back into a value with other contents: the swap checks are not the
   // dialog's and stay; a system of 1000 or above marks its side additional.

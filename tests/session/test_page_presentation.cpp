@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ TEST_F(ViewFixture, SettingsSummaryRowsInBothLanguages) {
     ws.target.ellipsoid = "Krasovsky 1942";
     view->SetSettings(ws);
   }
-  view->InputFormat = FF_ASCII;
+  view->SetChoice({.inputFormat = FF_ASCII, .outputFormat = 0, .count = 0, .explicitOutputName = ""});
 
   auto rows = SettingsGridRows(*view, 0, 1);
   ASSERT_EQ(rows.size(), 8u);
@@ -502,12 +503,19 @@ class BatchFixture : public ViewFixture {
     return dir / name;
   }
   void Choose(const std::vector<fs::path>& files) {
-    view->Files.clear();
-    view->Files = files;
-    view->FileCount = static_cast<int>(files.size());
-    view->InputFormat = FF_ASCII;
-    view->OutputFormat = FF_ASCII;
-    view->SuffixText = "_tr";
+    std::vector<FileRowRecord> rows;
+    for (const fs::path& file : files) rows.push_back({FF_ASCII, FF_ASCII, file, {}, 0, 0, 0});
+    view->Rows() = FileList(rows);
+    Change([&](InputChoice& c) {
+      c.count = static_cast<int>(files.size());
+      c.inputFormat = c.outputFormat = FF_ASCII;
+    });
+    view->SetNameOptions({view->NameOptions().folderMode, 0, "_tr"});
+  }
+  void Change(const std::function<void(InputChoice&)>& change) {
+    InputChoice choice = view->Choice();
+    change(choice);
+    view->SetChoice(choice);
   }
   kxtest::TempDir dir;
 };
@@ -515,29 +523,31 @@ class BatchFixture : public ViewFixture {
 TEST_F(BatchFixture, OutputPathsByFolderMode) {
   const std::string d = dir.path().string();
   Choose({dir / "a.txt"});
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.txt");
-  view->ExplicitOutputName = "/x/named.txt";
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), "/x/named.txt");
-  view->ExplicitOutputName = "";
-  view->OutputFormat = FF_DXF;
-  EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), d + "/a_tr.dxf");
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.txt");
+  Change([](InputChoice& c) { c.explicitOutputName = "/x/named.txt"; });
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), "/x/named.txt");
+  Change([](InputChoice& c) {
+    c.explicitOutputName = "";
+    c.outputFormat = FF_DXF;
+  });
+  EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.dxf");
 
   Choose({dir / "a.txt", dir / "b.dat"});
-  view->ChosenFolder = "/out/";
+  view->TakeChosenFolder("/out/");
   const struct {
     int mode;
     std::string a, b;
   } cases[] = {
       {0, d + "/a_tr.txt", d + "/b_tr.txt"}, {1, "/out/a_tr.txt", "/out/b_tr.txt"}, {2, "/out/a.txt", "/out/b.txt"}};
   for (const auto& c : cases) {
-    view->FolderMode = c.mode;
-    EXPECT_EQ(BuildOutputPath(*view, view->Files[0]).string(), c.a) << c.mode;
-    EXPECT_EQ(BuildOutputPath(*view, view->Files[1]).string(), c.b) << c.mode;
+    view->SetNameOptions({c.mode, 0, "_tr"});
+    EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), c.a) << c.mode;
+    EXPECT_EQ(BuildOutputPath(*view, view->Rows()[1].InputPath).string(), c.b) << c.mode;
   }
   // No folder chosen: no place for the outputs (never the root).
-  view->ChosenFolder = "";
-  view->FolderMode = 2;
-  EXPECT_TRUE(BuildOutputPath(*view, view->Files[0]).empty());
+  view->TakeChosenFolder({});
+  view->SetNameOptions({2, 0, "_tr"});
+  EXPECT_TRUE(BuildOutputPath(*view, view->Rows()[0].InputPath).empty());
 }
 
 // The batch command could write into its inputs or at the root of the file system.
@@ -546,8 +556,8 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   const std::string before = kxtest::ReadBytes(a);
   // Mode 2 into the inputs' own folder: every output would be its input.
   Choose({a, b});
-  view->FolderMode = 2;
-  view->ChosenFolder = CPlainString(kx::TextFromPath(dir.path()));
+  view->SetNameOptions({2, 0, "_tr"});
+  view->TakeChosenFolder(dir.path());
   int failed = 0;
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(failed, 2);
@@ -557,7 +567,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
 
   // An empty chosen folder is refused with a message, nothing written.
   prompts.messages.clear();
-  view->ChosenFolder = "";
+  view->TakeChosenFolder({});
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(failed, 2);
   ASSERT_EQ(prompts.messages.size(), 1u);
@@ -567,7 +577,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   // An explicit output equal to the single input is refused the same way.
   prompts.messages.clear();
   Choose({a});
-  view->ExplicitOutputName = CPlainString(kx::TextFromPath(a));
+  Change([&](InputChoice& c) { c.explicitOutputName = CPlainString(kx::TextFromPath(a)); });
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(kxtest::ReadBytes(a), before);
   EXPECT_EQ(prompts.messages.size(), 1u);
@@ -578,8 +588,8 @@ TEST_F(BatchFixture, TransformsEveryChosenFileIntoItsOutput) {
   const fs::path a = File("a.txt"), b = File("b.txt");
   kxtest::TempDir out;
   Choose({a, b});
-  view->FolderMode = 1;
-  view->ChosenFolder = CPlainString(kx::TextFromPath(out.path()));
+  view->SetNameOptions({1, 0, "_tr"});
+  view->TakeChosenFolder(out.path());
   int failed = -1;
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 1);
   EXPECT_EQ(failed, 0);

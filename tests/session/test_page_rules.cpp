@@ -126,18 +126,18 @@ TEST(PreviousSettings, WrittenAndReadBack) {
     ws.target.angleFormat = 3;
     written.SetSettings(ws);
   }
-  written.Files = {"/d/a.txt", "/d/b.txt", "/d/c.txt"};
   FileRowRecord a{FF_ASCII, FF_ASCII, "/d/a.txt", "/d/a_tr.txt", 0, 1, 0};
   FileRowRecord c{FF_ASCII, FF_ASCII, "/d/c.txt", "/o/c.txt", 0, 0, 1};
-  ASSERT_TRUE(WritePreviousSettings(path, written, {&a, nullptr, &c}));
+  written.Rows() = FileList({a, c});
+  ASSERT_TRUE(WritePreviousSettings(path, written));
   EXPECT_EQ(kxtest::ReadBytes(dir / "previous.txt"),
             "1;0;1;-999;4;1;0;1;7\n1003;0;-999;3;2;0;0;0;3\n"
             "1;0;1;1;/d/a.txt;/d/a_tr.txt\n0;1;1;1;/d/c.txt;/o/c.txt\n");
 
   COrbiqViewCore read(&app);
-  read.Files = {"/old.txt"};
-  std::vector<FileRowRecord> rows;
-  ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
+  read.Rows().Add(FileRowRecord{FF_ASCII, FF_ASCII, "/old.txt", "/old_tr.txt", 0, 0, 0});
+  ASSERT_TRUE(ReadPreviousSettings(path, read));
+  const FileList& rows = read.Rows();
   EXPECT_EQ(read.Settings().source.system, CS_1950);
   EXPECT_EQ(read.Settings().source.zone, NO_VALUE);
   EXPECT_EQ(read.Settings().source.additional, 1);
@@ -145,9 +145,8 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   EXPECT_EQ(read.Settings().target.additional, 0);
   EXPECT_EQ(S(read.Settings().target.ellipsoid), "Krasovsky 1942");
   EXPECT_EQ(read.Settings().target.angleFormat, 3);
-  ASSERT_EQ(rows.size(), 2u);
-  ASSERT_EQ(read.Files.size(), 2u);
-  EXPECT_EQ(read.Files[1].string(), "/d/c.txt");
+  ASSERT_EQ(rows.Size(), 2u);
+  EXPECT_EQ(rows[1].InputPath.string(), "/d/c.txt");
   EXPECT_EQ(rows[0].OutputPath.string(), "/d/a_tr.txt");
   EXPECT_EQ(rows[0].InputSwap, 1);
   EXPECT_EQ(rows[1].OutputSwap, 1);
@@ -157,24 +156,24 @@ TEST(PreviousSettings, ShortLinesMissingFilesAndTheEmptyPath) {
   kxtest::TempDir dir;
   COrbiqAppState app;
   COrbiqViewCore view(&app);
-  std::vector<FileRowRecord> rows;
+  const FileList& rows = view.Rows();
   // No path: nothing is read or written.
-  EXPECT_FALSE(ReadPreviousSettings(CPlainString(""), view, rows));
-  EXPECT_FALSE(WritePreviousSettings(CPlainString(""), view, {}));
-  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "none.txt")), view, rows));
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(""), view));
+  EXPECT_FALSE(WritePreviousSettings(CPlainString(""), view));
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "none.txt")), view));
   // A short target line: false, the source values stay read, the files untouched.
   kxtest::WriteBytes(dir / "short.txt", "2;0;0;5;2;0;0;0;7\r\n6;3;1\n1;1;1;1;/a;/b\n");
-  view.Files = {"/keep.txt"};
-  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "short.txt")), view, rows));
+  view.Rows().Add(FileRowRecord{FF_ASCII, FF_ASCII, "/keep.txt", "/keep_tr.txt", 0, 0, 0});
+  EXPECT_FALSE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "short.txt")), view));
   EXPECT_EQ(view.Settings().source.system, 2);
   EXPECT_EQ(view.Settings().source.zone, 5);
-  EXPECT_EQ(view.Files.size(), 1u);
-  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(rows.Size(), 1u);
+  EXPECT_EQ(rows[0].InputPath.string(), "/keep.txt");
   // Lines of other than six fields are skipped; blanks and tabs are trimmed.
   kxtest::WriteBytes(dir / "skip.txt", "2;0;0;5;2;0;0;0;7\n 6;3;1;35;4;1;0;0;7\t\n1;1;1\n0;0;1;1;/a.txt;/b.txt\n");
-  EXPECT_TRUE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "skip.txt")), view, rows));
+  EXPECT_TRUE(ReadPreviousSettings(CPlainString(kx::TextFromPath(dir / "skip.txt")), view));
   EXPECT_EQ(view.Settings().target.zone, 35);
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.Size(), 1u);
   EXPECT_EQ(rows[0].InputPath.string(), "/a.txt");
 }
 
@@ -211,15 +210,15 @@ TEST(PreviousSettings, PathsAcrossAWriteAndARead) {
     const CPlainString path(kx::TextFromPath(dir / "previous.txt"));
     COrbiqAppState app;
     COrbiqViewCore written(&app);
-    written.Files = {c.input};
     const FileRowRecord row{FF_ASCII, FF_DXF, c.input, c.output, 0, 1, 0};
-    ASSERT_TRUE(WritePreviousSettings(path, written, {&row}));
+    written.Rows().Add(row);
+    ASSERT_TRUE(WritePreviousSettings(path, written));
     COrbiqViewCore read(&app);
-    std::vector<FileRowRecord> rows;
-    ASSERT_TRUE(ReadPreviousSettings(path, read, rows));
-    const bool same = rows.size() == 1 && rows[0].InputPath == row.InputPath && rows[0].OutputPath == row.OutputPath &&
+    ASSERT_TRUE(ReadPreviousSettings(path, read));
+    const FileList& rows = read.Rows();
+    const bool same = rows.Size() == 1 && rows[0].InputPath == row.InputPath && rows[0].OutputPath == row.OutputPath &&
                       rows[0].InputFormat == FF_ASCII && rows[0].OutputFormat == FF_DXF && rows[0].InputSwap == 1 &&
-                      read.Files.size() == 1 && read.Files[0].string() == c.input;
+                      rows[0].InputPath.string() == c.input;
     EXPECT_EQ(same, c.survives) << '[' << c.input << "] [" << c.output << ']';
   }
 }

@@ -275,17 +275,18 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   Copy("rows/plan.cad", "x/survey.cad");
   Copy("rows/plan.cad", "y/survey.cad");
   Copy("rows/plan.cad", "other.cad");
-  view.InputFormat = view.OutputFormat = FF_CAD;
+  view.SetChoice({.inputFormat = FF_CAD, .outputFormat = FF_CAD, .count = 3, .explicitOutputName = ""});
   {
     WorkingSettings ws = view.Settings();
     ws.source.system = CS_ETRS89, ws.source.heightSystem = HS_WGS;
     ws.target.system = CS_BGS2005, ws.target.type = CT_CAD, ws.target.heightSystem = HS_WGS;
     view.SetSettings(ws);
   }
-  view.FileCount = 3;
-  view.Files = {dir / "x/survey.cad", dir / "y/survey.cad", dir / "other.cad"};
-  view.FolderMode = 2;
-  view.ChosenFolder = CPlainString(Text("out"));
+  view.Rows() = FileList({{FF_CAD, FF_CAD, dir / "x/survey.cad", {}, 0, 0, 0},
+                          {FF_CAD, FF_CAD, dir / "y/survey.cad", {}, 0, 0, 0},
+                          {FF_CAD, FF_CAD, dir / "other.cad", {}, 0, 0, 0}});
+  view.SetNameOptions({2, 0, "_tr"});
+  view.TakeChosenFolder(dir / "out");
   int failed = -1;
   TransformChosenFiles(view, &failed);
   EXPECT_EQ(failed, 2);

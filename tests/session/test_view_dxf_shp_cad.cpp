@@ -238,7 +238,7 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
       ws.decimals = run.decimals;
       view.SetSettings(ws);
     }
-    view.DxfTextValue = run.presetRotation;
+    view.SetDxfText(view.DxfTextFlag(), run.presetRotation);
     const std::vector<DxfPoint>& p = *run.points;
     ASSERT_GE(p.size(), 4u);
 
