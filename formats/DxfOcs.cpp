@@ -24,18 +24,15 @@ using dxfrules::ParseNumber;
 // height on its plane; every other point keeps its transformed world X and Y
 // exactly and takes its height from the plane. A plane that stands on its
 // edge (extrusion without Z) cannot be moved.
-int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
-  if (!ocs_.active) return CallPoint(x, y, h);
+int DxfTransformer::OcsToWorld(double x, double y, double z, double w[3]) const {
   if (ocs_.blocked) return ocs_.blockCode;
-  const double z = *h;
-  double w[3];
-  for (int i = 0; i < 3; ++i) w[i] = *x * ocs_.ax[i] + *y * ocs_.ay[i] + z * ocs_.n[i];
+  for (int i = 0; i < 3; ++i) w[i] = x * ocs_.ax[i] + y * ocs_.ay[i] + z * ocs_.n[i];
   if (!(w[0] > 0) || !(w[1] > 0)) return kNotPositive;
-  const double worldZ = w[2];
-  int r = CallPoint(&w[0], &w[1], &w[2]);
-  if (r != 0) return r;
-  if (lastHeightMissing_) w[2] = worldZ;
-  const double zo = z + ocs_.shift;
+  return 0;
+}
+
+int DxfTransformer::OcsFromWorld(const double w[3], double* x, double* y, double* h) const {
+  const double zo = *h + ocs_.shift;
   const double rx = w[0] - zo * ocs_.n[0];
   const double ry = w[1] - zo * ocs_.n[1];
   const double det = ocs_.ax[0] * ocs_.ay[1] - ocs_.ay[0] * ocs_.ax[1];

@@ -146,6 +146,18 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
   return 0;
 }
 
+int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
+  if (!ocs_.active) return CallPoint(x, y, h);
+  double w[3];
+  const int r = OcsToWorld(*x, *y, *h, w);
+  if (r != 0) return r;
+  const double worldZ = w[2];
+  const int rc = CallPoint(&w[0], &w[1], &w[2]);
+  if (rc != 0) return rc;
+  if (lastHeightMissing_) w[2] = worldZ;
+  return OcsFromWorld(w, x, y, h);
+}
+
 void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
   const int slot = cls - DGC_X;
   const int base = g.code - 10 * slot;

@@ -243,6 +243,12 @@ class DxfTransformer {
   // A point of the current entity: through its own coordinate system when
   // it has one, else CallPoint.
   int EntityPoint(double* x, double* y, double* h);
+  // The current entity's OCS point in the world (w): 0, or why it cannot
+  // be moved.
+  int OcsToWorld(double x, double y, double z, double w[3]) const;
+  // The transformed world point back into the entity's plane, (x, y, h) the
+  // OCS point that went out: 0, or 1 when it does not come back.
+  int OcsFromWorld(const double w[3], double* x, double* y, double* h) const;
   // The row of the group being handled (a replayed group keeps its own).
   int Row() const { return replaying_ ? replayRow_ : reader_.LineCount(); }
 

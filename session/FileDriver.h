@@ -85,8 +85,6 @@ struct PointRoutine {
 
   int Run(double* x, double* y, double* h) { return TransformPointWith(params, kViewPointRules, x, y, h); }
 };
-// The routine as a TransformPointFunc; data is the routine.
-int PointRoutineCallback(double* x, double* y, double* h, void* routine);
 // The routine of the run's sides and options, found zone the target zone.
 PointRoutine PointRoutineOf(const RunContext& run);
 // The routine's record of an engine, two sides, the swap check, the offsets
@@ -144,14 +142,60 @@ class FileDriver {
   virtual int Run(RunContext& run) const = 0;
 };
 
-// The drivers' runs, one per format.
-int RunTextDriver(RunContext& run);
-int RunAssetDriver(RunContext& run);
-int RunMifDriver(RunContext& run);
-int RunGpsReportDriver(RunContext& run);
-int RunDxfDriver(RunContext& run);
-int RunShapeDriver(RunContext& run);
-int RunCadDriver(RunContext& run);
+// A driver of the format table: the facts of its code's format. Each
+// format's run is its own class's, in its session/View*.cpp, so that the
+// view's call reaches the format's run directly.
+class FormatDriver : public FileDriver {
+ public:
+  explicit FormatDriver(int code) : code_(code) {}
+  int InputCode() const override { return code_; }
+  const FormatInfo& Format() const override { return FormatOfCode(code_); }
+  const char* const* Companions() const override { return Format().companions; }
+  // No member of an earlier output set stays beside the new one.
+  bool ClearsCompanionsBefore() const override { return Format().companions != nullptr; }
+  bool WritesPrj() const override { return Format().writesPrj; }
+
+ private:
+  int code_;
+};
+
+// The formats' drivers.
+class TextDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewCore.cpp
+};
+class AssetDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewAsset.cpp
+};
+class MifDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewMifGps.cpp
+};
+class GpsReportDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewMifGps.cpp
+};
+class DxfDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewDxf.cpp
+};
+class ShapeDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewShape.cpp
+};
+// CAD and ZEM files share their reader.
+class CadDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;  // session/ViewCad.cpp
+};
 
 // The program's drivers, one per input code that has one.
 const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers();

@@ -6,7 +6,7 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunAssetDriver(RunContext& run) {
+int AssetDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);
   // The file's numbers go to the engine as they stand: no swap, no offsets,

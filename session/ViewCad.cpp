@@ -4,7 +4,7 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunCadDriver(RunContext& run) {
+int CadDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);
   // The file's first number goes to the engine as x; no offsets.

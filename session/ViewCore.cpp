@@ -316,7 +316,7 @@ void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
 
 // ---- point text files ----
 
-int RunTextDriver(RunContext& run) {
+int TextDriver::Run(RunContext& run) const {
   // The projection file may change the run's source; everything below reads
   // the run's sides.
   UseCompanionProjection(run);
@@ -411,10 +411,6 @@ void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSet
   p.outputAngleFormat = targetAngleFormat;
   p.heightModel = -1;
   p.foundZone = foundZone;
-}
-
-int PointRoutineCallback(double* x, double* y, double* h, void* routine) {
-  return static_cast<PointRoutine*>(routine)->Run(x, y, h);
 }
 
 PointRoutine PointRoutineOf(const RunContext& run) {

@@ -23,7 +23,7 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
 
 }  // namespace
 
-int RunDxfDriver(RunContext& run) {
+int DxfDriver::Run(RunContext& run) const {
   const CPlainString& input = run.inputText;
   TransformPointParams params;
   FillDrawingPointParams(run, params);

@@ -34,6 +34,21 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
+// A report's point through the view's routine, counted in the row's summary;
+// a point whose height alone could not be converted keeps its position.
+struct GpsPointContext {
+  PointRoutine* routine = nullptr;
+  RunSummary* summary = nullptr;
+};
+
+int GpsPoint(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<GpsPointContext*>(data);
+  const double heightIn = *h;
+  const int result = c->routine->Run(x, y, h);
+  c->summary->CountPoint(result, heightIn, *h, true);
+  return result;
+}
+
 // The run's messages go to the user and are kept for the row's own log.
 RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
   return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
@@ -44,7 +59,7 @@ RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
 
 }  // namespace
 
-int RunMifDriver(RunContext& run) {
+int MifDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
@@ -75,15 +90,15 @@ int RunMifDriver(RunContext& run) {
   return result;
 }
 
-int RunGpsReportDriver(RunContext& run) {
+int GpsReportDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.source.type = CT_BL;  // reports give latitude and longitude
   routine.params.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
-  PointCounter counter{PointRoutineCallback, &routine, &run.result, true};
-  report.point = CountingPointCallback;
-  report.pointData = &counter;
+  GpsPointContext context{&routine, &run.result};
+  report.point = GpsPoint;
+  report.pointData = &context;
   report.logging = run.logs.programOn;
   report.logFile = run.logs.program;
   report.targetType = run.target.type;

@@ -6,7 +6,26 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunShapeDriver(RunContext& run) {
+namespace {
+
+struct ShapePointContext {
+  TransformPointParams* params = nullptr;
+  RunSummary* summary = nullptr;
+};
+
+// A shape's point through the run's point record, counted in the row's
+// summary.
+int ShapePoint(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<ShapePointContext*>(data);
+  const double heightIn = *h;
+  const int result = TransformPointCallback(x, y, h, c->params);
+  c->summary->CountPoint(result, heightIn, *h, false);
+  return result;
+}
+
+}  // namespace
+
+int ShapeDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 
@@ -18,8 +37,8 @@ int RunShapeDriver(RunContext& run) {
   shp.targetType = run.target.type;
   shp.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
-  PointCounter counter{TransformPointCallback, &params, &run.result};
-  shp.SetPointCallback(CountingPointCallback, &counter);
+  ShapePointContext context{&params, &run.result};
+  shp.SetPointCallback(ShapePoint, &context);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
