@@ -59,7 +59,9 @@ void CCADFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, 
   ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
-void CCADFormat::SetLogFile(bool enable, CPlainString path) { log_.SetTarget(enable && !path.IsEmpty(), path.View()); }
+void CCADFormat::SetLogFile(bool enable, const std::filesystem::path& path) {
+  log_.SetTarget(enable && !path.empty(), path);
+}
 
 void CCADFormat::SetRunDate(int year, int month, int day) {
   fixedYear_ = year;

@@ -41,7 +41,7 @@ class CCADFormat {
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
   // Logging is on with enable set and a non-empty path; anything else
   // switches it off.
-  void SetLogFile(bool enable, CPlainString path);
+  void SetLogFile(bool enable, const std::filesystem::path& path);
 
   // Writes the transformed copy of `input` to `output` (through a temporary
   // file: a failed run leaves no output). The third argument is kept for its

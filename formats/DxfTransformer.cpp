@@ -42,24 +42,23 @@ void DxfTransformer::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc st
 
 // ---- log ----
 
-void DxfTransformer::AppendLog(const CPlainString& path, std::string_view text) {
-  if (path.IsEmpty()) return;
-  if (!log_.IsOpen() || logPath_ != path.View()) {
+void DxfTransformer::AppendLog(const std::filesystem::path& path, std::string_view text) {
+  if (path.empty()) return;
+  if (!log_.IsOpen() || logPath_ != path) {
     log_.Close();
-    logPath_.assign(path.View());
-    if (!log_.Open(kx::PathFromText(path.View()), true)) return;
+    logPath_ = path;
+    if (!log_.Open(path, true)) return;
   }
   log_.Write(text);
   log_.Write("\r\n");
 }
 
-void DxfTransformer::DeleteEmptyLog(const CPlainString& path) {
+void DxfTransformer::DeleteEmptyLog(const std::filesystem::path& path) {
   log_.Close();
   logPath_.clear();
-  if (path.IsEmpty()) return;
-  const std::filesystem::path p = kx::PathFromText(path.View());
+  if (path.empty()) return;
   std::error_code ec;
-  if (kx::FileExists(p) && std::filesystem::file_size(p, ec) == 0 && !ec) kx::RemoveFile(p);
+  if (kx::FileExists(path) && std::filesystem::file_size(path, ec) == 0 && !ec) kx::RemoveFile(path);
 }
 
 void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {

@@ -83,7 +83,7 @@ struct DxfSettings {
   int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
   int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
   int logging = 0;
-  CPlainString logFile;
+  std::filesystem::path logFile;  // the program log
   int english = 1;
   double rotation = 0;  // degrees added to every angle; 0: worked out from the drawing
 };
@@ -156,9 +156,9 @@ class DxfTransformer {
   int TransformArcGeometry(double x, double y, double h, double radius, double start, double end, DxfArcGeometry* out);
 
   // Appends the text and a line end to the log file (kept open for the run).
-  void AppendLog(const CPlainString& path, std::string_view text);
+  void AppendLog(const std::filesystem::path& path, std::string_view text);
   // Removes the log file when it is empty.
-  void DeleteEmptyLog(const CPlainString& path);
+  void DeleteEmptyLog(const std::filesystem::path& path);
 
   // Set by the driver before the run.
   DxfSettings settings;
@@ -296,7 +296,7 @@ class DxfTransformer {
   std::filesystem::path inputPath_;
   kx::AtomicFileWriter out_;
   kx::TextModeWriter log_;
-  std::string logPath_;  // the file log_ has open
+  std::filesystem::path logPath_;  // the file log_ has open
   bool writeFailed_ = false;
 
   // Progress for the status callbacks.

@@ -107,7 +107,7 @@ void CSHPFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, 
   ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
-void CSHPFormat::SetLogFile(bool enable, const CPlainString& path) { log_.SetTarget(enable, path.View()); }
+void CSHPFormat::SetLogFile(bool enable, const std::filesystem::path& path) { log_.SetTarget(enable, path); }
 
 void CSHPFormat::SetFileHooks(const SAHooks* hooks) {
   SASetupDefaultHooks(&hooks_);

@@ -33,7 +33,7 @@ class CSHPFormat {
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
   // Trace lines of a run go to the program log: logging on with a non-empty
   // path, off otherwise.
-  void SetLogFile(bool enable, const CPlainString& path);
+  void SetLogFile(bool enable, const std::filesystem::path& path);
 
   // Transforms the set of `source` (a .shp path) into the set of `target`.
   // The height-field text names the attribute taken as each shape's height:

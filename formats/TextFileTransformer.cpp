@@ -493,7 +493,7 @@ void TextFileTransformerFree(TextFileTransformer& t) {
     t.reportTarget.Discard();
     t.reportOpen = false;
   }
-  t.logPath = CPlainString();
+  t.logPath.clear();
   t.runLog.Close();
   FreeFieldValues(t.values);
 }

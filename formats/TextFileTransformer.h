@@ -45,14 +45,14 @@ struct TextFileTransformer {
   int sourceCoordType = 0;  // CT_BL with input angle format 5: degree tokens
   int targetCoordType = 0;  // how coordinates and heights are written
   int inputAngleFormat = 0;
-  int outputAngleFormat = 0;    // geographic output
-  int targetZone = 0;           // fallback zone of the map-sheet parameters
-  int decimals = 3;             // decimals of written coordinates
-  bool logFlag = false;         // the program log is written only when set
-  CPlainString logPath;         // the program log
-  bool english = true;          // log and status texts in English, else Bulgarian
-  bool mapSheetColumn = false;  // append each point's map-sheet name
-  FieldFormat fieldFormat;      // used by TransformFormattedFile
+  int outputAngleFormat = 0;      // geographic output
+  int targetZone = 0;             // fallback zone of the map-sheet parameters
+  int decimals = 3;               // decimals of written coordinates
+  bool logFlag = false;           // the program log is written only when set
+  std::filesystem::path logPath;  // the program log
+  bool english = true;            // log and status texts in English, else Bulgarian
+  bool mapSheetColumn = false;    // append each point's map-sheet name
+  FieldFormat fieldFormat;        // used by TransformFormattedFile
   TransformPointFunc pointCallback = nullptr;
   void* pointData = nullptr;
   MapSheetTextFunc mapSheetCallback = nullptr;

@@ -33,21 +33,18 @@ struct RunOptions {
 
 // The logs of a run.
 struct RunLogs {
-  bool programOn = false;     // the program log is kept
-  CPlainString program;       // its name
-  std::filesystem::path row;  // the row's own log beside the output
+  bool programOn = false;         // the program log is kept
+  std::filesystem::path program;  // its file
+  std::filesystem::path row;      // the row's own log beside the output
 };
 
 struct RunContext {
   RunContext(SideSettings& source, SideSettings& target, RunSummary& result, PrjFileInfo& prj, int& foundZone)
       : source(source), target(target), result(result), prj(prj), foundZone(foundZone) {}
 
-  // The row's files: paths for the file system, converted once where the
-  // row's texts enter, and the texts themselves for the logs and messages.
+  // The row's files; a log line or message makes its text of them.
   std::filesystem::path input;
   std::filesystem::path output;
-  CPlainString inputText;
-  CPlainString outputText;
   int inputSwap = 0;      // the input's easting and northing come swapped
   int outputSwap = 0;     // the output is written swapped
   int writeMapSheet = 0;  // each point's map sheet is written beside it ("Save nomenclature")

@@ -95,15 +95,12 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
   RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
   run.input = input;
   run.output = output;
-  // The names the logs and messages show, converted back once.
-  run.inputText = CPlainString(kx::TextFromPath(input));
-  run.outputText = CPlainString(kx::TextFromPath(output));
   run.inputSwap = inputSwap;
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
   run.options = Options();
   run.logs.programOn = LogOn != 0;
-  run.logs.program = LogFile;
+  run.logs.program = kx::PathFromText(LogFile.View());
   if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
   run.dialogs = dialogs_;
@@ -112,7 +109,7 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
 }
 
 void COrbiqViewCore::WriteProgramLog(const CPlainString& text) const {
-  if (LogOn && !LogFile.IsEmpty()) WriteTextToFile(LogFile, text, true);
+  if (LogOn && !LogFile.IsEmpty()) WriteTextToFile(kx::PathFromText(LogFile.View()), text, true);
 }
 
 namespace {
@@ -180,10 +177,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
+  // The input's name as the logs show it.
+  const std::string inputText = kx::TextFromPath(run.input);
   if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output)) {
     CPlainString line;
     line.Format(kx::Text(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput, english),
-                run.inputText.c_str());
+                inputText.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -192,7 +191,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   // format comes from the dialog's filter, not from the file.
   if (driver && !IsOfKind(driver->Format(), run.input)) {
     CPlainString line;
-    line.Format(kx::Text(driver->Format().notOfThisKind, english), run.inputText.c_str());
+    line.Format(kx::Text(driver->Format().notOfThisKind, english), inputText.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -203,8 +202,8 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   kx::LocalDateTime now = kx::LocalNow();
   CPlainString header;
-  header.Format(kx::Text(kx::TextId::RowLogHeader, english), run.inputText.c_str(), run.outputText.c_str(), now.day,
-                now.month, now.year, now.hour, now.minute, now.second);
+  header.Format(kx::Text(kx::TextId::RowLogHeader, english), inputText.c_str(), kx::TextFromPath(run.output).c_str(),
+                now.day, now.month, now.year, now.hour, now.minute, now.second);
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
@@ -444,8 +443,10 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 bool UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
-  const bool logging = run.logs.programOn && !run.logs.program.IsEmpty();
-  if (!LoadCompanionPrj(&prj, run.inputText, logging, run.app ? run.app->TempDir : CPlainString(""))) return false;
+  const bool logging = run.logs.programOn && !run.logs.program.empty();
+  if (!LoadCompanionPrj(&prj, CPlainString(kx::TextFromPath(run.input)), logging,
+                        run.app ? run.app->TempDir : CPlainString("")))
+    return false;
   // A file that names nothing the program can take is never offered.
   if (!prj.recognised) return false;
   // Zone width and zone count where the coordinate type uses them; a file
@@ -473,15 +474,15 @@ bool UseCompanionProjection(RunContext& run) {
 
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {
   PrjFileInfo& prj = run.prj;
-  const CPlainString& input = run.inputText;
-  const CPlainString& output = run.outputText;
   PrjFileInfoReset(&prj);
   const int flavour = run.app ? run.app->WKTFormat : 1;
   // No projection files chosen: none is written and none is removed.
   if (flavour == -1) return;
   const int engbul = run.english;
   const std::filesystem::path& logPath = run.logs.row;
-  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));  // as the log shows it
+  // The output's and its projection file's names as the log shows them.
+  const CPlainString output(kx::TextFromPath(run.output));
+  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
   // Why no projection file stands beside the output goes to the run's log.
   auto note = [&](kx::TextId id) {
     CPlainString line;
@@ -491,7 +492,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   };
   // An output of the input's stem would share its projection file, which
   // describes the input.
-  if (!input.IsEmpty() && IsSameFileStem(run.input, run.output)) {
+  if (!run.input.empty() && IsSameFileStem(run.input, run.output)) {
     note(kx::TextId::PrjIsTheInputs);
     return;
   }

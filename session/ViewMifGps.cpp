@@ -83,7 +83,8 @@ int MifDriver::Run(RunContext& run) const {
   mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
-  const int result = RunMifFile(mif, run.inputText, run.outputText);
+  const int result =
+      RunMifFile(mif, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
@@ -107,7 +108,8 @@ int GpsReportDriver::Run(RunContext& run) const {
   report.english = run.english;
   CPlainString why;
   report.message = PromptMessages(run.dialogs, &why);
-  const int result = RunGpsReportFile(report, run.inputText, run.outputText);
+  const int result =
+      RunGpsReportFile(report, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
   if (!result) ExplainFailure(run, why, false);
   return result;
 }

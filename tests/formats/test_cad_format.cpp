@@ -64,7 +64,7 @@ TEST(CadTransformer, GoldenOutputs) {
     CadRun run;
     run.fake.failFrom = c.failFrom;
     run.fake.failTo = c.failTo;
-    run.cad.SetLogFile(true, Text(dir / "program.log"));
+    run.cad.SetLogFile(true, dir / "program.log");
     const fs::path in = kxtest::DataPath(std::string("cad/") + c.input);
     const fs::path out = dir / "out.cad";
     ASSERT_TRUE(run.Go(in, out));
@@ -122,7 +122,7 @@ TEST(CadTransformer, FailuresLeaveNoOutput) {
   CadRun run;
   run.fake.failFrom = 4709000;
   run.fake.failTo = 4709999;
-  run.cad.SetLogFile(true, Text(dir / "program.log"));
+  run.cad.SetLogFile(true, dir / "program.log");
   EXPECT_FALSE(run.Go(dir / "in.cad", dir / "out.cad"));
   EXPECT_NE(kxtest::ReadBytes(dir / "program.log").find("Error in row 2\r\n"), std::string::npos);
   EXPECT_FALSE(run.Go(dir / "none.cad", dir / "out.cad"));
@@ -153,7 +153,7 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
 
   // Logging: on with a path; an empty path switches it off again.
   const fs::path log = dir / "program.log";
-  run.cad.SetLogFile(true, Text(log));
+  run.cad.SetLogFile(true, log);
   EXPECT_TRUE(run.cad.WriteLog("one", true));
   EXPECT_TRUE(run.cad.WriteLog("two", true));
   EXPECT_EQ(kxtest::ReadBytes(log), "one\r\ntwo\r\n");
@@ -162,7 +162,7 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
   run.cad.SetLogFile(true, "");
   EXPECT_TRUE(run.cad.WriteLog("four", true));
   EXPECT_EQ(kxtest::ReadBytes(log), "three\r\n");
-  run.cad.SetLogFile(true, Text(dir / "no" / "such" / "folder.log"));
+  run.cad.SetLogFile(true, dir / "no" / "such" / "folder.log");
   EXPECT_FALSE(run.cad.WriteLog("five", true));
 }
 

@@ -104,7 +104,7 @@ TEST(PointTextGolden, SampleOutputsAreTheStoredOnes) {
     const auto out = dir / (std::string(s.name) + ".out");
     const auto log = dir / "log.txt";
     t.logFlag = s.log;
-    t.logPath = CPlainString(kx::TextFromPath(log));
+    t.logPath = log;
     if (s.formatted) {
       t.fieldFormat.tab = 1;
       t.fieldFormat.space = 1;

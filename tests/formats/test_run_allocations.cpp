@@ -88,7 +88,7 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
           t, [](int, int) {}, [](int) {}, nullptr, [](CPlainString) {}, [] {});
       t.progressInterval = std::chrono::milliseconds(0);
       t.logFlag = log;
-      t.logPath = CPlainString(kx::TextFromPath(dir / "LogFile.txt"));
+      t.logPath = dir / "LogFile.txt";
       if (c.dms) {
         t.sourceCoordType = CT_BL;
         t.inputAngleFormat = AF_DMS_SYMBOLS;

@@ -188,7 +188,7 @@ TEST(ShapeTransformer, HeightField) {
     CopySet("pointz", dir.path());
     ShpRun run;
     run.fake.failFrom = c.failFrom;
-    run.shp.SetLogFile(true, Text(dir / "program.log"));
+    run.shp.SetLogFile(true, dir / "program.log");
     ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", c.field));
     EXPECT_EQ(run.shp.GetFailedHeightCount(), c.failedHeights);
     const std::string log = kxtest::ReadBytes(dir / "program.log");
@@ -265,7 +265,7 @@ TEST(ShapeTransformer, RejectedVertices) {
     run.fake.failFrom = c.failFrom;
     run.fake.failTo = c.failTo;
     const fs::path log = dir / "program.log";
-    run.shp.SetLogFile(true, Text(log));
+    run.shp.SetLogFile(true, log);
     EXPECT_EQ(run.Go(dir / "fails.shp", dir / "out.shp"), c.ok);
     EXPECT_EQ(run.shp.GetFailedVertexCount(), c.failed);
     const std::string logText = kxtest::ReadBytes(log);
@@ -434,7 +434,7 @@ TEST(ShapeTransformer, StatusAndTrace) {
       [](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
       [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
       [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
-  run.shp.SetLogFile(true, Text(dir / "program.log"));
+  run.shp.SetLogFile(true, dir / "program.log");
   const fs::path in = dir / "many.shp";
   ASSERT_TRUE(run.Go(in, dir / "out.shp"));
   const std::string inText(Text(in).View());

@@ -268,7 +268,7 @@ TEST_F(TextFileRun, ProgramLogLines) {
     kxtest::WriteBytes(log, "before\r\n");
     t.english = c.english;
     t.logFlag = true;
-    t.logPath = Text(log);
+    t.logPath = log;
     const auto in = In("P1 4700000.5 8500000.25 550.5\r\nP2 13 5 999\r\nP3 4700000 5 999\r\n");
     const auto out = dir / "out.txt";
     ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(out)));
@@ -297,7 +297,7 @@ TEST_F(TextFileRun, ProgramLogNamesAreUtf8WhateverTheInput) {
     std::filesystem::remove(log);
     t.english = false;
     t.logFlag = true;
-    t.logPath = Text(log);
+    t.logPath = log;
     ASSERT_TRUE(TransformColumnFile(t, Text(In(c.input)), Text(dir / "out.txt")));
     const std::string written = kxtest::ReadBytes(log);
     EXPECT_NE(written.find("Старт трансформация на точка(Точка-1,4700000.50000000000000000000,"
@@ -313,7 +313,7 @@ TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
   MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}});
   const auto log = dir / "LogFile.txt";
   t.logFlag = true;
-  t.logPath = Text(log);
+  t.logPath = log;
   const auto in = kxtest::DataPath("pointtext/fmt-tab.txt");
   const auto out = dir / "out.txt";
   ASSERT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
@@ -331,7 +331,7 @@ TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
                 "End of transformation\r\n"
                 "-----------------------------------------------\r\n");
   // Without the flag nothing is written; an unwritable log does not stop the run.
-  t.logPath = Text(dir / "no-such-folder" / "LogFile.txt");
+  t.logPath = dir / "no-such-folder" / "LogFile.txt";
   EXPECT_EQ(AppendFileLog(t, "x\n"), 5);
   EXPECT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
   t.logFlag = false;
@@ -448,7 +448,7 @@ TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
       });
   const auto log = dir / "LogFile.txt";
   t.logFlag = true;
-  t.logPath = Text(log);
+  t.logPath = log;
   const auto out = dir / "out.txt";
   kxtest::WriteBytes(out, "old output");
   EXPECT_FALSE(TransformColumnFile(t, Text(dir / "missing.txt"), Text(out)));
