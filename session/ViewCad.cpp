@@ -13,14 +13,15 @@ int CadDriver::Run(RunContext& run) const {
   params.outputAngleFormat = run.options.targetAngleFormat;
 
   CCADFormat cad;
-  cad.decimals = run.options.decimals;
-  cad.english = run.english;
-  cad.SetLogFile(run.logs.programOn, run.logs.program);
+  cad.settings.decimals = run.options.decimals;
+  cad.settings.english = run.english;
+  cad.settings.logging = run.logs.programOn;
+  cad.settings.logFile = run.logs.program;
   cad.SetStatusCallbacks(run.status);
   cad.SetPointCallback(TransformPointCallback, &params);
 
   bool done = cad.TransformFile(run.input, run.output);
-  run.result = cad.Summary();
+  run.result = cad.Result();
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   params.Release();

@@ -31,12 +31,13 @@ int ShapeDriver::Run(RunContext& run) const {
   FillDrawingPointParams(run, params);
 
   CSHPFormat shp;
-  shp.SetLogFile(run.logs.programOn, run.logs.program);
-  shp.english = run.english;
-  shp.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
-  shp.sourceType = run.source.type;
-  shp.targetType = run.target.type;
-  shp.inputAngleFormat = params.inputAngleFormat;
+  shp.settings.logging = run.logs.programOn;
+  shp.settings.logFile = run.logs.program;
+  shp.settings.english = run.english;
+  shp.settings.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
+  shp.settings.sourceType = run.source.type;
+  shp.settings.targetType = run.target.type;
+  shp.settings.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
   ShapePointContext context{&params, &run.result};
   shp.SetPointCallback(ShapePoint, &context);
@@ -51,11 +52,11 @@ int ShapeDriver::Run(RunContext& run) const {
                                 heightField);
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
-  WriteTextToFile(run.logs.row, shp.GetRunSummary(), true);
+  WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
   if (!done) run.result.Fail(RunReason::Reported);
   // A shape that could not be written brings none of its vertices: counted as
   // one failed point, so that a run that wrote no shape is no success.
-  run.result.pointsFailed += shp.GetFailedShapeCount();
+  run.result.pointsFailed += shp.Result().failedShapes;
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   params.Release();

@@ -241,21 +241,21 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
   // Drawings hold easting before northing.
   TransformPointParams params = DrawingRunParams(engine, from, to, true);
   CSHPFormat shp;
-  shp.decimals = to.type == CT_BL ? 10 : 3;
-  shp.sourceType = from.type;
-  shp.targetType = to.type;
-  shp.inputAngleFormat = AF_DDD;
+  shp.settings.decimals = to.type == CT_BL ? 10 : 3;
+  shp.settings.sourceType = from.type;
+  shp.settings.targetType = to.type;
+  shp.settings.inputAngleFormat = AF_DDD;
   shp.SetPointCallback(TransformPointCallback, &params);
   const auto start = std::chrono::steady_clock::now();
   const bool ok = shp.TransformFile(CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)),
                                     CPlainString(""));
   const double seconds = SecondsSince(start);
   if (!ok) {
-    std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.GetRunSummary().View()).c_str());
+    std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.Result().LogLines(shp.settings.english).View()).c_str());
     return 1;
   }
-  std::printf("vertices failed: %d\nshapes not written: %d\nelapsed: %s s\n", shp.GetFailedVertexCount(),
-              shp.GetFailedShapeCount(), kx::FixedText(seconds, 3).c_str());
+  std::printf("vertices failed: %d\nshapes not written: %d\nelapsed: %s s\n", shp.Result().failedVertices,
+              shp.Result().failedShapes, kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 
