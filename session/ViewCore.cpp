@@ -323,17 +323,17 @@ int TextDriver::Run(RunContext& run) const {
   TextFileTransformer t;
   TextFileTransformerInit(t);
   if (run.logs.programOn) {
-    t.logFlag = true;
-    t.logPath = run.logs.program;
+    t.settings.logging = true;
+    t.settings.logFile = run.logs.program;
   }
-  t.english = run.english == 1;
-  t.mapSheetColumn = run.writeMapSheet != 0;
-  t.sourceCoordType = run.source.type;
-  t.targetCoordType = run.target.type;
-  t.inputAngleFormat = run.options.sourceAngleFormat;
-  t.outputAngleFormat = run.options.targetAngleFormat;
-  t.targetZone = run.target.zone;
-  t.decimals = run.options.decimals;
+  t.settings.english = run.english == 1;
+  t.settings.mapSheetColumn = run.writeMapSheet != 0;
+  t.settings.sourceCoordType = run.source.type;
+  t.settings.targetCoordType = run.target.type;
+  t.settings.inputAngleFormat = run.options.sourceAngleFormat;
+  t.settings.outputAngleFormat = run.options.targetAngleFormat;
+  t.settings.targetZone = run.target.zone;
+  t.settings.decimals = run.options.decimals;
 
   TransformPointParams params;
   FillTextPointParams(run, params, run.inputSwap, run.outputSwap);
@@ -356,32 +356,32 @@ int TextDriver::Run(RunContext& run) const {
   // The field format file beside the input ("<stem>.fmt", any letter case),
   // else the application's own format when one is defined.
   const std::filesystem::path fmt = kx::FindCompanion(run.input, "fmt");
-  const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.fieldFormat, fmt) == 0;
+  const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.settings.fieldFormat, fmt) == 0;
   bool formatted = false;
   if (!fmtRead) {
     if (run.app && run.app->UseDefinedFormat) {
-      CopyFieldFormat(t.fieldFormat, run.app->DefinedFieldFormat);
+      CopyFieldFormat(t.settings.fieldFormat, run.app->DefinedFieldFormat);
       formatted = true;
     }
   } else {
-    formatted = t.fieldFormat.defined != 0;
+    formatted = t.settings.fieldFormat.defined != 0;
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
   RunSummary& result = run.result;
-  result.pointsTransformed = t.pointsTransformed;
-  result.pointsFailed = t.pointsFailed;
-  result.heightsNotConverted = t.heightsMissing;
-  result.linesRead = t.rowCount;
-  if (!done) result.Fail(t.failure);
+  result.pointsTransformed = t.result.pointsTransformed;
+  result.pointsFailed = t.result.pointsFailed;
+  result.heightsNotConverted = t.result.heightsMissing;
+  result.linesRead = t.result.rowCount;
+  if (!done) result.Fail(t.result.failure);
   // Lines were read and not one of them held a point: the file's columns are
   // not what the reading expects.
-  if (done && t.pointsTransformed == 0 && t.pointsFailed == 0) {
-    result.Fail(t.rowCount == 0 ? RunReason::NoPoints
-                : formatted     ? RunReason::NoCoordinatesFormat
-                                : RunReason::NoCoordinates);
+  if (done && t.result.pointsTransformed == 0 && t.result.pointsFailed == 0) {
+    result.Fail(t.result.rowCount == 0 ? RunReason::NoPoints
+                : formatted            ? RunReason::NoCoordinatesFormat
+                                       : RunReason::NoCoordinates);
     done = false;
   }
   done = done && RunTransformedPoints(result);

@@ -338,11 +338,11 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   params.inputAngleFormat = params.outputAngleFormat = AF_DDD;
 
   TextFileTransformer transformer;
-  transformer.sourceCoordType = from.type;
-  transformer.targetCoordType = to.type;
-  transformer.inputAngleFormat = transformer.outputAngleFormat = AF_DDD;
-  transformer.targetZone = to.zone;
-  transformer.decimals = to.type == CT_BL ? 9 : 3;
+  transformer.settings.sourceCoordType = from.type;
+  transformer.settings.targetCoordType = to.type;
+  transformer.settings.inputAngleFormat = transformer.settings.outputAngleFormat = AF_DDD;
+  transformer.settings.targetZone = to.zone;
+  transformer.settings.decimals = to.type == CT_BL ? 9 : 3;
   SetPointCallback(transformer, TransformPointCallback, &params);
 
   const auto start = std::chrono::steady_clock::now();
@@ -354,7 +354,7 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
     return 1;
   }
   std::printf("points transformed: %lld\npoints failed: %lld\nheights not converted: %lld\nelapsed: %s s\n",
-              transformer.pointsTransformed, transformer.pointsFailed, transformer.heightsMissing,
+              transformer.result.pointsTransformed, transformer.result.pointsFailed, transformer.result.heightsMissing,
               kx::FixedText(seconds, 3).c_str());
   return 0;
 }
