@@ -346,15 +346,19 @@ struct LogCloser {
 
 }  // namespace
 
-bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+void CSHPFormat::BeginRun() {
   log_.SetTarget(settings.logging, settings.logFile);
-  const LogCloser closer{log_};
   result_.failedVertices = 0;
   result_.failedHeights = 0;
   result_.failedShapes = 0;
   result_.failedShapeLines = "";
   result_.heightFieldUsed = false;
   result_.errorText = "";
+}
+
+bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+  BeginRun();
+  const LogCloser closer{log_};
   libraryMessages_.clear();
 
   const fs::path sourcePath = kx::PathFromText(source.View());
@@ -415,14 +419,8 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 }
 
 bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
-  log_.SetTarget(settings.logging, settings.logFile);
+  BeginRun();
   const LogCloser closer{log_};
-  result_.failedVertices = 0;
-  result_.failedHeights = 0;
-  result_.failedShapes = 0;
-  result_.failedShapeLines = "";
-  result_.heightFieldUsed = false;
-  result_.errorText = "";
   return Run(source, target, target, heightField);
 }
 

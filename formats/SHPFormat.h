@@ -120,6 +120,9 @@ class CSHPFormat {
     DBFFieldType type = FTInvalid;
   };
 
+  // The settings' log and the counts and texts of a new run (the table's
+  // note stays until the run reads the table).
+  void BeginRun();
   bool Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
            const CPlainString& heightField);
   bool Fail(const CPlainString& message);

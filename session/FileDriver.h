@@ -156,43 +156,36 @@ class FormatDriver : public FileDriver {
   int code_;
 };
 
-// The formats' drivers.
-class TextDriver final : public FormatDriver {
+// The formats' drivers: each one's Run is in its session/View*.cpp (point
+// text's in session/ViewCore.cpp).
+enum class DriverRun : int { Text, Asset, Mif, GpsReport, Dxf, Shape, Cad };
+template <DriverRun R>
+class RunDriver final : public FormatDriver {
  public:
   using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewCore.cpp
+  int Run(RunContext& run) const override;
 };
-class AssetDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewAsset.cpp
-};
-class MifDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewMifGps.cpp
-};
-class GpsReportDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewMifGps.cpp
-};
-class DxfDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewDxf.cpp
-};
-class ShapeDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewShape.cpp
-};
-// CAD and ZEM files share their reader.
-class CadDriver final : public FormatDriver {
- public:
-  using FormatDriver::FormatDriver;
-  int Run(RunContext& run) const override;  // session/ViewCad.cpp
-};
+template <>
+int RunDriver<DriverRun::Text>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Asset>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Mif>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::GpsReport>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Dxf>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Shape>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Cad>::Run(RunContext& run) const;  // CAD and ZEM files share their reader
+using TextDriver = RunDriver<DriverRun::Text>;
+using AssetDriver = RunDriver<DriverRun::Asset>;
+using MifDriver = RunDriver<DriverRun::Mif>;
+using GpsReportDriver = RunDriver<DriverRun::GpsReport>;
+using DxfDriver = RunDriver<DriverRun::Dxf>;
+using ShapeDriver = RunDriver<DriverRun::Shape>;
+using CadDriver = RunDriver<DriverRun::Cad>;
 
 // The program's drivers, one per input code that has one.
 const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers();

@@ -6,6 +6,7 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
+template <>
 int AssetDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);

@@ -4,6 +4,7 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
+template <>
 int CadDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);

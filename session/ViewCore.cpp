@@ -315,6 +315,7 @@ void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
 
 // ---- point text files ----
 
+template <>
 int TextDriver::Run(RunContext& run) const {
   // The projection file may change the run's source; everything below reads
   // the run's sides.

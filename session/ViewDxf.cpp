@@ -23,6 +23,7 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
 
 }  // namespace
 
+template <>
 int DxfDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillDrawingPointParams(run, params);

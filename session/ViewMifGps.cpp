@@ -59,6 +59,7 @@ RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
 
 }  // namespace
 
+template <>
 int MifDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
@@ -91,6 +92,7 @@ int MifDriver::Run(RunContext& run) const {
   return result;
 }
 
+template <>
 int GpsReportDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.source.type = CT_BL;  // reports give latitude and longitude

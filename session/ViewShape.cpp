@@ -26,6 +26,7 @@ int ShapePoint(double* x, double* y, double* h, void* data) {
 
 }  // namespace
 
+template <>
 int ShapeDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillDrawingPointParams(run, params);
