@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/Vocabulary.h"
 #include "formats/NumberView.h"
@@ -357,12 +358,17 @@ void CSHPFormat::BeginRun() {
 }
 
 bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+  return TransformFile(kx::PathFromText(source.View()), kx::PathFromText(target.View()), std::move(heightField));
+}
+
+bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targetPath, CPlainString heightField) {
   BeginRun();
   const LogCloser closer{log_};
   libraryMessages_.clear();
 
-  const fs::path sourcePath = kx::PathFromText(source.View());
-  const fs::path targetPath = kx::PathFromText(target.View());
+  // The names as the messages and the log show them.
+  const CPlainString source(kx::TextFromPath(sourcePath));
+  const CPlainString target(kx::TextFromPath(targetPath));
   // Members of the new set, named like the target's .shp.
   const std::string ext = targetPath.extension().string();
   const bool upper = ext == ".SHP";

@@ -7,7 +7,7 @@
 //     shp.settings.logging = true; shp.settings.logFile = programLog; ...
 //     shp.SetPointCallback(TransformPointCallback, &params);
 //     shp.SetStatusCallbacks(begin, step, getText, setText, end);
-//     bool ok = shp.TransformFile("in.shp", "in_tr.shp", heightFieldText);
+//     bool ok = shp.TransformFile(input, output, heightFieldText);
 //     WriteTextToFile(fileLog, shp.Result().LogLines(shp.settings.english), true);
 #pragma once
 
@@ -70,6 +70,9 @@ class CSHPFormat {
   // empty for none. The new set is written under temporary names and takes
   // the target's names only when the whole run succeeded, so a failed run
   // leaves no output. True when every record was written.
+  bool TransformFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                     CPlainString heightField);
+  // The same with names in program text.
   bool TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField);
 
   // The same run writing straight to `target` (its .shp name; .shx, .dbf and

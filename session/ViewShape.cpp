@@ -2,7 +2,6 @@
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
 #include "formats/SHPFormat.h"
-#include "platform/FilePath.h"
 #include "session/OutputFiles.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
@@ -49,8 +48,7 @@ int ShapeDriver::Run(RunContext& run) const {
   if (run.app && run.app->DefinedFieldFormat.defined)
     heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
 
-  bool done = shp.TransformFile(CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)),
-                                heightField);
+  bool done = shp.TransformFile(run.input, run.output, heightField);
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
   WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
