@@ -75,24 +75,13 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   for (int i = 0; i < 3; ++i) ay[i] /= lb;
   ocs_.elevation = f.haveElevation ? f.elevation : 0;
 
-  auto notMoved = [&](int code) {
-    ocs_.blocked = true;
-    ocs_.blockCode = code;
-    if (code == kNotPositive) return true;
-    ++result_.entitiesNotMoved;
-    if (settings.logging) {
-      char text[512];
-      const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
-      std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, settings.english), k.c_str(),
-                    handle.c_str());
-      LogRow(kx::TextId::FmtRow, text, row);
-    }
-    return true;
-  };
   // Its X and Y in the world are its OCS X and Y through this matrix; with
   // no Z in the extrusion the plane shows no area to transform.
   const double det = ax[0] * ay[1] - ay[0] * ax[1];
-  if (!(std::fabs(det) > 1e-9)) return notMoved(PR_STEP_FAILED);
+  if (!(std::fabs(det) > 1e-9)) {
+    OcsNotMoved(PR_STEP_FAILED, f, kind, row);
+    return false;
+  }
   // The plane's linear map: to the world, the run's turn and scale, back.
   const double a = result_.rotation * kPi / 180.0;
   const double r00 = result_.scale * std::cos(a), r01 = -result_.scale * std::sin(a);
@@ -104,17 +93,26 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   ocs_.m[1] = (b[3] * rb[1] - b[1] * rb[3]) / det;
   ocs_.m[2] = (b[0] * rb[2] - b[2] * rb[0]) / det;
   ocs_.m[3] = (b[0] * rb[3] - b[2] * rb[1]) / det;
-  if (!f.haveRef) return true;
-  double w[3];
-  for (int i = 0; i < 3; ++i) w[i] = f.ref[0] * ax[i] + f.ref[1] * ay[i] + f.ref[2] * n[i];
-  if (!(w[0] > 0) || !(w[1] > 0)) return notMoved(kNotPositive);
-  const double worldZ = w[2];
-  const int r = CallPoint(&w[0], &w[1], &w[2]);
-  if (r != 0) return notMoved(r);
-  if (lastHeightMissing_) w[2] = worldZ;
-  ocs_.shift = w[0] * n[0] + w[1] * n[1] + w[2] * n[2] - f.ref[2];
-  if (!std::isfinite(ocs_.shift)) return notMoved(PR_STEP_FAILED);
-  return true;
+  return f.haveRef;
+}
+
+int DxfTransformer::SetOcsShift(const double w[3], double elevation) {
+  const double* n = ocs_.n;
+  ocs_.shift = w[0] * n[0] + w[1] * n[1] + w[2] * n[2] - elevation;
+  return std::isfinite(ocs_.shift) ? 0 : PR_STEP_FAILED;
+}
+
+void DxfTransformer::OcsNotMoved(int code, const OcsFacts& f, std::string_view kind, int row) {
+  ocs_.blocked = true;
+  ocs_.blockCode = code;
+  if (code == kNotPositive) return;
+  ++result_.entitiesNotMoved;
+  if (settings.logging) {
+    char text[512];
+    const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
+    std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, settings.english), k.c_str(), handle.c_str());
+    LogRow(kx::TextId::FmtRow, text, row);
+  }
 }
 
 double DxfTransformer::TurnAngle(double degrees, bool clockwise) const {
@@ -199,8 +197,7 @@ void DxfTransformer::CollectOcsFacts(const std::vector<G>& groups, std::size_t c
   f->ref[2] = f->elevation;
 }
 
-void DxfTransformer::ReadAheadForExtrusion() {
-  const int row = reader_.LineCount();
+void DxfTransformer::ReadAheadForExtrusion(OcsFacts* facts) {
   const bool polyline = objectKind_ == kPolylineKind;
   double ext[3] = {0, 0, 1};
   bool worldPolyline = false;
@@ -226,15 +223,7 @@ void DxfTransformer::ReadAheadForExtrusion() {
     aheadRows_[aheadCount_] = reader_.LineCount();
     ++aheadCount_;
   }
-  OcsFacts facts;
-  CollectOcsFacts(ahead_, aheadCount_, &facts);
-  SetUpOcs(facts, dxfrules::EntityName(objectKind_), row);
-  replaying_ = true;
-  for (std::size_t i = 0; i < aheadCount_; ++i) {
-    replayRow_ = aheadRows_[i];
-    HandleGroup(ahead_[i]);
-  }
-  replaying_ = false;
+  CollectOcsFacts(ahead_, aheadCount_, facts);
 }
 
 std::string_view DxfTransformer::OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead) {

@@ -4,8 +4,15 @@
 # EngineTransformPoint and prints, per distinct call chain, the project .cpp
 # files from the outermost project frame (tests aside) down to, not including,
 # engine/.
+# Use a Debug build: an optimised one inlines frames and turns calls into
+# jumps, so files drop out of the backtrace.
+#   cmake -S . -B build-dbg -DCMAKE_BUILD_TYPE=Debug
+#   cmake --build build-dbg -j4 --target tests_app tests_session
+#   QT_QPA_PLATFORM=offscreen tools/run-chain.sh build-dbg/bin/tests_app 'PageTest.TransformRunsEach*'
+#   tools/run-chain.sh build-dbg/bin/tests_session 'ViewMifGpsTest.*:ViewFormatDriverTest.*:ViewListsTest.Asset*'
+# The session tests start at TransformFileRow: the page and session/FileList.cpp
+# add two files above them.
 #   tools/run-chain.sh BINARY [GTEST_FILTER]
-#   e.g. tools/run-chain.sh build/bin/tests_app 'PageTest.TransformRunsEach*'
 set -euo pipefail
 bin=${1:?test binary}
 filter=${2:-*}
