@@ -24,7 +24,9 @@
 // By concern: DxfTransformer.cpp the run (reading, points, writing),
 // DxfRules.cpp which groups hold what, DxfProbe.cpp the turn, DxfArcs.cpp
 // arcs and light-weight polylines, DxfOcs.cpp entities in their own
-// coordinate system.
+// coordinate system. The point callback is called from DxfTransformer.cpp,
+// and from DxfArcs.cpp for the points of arcs and polylines; the others
+// work out values around those calls.
 #pragma once
 
 #include <filesystem>
