@@ -45,12 +45,13 @@ void RunFile(benchmark::State& state, bool formatted) {
   const auto out = std::filesystem::temp_directory_path() / "kx-bench-points-out.txt";
   TextFileTransformer t;
   SetPointCallback(t, Shift, nullptr);
-  t.targetCoordType = CT_UTM;
-  t.decimals = 3;
+  t.settings.targetCoordType = CT_UTM;
+  t.settings.decimals = 3;
   if (formatted) {
-    t.fieldFormat.space = 0;
-    for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
-    SetFieldFormatDefined(t.fieldFormat, 1);
+    t.settings.fieldFormat.space = 0;
+    for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT})
+      AddFieldDef(t.settings.fieldFormat, FieldDef{type, "", 0, 0, 0});
+    SetFieldFormatDefined(t.settings.fieldFormat, 1);
   }
   const CPlainString inText(kx::TextFromPath(in));
   const CPlainString outText(kx::TextFromPath(out));
@@ -172,12 +173,12 @@ void BM_ColumnFile100kTypicalRoute(benchmark::State& state) {
   TransformPointParams p = TypicalRoute();
   TextFileTransformer t;
   SetPointCallback(t, TransformPointCallback, &p);
-  t.sourceCoordType = CT_XY;
-  t.targetCoordType = CT_UTM;
-  t.decimals = 3;
+  t.settings.sourceCoordType = CT_XY;
+  t.settings.targetCoordType = CT_UTM;
+  t.settings.decimals = 3;
   const CPlainString inText(kx::TextFromPath(in)), outText(kx::TextFromPath(out));
   for (auto _ : state) {
-    if (!TransformColumnFile(t, inText, outText) || t.pointsFailed != 0) state.SkipWithError("run failed");
+    if (!TransformColumnFile(t, inText, outText) || t.result.pointsFailed != 0) state.SkipWithError("run failed");
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
   std::filesystem::remove(in);

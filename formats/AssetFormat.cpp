@@ -73,7 +73,7 @@ void CASSETFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step
 void CASSETFormat::LogRowError() {
   if (!logging || logFailed_) return;
   if (!log_.IsOpen()) {
-    if (logFile.IsEmpty() || !log_.Open(kx::PathFromText(logFile.View()), true)) {
+    if (logFile.empty() || !log_.Open(logFile, true)) {
       logFailed_ = true;
       return;
     }

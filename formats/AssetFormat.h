@@ -63,7 +63,7 @@ class CASSETFormat {
 
   // Set by the driver before a run: the program log.
   int logging = 0;
-  CPlainString logFile;
+  std::filesystem::path logFile;
   int english = 1;
 
   // The last run.

@@ -59,15 +59,16 @@ void CCADFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, 
   ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
-void CCADFormat::SetLogFile(bool enable, CPlainString path) { log_.SetTarget(enable && !path.IsEmpty(), path.View()); }
-
 void CCADFormat::SetRunDate(int year, int month, int day) {
   fixedYear_ = year;
   fixedMonth_ = month;
   fixedDay_ = day;
 }
 
+void CCADFormat::TargetLog() { log_.SetTarget(settings.logging && !settings.logFile.empty(), settings.logFile); }
+
 bool CCADFormat::WriteLog(const CPlainString& text, bool append) {
+  if (!inRun_) TargetLog();
   if (!log_.Requested()) return true;
   const bool ok = log_.Line(text.View(), !append);
   if (!inRun_) log_.Close();
@@ -106,6 +107,7 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
     return false;
   }
 
+  TargetLog();
   writer_ = &out;
   inRun_ = true;
   failed_ = false;
@@ -120,9 +122,9 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
   status_.CallBegin(0, ec ? 0 : ClampToInt(static_cast<long long>(std::min<std::uintmax_t>(size, INT_MAX))));
   status_.CallStep(0);
   CPlainString text;
-  text.Format(kx::Text(kx::TextId::FmtTransformFile, english), input.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFile, settings.english), input.c_str());
   status_.CallSetText(text);
-  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), input.c_str(), output.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, settings.english), input.c_str(), output.c_str());
   WriteLog(text, true);
   if (fixedYear_ > 0) {
     year_ = fixedYear_;
@@ -313,11 +315,11 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put("  ");
     PutInt(TokenInt(2, -1));
     Put(" ");
-    PutFixed(rx, decimals);
+    PutFixed(rx, settings.decimals);
     Put(" ");
-    PutFixed(ry, decimals);
+    PutFixed(ry, settings.decimals);
     Put(" ");
-    PutFixed(h, decimals);
+    PutFixed(h, settings.decimals);
     Put(" ");
     PutInt(TokenInt(6, -1));
     Put(" ");
@@ -337,9 +339,9 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put("  ");
     Put(Token(2));
     Put(" ");
-    PutFixed(rx, decimals);
+    PutFixed(rx, settings.decimals);
     Put(" ");
-    PutFixed(ry, decimals);
+    PutFixed(ry, settings.decimals);
     if (!Token(5).empty()) {
       Put(" ");
       Put(Token(5));
@@ -358,9 +360,9 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put("   ");
     PutInt(TokenInt(2, -1));
     Put(" ");
-    PutFixed(rx, decimals);
+    PutFixed(rx, settings.decimals);
     Put(" ");
-    PutFixed(ry, decimals);
+    PutFixed(ry, settings.decimals);
     Put(" ");
     if (longForm) {
       PutFixed(TokenDouble(5, 0), 1);
@@ -382,9 +384,9 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put("    ");
     PutInt(TokenInt(2, -1));
     Put(" ");
-    PutFixed(rx, decimals);
+    PutFixed(rx, settings.decimals);
     Put(" ");
-    PutFixed(ry, decimals);
+    PutFixed(ry, settings.decimals);
     const int texts = Token(7).empty() ? 2 : 4;
     for (int i = 0; i < texts; ++i) {
       Put(" ");
@@ -429,9 +431,9 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
       TransformRelative(first, second, &h, &rx, &ry);
       Put(Token(0));
       Put(" ");
-      PutFixed(rx, decimals);
+      PutFixed(rx, settings.decimals);
       Put(" ");
-      PutFixed(ry, decimals);
+      PutFixed(ry, settings.decimals);
       for (int i = 3; i < tokenCount_ && i < 6; ++i) {
         Put(" ");
         PutInt(TokenInt(i, 0));
@@ -466,14 +468,14 @@ void CCADFormat::NeedReference() {
   if (haveReference_ || warnedNoReference_) return;
   warnedNoReference_ = true;
   CPlainString text;
-  text.Format(kx::Text(kx::TextId::CadNoReference, english), lineCounter_);
+  text.Format(kx::Text(kx::TextId::CadNoReference, settings.english), lineCounter_);
   WriteLog(text, true);
 }
 
 void CCADFormat::LogRowError() {
   if (!log_.Requested()) return;
   kx::LineBuffer line;
-  line << kx::Text(kx::TextId::FmtErrorInRow, english) << lineCounter_ << "\n";
+  line << kx::Text(kx::TextId::FmtErrorInRow, settings.english) << lineCounter_ << "\n";
   log_.Line(line.View());
 }
 

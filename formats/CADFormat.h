@@ -6,12 +6,11 @@
 // to the transformed reference cut to whole numbers.
 //
 //     CCADFormat cad;
-//     cad.decimals = 3;
-//     cad.english = 1;
-//     cad.SetLogFile(logging, programLog);
+//     cad.settings.decimals = 3; cad.settings.logging = true; cad.settings.logFile = programLog;
 //     cad.SetStatusCallbacks(begin, step, getText, setText, end);
 //     cad.SetPointCallback(TransformPointCallback, &params);
-//     bool ok = cad.TransformFile("in.cad", "in_tr.cad", 0);
+//     bool ok = cad.TransformFile(input, output);
+//     cad.Result().pointsTransformed ...
 #pragma once
 
 #include <filesystem>
@@ -27,6 +26,16 @@ namespace kx {
 class AtomicFileWriter;
 }
 
+// What the driver sets before a run.
+struct CadSettings {
+  int decimals = 3;  // of the relative coordinates written
+  int english = 1;   // texts in English (1) or Bulgarian (0)
+  // Trace lines go to the program log: logging on with a non-empty path.
+  bool logging = false;
+  std::filesystem::path logFile;
+  unsigned char contourFlag = 0;  // copied into contour records; no effect
+};
+
 class CCADFormat {
  public:
   CCADFormat() = default;
@@ -39,10 +48,6 @@ class CCADFormat {
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
-  // Logging is on with enable set and a non-empty path; anything else
-  // switches it off.
-  void SetLogFile(bool enable, CPlainString path);
-
   // Writes the transformed copy of `input` to `output` (through a temporary
   // file: a failed run leaves no output). The third argument is kept for its
   // callers and has no effect. False when a file cannot be opened or
@@ -50,30 +55,28 @@ class CCADFormat {
   bool TransformFile(const std::filesystem::path& input, const std::filesystem::path& output);
   bool TransformFile(CPlainString input, CPlainString output, int sizeHint = 0);
 
-  // The text and a line end appended to the log (emptying it first without
-  // append). True when logging is off; false when it is on and the log
-  // cannot be written.
+  // The text and a line end appended to the settings' log (emptying it
+  // first without append). True when logging is off; false when it is on and
+  // the log cannot be written.
   bool WriteLog(const CPlainString& text, bool append);
 
   // What the last run did: the points of the records and point lists
   // transformed and failed, heights not converted, and why a run failed or
   // was cut short (an input that ends inside the header or a layer).
-  const RunSummary& Summary() const { return summary_; }
+  const RunSummary& Result() const { return summary_; }
 
   // The date a DATE line gets; today's when not set or set to 0.
   void SetRunDate(int year, int month, int day);
 
-  // Decimals of the relative coordinates written.
-  int decimals = 3;
-  // Texts in English (1) or Bulgarian (0).
-  int english = 1;
-  // Copied into contour records; no effect.
-  unsigned char contourFlag = 0;
+  // Set by the driver before the run.
+  CadSettings settings;
 
  private:
   enum RecordKind { RK_NONE = -1, RK_P = 1, RK_L = 2, RK_C = 3, RK_T = 4, RK_S = 5 };
   static constexpr int kMaxTokens = 12;
 
+  // The log of the settings.
+  void TargetLog();
   void ProcessLine(std::string_view line);
   void HeaderLine(std::string_view line);
   void RecordLine(std::string_view line);

@@ -163,7 +163,7 @@ void ClipboardTransformerInit(ClipboardTransformer& t) {
 
 void ClipboardTransformerFree(ClipboardTransformer& t) {
   t.runLog.Close();
-  t.logPath = CPlainString();
+  t.logPath.clear();
   t.result = std::string();
   t.line = std::string();
   t.logLine = std::string();

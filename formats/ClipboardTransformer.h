@@ -48,7 +48,7 @@ struct ClipboardTransformer {
   int outputAngleFormat = 0;  // geographic results
   int decimals = 3;
   int logFlag = 0;  // the program log is written only when set
-  CPlainString logPath;
+  std::filesystem::path logPath;
   int english = 1;
   TransformPointFunc pointCallback = nullptr;
   void* pointData = nullptr;

@@ -45,7 +45,7 @@ bool DxfTransformer::BeginKeptEntity(const char* kind, int* row, std::size_t* fr
   }
   OcsFacts facts;
   CollectOcsFacts(kept_, keptCount_, &facts);
-  SetUpOcs(facts, kind, *row);
+  BeginOcs(facts, kind, *row);
   // Without subclass markers (older files) the groups are the entity's own.
   *from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   return true;

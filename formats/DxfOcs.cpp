@@ -24,18 +24,15 @@ using dxfrules::ParseNumber;
 // height on its plane; every other point keeps its transformed world X and Y
 // exactly and takes its height from the plane. A plane that stands on its
 // edge (extrusion without Z) cannot be moved.
-int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
-  if (!ocs_.active) return CallPoint(x, y, h);
+int DxfTransformer::OcsToWorld(double x, double y, double z, double w[3]) const {
   if (ocs_.blocked) return ocs_.blockCode;
-  const double z = *h;
-  double w[3];
-  for (int i = 0; i < 3; ++i) w[i] = *x * ocs_.ax[i] + *y * ocs_.ay[i] + z * ocs_.n[i];
+  for (int i = 0; i < 3; ++i) w[i] = x * ocs_.ax[i] + y * ocs_.ay[i] + z * ocs_.n[i];
   if (!(w[0] > 0) || !(w[1] > 0)) return kNotPositive;
-  const double worldZ = w[2];
-  int r = CallPoint(&w[0], &w[1], &w[2]);
-  if (r != 0) return r;
-  if (lastHeightMissing_) w[2] = worldZ;
-  const double zo = z + ocs_.shift;
+  return 0;
+}
+
+int DxfTransformer::OcsFromWorld(const double w[3], double* x, double* y, double* h) const {
+  const double zo = *h + ocs_.shift;
   const double rx = w[0] - zo * ocs_.n[0];
   const double ry = w[1] - zo * ocs_.n[1];
   const double det = ocs_.ax[0] * ocs_.ay[1] - ocs_.ay[0] * ocs_.ax[1];
@@ -78,24 +75,13 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   for (int i = 0; i < 3; ++i) ay[i] /= lb;
   ocs_.elevation = f.haveElevation ? f.elevation : 0;
 
-  auto notMoved = [&](int code) {
-    ocs_.blocked = true;
-    ocs_.blockCode = code;
-    if (code == kNotPositive) return true;
-    ++result_.entitiesNotMoved;
-    if (settings.logging) {
-      char text[512];
-      const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
-      std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, settings.english), k.c_str(),
-                    handle.c_str());
-      LogRow(kx::TextId::FmtRow, text, row);
-    }
-    return true;
-  };
   // Its X and Y in the world are its OCS X and Y through this matrix; with
   // no Z in the extrusion the plane shows no area to transform.
   const double det = ax[0] * ay[1] - ay[0] * ax[1];
-  if (!(std::fabs(det) > 1e-9)) return notMoved(PR_STEP_FAILED);
+  if (!(std::fabs(det) > 1e-9)) {
+    OcsNotMoved(PR_STEP_FAILED, f, kind, row);
+    return false;
+  }
   // The plane's linear map: to the world, the run's turn and scale, back.
   const double a = result_.rotation * kPi / 180.0;
   const double r00 = result_.scale * std::cos(a), r01 = -result_.scale * std::sin(a);
@@ -107,17 +93,26 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   ocs_.m[1] = (b[3] * rb[1] - b[1] * rb[3]) / det;
   ocs_.m[2] = (b[0] * rb[2] - b[2] * rb[0]) / det;
   ocs_.m[3] = (b[0] * rb[3] - b[2] * rb[1]) / det;
-  if (!f.haveRef) return true;
-  double w[3];
-  for (int i = 0; i < 3; ++i) w[i] = f.ref[0] * ax[i] + f.ref[1] * ay[i] + f.ref[2] * n[i];
-  if (!(w[0] > 0) || !(w[1] > 0)) return notMoved(kNotPositive);
-  const double worldZ = w[2];
-  const int r = CallPoint(&w[0], &w[1], &w[2]);
-  if (r != 0) return notMoved(r);
-  if (lastHeightMissing_) w[2] = worldZ;
-  ocs_.shift = w[0] * n[0] + w[1] * n[1] + w[2] * n[2] - f.ref[2];
-  if (!std::isfinite(ocs_.shift)) return notMoved(PR_STEP_FAILED);
-  return true;
+  return f.haveRef;
+}
+
+int DxfTransformer::SetOcsShift(const double w[3], double elevation) {
+  const double* n = ocs_.n;
+  ocs_.shift = w[0] * n[0] + w[1] * n[1] + w[2] * n[2] - elevation;
+  return std::isfinite(ocs_.shift) ? 0 : PR_STEP_FAILED;
+}
+
+void DxfTransformer::OcsNotMoved(int code, const OcsFacts& f, std::string_view kind, int row) {
+  ocs_.blocked = true;
+  ocs_.blockCode = code;
+  if (code == kNotPositive) return;
+  ++result_.entitiesNotMoved;
+  if (settings.logging) {
+    char text[512];
+    const std::string k(kind), handle(f.handle.empty() ? "-" : f.handle);
+    std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfOcsNotMoved, settings.english), k.c_str(), handle.c_str());
+    LogRow(kx::TextId::FmtRow, text, row);
+  }
 }
 
 double DxfTransformer::TurnAngle(double degrees, bool clockwise) const {
@@ -202,8 +197,7 @@ void DxfTransformer::CollectOcsFacts(const std::vector<G>& groups, std::size_t c
   f->ref[2] = f->elevation;
 }
 
-void DxfTransformer::ReadAheadForExtrusion() {
-  const int row = reader_.LineCount();
+void DxfTransformer::ReadAheadForExtrusion(OcsFacts* facts) {
   const bool polyline = objectKind_ == kPolylineKind;
   double ext[3] = {0, 0, 1};
   bool worldPolyline = false;
@@ -229,15 +223,7 @@ void DxfTransformer::ReadAheadForExtrusion() {
     aheadRows_[aheadCount_] = reader_.LineCount();
     ++aheadCount_;
   }
-  OcsFacts facts;
-  CollectOcsFacts(ahead_, aheadCount_, &facts);
-  SetUpOcs(facts, dxfrules::EntityName(objectKind_), row);
-  replaying_ = true;
-  for (std::size_t i = 0; i < aheadCount_; ++i) {
-    replayRow_ = aheadRows_[i];
-    HandleGroup(ahead_[i]);
-  }
-  replaying_ = false;
+  CollectOcsFacts(ahead_, aheadCount_, facts);
 }
 
 std::string_view DxfTransformer::OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead) {

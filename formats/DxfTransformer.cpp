@@ -42,24 +42,23 @@ void DxfTransformer::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc st
 
 // ---- log ----
 
-void DxfTransformer::AppendLog(const CPlainString& path, std::string_view text) {
-  if (path.IsEmpty()) return;
-  if (!log_.IsOpen() || logPath_ != path.View()) {
+void DxfTransformer::AppendLog(const std::filesystem::path& path, std::string_view text) {
+  if (path.empty()) return;
+  if (!log_.IsOpen() || logPath_ != path) {
     log_.Close();
-    logPath_.assign(path.View());
-    if (!log_.Open(kx::PathFromText(path.View()), true)) return;
+    logPath_ = path;
+    if (!log_.Open(path, true)) return;
   }
   log_.Write(text);
   log_.Write("\r\n");
 }
 
-void DxfTransformer::DeleteEmptyLog(const CPlainString& path) {
+void DxfTransformer::DeleteEmptyLog(const std::filesystem::path& path) {
   log_.Close();
   logPath_.clear();
-  if (path.IsEmpty()) return;
-  const std::filesystem::path p = kx::PathFromText(path.View());
+  if (path.empty()) return;
   std::error_code ec;
-  if (kx::FileExists(p) && std::filesystem::file_size(p, ec) == 0 && !ec) kx::RemoveFile(p);
+  if (kx::FileExists(path) && std::filesystem::file_size(path, ec) == 0 && !ec) kx::RemoveFile(path);
 }
 
 void DxfTransformer::LogRow(kx::TextId prefixId, const char* suffix, int row) {
@@ -144,6 +143,60 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
   // A height that was not converted is kept as it was read.
   if (lastHeightMissing_) *h = heightIn;
   return 0;
+}
+
+int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
+  if (!ocs_.active) return CallPoint(x, y, h);
+  double w[3];
+  const int r = OcsToWorld(*x, *y, *h, w);
+  if (r != 0) return r;
+  const double worldZ = w[2];
+  const int rc = CallPoint(&w[0], &w[1], &w[2]);
+  if (rc != 0) return rc;
+  if (lastHeightMissing_) w[2] = worldZ;
+  return OcsFromWorld(w, x, y, h);
+}
+
+// Only at the drawing's own positions (its extents, its entities), never at
+// a view, viewport or UCS origin.
+void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents) {
+  if (probeDone_) return;
+  // Images of short steps north and east of the point: the difference of
+  // the images of both sides, or of one side and the point near an edge of
+  // the area.
+  const double step = settings.sourceCoordType == CT_BL ? 1e-4 : 10.0;
+  double vx[2] = {0, 0}, vy[2] = {0, 0};
+  for (int axis = 0; axis < 2; ++axis) {
+    double ix[2] = {nx, nx}, iy[2] = {ny, ny};
+    double span = 0;
+    for (int side = 0; side < 2; ++side) {
+      const double sign = side == 0 ? 1.0 : -1.0;
+      double px = axis == 1 ? x + sign * step : x;
+      double py = axis == 0 ? y + sign * step : y;
+      double ph = 0;
+      if (CallPoint(&px, &py, &ph) != 0) continue;
+      ix[side] = px;
+      iy[side] = py;
+      span += step;
+    }
+    if (span == 0) return;
+    vx[axis] = (ix[0] - ix[1]) * step / span;
+    vy[axis] = (iy[0] - iy[1]) * step / span;
+  }
+  TurnFromImages(vx, vy, step, row, atExtents);
+}
+
+void DxfTransformer::ProbeAhead() {
+  ProbeScan scan;
+  if (!BeginProbeScan(&scan)) return;
+  // The first X and Y pair of a model-space entity in world coordinates that
+  // transforms.
+  while (!probeDone_ && NextProbePairs(&scan)) {
+    for (int i = 0; i < scan.pairs && scan.world && !probeDone_; ++i) {
+      double nx = scan.px[i], ny = scan.py[i], nh = 0;
+      if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(scan.px[i], scan.py[i], nx, ny, scan.prow[i]);
+    }
+  }
 }
 
 void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
@@ -378,7 +431,11 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
   if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
   if (headerEnds_) {
     headerEnds_ = false;
-    ComputeRotation();
+    double x = 0, y = 0;
+    if (RotationFromExtents(&x, &y)) {
+      double nx = x, ny = y, h = 0;
+      if (CallPoint(&nx, &ny, &h) == 0) ProbeAt(x, y, nx, ny, Row(), true);
+    }
   }
   if (cls == DGC_HATCH_ARC_ANGLE && heldCount_ < 2) {
     HeldAngle& h = held_[heldCount_++];
@@ -410,8 +467,36 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     else if (objectKind_ == kLwPolylineKind)
       TransformLwPolyline();
     else if (ocsKind_ && !replaying_)
-      ReadAheadForExtrusion();
+      ReplayInItsOcs();
   }
+}
+
+void DxfTransformer::ReplayInItsOcs() {
+  const int row = reader_.LineCount();
+  OcsFacts facts;
+  ReadAheadForExtrusion(&facts);
+  BeginOcs(facts, dxfrules::EntityName(objectKind_), row);
+  replaying_ = true;
+  for (std::size_t i = 0; i < aheadCount_; ++i) {
+    replayRow_ = aheadRows_[i];
+    HandleGroup(ahead_[i]);
+  }
+  replaying_ = false;
+}
+
+void DxfTransformer::BeginOcs(const OcsFacts& facts, std::string_view kind, int row) {
+  if (!SetUpOcs(facts, kind, row)) return;
+  // The whole entity moves along its extrusion by the amount that puts its
+  // first point's transformed height on its plane.
+  double w[3];
+  int r = OcsToWorld(facts.ref[0], facts.ref[1], facts.ref[2], w);
+  if (r == 0) {
+    const double worldZ = w[2];
+    r = CallPoint(&w[0], &w[1], &w[2]);
+    if (r == 0 && lastHeightMissing_) w[2] = worldZ;
+  }
+  if (r == 0) r = SetOcsShift(w, facts.ref[2]);
+  if (r != 0) OcsNotMoved(r, facts, kind, row);
 }
 
 int DxfTransformer::TransformDxfFile(CPlainString input, CPlainString output, int) {

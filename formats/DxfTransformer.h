@@ -24,7 +24,9 @@
 // By concern: DxfTransformer.cpp the run (reading, points, writing),
 // DxfRules.cpp which groups hold what, DxfProbe.cpp the turn, DxfArcs.cpp
 // arcs and light-weight polylines, DxfOcs.cpp entities in their own
-// coordinate system.
+// coordinate system. The point callback is called from DxfTransformer.cpp,
+// and from DxfArcs.cpp for the points of arcs and polylines; the others
+// work out values around those calls.
 #pragma once
 
 #include <filesystem>
@@ -83,7 +85,7 @@ struct DxfSettings {
   int targetCoordType = CT_XY;  // the run's target type: CT_BL writes angle texts
   int sourceCoordType = CT_XY;  // the run's source type: the step of the rotation's probe
   int logging = 0;
-  CPlainString logFile;
+  std::filesystem::path logFile;  // the program log
   int english = 1;
   double rotation = 0;  // degrees added to every angle; 0: worked out from the drawing
 };
@@ -156,9 +158,9 @@ class DxfTransformer {
   int TransformArcGeometry(double x, double y, double h, double radius, double start, double end, DxfArcGeometry* out);
 
   // Appends the text and a line end to the log file (kept open for the run).
-  void AppendLog(const CPlainString& path, std::string_view text);
+  void AppendLog(const std::filesystem::path& path, std::string_view text);
   // Removes the log file when it is empty.
-  void DeleteEmptyLog(const CPlainString& path);
+  void DeleteEmptyLog(const std::filesystem::path& path);
 
   // Set by the driver before the run.
   DxfSettings settings;
@@ -208,14 +210,39 @@ class DxfTransformer {
   // 0 transformed; kNotPositive for a point left alone; else the callback's code.
   int TransformPendingPoint();
   void TurnPendingVector();
-  void ComputeRotation();
+  // Works the turn and scale out from the header's extents when both
+  // transformed. In degrees the turn is taken at the extents' centre
+  // instead: true, with the centre in (x, y).
+  bool RotationFromExtents(double* x, double* y);
   bool InDegrees() const { return settings.sourceCoordType == CT_BL || settings.targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents = false);
+  // The turn and scale of the images of steps north (vx[0], vy[0]) and east
+  // (vx[1], vy[1]) of a point, the note on it logged at the row.
+  void TurnFromImages(const double vx[2], const double vy[2], double step, int row, bool atExtents);
   // Reads ahead in the ENTITIES section for the first point that transforms
   // and works the turn out there, so that directions before it turn too.
   void ProbeAhead();
+  // The read-ahead: the model-space X and Y pairs of one entity at a time.
+  struct ProbeScan {
+    static constexpr int kMaxPairs = 8;
+    DxfGroupReader reader;
+    bool entities = false, sectionNext = false, paper = false, haveX = false;
+    bool done = false;
+    int xCode = 0;
+    double x = 0;
+    double ext[3] = {0, 0, 1};
+    bool world = true;  // the entity's extrusion is the default one: its pairs are world coordinates
+    double px[kMaxPairs] = {}, py[kMaxPairs] = {};
+    int prow[kMaxPairs] = {};
+    int pairs = 0;
+  };
+  // Up to the group just read; false when the input cannot be read again.
+  bool BeginProbeScan(ProbeScan* s);
+  // The next entity's pairs (or the last ones at the end of the input);
+  // false when the ENTITIES section or the input is over.
+  bool NextProbePairs(ProbeScan* s);
   // How a failed point is logged: "Error in row", "Transformed coordinates
   // are not correct", or the arc's text.
   enum PointFailure : int { PF_POINT, PF_ERROR_IN_ROW, PF_ARC };
@@ -243,6 +270,12 @@ class DxfTransformer {
   // A point of the current entity: through its own coordinate system when
   // it has one, else CallPoint.
   int EntityPoint(double* x, double* y, double* h);
+  // The current entity's OCS point in the world (w): 0, or why it cannot
+  // be moved.
+  int OcsToWorld(double x, double y, double z, double w[3]) const;
+  // The transformed world point back into the entity's plane, (x, y, h) the
+  // OCS point that went out: 0, or 1 when it does not come back.
+  int OcsFromWorld(const double w[3], double* x, double* y, double* h) const;
   // The row of the group being handled (a replayed group keeps its own).
   int Row() const { return replaying_ ? replayRow_ : reader_.LineCount(); }
 
@@ -266,17 +299,28 @@ class DxfTransformer {
     bool world = false;  // a 3D polyline, mesh or polyface: world coordinates
     std::string handle;
   };
-  // Sets up ocs_ for an entity of that kind; false when its extrusion is
-  // the default one (ocs_ stays inactive).
+  // Sets up ocs_ for an entity of that kind (inactive when its extrusion is
+  // the default one). True when the plane's shift is to be worked out at
+  // its first point (the entity has one and its plane shows an area).
   bool SetUpOcs(const OcsFacts& facts, std::string_view kind, int row);
+  // SetUpOcs, then the shift at the entity's first point transformed.
+  void BeginOcs(const OcsFacts& facts, std::string_view kind, int row);
+  // The shift of the plane from its first point: w transformed, elevation
+  // its OCS elevation. 0, or PR_STEP_FAILED when it is not a number.
+  int SetOcsShift(const double w[3], double elevation);
+  // The entity cannot be moved: every point fails with the code; logged
+  // (and counted) unless the code is kNotPositive.
+  void OcsNotMoved(int code, const OcsFacts& facts, std::string_view kind, int row);
   template <class G>
   void CollectOcsFacts(const std::vector<G>& groups, std::size_t count, OcsFacts* facts);
   std::string_view OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead);
   // An angle in degrees of the current entity's plane, turned.
   double TurnAngle(double degrees, bool clockwise) const;
-  // Reads an entity ahead to learn its extrusion, then hands its groups to
-  // HandleGroup as if they had just been read.
-  void ReadAheadForExtrusion();
+  // Reads an entity ahead (into ahead_) to learn its own coordinate system.
+  void ReadAheadForExtrusion(OcsFacts* facts);
+  // ReadAheadForExtrusion, then the entity's groups to HandleGroup as if
+  // they had just been read.
+  void ReplayInItsOcs();
   // The plane or angle text of a coordinate into buf; its length, 0 on failure.
   std::size_t CoordinateText(char* buf, std::size_t size, double value) const;
   // The row's log line: the text of `prefix`, the row number, then `suffix`.
@@ -290,7 +334,7 @@ class DxfTransformer {
   std::filesystem::path inputPath_;
   kx::AtomicFileWriter out_;
   kx::TextModeWriter log_;
-  std::string logPath_;  // the file log_ has open
+  std::filesystem::path logPath_;  // the file log_ has open
   bool writeFailed_ = false;
 
   // Progress for the status callbacks.

@@ -62,7 +62,7 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
     return 0;
   }
   MifErrorLog log;
-  if (run.logging) log.Open(run.logFile, output);
+  if (run.logging) log.Open(run.logFile, kx::PathFromText(output.View()));
 
   CAshteckParser parser;
   if (!parser.ReadFile(input)) {

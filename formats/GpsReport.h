@@ -18,9 +18,9 @@ struct GpsReportRun {
   TransformPointFunc point = nullptr;
   void* pointData = nullptr;
   int logging = 0;
-  CPlainString logFile;  // the program log's name (the error log's rule)
-  int targetType = 0;    // CoordType: CT_BL writes angle texts
-  int angleFormat = 3;   // AngleFormat of geographic output
+  std::filesystem::path logFile;  // the program log (the error log's rule)
+  int targetType = 0;             // CoordType: CT_BL writes angle texts
+  int angleFormat = 3;            // AngleFormat of geographic output
   int decimals = 3;
   int english = 1;
   RunMessageFunc message;  // the report cannot be read

@@ -266,30 +266,26 @@ bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
 
 // ---- error log ----
 
-CPlainString MifErrorLog::NameFor(const CPlainString& programLog, const CPlainString& output) {
-  CPlainString name;
-  int star = programLog.Find('*');
-  if (star >= 0) {
+fs::path MifErrorLog::NameFor(const fs::path& programLog, const fs::path& output) {
+  // The rule reads the program log's name as text.
+  const std::string log = kx::TextFromPath(programLog);
+  const std::size_t star = log.find('*');
+  fs::path name = programLog;
+  if (star != std::string::npos) {
     // The output's name up to its first '.', in the output's folder.
-    std::string_view out = output.View();
-    std::size_t slash = out.find_last_of("/\\");
-    std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    std::size_t dot = out.find('.', nameStart);
-    name = CPlainString(out.substr(0, dot == std::string_view::npos ? out.size() : dot));
-    name.Append(programLog.Mid(star + 1));
-  } else {
-    name = programLog;
+    const std::string file = kx::TextFromPath(output.filename());
+    name = output.parent_path() / kx::PathFromText(file.substr(0, file.find('.')) + log.substr(star + 1));
   }
-  if (name == output) name.Append("_1");
+  if (name == output) name += "_1";
   return name;
 }
 
-bool MifErrorLog::Open(const CPlainString& programLog, const CPlainString& output) {
+bool MifErrorLog::Open(const fs::path& programLog, const fs::path& output) {
   Close();
-  CPlainString name = NameFor(programLog, output);
-  if (name.IsEmpty()) return false;
-  path_ = kx::PathFromText(name.View());
-  if (!file_.Open(path_, programLog.Find('*') < 0)) {
+  path_ = NameFor(programLog, output);
+  if (path_.empty()) return false;
+  const bool append = kx::TextFromPath(programLog).find('*') == std::string::npos;
+  if (!file_.Open(path_, append)) {
     path_.clear();
     return false;
   }

@@ -150,8 +150,8 @@ class MifErrorLog {
   MifErrorLog(const MifErrorLog&) = delete;
   MifErrorLog& operator=(const MifErrorLog&) = delete;
 
-  static CPlainString NameFor(const CPlainString& programLog, const CPlainString& output);
-  bool Open(const CPlainString& programLog, const CPlainString& output);
+  static std::filesystem::path NameFor(const std::filesystem::path& programLog, const std::filesystem::path& output);
+  bool Open(const std::filesystem::path& programLog, const std::filesystem::path& output);
   bool IsOpen() const;
   void Write(const CPlainString& text);
   void Close();

@@ -6,6 +6,7 @@
 
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
+#include "platform/FilePath.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -194,7 +195,7 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
     return 0;
   }
   MifErrorLog log;
-  if (run.logging) log.Open(run.logFile, output);
+  if (run.logging) log.Open(run.logFile, kx::PathFromText(output.View()));
   MifBounds bounds;
   MifRunCounts counts;
   int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts);

@@ -5,6 +5,7 @@
 // its own point routine; tests run it with a stand-in.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 #include "formats/TransformCallbacks.h"
@@ -22,9 +23,9 @@ struct MifFileRun {
   CPlainString libraryPath;            // full path of the MIF library
   TransformPointFunc point = nullptr;  // x northing, y easting, h; 0 transformed
   void* pointData = nullptr;
-  int logging = 0;        // the program log's logging flag
-  CPlainString logFile;   // the program log's name (the error log's rule)
-  int targetSystem = -1;  // -1: the header is not rewritten
+  int logging = 0;                // the program log's logging flag
+  std::filesystem::path logFile;  // the program log (the error log's rule)
+  int targetSystem = -1;          // -1: the header is not rewritten
   int targetType = 0;
   int targetZoneWidth = 0;
   const int* targetZone = nullptr;  // read after the points: the zone they went to

@@ -1,12 +1,11 @@
 #include "formats/RunLog.h"
 
 #include "platform/Cp1251.h"
-#include "platform/FilePath.h"
 #include "platform/Texts.h"
 
 namespace kx {
 
-void RunLog::Open(bool logging, const CPlainString& path, bool english) {
+void RunLog::Open(bool logging, const std::filesystem::path& path, bool english) {
   file_.Close();
   failed_ = false;
   // Converted once a run; the lines are put together from them.
@@ -14,7 +13,7 @@ void RunLog::Open(bool logging, const CPlainString& path, bool english) {
   end_ = Cp1251ToUtf8(Text(TextId::FmtEndPoint, english ? 1 : 0));
   error_ = Cp1251ToUtf8(Text(TextId::FmtErrorInRow, english ? 1 : 0));
   if (!logging) return;
-  if (path.IsEmpty() || !file_.Open(PathFromText(path.View()), true)) failed_ = true;
+  if (path.empty() || !file_.Open(path, true)) failed_ = true;
 }
 
 void RunLog::Close() {
@@ -22,14 +21,14 @@ void RunLog::Close() {
   failed_ = false;
 }
 
-int RunLog::Write(bool logging, const CPlainString& path, std::string_view text) {
+int RunLog::Write(bool logging, const std::filesystem::path& path, std::string_view text) {
   if (!logging) return 0;
   if (file_.IsOpen()) {
     file_.Write(text);
     return 0;
   }
-  if (failed_ || path.IsEmpty()) return 5;
-  return AppendToLog(PathFromText(path.View()), text);
+  if (failed_ || path.empty()) return 5;
+  return AppendToLog(path, text);
 }
 
 void RunLog::PointStart(std::string_view name, bool utf8, double x, double y, double h) {

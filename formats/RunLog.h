@@ -5,6 +5,7 @@
 // flush and no printf per point.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,12 @@ class RunLog {
   // Opens the log for a run when logging is on; the trace lines are in
   // English or Bulgarian. A log that cannot be opened fails every text of
   // the run without another try.
-  void Open(bool logging, const CPlainString& path, bool english = true);
+  void Open(bool logging, const std::filesystem::path& path, bool english = true);
   // Writes out what is buffered and closes.
   void Close();
   // Appends program text ("\n" becomes CR LF) when logging is on: 0, or 5
   // when the log cannot be opened.
-  int Write(bool logging, const CPlainString& path, std::string_view text);
+  int Write(bool logging, const std::filesystem::path& path, std::string_view text);
 
   // While a run's log is open: the line before a point goes to the callback
   // (its name, and x, y with 20 decimals and h with 3 as read); the line

@@ -91,16 +91,18 @@ int CountingPointCallback(double* x, double* y, double* h, void* data) {
   auto* c = static_cast<PointCounter*>(data);
   const double heightIn = *h;
   const int result = c->inner ? c->inner(x, y, h, c->data) : 0;
-  if (RunSummary* s = c->summary) {
-    if (result == PR_NO_UNDULATION && c->tenKeepsPosition) {
-      ++s->pointsTransformed;
-      ++s->heightsNotConverted;
-    } else if (result != PR_DONE) {
-      ++s->pointsFailed;
-    } else {
-      ++s->pointsTransformed;
-      if (*h == kNoHeight && heightIn != kNoHeight) ++s->heightsNotConverted;
-    }
-  }
+  if (c->summary) c->summary->CountPoint(result, heightIn, *h, c->tenKeepsPosition);
   return result;
+}
+
+void RunSummary::CountPoint(int result, double heightIn, double heightOut, bool tenKeepsPosition) {
+  if (result == PR_NO_UNDULATION && tenKeepsPosition) {
+    ++pointsTransformed;
+    ++heightsNotConverted;
+  } else if (result != PR_DONE) {
+    ++pointsFailed;
+  } else {
+    ++pointsTransformed;
+    if (heightOut == kNoHeight && heightIn != kNoHeight) ++heightsNotConverted;
+  }
 }

@@ -45,6 +45,11 @@ struct RunSummary {
   void Fail(RunReason why) {
     if (reason == RunReason::None) reason = why;
   }
+  // Counts a point the point callback has answered: 0 transformed (with a
+  // height of -9999 after a real one, heightIn, as not converted), anything
+  // else failed. The result 10 is a point whose position was transformed and
+  // whose height could not be converted when tenKeepsPosition.
+  void CountPoint(int result, double heightIn, double heightOut, bool tenKeepsPosition);
 };
 
 // The log lines of the summary (without a final line end), in the language

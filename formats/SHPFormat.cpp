@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/Vocabulary.h"
 #include "formats/NumberView.h"
@@ -107,8 +108,6 @@ void CSHPFormat::SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, 
   ::SetStatusCallbacks(status_, begin, step, getText, setText, end);
 }
 
-void CSHPFormat::SetLogFile(bool enable, const CPlainString& path) { log_.SetTarget(enable, path.View()); }
-
 void CSHPFormat::SetFileHooks(const SAHooks* hooks) {
   SASetupDefaultHooks(&hooks_);
   if (hooks) {
@@ -172,21 +171,21 @@ CPlainString CSHPFormat::ReadStringAttribute(DBFHandle table, int record, int fi
 
 // ---- the transformation ----
 
-CPlainString CSHPFormat::GetRunSummary() const {
+CPlainString ShpResult::LogLines(int english) const {
   CPlainString text;
-  if (!errorText_.IsEmpty()) text = errorText_ + "\n";
-  if (!noTableNote_.IsEmpty()) text.Append(noTableNote_ + "\n");
+  if (!errorText.IsEmpty()) text = errorText + "\n";
+  if (!noTableNote.IsEmpty()) text.Append(noTableNote + "\n");
   CPlainString line;
-  line.Format(kx::Text(kx::TextId::ShpFailedVertices, english), failedVertices_);
+  line.Format(kx::Text(kx::TextId::ShpFailedVertices, english), failedVertices);
   text.Append(line);
-  if (heightFieldUsed_) {
-    line.Format(kx::Text(kx::TextId::ShpFailedHeights, english), failedHeights_);
+  if (heightFieldUsed) {
+    line.Format(kx::Text(kx::TextId::ShpFailedHeights, english), failedHeights);
     text.Append(line);
   }
-  if (failedShapes_ > 0) {
-    line.Format(kx::Text(kx::TextId::ShpFailedShapes, english), failedShapes_);
+  if (failedShapes > 0) {
+    line.Format(kx::Text(kx::TextId::ShpFailedShapes, english), failedShapes);
     text.Append(line);
-    text.Append(failedShapeLines_);
+    text.Append(failedShapeLines);
   }
   return text;
 }
@@ -252,13 +251,13 @@ bool CSHPFormat::KnownType(int type) {
 }
 
 bool CSHPFormat::Fail(const CPlainString& message) {
-  errorText_ = message;
+  result_.errorText = message;
   if (!libraryMessages_.empty()) {
-    errorText_.Append(" (");
-    errorText_.Append(CPlainString(std::string_view(libraryMessages_)));
-    errorText_.Append(")");
+    result_.errorText.Append(" (");
+    result_.errorText.Append(CPlainString(std::string_view(libraryMessages_)));
+    result_.errorText.Append(")");
   }
-  Trace(errorText_);
+  Trace(result_.errorText);
   return false;
 }
 
@@ -298,7 +297,7 @@ bool CSHPFormat::OpenSourceTable(const std::string& source, DBFHandle* table) {
     if (f) {
       hooks_.FClose(f);
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english), (stem + ext).c_str());
+      message.Format(kx::Text(kx::TextId::ShpTableCannotRead, settings.english), (stem + ext).c_str());
       return Fail(message);
     }
   }
@@ -329,10 +328,10 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
     }
   }
   if (!ok) {
-    ++failedHeights_;
+    ++result_.failedHeights;
     kx::LineBuffer line;
-    line << kx::Text(kx::TextId::ShpErrorInShape, english) << record << kx::Text(kx::TextId::ShpHeightPart, english)
-         << text;
+    line << kx::Text(kx::TextId::ShpErrorInShape, settings.english) << record
+         << kx::Text(kx::TextId::ShpHeightPart, settings.english) << text;
     log_.Line(line.View());
   }
   if (length > 0) PutPadded(raw, field.width, field.type, value, length);
@@ -348,18 +347,28 @@ struct LogCloser {
 
 }  // namespace
 
+void CSHPFormat::BeginRun() {
+  log_.SetTarget(settings.logging, settings.logFile);
+  result_.failedVertices = 0;
+  result_.failedHeights = 0;
+  result_.failedShapes = 0;
+  result_.failedShapeLines = "";
+  result_.heightFieldUsed = false;
+  result_.errorText = "";
+}
+
 bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField) {
+  return TransformFile(kx::PathFromText(source.View()), kx::PathFromText(target.View()), std::move(heightField));
+}
+
+bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targetPath, CPlainString heightField) {
+  BeginRun();
   const LogCloser closer{log_};
-  failedVertices_ = 0;
-  failedHeights_ = 0;
-  failedShapes_ = 0;
-  failedShapeLines_ = "";
-  heightFieldUsed_ = false;
-  errorText_ = "";
   libraryMessages_.clear();
 
-  const fs::path sourcePath = kx::PathFromText(source.View());
-  const fs::path targetPath = kx::PathFromText(target.View());
+  // The names as the messages and the log show them.
+  const CPlainString source(kx::TextFromPath(sourcePath));
+  const CPlainString target(kx::TextFromPath(targetPath));
   // Members of the new set, named like the target's .shp.
   const std::string ext = targetPath.extension().string();
   const bool upper = ext == ".SHP";
@@ -372,12 +381,12 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 
   std::error_code ec;
   if (fs::exists(members[3], ec) && fs::equivalent(sourcePath, members[3], ec)) {
-    return Fail(kx::Text(kx::TextId::ShpOutputIsInput, english));
+    return Fail(kx::Text(kx::TextId::ShpOutputIsInput, settings.english));
   }
   kx::AtomicFile placeholder;  // reserves a unique temporary stem beside the target
   if (!placeholder.Create(members[3])) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), target.c_str());
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, settings.english), target.c_str());
     return Fail(message);
   }
   fs::path tempStem = placeholder.TempPath();
@@ -406,7 +415,7 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
     if (!ok) {
       for (int i = 0; i < done; ++i) kx::RemoveFile(members[i]);
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpOutputCannotWrite, english), target.c_str());
+      message.Format(kx::Text(kx::TextId::ShpOutputCannotWrite, settings.english), target.c_str());
       Fail(message);
     }
   }
@@ -416,13 +425,8 @@ bool CSHPFormat::TransformFile(const CPlainString& source, const CPlainString& t
 }
 
 bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
+  BeginRun();
   const LogCloser closer{log_};
-  failedVertices_ = 0;
-  failedHeights_ = 0;
-  failedShapes_ = 0;
-  failedShapeLines_ = "";
-  heightFieldUsed_ = false;
-  errorText_ = "";
   return Run(source, target, target, heightField);
 }
 
@@ -431,14 +435,14 @@ bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& ta
 bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
                      const CPlainString& heightField) {
   LibraryMessageScope messages(&libraryMessages_);
-  noTableNote_ = "";
+  result_.noTableNote = "";
   const std::string src = NativePath(source);
   const std::string dst = NativePath(target);
 
   SHPHandle in = SHPOpenLL(src.c_str(), "rb", &hooks_);
   if (!in) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpCannotOpen, english), source.c_str());
+    message.Format(kx::Text(kx::TextId::ShpCannotOpen, settings.english), source.c_str());
     return Fail(message);
   }
   int count = 0, fileType = 0;
@@ -472,16 +476,16 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     // Names as the program shows them (code page 1251).
     const std::string shown(shownTarget.View());
     const auto nameOf = [](const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); };
-    noTableNote_.Format(kx::Text(kx::TextId::ShpNoTable, english),
-                        (StemOf(std::string(source.View())) + ".dbf").c_str(), nameOf(shown).c_str(),
-                        nameOf(StemOf(shown) + ".shx").c_str());
+    result_.noTableNote.Format(kx::Text(kx::TextId::ShpNoTable, settings.english),
+                               (StemOf(std::string(source.View())) + ".dbf").c_str(), nameOf(shown).c_str(),
+                               nameOf(StemOf(shown) + ".shx").c_str());
   }
   fields_.clear();
   if (inTable) {
     const int records = DBFGetRecordCount(inTable);
     if (records != count) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpTableRecords, english), source.c_str(), records, count);
+      message.Format(kx::Text(kx::TextId::ShpTableRecords, settings.english), source.c_str(), records, count);
       return failWith(message);
     }
     CPlainString heightName = heightField;
@@ -508,7 +512,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (offset > inTable->nRecordLength || offset > 65535) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpTableCannotRead, english), source.c_str());
+        message.Format(kx::Text(kx::TextId::ShpTableCannotRead, settings.english), source.c_str());
         return failWith(message);
       }
       record_.assign(static_cast<std::size_t>(offset), ' ');
@@ -526,47 +530,47 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
       if (!created) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), shownTarget.c_str());
+        message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, settings.english), shownTarget.c_str());
         return failWith(message);
       }
       if (heightIndex >= 0 && heightIndex < fieldCount) {
         const DBFFieldType t = fields_[static_cast<std::size_t>(heightIndex)].type;
-        heightFieldUsed_ = t == FTString || t == FTInteger || t == FTDouble;
+        result_.heightFieldUsed = t == FTString || t == FTInteger || t == FTDouble;
       }
     }
   }
 
   if (fileType != SHPT_NULL && !KnownType(fileType)) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpUnknownType, english), source.c_str(), fileType);
+    message.Format(kx::Text(kx::TextId::ShpUnknownType, settings.english), source.c_str(), fileType);
     return failWith(message);
   }
   out = SHPCreateLL(dst.c_str(), fileType, &hooks_);
   if (!out) {
     CPlainString message;
-    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, english), shownTarget.c_str());
+    message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, settings.english), shownTarget.c_str());
     return failWith(message);
   }
 
   status_.CallBegin(0, count);
   status_.CallStep(0);
   CPlainString text;
-  text.Format(kx::Text(kx::TextId::FmtTransformFile, english), source.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFile, settings.english), source.c_str());
   status_.CallSetText(text);
-  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, english), source.c_str(), shownTarget.c_str());
+  text.Format(kx::Text(kx::TextId::FmtTransformFileInFile, settings.english), source.c_str(), shownTarget.c_str());
   Trace(text);
 
   for (int i = 0; i < count; ++i) {
-    if (failedVertices_ > 10) break;
+    if (result_.failedVertices > 10) break;
     SHPObject* shape = SHPReadObject(in, i);
     if (!shape) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpShapeCannotRead, english), i);
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotRead, settings.english), i);
       return failWith(message);
     }
     if (shape->nSHPType != SHPT_NULL && shape->nSHPType != fileType) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpShapeType, english), i, SHPTypeName(shape->nSHPType),
+      message.Format(kx::Text(kx::TextId::ShpShapeType, settings.english), i, SHPTypeName(shape->nSHPType),
                      SHPTypeName(fileType));
       SHPDestroyObject(shape);
       return failWith(message);
@@ -575,13 +579,13 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       // A null shape keeps the shapes in step with the table's records.
       SHPDestroyObject(shape);
       shape = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
-      ++failedShapes_;
+      ++result_.failedShapes;
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, english), i);
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, settings.english), i);
       Trace(message);
-      if (failedShapes_ <= 100) {
-        failedShapeLines_.Append("\n");
-        failedShapeLines_.Append(message);
+      if (result_.failedShapes <= 100) {
+        result_.failedShapeLines.Append("\n");
+        result_.failedShapeLines.Append(message);
       }
     }
     const bool hasVertex = shape->nVertices > 0 && shape->padfX && shape->padfY;
@@ -593,12 +597,13 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       const int rc = pointFunc_ ? pointFunc_(&shape->padfX[j], &shape->padfY[j], z, pointData_) : 0;
       if (rc == 0 && std::isfinite(shape->padfX[j]) && std::isfinite(shape->padfY[j]) && std::isfinite(*z)) continue;
       // A rejected vertex repeats the one before it (-1 for the first).
-      ++failedVertices_;
+      ++result_.failedVertices;
       shape->padfX[j] = j > 0 ? shape->padfX[j - 1] : -1;
       shape->padfY[j] = j > 0 ? shape->padfY[j - 1] : -1;
       *z = j > 0 ? (shape->padfZ ? shape->padfZ[j - 1] : 0) : -1;
       kx::LineBuffer line;
-      line << kx::Text(kx::TextId::ShpErrorInShape, english) << i << kx::Text(kx::TextId::ShpVertexPart, english) << j;
+      line << kx::Text(kx::TextId::ShpErrorInShape, settings.english) << i
+           << kx::Text(kx::TextId::ShpVertexPart, settings.english) << j;
       log_.Line(line.View());
     }
     SHPComputeExtents(shape);
@@ -607,7 +612,7 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     SHPDestroyObject(shape);
     if (written < 0) {
       CPlainString message;
-      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, english), i);
+      message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, settings.english), i);
       return failWith(message);
     }
 
@@ -615,14 +620,14 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       const char* tuple = DBFReadTuple(inTable, i);
       if (!tuple) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpRecordCannotRead, english), i);
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotRead, settings.english), i);
         return failWith(message);
       }
       std::memcpy(record_.data(), tuple, record_.size());
-      if (heightFieldUsed_ && hasVertex) TransformHeight(inTable, i, heightIndex, firstX, firstY);
+      if (result_.heightFieldUsed && hasVertex) TransformHeight(inTable, i, heightIndex, firstX, firstY);
       if (!DBFWriteTuple(outTable, i, record_.data())) {
         CPlainString message;
-        message.Format(kx::Text(kx::TextId::ShpRecordCannotWrite, english), i);
+        message.Format(kx::Text(kx::TextId::ShpRecordCannotWrite, settings.english), i);
         return failWith(message);
       }
     }
@@ -630,9 +635,9 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
   }
   closeAll();
 
-  if (failedVertices_ > 10) {
+  if (result_.failedVertices > 10) {
     // Also when the last shape brought the count over the limit.
-    return Fail(kx::Text(kx::TextId::ShpTooManyFailed, english));
+    return Fail(kx::Text(kx::TextId::ShpTooManyFailed, settings.english));
   }
   const std::string srcStem = StemOf(src);
   const std::string dstStem = StemOf(dst);

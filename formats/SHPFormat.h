@@ -4,21 +4,54 @@
 // composer uses to preview a .dbf.
 //
 //     CSHPFormat shp;
+//     shp.settings.logging = true; shp.settings.logFile = programLog; ...
 //     shp.SetPointCallback(TransformPointCallback, &params);
 //     shp.SetStatusCallbacks(begin, step, getText, setText, end);
-//     shp.SetLogFile(logging, programLog);
-//     bool ok = shp.TransformFile("in.shp", "in_tr.shp", heightFieldText);
-//     WriteTextToFile(fileLog, shp.GetRunSummary(), true);
+//     bool ok = shp.TransformFile(input, output, heightFieldText);
+//     WriteTextToFile(fileLog, shp.Result().LogLines(shp.settings.english), true);
 #pragma once
 
 #include <shapefil.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
+
+// What the driver sets before a run.
+struct ShpSettings {
+  int english = 1;  // texts in English (1) or Bulgarian (0)
+  // Trace lines of a run go to the program log: logging on with a non-empty
+  // path, off otherwise.
+  bool logging = false;
+  std::filesystem::path logFile;
+  // Given by the driver and kept for it; the transformation does not read them.
+  int sourceType = 0;
+  int targetType = 0;
+  int inputAngleFormat = 0;
+  int decimals = 3;
+};
+
+// What a run met, for the per-file log.
+struct ShpResult {
+  int failedVertices = 0;
+  int failedHeights = 0;
+  // Shapes that could not be written (a null shape stands in their place).
+  int failedShapes = 0;
+  CPlainString failedShapeLines;  // "Shape N cannot be written" of the first hundred
+  bool heightFieldUsed = false;
+  // The reason a run failed ("" after a success), in the run's language.
+  CPlainString errorText;
+  CPlainString noTableNote;  // the input set has no table: what the output holds
+
+  // The lines the per-file log gets: the reason of a failure, then the
+  // counts of rejected vertices, heights and shapes, and the shapes not
+  // written by number (without a final line end).
+  CPlainString LogLines(int english) const;
+};
 
 class CSHPFormat {
  public:
@@ -31,16 +64,15 @@ class CSHPFormat {
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
-  // Trace lines of a run go to the program log: logging on with a non-empty
-  // path, off otherwise.
-  void SetLogFile(bool enable, const CPlainString& path);
-
   // Transforms the set of `source` (a .shp path) into the set of `target`.
   // The height-field text names the attribute taken as each shape's height:
   // a field index as decimal text, or a field name (letter case ignored);
   // empty for none. The new set is written under temporary names and takes
   // the target's names only when the whole run succeeded, so a failed run
   // leaves no output. True when every record was written.
+  bool TransformFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                     CPlainString heightField);
+  // The same with names in program text.
   bool TransformFile(const CPlainString& source, const CPlainString& target, CPlainString heightField);
 
   // The same run writing straight to `target` (its .shp name; .shx, .dbf and
@@ -48,17 +80,8 @@ class CSHPFormat {
   // other than TransformFile are the fuzzer, whose files live in memory.
   bool TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField);
 
-  // What the last run met, for the per-file log.
-  int GetFailedVertexCount() const { return failedVertices_; }
-  int GetFailedHeightCount() const { return failedHeights_; }
-  // Shapes that could not be written (a null shape stands in their place).
-  int GetFailedShapeCount() const { return failedShapes_; }
-  // The reason a run failed ("" after a success), in the run's language.
-  const CPlainString& GetErrorText() const { return errorText_; }
-  // The lines the per-file log gets: the reason of a failure, then the
-  // counts of rejected vertices, heights and shapes, and the shapes not
-  // written by number (without a final line end).
-  CPlainString GetRunSummary() const;
+  // What the last run met.
+  const ShpResult& Result() const { return result_; }
 
   // Whether shapelib can write the shape into a file of the type: a null
   // shape always; otherwise the file's type, one known to shapelib, with
@@ -89,13 +112,8 @@ class CSHPFormat {
   // this class's own. Null restores the standard file functions.
   void SetFileHooks(const SAHooks* hooks);
 
-  // Given by the driver and kept for it; the transformation does not read them.
-  int sourceType = 0;
-  int targetType = 0;
-  int inputAngleFormat = 0;
-  int decimals = 3;
-  // Texts in English (1) or Bulgarian (0).
-  int english = 1;
+  // Set by the driver before the run.
+  ShpSettings settings;
 
  private:
   struct FieldSpan {
@@ -105,6 +123,9 @@ class CSHPFormat {
     DBFFieldType type = FTInvalid;
   };
 
+  // The settings' log and the counts and texts of a new run (the table's
+  // note stays until the run reads the table).
+  void BeginRun();
   bool Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
            const CPlainString& heightField);
   bool Fail(const CPlainString& message);
@@ -120,13 +141,7 @@ class CSHPFormat {
   SAHooks hooks_{};
 
   // Run state.
-  int failedVertices_ = 0;
-  int failedHeights_ = 0;
-  int failedShapes_ = 0;
-  CPlainString failedShapeLines_;  // "Shape N cannot be written" of the first hundred
-  bool heightFieldUsed_ = false;
-  CPlainString errorText_;
-  CPlainString noTableNote_;       // the input set has no table: what the output holds
+  ShpResult result_;
   std::string libraryMessages_;    // shapelib's error reports during the run
   std::string record_;             // the table record being copied
   std::vector<FieldSpan> fields_;  // the source table's fields

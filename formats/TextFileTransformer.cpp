@@ -134,10 +134,10 @@ class RowBuilder {
 void AppendCoordinate(RowBuilder& s, const TextFileTransformer& t, double value, bool failed) {
   if (failed)
     s.Append('-');
-  else if (t.targetCoordType == CT_BL)
-    s.AppendAngle(value, t.outputAngleFormat, t.decimals, t.utf8Input);
+  else if (t.settings.targetCoordType == CT_BL)
+    s.AppendAngle(value, t.settings.outputAngleFormat, t.settings.decimals, t.utf8Input);
   else
-    s.AppendFixed(value, t.decimals);
+    s.AppendFixed(value, t.settings.decimals);
 }
 
 // A written height: "-" for a missing one, the decimals for a geocentric
@@ -146,7 +146,7 @@ void AppendHeight(RowBuilder& s, const TextFileTransformer& t, double h, bool fa
   if (failed || h == kMissingHeight)
     s.Append('-');
   else
-    s.AppendFixed(h, t.targetCoordType == CT_XYZ ? t.decimals : 3);
+    s.AppendFixed(h, t.settings.targetCoordType == CT_XYZ ? t.settings.decimals : 3);
 }
 
 void AppendInt(std::string& s, long long value) {
@@ -154,14 +154,16 @@ void AppendInt(std::string& s, long long value) {
   s.append(buf, kx::FormatFixed(buf, sizeof buf, static_cast<double>(value), 0));
 }
 
-const char* Text(const TextFileTransformer& t, kx::TextId id) { return kx::Text(id, t.english ? 1 : 0); }
+const char* Text(const TextFileTransformer& t, kx::TextId id) { return kx::Text(id, t.settings.english ? 1 : 0); }
 
 // ---- the program log ----
 
-int LogText(TextFileTransformer& t, std::string_view text) { return t.runLog.Write(t.logFlag, t.logPath, text); }
+int LogText(TextFileTransformer& t, std::string_view text) {
+  return t.runLog.Write(t.settings.logging, t.settings.logFile, text);
+}
 
 void LogRowError(TextFileTransformer& t) {
-  if (t.logFlag) t.runLog.RowError(t.rowCount);
+  if (t.settings.logging) t.runLog.RowError(t.result.rowCount);
 }
 
 // ---- progress ----
@@ -204,29 +206,29 @@ using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
 
 bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const std::filesystem::path& output,
              LineReader readLine) {
-  t.failure = RunReason::None;
-  t.rowCount = 0;
-  t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
+  t.result.failure = RunReason::None;
+  t.result.rowCount = 0;
+  t.result.pointsTransformed = t.result.pointsFailed = t.result.heightsMissing = 0;
   CStdioFileEx in;
   if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
-    t.failure = RunReason::CannotOpenInput;
+    t.result.failure = RunReason::CannotOpenInput;
     return false;
   }
   // Many NUL bytes in a file that is no UTF-16: not a text file at all.
   if (in.LooksBinary()) {
-    t.failure = RunReason::BinaryInput;
+    t.result.failure = RunReason::BinaryInput;
     return false;
   }
   kx::AtomicFile target;
   if (!target.Create(output)) {
-    t.failure = RunReason::CannotCreateOutput;
+    t.result.failure = RunReason::CannotCreateOutput;
     return false;
   }
   unsigned flags = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;
   if (in.HasUtf8Mark()) flags |= CStdioFileEx::modeWriteUtf8Mark;  // the output keeps the input's mark
   CStdioFileEx out;
   if (!out.Open(target.TempPath(), flags)) {
-    t.failure = RunReason::CannotCreateOutput;
+    t.result.failure = RunReason::CannotCreateOutput;
     return false;
   }
   if (in.HasUtf8Mark()) out.WriteString("");
@@ -247,8 +249,8 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
     text.Format(Text(t, kx::TextId::FmtTransformFile), inputPath.c_str());
     t.status.SetText(text);
   }
-  t.runLog.Open(t.logFlag, t.logPath, t.english);
-  if (t.logFlag) {
+  t.runLog.Open(t.settings.logging, t.settings.logFile, t.settings.english);
+  if (t.settings.logging) {
     LogText(t, kHyphenLine);
     CPlainString text;
     text.Format(Text(t, kx::TextId::FmtTransformTextFileInFile), inputPath.c_str(), in.GetEncodingName(),
@@ -257,7 +259,7 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
   }
 
   while (in.ReadLine(&t.line)) {
-    ++t.rowCount;
+    ++t.result.rowCount;
     readLine(t, out);
     progress.Tick(in);
   }
@@ -270,16 +272,16 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
   if (!written) {
     RunSummary why;
     why.SetWriteError(writeError);
-    t.failure = why.reason;
+    t.result.failure = why.reason;
   }
-  if (t.logFlag) {
+  if (t.settings.logging) {
     CPlainString text;
     if (!written) {
       text.Format(Text(t, kx::TextId::TextErrorWriting), outputPath.c_str());
       LogText(t, text.View());
     }
-    if (t.heightsMissing > 0) {
-      text.Format(Text(t, kx::TextId::TextHeightsMissing), t.heightsMissing);
+    if (t.result.heightsMissing > 0) {
+      text.Format(Text(t, kx::TextId::TextHeightsMissing), t.result.heightsMissing);
       LogText(t, text.View());
     }
     LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));
@@ -299,20 +301,20 @@ int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, b
     if (result != 0) LogRowError(t);
   }
   if (result != 0) {
-    ++t.pointsFailed;
+    ++t.result.pointsFailed;
   } else {
-    ++t.pointsTransformed;
-    if (hasHeight && *h == kMissingHeight) ++t.heightsMissing;
+    ++t.result.pointsTransformed;
+    if (hasHeight && *h == kMissingHeight) ++t.result.heightsMissing;
   }
   return result;
 }
 
 // The map-sheet column of a point, appended after a tab.
 void AppendMapSheet(TextFileTransformer& t, RowBuilder& s, double* x, double* y, double* h) {
-  if (!t.mapSheetColumn) return;
+  if (!t.settings.mapSheetColumn) return;
   s.Append('\t');
   if (!t.mapSheetCallback) return;
-  if (t.mapSheetParams) t.mapSheetParams->fallbackZone = t.targetZone;
+  if (t.mapSheetParams) t.mapSheetParams->fallbackZone = t.settings.targetZone;
   const CPlainString sheet = t.mapSheetCallback(x, y, h, t.mapSheetParams);
   s.AppendText(sheet.View(), t.utf8Input);
 }
@@ -345,7 +347,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
   ColumnRowOptions options;
-  options.dmsReading = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  options.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
   // UTF-8 text keeps its letters whole: only the UTF-8 forms of the degree
   // sign and the curly quotes separate.
   options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);
@@ -356,7 +358,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   }
 
   double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
-  if (t.pointCallback && t.logFlag) t.runLog.PointStart(row.name, options.utf8, x, y, h);
+  if (t.pointCallback && t.settings.logging) t.runLog.PointStart(row.name, options.utf8, x, y, h);
   const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
   const bool failed = result != 0;
 
@@ -383,20 +385,20 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   out.WriteString(s.View());
 
   // The coordinate texts are in the file's encoding (an angle's degree sign).
-  if (t.logFlag)
+  if (t.settings.logging)
     t.runLog.PointEnd(row.name, options.utf8, s.View(xAt, xEnd), s.View(xEnd + 1, yEnd), t.utf8Input, h,
-                      t.decimals > kMaxDecimals ? kMaxDecimals : t.decimals);
+                      t.settings.decimals > kMaxDecimals ? kMaxDecimals : t.settings.decimals);
 }
 
 // ---- field format ----
 
 void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
-  if (t.fieldFormat.fields.GetCount() == 0) {
+  if (t.settings.fieldFormat.fields.GetCount() == 0) {
     CopyLine(t, out, "\r\n");
     return;
   }
   t.values.RemoveAll();
-  SplitFieldLine(t.fieldFormat, t.line, t.values);
+  SplitFieldLine(t.settings.fieldFormat, t.line, t.values);
   t.xText.clear();
   t.yText.clear();
   t.hText.clear();
@@ -411,17 +413,17 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   bool numbers =
       ParseCoordinateText(t.xText, &x, &t.scratch, utf8) && ParseCoordinateText(t.yText, &y, &t.scratch, utf8);
   if (t.hText.empty() || t.hText == "-") {
-    hasHeight = t.targetCoordType == CT_XYZ;
+    hasHeight = t.settings.targetCoordType == CT_XYZ;
   } else {
     hasHeight = true;
     numbers = numbers && ParseCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
   if (!numbers) {
     CopyLine(t, out, "\r\n");
-    if (t.logFlag) {
+    if (t.settings.logging) {
       std::string& l = t.logLine;
       l.assign(Text(t, kx::TextId::TextWarningInRow));
-      AppendInt(l, t.rowCount);
+      AppendInt(l, t.result.rowCount);
       l.append(Text(t, kx::TextId::TextNothingToTransform));
       LogText(t, l);
     }
@@ -469,31 +471,31 @@ TextFileTransformer::~TextFileTransformer() { TextFileTransformerFree(*this); }
 void TextFileTransformerInit(TextFileTransformer& t) {
   TextFileTransformerFree(t);
   t.status = StatusCallbacks();
-  t.sourceCoordType = t.targetCoordType = 0;
-  t.inputAngleFormat = t.outputAngleFormat = 0;
-  t.targetZone = 0;
-  t.decimals = 3;
-  t.logFlag = false;
-  t.english = true;
-  t.mapSheetColumn = false;
-  FieldFormatInit(t.fieldFormat);
+  t.settings.sourceCoordType = t.settings.targetCoordType = 0;
+  t.settings.inputAngleFormat = t.settings.outputAngleFormat = 0;
+  t.settings.targetZone = 0;
+  t.settings.decimals = 3;
+  t.settings.logging = false;
+  t.settings.english = true;
+  t.settings.mapSheetColumn = false;
+  FieldFormatInit(t.settings.fieldFormat);
   t.pointCallback = nullptr;
   t.pointData = nullptr;
   t.mapSheetCallback = nullptr;
   t.mapSheetParams = nullptr;
   t.progressInterval = std::chrono::milliseconds(200);
   t.clock = nullptr;
-  t.rowCount = t.pointsTransformed = t.pointsFailed = t.heightsMissing = 0;
+  t.result.rowCount = t.result.pointsTransformed = t.result.pointsFailed = t.result.heightsMissing = 0;
 }
 
 void TextFileTransformerFree(TextFileTransformer& t) {
-  FieldFormatFree(t.fieldFormat);
+  FieldFormatFree(t.settings.fieldFormat);
   if (t.reportOpen) {
     t.reportFile.Close();
     t.reportTarget.Discard();
     t.reportOpen = false;
   }
-  t.logPath = CPlainString();
+  t.settings.logFile.clear();
   t.runLog.Close();
   FreeFieldValues(t.values);
 }

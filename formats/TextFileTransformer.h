@@ -8,9 +8,10 @@
 // writer.
 //
 //     TextFileTransformer t;              // initialised
-//     t.targetCoordType = CT_UTM; t.decimals = 3; ...
+//     t.settings.targetCoordType = CT_UTM; t.settings.decimals = 3; ...
 //     SetPointCallback(t, TransformPointCallback, &params);
 //     if (!TransformColumnFile(t, input, output)) ...  // output untouched
+//     t.result.pointsTransformed ...
 //
 // The output is written to a temporary file beside it and takes the output's
 // name only when the run succeeds. Reading, transforming and writing a line
@@ -34,6 +35,30 @@
 #include "platform/PlainString.h"
 #include "platform/StdioFileEx.h"
 
+// What the driver sets before a run.
+struct TextFileSettings {
+  int sourceCoordType = 0;  // CT_BL with input angle format 5: degree tokens
+  int targetCoordType = 0;  // how coordinates and heights are written
+  int inputAngleFormat = 0;
+  int outputAngleFormat = 0;      // geographic output
+  int targetZone = 0;             // fallback zone of the map-sheet parameters
+  int decimals = 3;               // decimals of written coordinates
+  bool logging = false;           // the program log is written only when set
+  std::filesystem::path logFile;  // the program log
+  bool english = true;            // log and status texts in English, else Bulgarian
+  bool mapSheetColumn = false;    // append each point's map-sheet name
+  FieldFormat fieldFormat;        // used by TransformFormattedFile
+};
+
+// What the last run did.
+struct TextFileResult {
+  long long rowCount = 0;               // lines read (1 for the first)
+  long long pointsTransformed = 0;      // callback result 0
+  long long pointsFailed = 0;           // any other result
+  long long heightsMissing = 0;         // transformed points whose height could not be converted
+  RunReason failure = RunReason::None;  // why a run returned false
+};
+
 struct TextFileTransformer {
   TextFileTransformer() = default;
   ~TextFileTransformer();
@@ -41,18 +66,8 @@ struct TextFileTransformer {
   TextFileTransformer& operator=(const TextFileTransformer&) = delete;
 
   // ---- set by the driver before a run ----
+  TextFileSettings settings;
   StatusCallbacks status;
-  int sourceCoordType = 0;  // CT_BL with input angle format 5: degree tokens
-  int targetCoordType = 0;  // how coordinates and heights are written
-  int inputAngleFormat = 0;
-  int outputAngleFormat = 0;    // geographic output
-  int targetZone = 0;           // fallback zone of the map-sheet parameters
-  int decimals = 3;             // decimals of written coordinates
-  bool logFlag = false;         // the program log is written only when set
-  CPlainString logPath;         // the program log
-  bool english = true;          // log and status texts in English, else Bulgarian
-  bool mapSheetColumn = false;  // append each point's map-sheet name
-  FieldFormat fieldFormat;      // used by TransformFormattedFile
   TransformPointFunc pointCallback = nullptr;
   void* pointData = nullptr;
   MapSheetTextFunc mapSheetCallback = nullptr;
@@ -63,11 +78,7 @@ struct TextFileTransformer {
   std::chrono::steady_clock::time_point (*clock)() = nullptr;
 
   // ---- the last run ----
-  long long rowCount = 0;               // lines read (1 for the first)
-  long long pointsTransformed = 0;      // callback result 0
-  long long pointsFailed = 0;           // any other result
-  long long heightsMissing = 0;         // transformed points whose height could not be converted
-  RunReason failure = RunReason::None;  // why a run returned false
+  TextFileResult result;
 
   // ---- report writer ----
   bool reportOpen = false;

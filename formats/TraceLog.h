@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -45,12 +46,12 @@ class TraceLog {
   TraceLog(const TraceLog&) = delete;
   TraceLog& operator=(const TraceLog&) = delete;
 
-  // Logging is on with enable set and a non-empty path (code page 1251);
-  // the lines are program text.
-  void SetTarget(bool enable, std::string_view path);
+  // Logging is on with enable set and a non-empty path; the lines are
+  // program text.
+  void SetTarget(bool enable, const std::filesystem::path& path);
   bool Enabled() const { return enabled_ && !path_.empty(); }
   bool Requested() const { return enabled_; }
-  const std::string& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
   // The text followed by a line end. With truncate the log is emptied first
   // (and reopened). True when logging is off; false when it is on and the
@@ -60,7 +61,7 @@ class TraceLog {
 
  private:
   bool enabled_ = false;
-  std::string path_;
+  std::filesystem::path path_;
   LogWriter file_;
 };
 

@@ -33,21 +33,18 @@ struct RunOptions {
 
 // The logs of a run.
 struct RunLogs {
-  bool programOn = false;     // the program log is kept
-  CPlainString program;       // its name
-  std::filesystem::path row;  // the row's own log beside the output
+  bool programOn = false;         // the program log is kept
+  std::filesystem::path program;  // its file
+  std::filesystem::path row;      // the row's own log beside the output
 };
 
 struct RunContext {
   RunContext(SideSettings& source, SideSettings& target, RunSummary& result, PrjFileInfo& prj, int& foundZone)
       : source(source), target(target), result(result), prj(prj), foundZone(foundZone) {}
 
-  // The row's files: paths for the file system, converted once where the
-  // row's texts enter, and the texts themselves for the logs and messages.
+  // The row's files; a log line or message makes its text of them.
   std::filesystem::path input;
   std::filesystem::path output;
-  CPlainString inputText;
-  CPlainString outputText;
   int inputSwap = 0;      // the input's easting and northing come swapped
   int outputSwap = 0;     // the output is written swapped
   int writeMapSheet = 0;  // each point's map sheet is written beside it ("Save nomenclature")
@@ -85,8 +82,6 @@ struct PointRoutine {
 
   int Run(double* x, double* y, double* h) { return TransformPointWith(params, kViewPointRules, x, y, h); }
 };
-// The routine as a TransformPointFunc; data is the routine.
-int PointRoutineCallback(double* x, double* y, double* h, void* routine);
 // The routine of the run's sides and options, found zone the target zone.
 PointRoutine PointRoutineOf(const RunContext& run);
 // The routine's record of an engine, two sides, the swap check, the offsets
@@ -144,14 +139,53 @@ class FileDriver {
   virtual int Run(RunContext& run) const = 0;
 };
 
-// The drivers' runs, one per format.
-int RunTextDriver(RunContext& run);
-int RunAssetDriver(RunContext& run);
-int RunMifDriver(RunContext& run);
-int RunGpsReportDriver(RunContext& run);
-int RunDxfDriver(RunContext& run);
-int RunShapeDriver(RunContext& run);
-int RunCadDriver(RunContext& run);
+// A driver of the format table: the facts of its code's format. Each
+// format's run is its own class's, in its session/View*.cpp, so that the
+// view's call reaches the format's run directly.
+class FormatDriver : public FileDriver {
+ public:
+  explicit FormatDriver(int code) : code_(code) {}
+  int InputCode() const override { return code_; }
+  const FormatInfo& Format() const override { return FormatOfCode(code_); }
+  const char* const* Companions() const override { return Format().companions; }
+  // No member of an earlier output set stays beside the new one.
+  bool ClearsCompanionsBefore() const override { return Format().companions != nullptr; }
+  bool WritesPrj() const override { return Format().writesPrj; }
+
+ private:
+  int code_;
+};
+
+// The formats' drivers: each one's Run is in its session/View*.cpp (point
+// text's in session/ViewCore.cpp).
+enum class DriverRun : int { Text, Asset, Mif, GpsReport, Dxf, Shape, Cad };
+template <DriverRun R>
+class RunDriver final : public FormatDriver {
+ public:
+  using FormatDriver::FormatDriver;
+  int Run(RunContext& run) const override;
+};
+template <>
+int RunDriver<DriverRun::Text>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Asset>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Mif>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::GpsReport>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Dxf>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Shape>::Run(RunContext& run) const;
+template <>
+int RunDriver<DriverRun::Cad>::Run(RunContext& run) const;  // CAD and ZEM files share their reader
+using TextDriver = RunDriver<DriverRun::Text>;
+using AssetDriver = RunDriver<DriverRun::Asset>;
+using MifDriver = RunDriver<DriverRun::Mif>;
+using GpsReportDriver = RunDriver<DriverRun::GpsReport>;
+using DxfDriver = RunDriver<DriverRun::Dxf>;
+using ShapeDriver = RunDriver<DriverRun::Shape>;
+using CadDriver = RunDriver<DriverRun::Cad>;
 
 // The program's drivers, one per input code that has one.
 const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers();

@@ -4,38 +4,13 @@
 #include "engine/Types.h"
 #include "session/FileDriver.h"
 
-namespace {
-
-// A format of the table and its run.
-class FormatDriver : public FileDriver {
- public:
-  FormatDriver(int code, int (*run)(RunContext&)) : code_(code), run_(run) {}
-  int InputCode() const override { return code_; }
-  const FormatInfo& Format() const override { return FormatOfCode(code_); }
-  const char* const* Companions() const override { return Format().companions; }
-  // No member of an earlier output set stays beside the new one.
-  bool ClearsCompanionsBefore() const override { return Format().companions != nullptr; }
-  bool WritesPrj() const override { return Format().writesPrj; }
-  int Run(RunContext& run) const override { return run_(run); }
-
- private:
-  int code_;
-  int (*run_)(RunContext&);
-};
-
-}  // namespace
-
 const std::vector<std::shared_ptr<const FileDriver>>& DefaultFileDrivers() {
   // CAD and ZEM files share their reader.
   static const std::vector<std::shared_ptr<const FileDriver>> drivers = {
-      std::make_shared<FormatDriver>(FF_ASCII, RunTextDriver),
-      std::make_shared<FormatDriver>(FF_ASSET, RunAssetDriver),
-      std::make_shared<FormatDriver>(FF_MIF, RunMifDriver),
-      std::make_shared<FormatDriver>(FF_ASHTECK, RunGpsReportDriver),
-      std::make_shared<FormatDriver>(FF_DXF, RunDxfDriver),
-      std::make_shared<FormatDriver>(FF_CAD, RunCadDriver),
-      std::make_shared<FormatDriver>(FF_ZEM, RunCadDriver),
-      std::make_shared<FormatDriver>(FF_SHP, RunShapeDriver),
+      std::make_shared<TextDriver>(FF_ASCII), std::make_shared<AssetDriver>(FF_ASSET),
+      std::make_shared<MifDriver>(FF_MIF),    std::make_shared<GpsReportDriver>(FF_ASHTECK),
+      std::make_shared<DxfDriver>(FF_DXF),    std::make_shared<CadDriver>(FF_CAD),
+      std::make_shared<CadDriver>(FF_ZEM),    std::make_shared<ShapeDriver>(FF_SHP),
   };
   return drivers;
 }

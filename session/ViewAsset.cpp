@@ -6,7 +6,8 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunAssetDriver(RunContext& run) {
+template <>
+int AssetDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);
   // The file's numbers go to the engine as they stand: no swap, no offsets,

@@ -4,7 +4,8 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunCadDriver(RunContext& run) {
+template <>
+int CadDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);
   // The file's first number goes to the engine as x; no offsets.
@@ -13,14 +14,15 @@ int RunCadDriver(RunContext& run) {
   params.outputAngleFormat = run.options.targetAngleFormat;
 
   CCADFormat cad;
-  cad.decimals = run.options.decimals;
-  cad.english = run.english;
-  cad.SetLogFile(run.logs.programOn, run.logs.program);
+  cad.settings.decimals = run.options.decimals;
+  cad.settings.english = run.english;
+  cad.settings.logging = run.logs.programOn;
+  cad.settings.logFile = run.logs.program;
   cad.SetStatusCallbacks(run.status);
   cad.SetPointCallback(TransformPointCallback, &params);
 
   bool done = cad.TransformFile(run.input, run.output);
-  run.result = cad.Summary();
+  run.result = cad.Result();
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   params.Release();

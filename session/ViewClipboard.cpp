@@ -4,6 +4,7 @@
 
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
+#include "platform/FilePath.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
@@ -19,7 +20,7 @@ void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams
   ClipboardTransformerInit(t);
   if (view.LogOn) {
     t.logFlag = 1;
-    t.logPath = view.LogFile;
+    t.logPath = kx::PathFromText(view.LogFile.View());
   }
   t.english = view.App() && view.App()->engbul == 1 ? 1 : 0;
   t.decimals = view.Settings().decimals;

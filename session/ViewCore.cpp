@@ -152,15 +152,12 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
   RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
   run.input = input;
   run.output = output;
-  // The names the logs and messages show, converted back once.
-  run.inputText = CPlainString(kx::TextFromPath(input));
-  run.outputText = CPlainString(kx::TextFromPath(output));
   run.inputSwap = inputSwap;
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
   run.options = Options();
   run.logs.programOn = LogOn != 0;
-  run.logs.program = LogFile;
+  run.logs.program = kx::PathFromText(LogFile.View());
   if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
   run.dialogs = dialogs_;
@@ -169,7 +166,7 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
 }
 
 void COrbiqViewCore::WriteProgramLog(const CPlainString& text) const {
-  if (LogOn && !LogFile.IsEmpty()) WriteTextToFile(LogFile, text, true);
+  if (LogOn && !LogFile.IsEmpty()) WriteTextToFile(kx::PathFromText(LogFile.View()), text, true);
 }
 
 namespace {
@@ -237,10 +234,12 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
+  // The input's name as the logs show it.
+  const std::string inputText = kx::TextFromPath(run.input);
   if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output)) {
     CPlainString line;
     line.Format(kx::Text(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput, english),
-                run.inputText.c_str());
+                inputText.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -249,7 +248,7 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   // format comes from the dialog's filter, not from the file.
   if (driver && !IsOfKind(driver->Format(), run.input)) {
     CPlainString line;
-    line.Format(kx::Text(driver->Format().notOfThisKind, english), run.inputText.c_str());
+    line.Format(kx::Text(driver->Format().notOfThisKind, english), inputText.c_str());
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
     WriteProgramLog(line);
     return 0;
@@ -260,8 +259,8 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
 
   kx::LocalDateTime now = kx::LocalNow();
   CPlainString header;
-  header.Format(kx::Text(kx::TextId::RowLogHeader, english), run.inputText.c_str(), run.outputText.c_str(), now.day,
-                now.month, now.year, now.hour, now.minute, now.second);
+  header.Format(kx::Text(kx::TextId::RowLogHeader, english), inputText.c_str(), kx::TextFromPath(run.output).c_str(),
+                now.day, now.month, now.year, now.hour, now.minute, now.second);
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
@@ -373,7 +372,8 @@ void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
 
 // ---- point text files ----
 
-int RunTextDriver(RunContext& run) {
+template <>
+int TextDriver::Run(RunContext& run) const {
   // The projection file may change the run's source; everything below reads
   // the run's sides.
   UseCompanionProjection(run);
@@ -381,17 +381,17 @@ int RunTextDriver(RunContext& run) {
   TextFileTransformer t;
   TextFileTransformerInit(t);
   if (run.logs.programOn) {
-    t.logFlag = true;
-    t.logPath = run.logs.program;
+    t.settings.logging = true;
+    t.settings.logFile = run.logs.program;
   }
-  t.english = run.english == 1;
-  t.mapSheetColumn = run.writeMapSheet != 0;
-  t.sourceCoordType = run.source.type;
-  t.targetCoordType = run.target.type;
-  t.inputAngleFormat = run.options.sourceAngleFormat;
-  t.outputAngleFormat = run.options.targetAngleFormat;
-  t.targetZone = run.target.zone;
-  t.decimals = run.options.decimals;
+  t.settings.english = run.english == 1;
+  t.settings.mapSheetColumn = run.writeMapSheet != 0;
+  t.settings.sourceCoordType = run.source.type;
+  t.settings.targetCoordType = run.target.type;
+  t.settings.inputAngleFormat = run.options.sourceAngleFormat;
+  t.settings.outputAngleFormat = run.options.targetAngleFormat;
+  t.settings.targetZone = run.target.zone;
+  t.settings.decimals = run.options.decimals;
 
   TransformPointParams params;
   FillTextPointParams(run, params, run.inputSwap, run.outputSwap);
@@ -414,32 +414,32 @@ int RunTextDriver(RunContext& run) {
   // The field format file beside the input ("<stem>.fmt", any letter case),
   // else the application's own format when one is defined.
   const std::filesystem::path fmt = kx::FindCompanion(run.input, "fmt");
-  const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.fieldFormat, fmt) == 0;
+  const bool fmtRead = !fmt.empty() && ReadFieldFormatFile(t.settings.fieldFormat, fmt) == 0;
   bool formatted = false;
   if (!fmtRead) {
     if (run.app && run.app->UseDefinedFormat) {
-      CopyFieldFormat(t.fieldFormat, run.app->DefinedFieldFormat);
+      CopyFieldFormat(t.settings.fieldFormat, run.app->DefinedFieldFormat);
       formatted = true;
     }
   } else {
-    formatted = t.fieldFormat.defined != 0;
+    formatted = t.settings.fieldFormat.defined != 0;
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
   RunSummary& result = run.result;
-  result.pointsTransformed = t.pointsTransformed;
-  result.pointsFailed = t.pointsFailed;
-  result.heightsNotConverted = t.heightsMissing;
-  result.linesRead = t.rowCount;
-  if (!done) result.Fail(t.failure);
+  result.pointsTransformed = t.result.pointsTransformed;
+  result.pointsFailed = t.result.pointsFailed;
+  result.heightsNotConverted = t.result.heightsMissing;
+  result.linesRead = t.result.rowCount;
+  if (!done) result.Fail(t.result.failure);
   // Lines were read and not one of them held a point: the file's columns are
   // not what the reading expects.
-  if (done && t.pointsTransformed == 0 && t.pointsFailed == 0) {
-    result.Fail(t.rowCount == 0 ? RunReason::NoPoints
-                : formatted     ? RunReason::NoCoordinatesFormat
-                                : RunReason::NoCoordinates);
+  if (done && t.result.pointsTransformed == 0 && t.result.pointsFailed == 0) {
+    result.Fail(t.result.rowCount == 0 ? RunReason::NoPoints
+                : formatted            ? RunReason::NoCoordinatesFormat
+                                       : RunReason::NoCoordinates);
     done = false;
   }
   done = done && RunTransformedPoints(result);
@@ -468,10 +468,6 @@ void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSet
   p.outputAngleFormat = targetAngleFormat;
   p.heightModel = -1;
   p.foundZone = foundZone;
-}
-
-int PointRoutineCallback(double* x, double* y, double* h, void* routine) {
-  return static_cast<PointRoutine*>(routine)->Run(x, y, h);
 }
 
 PointRoutine PointRoutineOf(const RunContext& run) {
@@ -505,8 +501,10 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 bool UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
-  const bool logging = run.logs.programOn && !run.logs.program.IsEmpty();
-  if (!LoadCompanionPrj(&prj, run.inputText, logging, run.app ? run.app->TempDir : CPlainString(""))) return false;
+  const bool logging = run.logs.programOn && !run.logs.program.empty();
+  if (!LoadCompanionPrj(&prj, CPlainString(kx::TextFromPath(run.input)), logging,
+                        run.app ? run.app->TempDir : CPlainString("")))
+    return false;
   // A file that names nothing the program can take is never offered.
   if (!prj.recognised) return false;
   // Zone width and zone count where the coordinate type uses them; a file
@@ -534,15 +532,15 @@ bool UseCompanionProjection(RunContext& run) {
 
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {
   PrjFileInfo& prj = run.prj;
-  const CPlainString& input = run.inputText;
-  const CPlainString& output = run.outputText;
   PrjFileInfoReset(&prj);
   const int flavour = run.app ? run.app->WKTFormat : 1;
   // No projection files chosen: none is written and none is removed.
   if (flavour == -1) return;
   const int engbul = run.english;
   const std::filesystem::path& logPath = run.logs.row;
-  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));  // as the log shows it
+  // The output's and its projection file's names as the log shows them.
+  const CPlainString output(kx::TextFromPath(run.output));
+  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
   // Why no projection file stands beside the output goes to the run's log.
   auto note = [&](kx::TextId id) {
     CPlainString line;
@@ -552,7 +550,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   };
   // An output of the input's stem would share its projection file, which
   // describes the input.
-  if (!input.IsEmpty() && IsSameFileStem(run.input, run.output)) {
+  if (!run.input.empty() && IsSameFileStem(run.input, run.output)) {
     note(kx::TextId::PrjIsTheInputs);
     return;
   }

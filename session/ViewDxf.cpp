@@ -23,8 +23,8 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
 
 }  // namespace
 
-int RunDxfDriver(RunContext& run) {
-  const CPlainString& input = run.inputText;
+template <>
+int DxfDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 
@@ -68,7 +68,7 @@ int RunDxfDriver(RunContext& run) {
     run.result.Fail(RunReason::BinaryInput);
     // The row's own log says why, whether the program log is kept or not.
     CPlainString line;
-    line.Format(kx::Text(kx::TextId::DxfBinary, run.english), input.c_str());
+    line.Format(kx::Text(kx::TextId::DxfBinary, run.english), kx::TextFromPath(run.input).c_str());
     WriteTextToFile(run.logs.row, line, true);
   } else {
     run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);

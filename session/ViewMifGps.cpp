@@ -34,6 +34,21 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
+// A report's point through the view's routine, counted in the row's summary;
+// a point whose height alone could not be converted keeps its position.
+struct GpsPointContext {
+  PointRoutine* routine = nullptr;
+  RunSummary* summary = nullptr;
+};
+
+int GpsPoint(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<GpsPointContext*>(data);
+  const double heightIn = *h;
+  const int result = c->routine->Run(x, y, h);
+  c->summary->CountPoint(result, heightIn, *h, true);
+  return result;
+}
+
 // The run's messages go to the user and are kept for the row's own log.
 RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
   return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
@@ -44,7 +59,8 @@ RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
 
 }  // namespace
 
-int RunMifDriver(RunContext& run) {
+template <>
+int MifDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;
@@ -68,22 +84,24 @@ int RunMifDriver(RunContext& run) {
   mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
-  const int result = RunMifFile(mif, run.inputText, run.outputText);
+  const int result =
+      RunMifFile(mif, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 
-int RunGpsReportDriver(RunContext& run) {
+template <>
+int GpsReportDriver::Run(RunContext& run) const {
   PointRoutine routine = PointRoutineOf(run);
   routine.params.source.type = CT_BL;  // reports give latitude and longitude
   routine.params.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
-  PointCounter counter{PointRoutineCallback, &routine, &run.result, true};
-  report.point = CountingPointCallback;
-  report.pointData = &counter;
+  GpsPointContext context{&routine, &run.result};
+  report.point = GpsPoint;
+  report.pointData = &context;
   report.logging = run.logs.programOn;
   report.logFile = run.logs.program;
   report.targetType = run.target.type;
@@ -92,7 +110,8 @@ int RunGpsReportDriver(RunContext& run) {
   report.english = run.english;
   CPlainString why;
   report.message = PromptMessages(run.dialogs, &why);
-  const int result = RunGpsReportFile(report, run.inputText, run.outputText);
+  const int result =
+      RunGpsReportFile(report, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
   if (!result) ExplainFailure(run, why, false);
   return result;
 }

@@ -6,20 +6,41 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-int RunShapeDriver(RunContext& run) {
+namespace {
+
+struct ShapePointContext {
+  TransformPointParams* params = nullptr;
+  RunSummary* summary = nullptr;
+};
+
+// A shape's point through the run's point record, counted in the row's
+// summary.
+int ShapePoint(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<ShapePointContext*>(data);
+  const double heightIn = *h;
+  const int result = TransformPointCallback(x, y, h, c->params);
+  c->summary->CountPoint(result, heightIn, *h, false);
+  return result;
+}
+
+}  // namespace
+
+template <>
+int ShapeDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 
   CSHPFormat shp;
-  shp.SetLogFile(run.logs.programOn, run.logs.program);
-  shp.english = run.english;
-  shp.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
-  shp.sourceType = run.source.type;
-  shp.targetType = run.target.type;
-  shp.inputAngleFormat = params.inputAngleFormat;
+  shp.settings.logging = run.logs.programOn;
+  shp.settings.logFile = run.logs.program;
+  shp.settings.english = run.english;
+  shp.settings.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
+  shp.settings.sourceType = run.source.type;
+  shp.settings.targetType = run.target.type;
+  shp.settings.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
-  PointCounter counter{TransformPointCallback, &params, &run.result};
-  shp.SetPointCallback(CountingPointCallback, &counter);
+  ShapePointContext context{&params, &run.result};
+  shp.SetPointCallback(ShapePoint, &context);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
@@ -27,14 +48,14 @@ int RunShapeDriver(RunContext& run) {
   if (run.app && run.app->DefinedFieldFormat.defined)
     heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
 
-  bool done = shp.TransformFile(run.inputText, run.outputText, heightField);
+  bool done = shp.TransformFile(run.input, run.output, heightField);
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
-  WriteTextToFile(run.logs.row, shp.GetRunSummary(), true);
+  WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
   if (!done) run.result.Fail(RunReason::Reported);
   // A shape that could not be written brings none of its vertices: counted as
   // one failed point, so that a run that wrote no shape is no success.
-  run.result.pointsFailed += shp.GetFailedShapeCount();
+  run.result.pointsFailed += shp.Result().failedShapes;
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   params.Release();

@@ -62,7 +62,7 @@ TEST(AssetFormat, GoldenOutputAndLog) {
   CASSETFormat asset;
   asset.SetPointCallback(kxtest::FakePointCallback, &fake);
   asset.logging = 1;
-  asset.logFile = Text(log);
+  asset.logFile = log;
   ASSERT_TRUE(asset.TransformFile(Text(kxtest::DataPath("asset/points.txt")), Text(output), 0));
 
   const std::string expected =

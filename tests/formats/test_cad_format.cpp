@@ -65,7 +65,8 @@ TEST(CadTransformer, GoldenOutputs) {
     CadRun run;
     run.fake.failFrom = c.failFrom;
     run.fake.failTo = c.failTo;
-    run.cad.SetLogFile(true, Text(dir / "program.log"));
+    run.cad.settings.logging = true;
+    run.cad.settings.logFile = dir / "program.log";
     const fs::path in = kxtest::DataPath(std::string("cad/") + c.input);
     const fs::path out = dir / "out.cad";
     ASSERT_TRUE(run.Go(in, out));
@@ -82,7 +83,7 @@ TEST(CadTransformer, LocaleAndLanguageDoNotChangeTheOutput) {
   kxtest::CommaDecimalLocale comma;
   kxtest::TempDir dir;
   CadRun run;
-  run.cad.english = 0;
+  run.cad.settings.english = 0;
   ASSERT_TRUE(run.Go(kxtest::DataPath("cad/basic.cad"), dir / "out.cad"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
             kx::ToTextMode(kxtest::ReadBytes(kxtest::DataPath("cad/basic.expected"))));
@@ -106,7 +107,7 @@ TEST(CadTransformer, DecimalsAndLongLines) {
   CadRun run;
   run.fake.dx = 1000.3;
   run.fake.dy = 2000.2;
-  run.cad.decimals = 1;
+  run.cad.settings.decimals = 1;
   ASSERT_TRUE(run.Go(dir / "in.zem", dir / "out.zem"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.zem"),
             kx::ToTextMode(
@@ -124,7 +125,8 @@ TEST(CadTransformer, FailuresLeaveNoOutput) {
   CadRun run;
   run.fake.failFrom = 4709000;
   run.fake.failTo = 4709999;
-  run.cad.SetLogFile(true, Text(dir / "program.log"));
+  run.cad.settings.logging = true;
+  run.cad.settings.logFile = dir / "program.log";
   EXPECT_FALSE(run.Go(dir / "in.cad", dir / "out.cad"));
   EXPECT_NE(kxtest::ReadBytes(dir / "program.log").find("Error in row 2\r\n"), std::string::npos);
   EXPECT_FALSE(run.Go(dir / "none.cad", dir / "out.cad"));
@@ -141,7 +143,7 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "in.cad", "\xEF\xBB\xBFHEADER\nEND_HEADER\n");
   CadRun run;
-  run.cad.english = 0;
+  run.cad.settings.english = 0;
   run.cad.SetStatusCallbacks(
       [](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
       [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
@@ -155,16 +157,19 @@ TEST(CadTransformer, StatusMarkAndLogSwitch) {
 
   // Logging: on with a path; an empty path switches it off again.
   const fs::path log = dir / "program.log";
-  run.cad.SetLogFile(true, Text(log));
+  run.cad.settings.logging = true;
+  run.cad.settings.logFile = log;
   EXPECT_TRUE(run.cad.WriteLog("one", true));
   EXPECT_TRUE(run.cad.WriteLog("two", true));
   EXPECT_EQ(kxtest::ReadBytes(log), "one\r\ntwo\r\n");
   EXPECT_TRUE(run.cad.WriteLog("three", false));
   EXPECT_EQ(kxtest::ReadBytes(log), "three\r\n");
-  run.cad.SetLogFile(true, "");
+  run.cad.settings.logging = true;
+  run.cad.settings.logFile = "";
   EXPECT_TRUE(run.cad.WriteLog("four", true));
   EXPECT_EQ(kxtest::ReadBytes(log), "three\r\n");
-  run.cad.SetLogFile(true, Text(dir / "no" / "such" / "folder.log"));
+  run.cad.settings.logging = true;
+  run.cad.settings.logFile = dir / "no" / "such" / "folder.log";
   EXPECT_FALSE(run.cad.WriteLog("five", true));
 }
 
@@ -182,9 +187,9 @@ TEST(CadTransformer, BrokenListItemIsCopiedAlone) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
             kx::ToTextMode("HEADER\nREFERENCE     4701000.000 8502000.000\nEND_HEADER\nLAYER A\nL 2\n"
                            "1 100.750 200.250;2 -4700000 5;3 120.750 220.250;4 7;\n5 1.750 2.250;\nEND_LAYER\n"));
-  EXPECT_EQ(run.cad.Summary().pointsTransformed, 3);
-  EXPECT_EQ(run.cad.Summary().pointsFailed, 2);
-  EXPECT_FALSE(run.cad.Summary().cutShort);
+  EXPECT_EQ(run.cad.Result().pointsTransformed, 3);
+  EXPECT_EQ(run.cad.Result().pointsFailed, 2);
+  EXPECT_FALSE(run.cad.Result().cutShort);
 }
 
 // What the summary says of runs that fail or are cut short: a reference
@@ -198,18 +203,18 @@ TEST(CadTransformer, SummaryReasons) {
   run.fake.failFrom = 4709000;
   run.fake.failTo = 4709999;
   EXPECT_FALSE(run.Go(dir / "ref.cad", dir / "out.cad"));
-  EXPECT_EQ(run.cad.Summary().reason, RunReason::ReferenceFailed);
+  EXPECT_EQ(run.cad.Result().reason, RunReason::ReferenceFailed);
 
   run.fake.failFrom = run.fake.failTo = INFINITY;
   run.fake.dh = -9999 - 7;  // the height 7 comes back as "not converted"
   kxtest::WriteBytes(dir / "cut.cad", "HEADER\nREFERENCE 0 0\nEND_HEADER\nLAYER A\nP 1 0 1 1 7\nP 2 0 1 1\n");
   EXPECT_TRUE(run.Go(dir / "cut.cad", dir / "out.cad"));
-  EXPECT_TRUE(run.cad.Summary().cutShort);
-  EXPECT_EQ(run.cad.Summary().pointsTransformed, 2);
-  EXPECT_EQ(run.cad.Summary().heightsNotConverted, 1);
+  EXPECT_TRUE(run.cad.Result().cutShort);
+  EXPECT_EQ(run.cad.Result().pointsTransformed, 2);
+  EXPECT_EQ(run.cad.Result().heightsNotConverted, 1);
 
   kxtest::WriteBytes(dir / "bin.cad", std::string("HEADER\0\0\0\0\x01\x02", 12));
   EXPECT_FALSE(run.Go(dir / "bin.cad", dir / "out2.cad"));
-  EXPECT_EQ(run.cad.Summary().reason, RunReason::BinaryInput);
+  EXPECT_EQ(run.cad.Result().reason, RunReason::BinaryInput);
   EXPECT_FALSE(fs::exists(dir / "out2.cad"));
 }

@@ -134,7 +134,7 @@ TEST(ClipboardTransformer, LogAndStatus) {
   ClipboardTransformer t;
   Prepare(t, RunSetup{1}, &fake);
   t.logFlag = 1;
-  t.logPath = log.string().c_str();
+  t.logPath = log;
   SetStatusCallbacks(t, Begin, nullptr, nullptr, SetText, End);
   CallsSeen = 0;
   CPlainString text("A 1000 2000 3\nB 500 500\nC");
@@ -158,7 +158,7 @@ TEST(ClipboardTransformer, LogAndStatus) {
   EXPECT_NE(kxtest::ReadBytes(log).find("Грешка в ред 1\r\n"), std::string::npos);
 
   // A log that cannot be opened does not stop the run.
-  t.logPath = (dir / "no" / "log.txt").string().c_str();
+  t.logPath = dir / "no" / "log.txt";
   text = "A 1000 2000";
   EXPECT_EQ(TransformClipboardRows(t, text), 1);
   EXPECT_EQ(AppendClipboardLog(t, "x\n"), 5);

@@ -54,7 +54,7 @@ struct DxfRun {
   DxfRun() {
     t.SetPointCallback(kxtest::FakePointCallback, &fake);
     t.settings.logging = 1;
-    t.settings.logFile = CPlainString(log.string());
+    t.settings.logFile = log;
   }
   int On(const std::string& input) {
     result = t.TransformDxfFile(CPlainString(input), CPlainString(output.string()), 0);
@@ -1850,16 +1850,16 @@ TEST(DxfTransformer, StatusCallbacksAndTheStartLine) {
 TEST(DxfTransformer, AppendLogAndDeleteEmptyLog) {
   kxtest::TempDir dir;
   DxfTransformer t;
-  const CPlainString log((dir / "a.log").string());
+  const fs::path log = dir / "a.log";
   t.AppendLog(log, "one\n");
   t.AppendLog(log, "two");
-  t.AppendLog(CPlainString(""), "nowhere");
+  t.AppendLog(fs::path(), "nowhere");
   t.DeleteEmptyLog(log);  // not empty: kept
   EXPECT_EQ(kxtest::ReadBytes(dir / "a.log"), "one\r\n\r\ntwo\r\n");
   kxtest::WriteBytes(dir / "b.log", "");
-  t.DeleteEmptyLog(CPlainString((dir / "b.log").string()));
+  t.DeleteEmptyLog(dir / "b.log");
   EXPECT_FALSE(fs::exists(dir / "b.log"));
-  t.DeleteEmptyLog(CPlainString((dir / "c.log").string()));  // absent: nothing made
+  t.DeleteEmptyLog(dir / "c.log");  // absent: nothing made
   EXPECT_FALSE(fs::exists(dir / "c.log"));
 }
 

@@ -192,7 +192,7 @@ TEST(GpsReportRun, SitePositionsToPlaneWithTheThirdPointFailing) {
   run.point = Recorder::Point;
   run.pointData = &rec;
   run.logging = 1;
-  run.logFile = Text(dir / "*.err");
+  run.logFile = dir / "*.err";
   run.targetType = CT_XY;
   run.decimals = 3;
   ASSERT_EQ(RunGpsReportFile(run, Text(kxtest::DataPath("gps/site-positions.rtf")), Text(dir / "out.txt")), 1);

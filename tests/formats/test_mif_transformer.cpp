@@ -241,23 +241,23 @@ TEST(MifErrorLogName, FollowsTheProgramLogsName) {
 
 TEST(MifErrorLogFile, EmptyLogIsRemovedAndAppendingKeepsWhatWasThere) {
   kxtest::TempDir dir;
-  const CPlainString star = Text(dir / "*.err");
+  const fs::path star = dir / "*.err";
   {
     MifErrorLog log;
-    ASSERT_TRUE(log.Open(star, Text(dir / "a.mif")));
+    ASSERT_TRUE(log.Open(star, dir / "a.mif"));
     EXPECT_TRUE(fs::exists(dir / "a.err"));
   }
   EXPECT_FALSE(fs::exists(dir / "a.err"));
   {
     MifErrorLog log;
-    ASSERT_TRUE(log.Open(star, Text(dir / "a.mif")));
+    ASSERT_TRUE(log.Open(star, dir / "a.mif"));
     log.Write("one\n");
   }
   EXPECT_EQ(kxtest::ReadBytes(dir / "a.err"), "one\r\n");
   kxtest::WriteBytes(dir / "prog.log", "start\r\n");
   {
     MifErrorLog log;
-    ASSERT_TRUE(log.Open(Text(dir / "prog.log"), Text(dir / "a.mif")));
+    ASSERT_TRUE(log.Open(dir / "prog.log", dir / "a.mif"));
     log.Write("two\n");
   }
   EXPECT_EQ(kxtest::ReadBytes(dir / "prog.log"), "start\r\ntwo\r\n");
@@ -279,7 +279,7 @@ struct MifRunFixture : ::testing::Test {
     run.point = kxtest::FakePointCallback;
     run.pointData = &fake;
     run.logging = 1;
-    run.logFile = Text(dir / "*.err");
+    run.logFile = dir / "*.err";
     run.targetSystem = CS_1970;
     run.targetType = CT_XY;
     run.targetZoneWidth = ZW_UNKNOWN;

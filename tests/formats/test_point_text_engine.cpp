@@ -51,13 +51,13 @@ class EngineFileRun : public ::testing::Test {
     params.source.zone = fromZone;
     params.target.system = to, params.target.type = toType, params.target.zoneWidth = toWidth;
     params.target.zone = params.foundZone = toZone;
-    t.sourceCoordType = fromType;
-    t.targetCoordType = toType;
-    t.targetZone = toZone;
+    t.settings.sourceCoordType = fromType;
+    t.settings.targetCoordType = toType;
+    t.settings.targetZone = toZone;
   }
   void Formats(int input, int output) {
-    params.inputAngleFormat = t.inputAngleFormat = input;
-    params.outputAngleFormat = t.outputAngleFormat = output;
+    params.inputAngleFormat = t.settings.inputAngleFormat = input;
+    params.outputAngleFormat = t.settings.outputAngleFormat = output;
   }
   std::string Run(const std::string& input, bool formatted = false) {
     kxtest::WriteBytes(dir / "in.txt", input);
@@ -74,7 +74,7 @@ class EngineFileRun : public ::testing::Test {
 TEST_F(EngineFileRun, GeographicDegreesToBgs2005Utm) {
   Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
   Formats(AF_DDD, AF_DDD);
-  t.decimals = 3;
+  t.settings.decimals = 3;
   const auto rows = ProjCase(6);
   std::string input;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -94,7 +94,7 @@ TEST_F(EngineFileRun, GeographicDegreesToBgs2005Utm) {
     EXPECT_EQ(out[i][3], Fixed(rows[i][2], 3));
     EXPECT_EQ(out[i][4], "code");
   }
-  EXPECT_EQ(t.pointsTransformed, static_cast<long long>(rows.size()));
+  EXPECT_EQ(t.result.pointsTransformed, static_cast<long long>(rows.size()));
 
   // The same run under a comma-decimal locale writes the same bytes.
   kxtest::CommaDecimalLocale locale;
@@ -110,7 +110,7 @@ TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
   Formats(AF_DMS_SYMBOLS, AF_DDD);
   params.source.heightSystem = HS_BALTIC;
   params.target.heightSystem = HS_EVRF2007;
-  t.decimals = 4;
+  t.settings.decimals = 4;
   const auto rows = ProjCase(1);
   std::string input;
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -139,12 +139,12 @@ TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
   // BGS2005 geographic degrees with 9 decimals.
   Sides(CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
   Formats(AF_DDD, AF_DDD);
-  t.decimals = 9;
-  t.fieldFormat.tab = 0;
-  t.fieldFormat.semicolon = 1;
-  t.fieldFormat.space = 0;
-  for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
-  SetFieldFormatDefined(t.fieldFormat, 1);
+  t.settings.decimals = 9;
+  t.settings.fieldFormat.tab = 0;
+  t.settings.fieldFormat.semicolon = 1;
+  t.settings.fieldFormat.space = 0;
+  for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H}) AddFieldDef(t.settings.fieldFormat, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(t.settings.fieldFormat, 1);
   const auto rows = ProjCase(9);
   std::string input = "Name;X;Y;H\r\n";
   for (const auto& r : rows) {
@@ -173,7 +173,7 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   Formats(AF_DDD, AF_DDD);
   params.swapOutput = 1;
   params.source.heightSystem = HS_BALTIC;  // a change of height only: no bounds check
-  t.decimals = 6;
+  t.settings.decimals = 6;
   MapSheetParams sheet;
   sheet.engine = &Engine();
   sheet.system = CS_BGS2005;
@@ -183,13 +183,13 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   sheet.sheetScale = MS_5000;
   sheet.point = &params;
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
-  t.mapSheetColumn = true;
+  t.settings.mapSheetColumn = true;
   const std::string out = Run("S1 42.55 23.35\r\n");
   EXPECT_EQ(out, "S1\t23.350000\t42.550000\tK34059092\r\n");
   params.target.zone = 35;  // the plane side differs now: bounds are checked
-  t.mapSheetColumn = false;
+  t.settings.mapSheetColumn = false;
   EXPECT_EQ(Run("S2 50 10 100\r\nS3 42.55 23.35\r\n"), "S2\t-\t-\t-\r\nS3\t23.350000\t42.550000\r\n");
-  EXPECT_EQ(t.pointsFailed, 1);
+  EXPECT_EQ(t.result.pointsFailed, 1);
 }
 
 }  // namespace

@@ -95,21 +95,22 @@ TEST(PointTextGolden, SampleOutputsAreTheStoredOnes) {
   for (const Setting& s : kSettings) {
     SCOPED_TRACE(s.name);
     TextFileTransformer t;
-    t.sourceCoordType = s.sourceType;
-    t.inputAngleFormat = s.inputAngles;
-    t.targetCoordType = s.targetType;
-    t.outputAngleFormat = s.outputAngles;
-    t.decimals = s.decimals;
+    t.settings.sourceCoordType = s.sourceType;
+    t.settings.inputAngleFormat = s.inputAngles;
+    t.settings.targetCoordType = s.targetType;
+    t.settings.outputAngleFormat = s.outputAngles;
+    t.settings.decimals = s.decimals;
     SetPointCallback(t, GoldenCallback, nullptr);
     const auto out = dir / (std::string(s.name) + ".out");
     const auto log = dir / "log.txt";
-    t.logFlag = s.log;
-    t.logPath = CPlainString(kx::TextFromPath(log));
+    t.settings.logging = s.log;
+    t.settings.logFile = log;
     if (s.formatted) {
-      t.fieldFormat.tab = 1;
-      t.fieldFormat.space = 1;
-      for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H}) AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
-      SetFieldFormatDefined(t.fieldFormat, 1);
+      t.settings.fieldFormat.tab = 1;
+      t.settings.fieldFormat.space = 1;
+      for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H})
+        AddFieldDef(t.settings.fieldFormat, FieldDef{type, "", 0, 0, 0});
+      SetFieldFormatDefined(t.settings.fieldFormat, 1);
     }
     const CPlainString inText(kx::TextFromPath(in)), outText(kx::TextFromPath(out));
     ASSERT_TRUE(s.formatted ? TransformFormattedFile(t, inText, outText) : TransformColumnFile(t, inText, outText));
@@ -126,7 +127,7 @@ TEST(PointTextGolden, SampleOutputsAreTheStoredOnes) {
     if (s.log) {
       EXPECT_EQ(FirstDifference(logText, kxtest::ReadBytes(kxtest::DataPath(stem + ".log"))), "");
     }
-    EXPECT_GT(t.pointsTransformed, s.sourceType == CT_BL ? 30 : 800);
+    EXPECT_GT(t.result.pointsTransformed, s.sourceType == CT_BL ? 30 : 800);
   }
   if (write) GTEST_SKIP() << "written into " << write;
 }

@@ -87,25 +87,25 @@ TEST(TextFileRunAllocations, DoNotGrowWithThePoints) {
       SetStatusCallbacks(
           t, [](int, int) {}, [](int) {}, nullptr, [](CPlainString) {}, [] {});
       t.progressInterval = std::chrono::milliseconds(0);
-      t.logFlag = log;
-      t.logPath = CPlainString(kx::TextFromPath(dir / "LogFile.txt"));
+      t.settings.logging = log;
+      t.settings.logFile = dir / "LogFile.txt";
       if (c.dms) {
-        t.sourceCoordType = CT_BL;
-        t.inputAngleFormat = AF_DMS_SYMBOLS;
+        t.settings.sourceCoordType = CT_BL;
+        t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
       }
       if (c.formatted) {
-        t.fieldFormat.tab = 1;
-        t.fieldFormat.space = 0;
+        t.settings.fieldFormat.tab = 1;
+        t.settings.fieldFormat.space = 0;
         for (FieldType type : {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT})
-          AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
-        SetFieldFormatDefined(t.fieldFormat, 1);
+          AddFieldDef(t.settings.fieldFormat, FieldDef{type, "", 0, 0, 0});
+        SetFieldFormatDefined(t.settings.fieldFormat, 1);
       }
       CountRun(t, dir, Points(10, c.pattern), c.formatted);  // buffers reach their size
       const long long few = CountRun(t, dir, Points(10, c.pattern), c.formatted);
       const long long many = CountRun(t, dir, Points(2000, c.pattern), c.formatted);
       EXPECT_EQ(many, few);
-      EXPECT_EQ(t.pointsTransformed, 1000);
-      EXPECT_EQ(t.pointsFailed, 1000);
+      EXPECT_EQ(t.result.pointsTransformed, 1000);
+      EXPECT_EQ(t.result.pointsFailed, 1000);
     }
   }
 }

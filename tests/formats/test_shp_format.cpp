@@ -125,7 +125,7 @@ TEST(ShapeTransformer, ShapesArePassedThroughTheCallback) {
     const std::string ext = std::string(stem) == "UPPER" ? ".SHP" : ".shp";
     ShpRun run;
     ASSERT_TRUE(run.Go(dir / (std::string(stem) + ext), dir / "out.shp"));
-    EXPECT_EQ(run.shp.GetFailedVertexCount(), 0);
+    EXPECT_EQ(run.shp.Result().failedVertices, 0);
     const ShapeSet in = ReadShapes(dir / (std::string(stem) + ext));
     const ShapeSet out = ReadShapes(dir / "out.shp");
     ASSERT_TRUE(in.ok);
@@ -162,7 +162,7 @@ TEST(ShapeTransformer, TableIsCopiedLosslessly) {
   ASSERT_TRUE(run.Go(dir / "points.shp", dir / "out.shp"));
   EXPECT_EQ(TableWithoutDate(dir / "out.dbf"), TableWithoutDate(dir / "points.dbf"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.cpg"), "1251");
-  EXPECT_EQ(run.shp.GetRunSummary(), "Failed vertices: 0");
+  EXPECT_EQ(run.shp.Result().LogLines(run.shp.settings.english), "Failed vertices: 0");
 }
 
 // A height field, named or given by its index, is transformed with the
@@ -191,9 +191,10 @@ TEST(ShapeTransformer, HeightField) {
     CopySet("pointz", dir.path());
     ShpRun run;
     run.fake.failFrom = c.failFrom;
-    run.shp.SetLogFile(true, Text(dir / "program.log"));
+    run.shp.settings.logging = true;
+    run.shp.settings.logFile = dir / "program.log";
     ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", c.field));
-    EXPECT_EQ(run.shp.GetFailedHeightCount(), c.failedHeights);
+    EXPECT_EQ(run.shp.Result().failedHeights, c.failedHeights);
     const std::string log = kxtest::ReadBytes(dir / "program.log");
     if (c.failedHeights > 0) {
       EXPECT_NE(log.find(c.logLine), std::string::npos) << log;
@@ -270,9 +271,10 @@ TEST(ShapeTransformer, RejectedVertices) {
     run.fake.failFrom = c.failFrom;
     run.fake.failTo = c.failTo;
     const fs::path log = dir / "program.log";
-    run.shp.SetLogFile(true, Text(log));
+    run.shp.settings.logging = true;
+    run.shp.settings.logFile = log;
     EXPECT_EQ(run.Go(dir / "fails.shp", dir / "out.shp"), c.ok);
-    EXPECT_EQ(run.shp.GetFailedVertexCount(), c.failed);
+    EXPECT_EQ(run.shp.Result().failedVertices, c.failed);
     const std::string logText = kxtest::ReadBytes(log);
     if (c.failFrom == 900) {
       EXPECT_NE(logText.find("Error in shape 0, vertex 2\r\n"), std::string::npos);
@@ -283,8 +285,9 @@ TEST(ShapeTransformer, RejectedVertices) {
     }
     if (!c.ok) {
       EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fails.dbf", "fails.shp", "fails.shx", "program.log"}));
-      EXPECT_EQ(run.shp.GetErrorText(), "More than 10 vertices failed");
-      EXPECT_EQ(run.shp.GetRunSummary(), "More than 10 vertices failed\nFailed vertices: 11");
+      EXPECT_EQ(run.shp.Result().errorText, "More than 10 vertices failed");
+      EXPECT_EQ(run.shp.Result().LogLines(run.shp.settings.english),
+                "More than 10 vertices failed\nFailed vertices: 11");
       continue;
     }
     const ShapeSet out = ReadShapes(dir / "out.shp");
@@ -327,7 +330,8 @@ TEST(ShapeTransformer, FailuresLeaveNoOutput) {
     const std::vector<std::string> before = Names(dir.path());
     ShpRun run;
     EXPECT_FALSE(run.Go(dir / c.input, dir / "out.shp"));
-    EXPECT_EQ(std::string(run.shp.GetErrorText().View()).rfind(c.reason, 0), 0u) << run.shp.GetErrorText().c_str();
+    EXPECT_EQ(std::string(run.shp.Result().errorText.View()).rfind(c.reason, 0), 0u)
+        << run.shp.Result().errorText.c_str();
     EXPECT_EQ(Names(dir.path()), before);
   }
 }
@@ -354,7 +358,7 @@ TEST(ShapeTransformer, ShapeOfAnotherTypeFailsTheRun) {
   }
   ShpRun run;
   EXPECT_FALSE(run.Go(in, dir / "out.shp"));
-  EXPECT_EQ(run.shp.GetErrorText(), "Shape 0 is of type MultiPoint in a file of type Point");
+  EXPECT_EQ(run.shp.Result().errorText, "Shape 0 is of type MultiPoint in a file of type Point");
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"mixed.shp", "mixed.shx"}));
 }
 
@@ -386,7 +390,7 @@ TEST(ShapeTransformer, InputIsNeverWritten) {
   EXPECT_EQ(seen["points.shx"], "rb ");
   EXPECT_EQ(seen["points.dbf"], "rb ");
   EXPECT_FALSE(run.Go(dir / "points.shp", dir / "points.shp"));
-  EXPECT_EQ(run.shp.GetErrorText(), "The output is the input");
+  EXPECT_EQ(run.shp.Result().errorText, "The output is the input");
   for (const auto& [name, content] : bytes) EXPECT_EQ(kxtest::ReadBytes(dir / name), content) << name;
   modes = nullptr;
 }
@@ -404,14 +408,14 @@ TEST(ShapeTransformer, SetWithoutTable) {
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"nodbf.shp", "nodbf.shx", "out.shp", "out.shx"}));
   EXPECT_EQ(ReadShapes(dir / "out.shp").shapes.size(), 2u);
   const std::string table(Text(dir / "nodbf.dbf").View());
-  EXPECT_EQ(std::string(run.shp.GetRunSummary().View()),
+  EXPECT_EQ(std::string(run.shp.Result().LogLines(run.shp.settings.english).View()),
             "The table " + table +
                 " is missing: the output holds the shapes alone (out.shp, out.shx), without attributes\n"
                 "Failed vertices: 0");
   // A set with its table says nothing of the kind.
   CopySet("points", dir.path());
   ASSERT_TRUE(run.Go(dir / "points.shp", dir / "out2.shp"));
-  EXPECT_EQ(std::string(run.shp.GetRunSummary().View()), "Failed vertices: 0");
+  EXPECT_EQ(std::string(run.shp.Result().LogLines(run.shp.settings.english).View()), "Failed vertices: 0");
 }
 
 // Progress and status text, and the trace line in the program log, which
@@ -437,12 +441,13 @@ TEST(ShapeTransformer, StatusAndTrace) {
     SHPClose(h);
   }
   ShpRun run;
-  run.shp.english = 0;
+  run.shp.settings.english = 0;
   run.shp.SetStatusCallbacks(
       [](int lo, int hi) { events->push_back("begin " + std::to_string(lo) + " " + std::to_string(hi)); },
       [](int pos) { events->push_back("step " + std::to_string(pos)); }, nullptr,
       [](CPlainString text) { events->push_back("text " + std::string(text.View())); }, nullptr);
-  run.shp.SetLogFile(true, Text(dir / "program.log"));
+  run.shp.settings.logging = true;
+  run.shp.settings.logFile = dir / "program.log";
   const fs::path in = dir / "many.shp";
   ASSERT_TRUE(run.Go(in, dir / "out.shp"));
   const std::string inText(Text(in).View());
@@ -452,7 +457,7 @@ TEST(ShapeTransformer, StatusAndTrace) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "program.log"),
             kx::Cp1251ToUtf8(kx::ToTextMode(std::string(u8"Трансформира файл "_cp) + inText + u8" във файл "_cp +
                                             std::string(Text(dir / "out.shp").View()) + "\n\n")));
-  EXPECT_EQ(run.shp.GetRunSummary(), u8"Неуспешни върхове: 0"_cp);
+  EXPECT_EQ(run.shp.Result().LogLines(run.shp.settings.english), u8"Неуспешни върхове: 0"_cp);
   events = nullptr;
 }
 
@@ -576,7 +581,7 @@ TEST(ShapeTransformer, UnknownShapeTypeFailsTheRun) {
   }
   ShpRun run;
   EXPECT_FALSE(run.Go(in, dir / "out.shp"));
-  EXPECT_EQ(run.shp.GetErrorText(),
+  EXPECT_EQ(run.shp.Result().errorText,
             CPlainString("The shapes of " + std::string(Text(in).View()) + " are of the unknown type 10"));
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"odd.shp", "odd.shx"}));
 }

@@ -61,8 +61,8 @@ class TextFileRun : public ::testing::Test {
  protected:
   void SetUp() override {
     SetPointCallback(t, FakeCallback, &shift);
-    t.targetCoordType = CT_XY;
-    t.decimals = 3;
+    t.settings.targetCoordType = CT_XY;
+    t.settings.decimals = 3;
   }
   std::filesystem::path In(const std::string& bytes) {
     kxtest::WriteBytes(dir / "in.txt", bytes);
@@ -93,30 +93,30 @@ class TextFileRun : public ::testing::Test {
 
 TEST_F(TextFileRun, FreeColumnFile) {
   Golden("column", false);
-  EXPECT_EQ(t.rowCount, 15);
-  EXPECT_EQ(t.pointsTransformed, 7);
-  EXPECT_EQ(t.pointsFailed, 3);
-  EXPECT_EQ(t.heightsMissing, 1);
+  EXPECT_EQ(t.result.rowCount, 15);
+  EXPECT_EQ(t.result.pointsTransformed, 7);
+  EXPECT_EQ(t.result.pointsFailed, 3);
+  EXPECT_EQ(t.result.heightsMissing, 1);
 }
 
 TEST_F(TextFileRun, DegreesMinutesSeconds) {
-  t.sourceCoordType = CT_BL;
-  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
   Golden("dms", false);
   // Without the degree reading the same file reads plain numbers.
-  t.inputAngleFormat = AF_DDD;
+  t.settings.inputAngleFormat = AF_DDD;
   EXPECT_EQ(Run("T1 42 30 15.5 N\r\n"), "T1\t1042.000\t2030.000\t25.500\tN\r\n");
 }
 
 TEST_F(TextFileRun, TargetTypesDecideTheWriting) {
   shift = {0.5, 0.25, 0};
-  t.targetCoordType = CT_BL;
-  t.outputAngleFormat = AF_DDD;
-  t.decimals = 6;
+  t.settings.targetCoordType = CT_BL;
+  t.settings.outputAngleFormat = AF_DDD;
+  t.settings.decimals = 6;
   EXPECT_EQ(Run("G1 42.25 25.5 100\r\nG2 13 25 3\r\n"), "G1\t42.750000\t25.750000\t100.000\r\nG2\t-\t-\t-\r\n");
   shift = {1000, 2000, 10};
-  t.targetCoordType = CT_XYZ;
-  t.decimals = 2;
+  t.settings.targetCoordType = CT_XYZ;
+  t.settings.decimals = 2;
   EXPECT_EQ(Run("C1 4200000 2000000 4500000\r\n"), "C1\t4201000.00\t2002000.00\t4500010.00\r\n");
 }
 
@@ -131,23 +131,23 @@ TEST_F(TextFileRun, FieldFormats) {
       {"fmt-part", {1, 0, 0, 1, {FT_TEXT, FT_PART_OF_PREVIOUS, FT_X, FT_Y, FT_H}}},
   };
   for (const auto& c : cases) {
-    ClearFieldDefs(t.fieldFormat);
-    MakeFormat(t.fieldFormat, c.spec);
+    ClearFieldDefs(t.settings.fieldFormat);
+    MakeFormat(t.settings.fieldFormat, c.spec);
     Golden(c.name, true);
   }
 }
 
 TEST_F(TextFileRun, FormattedHeightRules) {
-  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y, FT_H}});
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y, FT_H}});
   // An empty or "-" height has no height, except for a geocentric target,
   // which writes the height the callback returned.
   EXPECT_EQ(Run("4200000\t2000000\t-\r\n", true), "4201000.000\t2002000.000\t\r\n");
-  t.targetCoordType = CT_XYZ;
-  t.decimals = 2;
+  t.settings.targetCoordType = CT_XYZ;
+  t.settings.decimals = 2;
   EXPECT_EQ(Run("4200000\t2000000\t-\r\n4200000\t2000000\t\r\n", true),
             "4201000.00\t2002000.00\t10.00\r\n4201000.00\t2002000.00\t10.00\r\n");
   // A format without fields copies every line.
-  ClearFieldDefs(t.fieldFormat);
+  ClearFieldDefs(t.settings.fieldFormat);
   EXPECT_EQ(Run("4200000\t2000000\t5\r\n", true), "4200000\t2000000\t5\r\n");
 }
 
@@ -171,22 +171,22 @@ TEST_F(TextFileRun, EncodedInputs) {
   // Without the mark a UTF-8 line is told by its bytes; code page 1251 text
   // with the degree sign stays what it was.
   EXPECT_EQ(Run(name + " 4700000 8500000\r\n"), name + "\t4701000.000\t8502000.000\r\n");
-  t.sourceCoordType = CT_BL;
-  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
   const std::string utf8Dms = name + reinterpret_cast<const char*>(u8" 42°30’15” 25°10’5” 1\r\n");
   EXPECT_EQ(Run(utf8Dms), name + "\t424015.000\t253005.000\t11.000\r\n");
   EXPECT_EQ(Run(std::string(u8"Т1 42°30'15\" 25°10'5\" 1\r\n"_cp)),
             std::string(u8"Т1"_cp) + "\t424015.000\t253005.000\t11.000\r\n");
-  t.sourceCoordType = CT_XY;
+  t.settings.sourceCoordType = CT_XY;
   EXPECT_EQ(Run("\xEF\xBB\xBF"), "\xEF\xBB\xBF");
   EXPECT_EQ(Run(""), "");
 
   // Degrees, minutes and seconds written into a UTF-8 file: the signs in
   // UTF-8 as well, and the map sheet's letters.
-  t.targetCoordType = CT_BL;
-  t.outputAngleFormat = AF_DMS_SYMBOLS;
-  t.decimals = 1;
-  t.mapSheetColumn = true;
+  t.settings.targetCoordType = CT_BL;
+  t.settings.outputAngleFormat = AF_DMS_SYMBOLS;
+  t.settings.decimals = 1;
+  t.settings.mapSheetColumn = true;
   SetMapSheetCallback(
       t, [](double*, double*, double*, MapSheetParams*) { return CPlainString(u8"К-35-1-А"_cp); }, nullptr);
   const std::string written = Run(name + " 42.5 23.5\r\n");
@@ -204,12 +204,12 @@ TEST_F(TextFileRun, RefusedInputsAndTheirReasons) {
   kxtest::WriteBytes(out, "earlier");
   const auto binary = In(std::string("PK\x03\x04\x14\0\0\0\x08\0\0\0!\0", 14));
   EXPECT_FALSE(TransformColumnFile(t, Text(binary), Text(out)));
-  EXPECT_EQ(t.failure, RunReason::BinaryInput);
+  EXPECT_EQ(t.result.failure, RunReason::BinaryInput);
   EXPECT_FALSE(TransformFormattedFile(t, Text(dir / "missing.txt"), Text(out)));
-  EXPECT_EQ(t.failure, RunReason::CannotOpenInput);
+  EXPECT_EQ(t.result.failure, RunReason::CannotOpenInput);
   EXPECT_EQ(kxtest::ReadBytes(out), "earlier");
   EXPECT_TRUE(TransformColumnFile(t, Text(In("P1 1 2\n")), Text(out)));
-  EXPECT_EQ(t.failure, RunReason::None);
+  EXPECT_EQ(t.result.failure, RunReason::None);
 }
 
 TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
@@ -223,12 +223,12 @@ TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
         return s;
       },
       &params);
-  t.targetZone = 35;
+  t.settings.targetZone = 35;
   EXPECT_EQ(Run("P1 4700000 8500000 1 CODE\r\n"), "P1\t4701000.000\t8502000.000\t11.000\tCODE\r\n");
-  t.mapSheetColumn = true;
+  t.settings.mapSheetColumn = true;
   EXPECT_EQ(Run("P1 4700000 8500000 1 CODE\r\nP8 1 2 17\r\n"),
             "P1\t4701000.000\t8502000.000\t11.000\tK-35-4701000\tCODE\r\nP8\t-\t-\t-\tK-35-1\t---\r\n");
-  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y}});
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y}});
   EXPECT_EQ(Run("4700000\t8500000\r\n", true), "4701000.000\t8502000.000\tK-35-4701000\r\n");
 }
 
@@ -269,9 +269,9 @@ TEST_F(TextFileRun, ProgramLogLines) {
     const auto log = dir / "LogFile.txt";
     std::filesystem::remove(log);
     kxtest::WriteBytes(log, "before\r\n");
-    t.english = c.english;
-    t.logFlag = true;
-    t.logPath = Text(log);
+    t.settings.english = c.english;
+    t.settings.logging = true;
+    t.settings.logFile = log;
     const auto in = In("P1 4700000.5 8500000.25 550.5\r\nP2 13 5 999\r\nP3 4700000 5 999\r\n");
     const auto out = dir / "out.txt";
     ASSERT_TRUE(TransformColumnFile(t, Text(in), Text(out)));
@@ -298,9 +298,9 @@ TEST_F(TextFileRun, ProgramLogNamesAreUtf8WhateverTheInput) {
     SCOPED_TRACE(c.what);
     const auto log = dir / "LogFile.txt";
     std::filesystem::remove(log);
-    t.english = false;
-    t.logFlag = true;
-    t.logPath = Text(log);
+    t.settings.english = false;
+    t.settings.logging = true;
+    t.settings.logFile = log;
     ASSERT_TRUE(TransformColumnFile(t, Text(In(c.input)), Text(dir / "out.txt")));
     const std::string written = kxtest::ReadBytes(log);
     EXPECT_NE(written.find("Старт трансформация на точка(Точка-1,4700000.50000000000000000000,"
@@ -313,10 +313,10 @@ TEST_F(TextFileRun, ProgramLogNamesAreUtf8WhateverTheInput) {
 }
 
 TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
-  MakeFormat(t.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}});
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}});
   const auto log = dir / "LogFile.txt";
-  t.logFlag = true;
-  t.logPath = Text(log);
+  t.settings.logging = true;
+  t.settings.logFile = log;
   const auto in = kxtest::DataPath("pointtext/fmt-tab.txt");
   const auto out = dir / "out.txt";
   ASSERT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
@@ -334,10 +334,10 @@ TEST_F(TextFileRun, FormattedLogHasOnlyWarningsAndErrors) {
                 "End of transformation\r\n"
                 "-----------------------------------------------\r\n");
   // Without the flag nothing is written; an unwritable log does not stop the run.
-  t.logPath = Text(dir / "no-such-folder" / "LogFile.txt");
+  t.settings.logFile = dir / "no-such-folder" / "LogFile.txt";
   EXPECT_EQ(AppendFileLog(t, "x\n"), 5);
   EXPECT_TRUE(TransformFormattedFile(t, Text(in), Text(out)));
-  t.logFlag = false;
+  t.settings.logging = false;
   EXPECT_EQ(AppendFileLog(t, "x\n"), 0);
 }
 
@@ -345,10 +345,10 @@ TEST_F(TextFileRun, CommaDecimalLocaleWritesTheSameBytes) {
   kxtest::CommaDecimalLocale locale;
   if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
   Golden("column", false);
-  MakeFormat(t.fieldFormat, {0, 1, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  MakeFormat(t.settings.fieldFormat, {0, 1, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
   Golden("fmt-semicolon", true);
-  t.sourceCoordType = CT_BL;
-  t.inputAngleFormat = AF_DMS_SYMBOLS;
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
   Golden("dms", false);
 }
 
@@ -453,8 +453,8 @@ TEST_F(TextFileRun, FilesThatCannotBeOpenedLeaveEverythingAsItWas) {
         gEvents.push_back({'E', 0});
       });
   const auto log = dir / "LogFile.txt";
-  t.logFlag = true;
-  t.logPath = Text(log);
+  t.settings.logging = true;
+  t.settings.logFile = log;
   const auto out = dir / "out.txt";
   kxtest::WriteBytes(out, "old output");
   EXPECT_FALSE(TransformColumnFile(t, Text(dir / "missing.txt"), Text(out)));

@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake.failTo = 4709999;
   CCADFormat cad;
   cad.SetPointCallback(kxtest::FakeShiftCallback, &fake);
-  cad.SetLogFile(true, CPlainString(log.c_str()));
-  cad.decimals = size ? data[0] % 12 : 3;
-  cad.english = size > 1 ? data[1] & 1 : 1;
+  cad.settings.logging = true;
+  cad.settings.logFile = log;
+  cad.settings.decimals = size ? data[0] % 12 : 3;
+  cad.settings.english = size > 1 ? data[1] & 1 : 1;
   const bool ok = cad.TransformFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0);
   std::error_code ec;
   if (ok != std::filesystem::exists(out, ec)) std::abort();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DxfTransformer t;
   t.SetPointCallback(kxtest::FakePointCallback, &fake);
   t.settings.logging = 1;
-  t.settings.logFile = CPlainString(log.c_str());
+  t.settings.logFile = log;
   const int result = t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0);
 
   const std::vector<std::string> a = Lines(in);

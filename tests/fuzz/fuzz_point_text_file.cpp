@@ -47,25 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextFileTransformer t;
   SetPointCallback(t, Shift, nullptr);
-  t.sourceCoordType = flags & 1 ? CT_BL : CT_XY;
-  t.inputAngleFormat = flags & 2 ? AF_DMS_SYMBOLS : AF_DDD;
-  t.targetCoordType = (flags >> 2) % 5;
-  t.outputAngleFormat = (flags >> 4) % 9;
-  t.decimals = flags & 0x80 ? 8 : 3;
-  t.mapSheetColumn = flags & 0x40;
-  t.fieldFormat.tab = 1;
-  t.fieldFormat.comma = flags & 0x20 ? 1 : 0;
-  t.fieldFormat.space = flags & 0x10 ? 1 : 0;
+  t.settings.sourceCoordType = flags & 1 ? CT_BL : CT_XY;
+  t.settings.inputAngleFormat = flags & 2 ? AF_DMS_SYMBOLS : AF_DDD;
+  t.settings.targetCoordType = (flags >> 2) % 5;
+  t.settings.outputAngleFormat = (flags >> 4) % 9;
+  t.settings.decimals = flags & 0x80 ? 8 : 3;
+  t.settings.mapSheetColumn = flags & 0x40;
+  t.settings.fieldFormat.tab = 1;
+  t.settings.fieldFormat.comma = flags & 0x20 ? 1 : 0;
+  t.settings.fieldFormat.space = flags & 0x10 ? 1 : 0;
   for (FieldType type : {FT_TEXT, FT_PART_OF_PREVIOUS, FT_X, FT_Y, FT_H, FT_X, FT_Y})
-    AddFieldDef(t.fieldFormat, FieldDef{type, "", 0, 0, 0});
-  SetFieldFormatDefined(t.fieldFormat, 1);
+    AddFieldDef(t.settings.fieldFormat, FieldDef{type, "", 0, 0, 0});
+  SetFieldFormatDefined(t.settings.fieldFormat, 1);
 
   const CPlainString inText(in.c_str());
   const CPlainString outText(out.c_str());
   if (!TransformColumnFile(t, inText, outText)) {
     // Only a file that is no text is refused, and it is refused by both.
-    if (t.failure != RunReason::BinaryInput) std::abort();
-    if (TransformFormattedFile(t, inText, outText) || t.failure != RunReason::BinaryInput) std::abort();
+    if (t.result.failure != RunReason::BinaryInput) std::abort();
+    if (TransformFormattedFile(t, inText, outText) || t.result.failure != RunReason::BinaryInput) std::abort();
     return 0;
   }
   if (CountLines(out) > inputLines) std::abort();

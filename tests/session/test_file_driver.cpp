@@ -48,7 +48,7 @@ int RunStandIn(RunContext& run) {
   run.result.pointsTransformed = g_standIn.transformed;
   g_standIn.input = run.input;
   g_standIn.output = run.output;
-  g_standIn.inputText = Text(run.inputText);
+  g_standIn.inputText = Text(run.input);
   g_standIn.rowLog = run.logs.row;
   g_standIn.inputSwap = run.inputSwap;
   g_standIn.outputSwap = run.outputSwap;

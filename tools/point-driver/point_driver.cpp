@@ -241,21 +241,21 @@ int RunShapefile(::Transform& engine, const char* input, const char* output, con
   // Drawings hold easting before northing.
   TransformPointParams params = DrawingRunParams(engine, from, to, true);
   CSHPFormat shp;
-  shp.decimals = to.type == CT_BL ? 10 : 3;
-  shp.sourceType = from.type;
-  shp.targetType = to.type;
-  shp.inputAngleFormat = AF_DDD;
+  shp.settings.decimals = to.type == CT_BL ? 10 : 3;
+  shp.settings.sourceType = from.type;
+  shp.settings.targetType = to.type;
+  shp.settings.inputAngleFormat = AF_DDD;
   shp.SetPointCallback(TransformPointCallback, &params);
   const auto start = std::chrono::steady_clock::now();
   const bool ok = shp.TransformFile(CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)),
                                     CPlainString(""));
   const double seconds = SecondsSince(start);
   if (!ok) {
-    std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.GetRunSummary().View()).c_str());
+    std::fprintf(stderr, "error: %s\n", kx::Cp1251ToUtf8(shp.Result().LogLines(shp.settings.english).View()).c_str());
     return 1;
   }
-  std::printf("vertices failed: %d\nshapes not written: %d\nelapsed: %s s\n", shp.GetFailedVertexCount(),
-              shp.GetFailedShapeCount(), kx::FixedText(seconds, 3).c_str());
+  std::printf("vertices failed: %d\nshapes not written: %d\nelapsed: %s s\n", shp.Result().failedVertices,
+              shp.Result().failedShapes, kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 
@@ -321,11 +321,11 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   TransformPointParams params = FileRunParams(engine, from, to);
 
   TextFileTransformer transformer;
-  transformer.sourceCoordType = from.type;
-  transformer.targetCoordType = to.type;
-  transformer.inputAngleFormat = transformer.outputAngleFormat = AF_DDD;
-  transformer.targetZone = to.zone;
-  transformer.decimals = to.type == CT_BL ? 9 : 3;
+  transformer.settings.sourceCoordType = from.type;
+  transformer.settings.targetCoordType = to.type;
+  transformer.settings.inputAngleFormat = transformer.settings.outputAngleFormat = AF_DDD;
+  transformer.settings.targetZone = to.zone;
+  transformer.settings.decimals = to.type == CT_BL ? 9 : 3;
   SetPointCallback(transformer, TransformPointCallback, &params);
 
   const auto start = std::chrono::steady_clock::now();
@@ -337,7 +337,7 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
     return 1;
   }
   std::printf("points transformed: %lld\npoints failed: %lld\nheights not converted: %lld\nelapsed: %s s\n",
-              transformer.pointsTransformed, transformer.pointsFailed, transformer.heightsMissing,
+              transformer.result.pointsTransformed, transformer.result.pointsFailed, transformer.result.heightsMissing,
               kx::FixedText(seconds, 3).c_str());
   return 0;
 }
