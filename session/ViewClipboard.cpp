@@ -4,7 +4,6 @@
 
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
-#include "platform/FilePath.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
@@ -18,9 +17,9 @@ void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams
   view.RunTarget = view.TargetSide();
 
   ClipboardTransformerInit(t);
-  if (view.LogOn) {
+  if (view.ProgramLog().on) {
     t.logFlag = 1;
-    t.logPath = kx::PathFromText(view.LogFile.View());
+    t.logPath = view.ProgramLog().file;
   }
   t.english = view.App() && view.App()->engbul == 1 ? 1 : 0;
   t.decimals = view.Settings().decimals;

@@ -108,8 +108,8 @@ void COrbiqViewCore::SetDxfText(int flag, double value) {
 
 void COrbiqViewCore::FollowEngineLog() {
   if (!app_ || !app_->Engine) return;
-  LogOn = app_->Engine->IsLogging() ? 1 : 0;
-  LogFile = app_->Engine->GetLogFile();
+  // The engine's name becomes the log's path here.
+  programLog_ = {.on = app_->Engine->IsLogging(), .file = kx::PathFromText(app_->Engine->GetLogFile().View())};
 }
 
 SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side(); }
@@ -156,8 +156,8 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
   run.options = Options();
-  run.logs.programOn = LogOn != 0;
-  run.logs.program = kx::PathFromText(LogFile.View());
+  run.logs.programOn = programLog_.on;
+  run.logs.program = programLog_.file;
   if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
   run.status = StatusBarCallbacks();
   run.dialogs = dialogs_;
@@ -166,7 +166,7 @@ RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, co
 }
 
 void COrbiqViewCore::WriteProgramLog(const CPlainString& text) const {
-  if (LogOn && !LogFile.IsEmpty()) WriteTextToFile(kx::PathFromText(LogFile.View()), text, true);
+  if (programLog_.on && !programLog_.file.empty()) WriteTextToFile(programLog_.file, text, true);
 }
 
 namespace {

@@ -29,6 +29,13 @@ struct InputChoice {
   CPlainString explicitOutputName;  // output file name for a single input
 };
 
+// The program log as the view keeps it: the engine's logging flag and its
+// log file.
+struct ProgramLogSetting {
+  bool on = true;
+  std::filesystem::path file;
+};
+
 // The view's point routine as a TransformPointFunc; data is the view.
 int ViewPointCallback(double* x, double* y, double* h, void* view);
 
@@ -193,6 +200,10 @@ class COrbiqViewCore {
   double DxfTextValue() const { return dxfTextValue_; }
   // The program log follows the engine's logging.
   void FollowEngineLog();
+  // The program log the runs write to.
+  const ProgramLogSetting& ProgramLog() const { return programLog_; }
+  // A program log other than the engine's, for tools and tests.
+  void SetProgramLog(const ProgramLogSetting& log) { programLog_ = log; }
 
   // The options dialog was accepted in this view.
   bool SettingsChosen() const { return settingsChosen_; }
@@ -213,12 +224,11 @@ class COrbiqViewCore {
   void WriteTargetProjection(const CPlainString& folder);
 
   PrjFileInfo Prj;           // the companion projection record
-  int LogOn = 1;             // copy of the engine's logging flag
-  CPlainString LogFile;      // copy of the engine's log file name: the program log
   int FoundZone = NO_VALUE;  // target zone the last point transform used
   CPlainString LogText;      // handed to the runs' point records
 
  private:
+  ProgramLogSetting programLog_;  // follows the engine's (FollowEngineLog)
   WorkingSettings settings_;
   FileNameOptions naming_;
   FileList rows_;

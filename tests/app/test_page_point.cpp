@@ -580,7 +580,7 @@ TEST_F(PointPageTest, FileNameOptionsMapSheetAndQuietCommands) {
   EXPECT_EQ(app.suffix, 1);
   EXPECT_EQ(view->Core().Folders().chosen.string(), dir.path().string());
   EXPECT_EQ(view->Core().Folders().output, view->Core().Folders().chosen);
-  EXPECT_EQ(view->Core().LogOn, 0);  // an empty log name: no log
+  EXPECT_EQ(view->Core().ProgramLog().on, false);  // an empty log name: no log
   // Suffix mode 0 puts the default suffix back.
   dialogs.answer = [](CFilenameOptions& dlg) { dlg.m_suffixMode = 0; };
   view->OnCommand(ID_FILENAME_OPTIONS);

@@ -167,7 +167,7 @@ TEST_F(PageTest, StartsWithEmptyGridsAndTheTransformButtonsDisabled) {
   EXPECT_FALSE(Page()->RemoveButton()->isEnabled());
   EXPECT_FALSE(Page()->FileFormatButton()->isEnabled());
   EXPECT_EQ(S(view->Core().Settings().target.ellipsoid), "Krasovsky 1942");
-  EXPECT_EQ(view->Core().LogOn, 1);
+  EXPECT_EQ(view->Core().ProgramLog().on, true);
   EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
 }
 

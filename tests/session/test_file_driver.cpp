@@ -104,7 +104,7 @@ class FileDriverTest : public ::testing::Test {
     g_standIn.writes = {""};
     app.Engine = std::make_unique<Transform>();
     app.Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
-    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.SetProgramLog({.file = programLog});
     view.SetFileDriver(std::make_shared<StandInDriver>(FF_ASCII, nullptr));
     view.SetFileDriver(std::make_shared<StandInDriver>(FF_SHP, kShapefileSet));
   }

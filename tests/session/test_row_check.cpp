@@ -53,8 +53,7 @@ class RowCheckTest : public ::testing::Test {
     kxtest::ResetForFileRuns(App());
     App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
     App().Engine->SetLogFile(CPlainString(""));
-    view.LogFile = CPlainString(kx::TextFromPath(programLog));
-    view.LogOn = 1;
+    view.SetProgramLog({.on = true, .file = programLog});
     {
       WorkingSettings ws = view.Settings();
       ws.source.system = CS_BGS2005, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;

@@ -59,7 +59,7 @@ class ViewDriverTest : public ::testing::Test {
     kxtest::ResetForFileRuns(App());
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
-    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.SetProgramLog({.file = programLog});
     view.SetDialogs(&prompts);
     {
       WorkingSettings ws = view.Settings();

@@ -93,7 +93,7 @@ class ViewFormatDriverTest : public ::testing::Test {
     kxtest::ResetForFileRuns(App());
     ClearFieldDefs(App().DefinedFieldFormat);
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
-    view.LogFile = CPlainString(kx::TextFromPath(programLog));
+    view.SetProgramLog({.file = programLog});
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 3;
@@ -335,7 +335,7 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
   // A binary drawing with the program log off: the row's own log says why,
   // in the language of the run, and an earlier output goes.
-  view.LogOn = 0;
+  view.SetProgramLog({.on = false, .file = view.ProgramLog().file});
   fs::copy_file(kxtest::DataPath("dxf/binary.dxf"), dir / "bin.dxf");
   const std::string binary = Read("bin.dxf");
   struct Language {

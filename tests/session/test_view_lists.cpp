@@ -65,7 +65,7 @@ class ViewListsTest : public ::testing::Test {
     App().engbul = 1;
     App().WKTFormat = 1;
     App().TempDir = Text(work.path());
-    view.LogFile = Text(programLog);
+    view.SetProgramLog({.file = programLog});
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 3;

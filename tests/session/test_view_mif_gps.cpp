@@ -52,7 +52,7 @@ class ViewMifGpsTest : public ::testing::Test {
     App().engbul = 1;
     App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
-    view.LogFile = CPlainString(kx::TextFromPath(work / "*.err"));
+    view.SetProgramLog({.file = work / "*.err"});
     view.SetDialogs(&prompts);
     {
       WorkingSettings ws = view.Settings();

@@ -75,6 +75,7 @@
 #include "formats/PointCallback.h"
 #include "formats/SHPFormat.h"
 #include "formats/TextFileTransformer.h"
+#include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "session/AppState.h"
 #include "session/StatusDisplay.h"
@@ -381,11 +382,13 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
     ws.decimals = to.type == CT_BL ? 9 : 3;
     view.SetSettings(ws);
   }
-  view.LogOn = programLog ? 1 : 0;
+  ProgramLogSetting log{.on = programLog != nullptr, .file = {}};
   if (programLog) {
-    view.LogFile = CPlainString(kx::Utf8ToCp1251(programLog));
-    app.Engine->SetLogFile(view.LogFile);
+    const CPlainString name(kx::Utf8ToCp1251(programLog));
+    log.file = kx::PathFromText(name.View());
+    app.Engine->SetLogFile(name);
   }
+  view.SetProgramLog(log);
   CountingStatus counter;
   if (status) SetStatusDisplay(&counter);
   FileRowRecord row;

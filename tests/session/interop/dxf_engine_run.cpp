@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     view.SetSettings(ws);
   }
   // Trace lines (failures, the turn without extents) go to OUTPUT.trace.
-  view.LogOn = 1;
-  view.LogFile = CPlainString((std::string(argv[2]) + ".trace").c_str());
+  view.SetProgramLog({.on = true, .file = std::string(argv[2]) + ".trace"});
   FileRowRecord row;
   row.InputFormat = row.OutputFormat = FF_DXF;
   row.InputPath = argv[1];

@@ -61,7 +61,7 @@ TEST(CompoundPrjInterop, GdalsCompoundFilesAskAboutTheirHeights) {
     YesPrompts prompts;
     COrbiqViewCore view{&App()};
     view.SetDialogs(&prompts);
-    view.LogOn = 0;
+    view.SetProgramLog({.on = false, .file = {}});
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 9;

@@ -82,7 +82,7 @@ class RunPrjInterop : public ::testing::Test {
       ws.decimals = 4;
       view.SetSettings(ws);
     }
-    view.LogOn = 0;
+    view.SetProgramLog({.on = false, .file = {}});
   }
 
   // Runs the points through the view; true when the output was made.
