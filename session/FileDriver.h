@@ -109,8 +109,14 @@ bool RunTransformedPoints(RunSummary& result);
 // that differs from the run's source, the user is asked whether to use it,
 // and Yes makes it the run's source. True when it did.
 bool UseCompanionProjection(RunContext& run);
-// Writes the output's projection file of the run's target (see the view's
-// WriteOutputProjection).
+// Writes the output's projection file of the run's target in the
+// application's WKT flavour, with the zone the run's points used (the
+// record's zones) and its output angle format. With no flavour nothing is
+// written or removed. When no file can be written (the points went to
+// several zones, the zone is automatic, the system has no description),
+// only the output's own "<stem>.prj" is removed; an output of the input's
+// stem leaves the input's projection file alone. The run's log says why;
+// the run stands.
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params);
 // The reason of a failed MIF or GPS report run: its points, or the message
 // the user saw (written into the row's log), or its files.

@@ -304,8 +304,8 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   if (r.heightConverted) r.output[2] = Fixed(h, OutputHeightDecimals(w.decimals, w.target.type));
   // The sheet of the point as the engine left it, in the zone it went to
   // (the chosen one unless it was automatic).
-  r.outputSheet =
-      GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 3);
+  r.outputSheet = GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone(), kSheetScale, moved.x,
+                              moved.y, h, 3);
   return r;
 }
 
@@ -326,8 +326,8 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
     r.sheet = "-";
     return r;
   }
-  r.sheet =
-      GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone, kSheetScale, moved.x, moved.y, h, 2);
+  r.sheet = GetMapSheet(w.target.system, w.target.type, w.target.zoneWidth, v.FoundZone(), kSheetScale, moved.x,
+                        moved.y, h, 2);
   r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
   r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
   r.output[2] = Fixed(h, w.target.type == CT_XYZ ? w.decimals : 3);

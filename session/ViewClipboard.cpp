@@ -10,12 +10,9 @@
 namespace {
 
 // The transformer and the point record of a clipboard operation, from the
-// view's working settings.
-void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams& params, int inputSwap,
+// view's working settings (the run's sides started from them).
+void Prepare(const COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams& params, int inputSwap,
              int outputSwap) {
-  view.RunSource = view.SourceSide();
-  view.RunTarget = view.TargetSide();
-
   ClipboardTransformerInit(t);
   if (view.ProgramLog().on) {
     t.logFlag = 1;
@@ -38,6 +35,7 @@ void Prepare(COrbiqViewCore& view, ClipboardTransformer& t, TransformPointParams
 int COrbiqViewCore::TransformClipboardText(CPlainString& text, int inputSwap, int outputSwap) {
   ClipboardTransformer t;
   TransformPointParams params;
+  StartRunSides();
   Prepare(*this, t, params, inputSwap, outputSwap);
   SetStatusCallbacks(t, StatusBarCallbacks());
   const int done = TransformClipboardRows(t, text);
@@ -49,6 +47,7 @@ int COrbiqViewCore::TransformClipboardText(CPlainString& text, int inputSwap, in
 int COrbiqViewCore::ProbePastedPoint(const CPlainString& text, int inputSwap, int outputSwap) {
   ClipboardTransformer t;
   TransformPointParams params;
+  StartRunSides();
   Prepare(*this, t, params, inputSwap, outputSwap);
   // Several rows: the first is probed (rows end at CR or LF, and runs of
   // them hold no rows).

@@ -49,12 +49,11 @@ COrbiqViewCore::COrbiqViewCore(COrbiqAppState* app) : app_(app), drivers_(Defaul
     settings_.target.offsetX = app_->Offsets[2];
     settings_.target.offsetY = app_->Offsets[3];
   }
-  RunSource = SourceSide();
-  RunTarget = TargetSide();
-  PrjFileInfoInit(&Prj);
+  StartRunSides();
+  PrjFileInfoInit(&prj_);
 }
 
-COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&Prj); }
+COrbiqViewCore::~COrbiqViewCore() { PrjFileInfoFree(&prj_); }
 
 void COrbiqViewCore::SetNameOptions(const FileNameOptions& options) {
   naming_ = options;
@@ -116,6 +115,11 @@ SideSettings COrbiqViewCore::SourceSide() const { return settings_.source.Side()
 
 SideSettings COrbiqViewCore::TargetSide() const { return settings_.target.Side(); }
 
+void COrbiqViewCore::StartRunSides() {
+  run_.source = SourceSide();
+  run_.target = TargetSide();
+}
+
 void COrbiqViewCore::SetFileDriver(std::shared_ptr<const FileDriver> driver) {
   if (!driver) return;
   RemoveFileDriver(driver->InputCode());
@@ -143,13 +147,13 @@ RunOptions COrbiqViewCore::Options() const {
   o.targetOffsetY = settings_.target.offsetY;
   o.dxfRotation = dxfTextValue_;
   o.swapCheck = settings_.source.swap;
-  o.logText = LogText;
+  o.logText = logText_;
   return o;
 }
 
 RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
                                           int inputSwap, int outputSwap) {
-  RunContext run(RunSource, RunTarget, RunResult, Prj, FoundZone);
+  RunContext run(run_.source, run_.target, run_.result, prj_, run_.foundZone);
   run.input = input;
   run.output = output;
   run.inputSwap = inputSwap;
@@ -226,8 +230,7 @@ bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   if (!row) return 0;
   const bool english = app_ && app_->engbul == 1;
-  RunSource = SourceSide();
-  RunTarget = TargetSide();
+  StartRunSides();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
   run.writeMapSheet = row->WriteMapSheet;
@@ -264,27 +267,27 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   WriteTextToFile(logPath, header, true);
 
   int result = 0;
-  RunResult.Reset();
+  run_.result.Reset();
   if (driver) {
     if (driver->ClearsCompanionsBefore()) RemoveOutputSet(*this, driver, run);
     result = driver->Run(run);
   } else {
-    RunResult.Fail(RunReason::NoTransformer);
+    run_.result.Fail(RunReason::NoTransformer);
   }
   // A run that had points and transformed none of them is no success.
   if (result && !RunTransformedPoints()) result = 0;
   // Nor is one that transformed no point at all, whatever its format: an
   // empty file, or one whose lines hold nothing its reader takes.
-  if (result && RunResult.pointsTransformed == 0) {
-    RunResult.Fail(RunReason::NoPoints);
+  if (result && run_.result.pointsTransformed == 0) {
+    run_.result.Fail(RunReason::NoPoints);
     result = 0;
   }
-  WriteTextToFile(logPath, RunSummaryText(RunResult, result == 0, english ? 1 : 0), true);
+  WriteTextToFile(logPath, RunSummaryText(run_.result, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
   WriteTextToFile(logPath, DateLine(kx::Text(kx::TextId::RowLogEnd, english), now), true);
   if (result) {
-    WriteLogSettings(logPath, &RunSource, &RunTarget);
+    WriteLogSettings(logPath, &run_.source, &run_.target);
     WriteTextToFile(logPath, CPlainString(kRunEnd), true);
     WriteTextToFile(logPath, CPlainString(kAsterisks), true);
   } else {
@@ -299,7 +302,7 @@ bool RunTransformedPoints(RunSummary& result) {
   return false;
 }
 
-bool COrbiqViewCore::RunTransformedPoints() { return ::RunTransformedPoints(RunResult); }
+bool COrbiqViewCore::RunTransformedPoints() { return ::RunTransformedPoints(run_.result); }
 
 // ---- point records ----
 
@@ -359,15 +362,15 @@ void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
 }
 
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
-  FillPointRecord(app_, RunSource, RunTarget, Options(), p);
+  FillPointRecord(app_, run_.source, run_.target, Options(), p);
 }
 
 void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
-  FillTextRecord(app_, RunSource, RunTarget, Options(), p, inputSwap, outputSwap);
+  FillTextRecord(app_, run_.source, run_.target, Options(), p, inputSwap, outputSwap);
 }
 
 void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
-  FillDrawingRecord(app_, RunSource, RunTarget, Options(), p);
+  FillDrawingRecord(app_, run_.source, run_.target, Options(), p);
 }
 
 // ---- point text files ----
@@ -485,9 +488,9 @@ int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, 
   const WorkingSide& source = settings_.source;
   const WorkingSide& target = settings_.target;
   FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), source.swap,
-                    source.offsetX, source.offsetY, target.offsetX, target.offsetY, target.angleFormat, FoundZone);
+                    source.offsetX, source.offsetY, target.offsetX, target.offsetY, target.angleFormat, run_.foundZone);
   const int result = r.Run(x, y, h);
-  FoundZone = r.params.foundZone;
+  run_.foundZone = r.params.foundZone;
   if (moved) *moved = {.x = r.params.pointX, .y = r.params.pointY, .h = r.params.pointH, .zone = r.params.pointZone};
   return result;
 }
@@ -578,12 +581,6 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
 bool COrbiqViewCore::UseCompanionProjection(const std::filesystem::path& input) {
   RunContext run = MakeRunContext(input, std::filesystem::path());
   return ::UseCompanionProjection(run);
-}
-
-void COrbiqViewCore::WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
-                                           const TransformPointParams& params) {
-  RunContext run = MakeRunContext(input, output);
-  ::WriteOutputProjection(run, params);
 }
 
 // ---- settings block ----

@@ -98,12 +98,15 @@ class COrbiqViewCore {
   SideSettings SourceSide() const;
   SideSettings TargetSide() const;
   // The sides of the row being run: the working settings, or what a driver
-  // took instead (the input's projection file). Drivers read and may set them.
-  SideSettings RunSource;
-  SideSettings RunTarget;
+  // took instead (the input's projection file). Drivers set them through the
+  // run's context.
+  const SideSettings& RunSource() const { return run_.source; }
+  const SideSettings& RunTarget() const { return run_.target; }
   // What the row's run did: its drivers fill it, TransformFileRow writes it
   // into the file's log.
-  RunSummary RunResult;
+  const RunSummary& RunResult() const { return run_.result; }
+  // The target zone the last point transform used.
+  int FoundZone() const { return run_.foundZone; }
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
@@ -114,16 +117,6 @@ class COrbiqViewCore {
   // program knows and that differs from the run's source, the user is asked
   // whether to use it; Yes makes it the run's source. True when it did.
   bool UseCompanionProjection(const std::filesystem::path& input);
-  // Writes the output's projection file of the run's target in the
-  // application's WKT flavour, with the zone the run's points used (the
-  // record's zones) and its output angle format. With no flavour nothing is
-  // written or removed. When no file can be written (the points went to
-  // several zones, the zone is automatic, the system has no description),
-  // only the output's own "<stem>.prj" is removed; an output of the input's
-  // stem leaves the input's projection file alone. The run's log says why;
-  // the run stands.
-  void WriteOutputProjection(const std::filesystem::path& input, const std::filesystem::path& output,
-                             const TransformPointParams& params);
 
   // ---- single points ----
 
@@ -131,8 +124,8 @@ class COrbiqViewCore {
   // offsets of plane systems 0 to 5, the country's bounds, the engine. A
   // geographic point comes in radians and leaves in the target angle format;
   // the point leaves in the axis order it came in. 0, or the failure codes of
-  // TransformPointCallback (14, 1, 2, 4, 5, 10). FoundZone keeps the zone the
-  // engine used.
+  // TransformPointCallback (14, 1, 2, 4, 5, 10). FoundZone() keeps the zone
+  // the engine used.
   // `moved`, when given, receives the point as the engine left it.
   int TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& text,
                                  MovedPoint* moved = nullptr);
@@ -223,11 +216,21 @@ class COrbiqViewCore {
   // folder or a name.
   void WriteTargetProjection(const CPlainString& folder);
 
-  PrjFileInfo Prj;           // the companion projection record
-  int FoundZone = NO_VALUE;  // target zone the last point transform used
-  CPlainString LogText;      // handed to the runs' point records
-
  private:
+  // What a run's context refers to: its sides, its summary and the zone its
+  // points went to. Only the view and the run it is given write it.
+  struct RunState {
+    SideSettings source;
+    SideSettings target;
+    RunSummary result;
+    int foundZone = NO_VALUE;
+  };
+  // The run's sides start from the working settings.
+  void StartRunSides();
+
+  RunState run_;
+  PrjFileInfo prj_;               // the companion projection record
+  CPlainString logText_;          // handed to the runs' point records
   ProgramLogSetting programLog_;  // follows the engine's (FollowEngineLog)
   WorkingSettings settings_;
   FileNameOptions naming_;

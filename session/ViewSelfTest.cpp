@@ -44,8 +44,7 @@ bool COrbiqViewCore::RunSelfTest() {
       InFolder(engine ? engine->GetParamFolder() : (App() ? App()->ProgramDir : CPlainString()), "testtrans.cfg");
   const CPlainString resultPath = InFolder(App() ? App()->TempDir : CPlainString(), "testresult.txt");
 
-  RunSource = SourceSide();
-  RunTarget = TargetSide();
+  StartRunSides();
   TransformPointParams params;
   FillPointParams(params);
   params.sourceAdditional = params.targetAdditional = 0;
@@ -59,13 +58,13 @@ bool COrbiqViewCore::RunSelfTest() {
 }
 
 void COrbiqViewCore::WriteTargetProjection(const CPlainString& folder) {
-  PrjFileInfoReset(&Prj);
-  Prj.wktFlavour = 1;
+  PrjFileInfoReset(&prj_);
+  prj_.wktFlavour = 1;
   const WorkingSide& target = settings_.target;
-  PrjFileInfoSetSystem(&Prj, target.system, target.type, target.zoneWidth, target.heightSystem, target.zone,
+  PrjFileInfoSetSystem(&prj_, target.system, target.type, target.zoneWidth, target.heightSystem, target.zone,
                        settings_.source.angleFormat);
   // The system's name is the file's name.
-  CPlainString name = GetPrjCsName(&Prj);
+  CPlainString name = GetPrjCsName(&prj_);
   if (name.IsEmpty() || folder.IsEmpty()) return;
   name.Replace("/", "_");
   name.Replace("\\", "_");
@@ -73,6 +72,6 @@ void COrbiqViewCore::WriteTargetProjection(const CPlainString& folder) {
   if (path.View().back() != '/') path.AppendChar('/');
   path.Append(name);
   path.Append(".prj");
-  WriteCompanionPrj(&Prj, path);
-  LoadCompanionPrj(&Prj, path, true, folder);
+  WriteCompanionPrj(&prj_, path);
+  LoadCompanionPrj(&prj_, path, true, folder);
 }

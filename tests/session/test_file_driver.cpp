@@ -551,20 +551,29 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   WritePrj(dir / "pts.txt", CS_1942, CT_XY, ZW_6DEGREE, HS_BALTIC, 27);
   app.engbul = 0;
   EXPECT_FALSE(view.UseCompanionProjection(input));
-  EXPECT_EQ(view.RunSource.system, CS_BGS2005);
+  EXPECT_EQ(view.RunSource().system, CS_BGS2005);
   app.engbul = 1;
   prompts.answerYes = true;
   EXPECT_TRUE(view.UseCompanionProjection(input));
   EXPECT_EQ(prompts.asked,
             (std::vector<std::string>{"Искате ли да използвате дефинираната проекция на файла | Ploteria",
                                       "Do you want to use file projection parameters | Ploteria"}));
-  EXPECT_EQ(view.RunSource.system, CS_1942);
-  EXPECT_EQ(view.RunSource.type, CT_XY);
-  EXPECT_EQ(view.RunSource.zoneWidth, ZW_6DEGREE);
-  EXPECT_EQ(view.RunSource.zone, 27);
+  EXPECT_EQ(view.RunSource().system, CS_1942);
+  EXPECT_EQ(view.RunSource().type, CT_XY);
+  EXPECT_EQ(view.RunSource().zoneWidth, ZW_6DEGREE);
+  EXPECT_EQ(view.RunSource().zone, 27);
   // The view's own settings stay.
   EXPECT_EQ(view.Settings().source.system, CS_BGS2005);
   EXPECT_EQ(view.Settings().source.type, CT_UTM);
+}
+
+// Writes the output's projection file in a run of the view whose target is
+// `target`, set through the run's context as a driver sets it.
+void WriteProjection(COrbiqViewCore& view, const SideSettings& target, const fs::path& input, const fs::path& output,
+                     const TransformPointParams& params) {
+  RunContext run = view.MakeRunContext(input, output);
+  run.target = target;
+  WriteOutputProjection(run, params);
 }
 
 // A run's point record whose points all went to `zone` (none when NO_VALUE)
@@ -581,9 +590,9 @@ TransformPointParams RunRecord(int targetZone, std::initializer_list<int> zones)
 TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
   const fs::path input = dir / "pts.txt";
   const fs::path output = dir / "pts_tr.txt";
-  view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
+  const SideSettings target{{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
   app.WKTFormat = 1;
-  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {35, 35}));
+  WriteProjection(view, target, input, output, RunRecord(NO_VALUE, {35, 35}));
   const std::string written = kxtest::ReadBytes(dir / "pts_tr.prj");
   // The zone the points used, the run's target side, the flavour.
   WritePrj(dir / "expected.txt", CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35);
@@ -593,7 +602,7 @@ TEST_F(CompanionProjectionTest, OutputProjectionFileFollowsTheFlavour) {
 
   // An automatic zone no point settled cannot be placed: nothing written,
   // the earlier file removed, and the run's log says so.
-  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {}));
+  WriteProjection(view, target, input, output, RunRecord(NO_VALUE, {}));
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
   EXPECT_EQ(LogText(dir / "pts_tr.log"), "No projection file written for " + Text(output) +
                                              ": the target zone is automatic or other programs would place the "
@@ -610,22 +619,22 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   kxtest::WriteBytes(dir / "Survey.shp", "shapes");
   kxtest::WriteBytes(dir / "Survey.prj", "the shapefile's");
   kxtest::WriteBytes(dir / "survey.prj", "earlier output's");
-  view.RunTarget = {{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
+  const SideSettings target{{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE, HS_EVRF2007}, 0};
 
   // No flavour chosen: nothing written, nothing removed.
   app.WKTFormat = -1;
-  view.WriteOutputProjection(input, output, RunRecord(35, {35}));
+  WriteProjection(view, target, input, output, RunRecord(35, {35}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "survey.prj"), "earlier output's");
   EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
 
   // Nothing to write: only the output's own file goes.
   app.WKTFormat = 1;
-  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {}));
+  WriteProjection(view, target, input, output, RunRecord(NO_VALUE, {}));
   EXPECT_FALSE(fs::exists(dir / "survey.prj"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
 
   // Written: the output's own file only.
-  view.WriteOutputProjection(input, output, RunRecord(35, {35}));
+  WriteProjection(view, target, input, output, RunRecord(35, {35}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "survey.prj").rfind("PROJCS[\"BGS2005_UTM_35\"", 0), 0u);
   EXPECT_EQ(kxtest::ReadBytes(dir / "Survey.prj"), "the shapefile's");
 
@@ -633,7 +642,7 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
   // it stays as it is, and the run's log says why.
   kxtest::WriteBytes(dir / "pts.prj", "the input's");
   const fs::path drawing = dir / "pts.dxf";
-  view.WriteOutputProjection(input, drawing, RunRecord(35, {35}));
+  WriteProjection(view, target, input, drawing, RunRecord(35, {35}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), "the input's");
   EXPECT_EQ(LogText(dir / "pts.log"), "No projection file written for " + Text(drawing) + ": " +
                                           Text(PathText("pts.prj")) + " is the input's own projection file\r\n");
@@ -643,11 +652,11 @@ TEST_F(CompanionProjectionTest, OnlyTheOutputsOwnProjectionFileIsTouched) {
 TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
   const fs::path input = dir / "pts.txt";
   const fs::path output = dir / "pts_tr.txt";
-  view.RunTarget = {{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}, 0};
+  SideSettings target{{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC}, 0};
   app.WKTFormat = 0;
   app.engbul = 0;
   kxtest::WriteBytes(dir / "pts_tr.prj", "earlier");
-  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {24, 27, 24}));
+  WriteProjection(view, target, input, output, RunRecord(NO_VALUE, {24, 27, 24}));
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
   EXPECT_EQ(LogText(dir / "pts_tr.log"), "Не е записан файл на проекцията за " + Text(output) +
                                              ": точките му са в повече от една зона, а файлът на проекцията "
@@ -655,11 +664,11 @@ TEST_F(CompanionProjectionTest, PointsInSeveralZonesGetNoProjectionFile) {
   // One zone: that zone's file, whatever zone the last point reported.
   TransformPointParams one = RunRecord(NO_VALUE, {27, 27});
   one.foundZone = 24;
-  view.WriteOutputProjection(input, output, one);
+  WriteProjection(view, target, input, output, one);
   EXPECT_NE(kxtest::ReadBytes(dir / "pts_tr.prj").find("PARAMETER[\"Central_Meridian\",27.0]"), std::string::npos);
   // A geographic target has no zone to differ in.
-  view.RunTarget = {{CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC}, 0};
-  view.WriteOutputProjection(input, output, RunRecord(NO_VALUE, {24, 27}));
+  target = {{CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC}, 0};
+  WriteProjection(view, target, input, output, RunRecord(NO_VALUE, {24, 27}));
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj").rfind("GEOGCS[", 0), 0u);
 }
 

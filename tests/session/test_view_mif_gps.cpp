@@ -149,7 +149,7 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
   }
   EXPECT_EQ(header[1].rfind("CoordSys Earth Projection 8, 115, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (", 0), 0u)
       << header[1];
-  EXPECT_EQ(view.FoundZone, 35);
+  EXPECT_EQ(view.FoundZone(), 35);
 }
 
 // A failed MIF run left an earlier .mid behind.

@@ -404,7 +404,7 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
     return 1;
   }
   std::printf("points transformed: %lld\npoints failed: %lld\nprogress steps: %lld\nelapsed: %s s\n",
-              view.RunResult.pointsTransformed, view.RunResult.pointsFailed, counter.steps,
+              view.RunResult().pointsTransformed, view.RunResult().pointsFailed, counter.steps,
               kx::FixedText(seconds, 3).c_str());
   return 0;
 }
