@@ -1,4 +1,5 @@
 // Arcs and light-weight polylines (their vertices and bulges): read whole,
+// their points planned, then (once DxfTransformer.cpp has transformed them)
 // rebuilt through their transformed points.
 #include <cmath>
 
@@ -8,7 +9,6 @@
 
 using dxfrules::Degrees;
 using dxfrules::IntValue;
-using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::ParseNumber;
 
@@ -34,25 +34,47 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
   return false;
 }
 
-bool DxfTransformer::BeginKeptEntity(const char* kind, int* row, std::size_t* from) {
-  *row = reader_.LineCount();
+bool DxfTransformer::ReadKeptEntity(OcsFacts* facts, std::size_t* from) {
   int marker = -1;
   if (!ReadEntityGroups(&marker)) result_.truncated = true;
   if (paper_) {  // paper space is copied
     for (std::size_t i = 0; i < keptCount_; ++i) WriteKept(kept_[i]);
-    objectKind_ = -1;
     return false;
   }
-  OcsFacts facts;
-  CollectOcsFacts(kept_, keptCount_, &facts);
-  BeginOcs(facts, kind, *row);
+  CollectOcsFacts(kept_, keptCount_, facts);
   // Without subclass markers (older files) the groups are the entity's own.
   *from = marker < 0 ? 0 : static_cast<std::size_t>(marker) + 1;
   return true;
 }
 
-int DxfTransformer::TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
-                                         DxfArcGeometry* out) {
+DxfTransformer::PlannedPoint& DxfTransformer::PlanPoint(PlannedStep step, double x, double y, double h) {
+  if (plannedCount_ == planned_.size()) planned_.emplace_back();
+  PlannedPoint& p = planned_[plannedCount_++];
+  p.x = p.ix = x;
+  p.y = p.iy = y;
+  p.h = p.ih = h;
+  p.result = 0;
+  p.at = 0;
+  p.step = step;
+  p.heightGroup = false;
+  return p;
+}
+
+void DxfTransformer::PlanArcPoints(double x, double y, double h, double radius, double start, double end) {
+  const bool degenerate =
+      !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
+  if (!degenerate) {
+    const double angles[3] = {start, (start + end) / 2.0, end};
+    for (const double angle : angles) {
+      const double a = angle * kPi / 180.0;
+      PlanPoint(PS_PART, x + radius * std::cos(a), y + radius * std::sin(a), h);
+    }
+  }
+  PlanPoint(PS_POINT, x, y, h);
+}
+
+int DxfTransformer::FinishArcGeometry(double x, double y, double h, double radius, double start, double end,
+                                      DxfArcGeometry* out) const {
   out->x = x;
   out->y = y;
   out->h = h;
@@ -60,35 +82,20 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
   out->start = start;
   out->end = end;
   out->centreOnly = true;
-  const bool degenerate =
-      !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
-  double cx = x, cy = y, ch = h;
-  if (degenerate) {
-    const int r = EntityPoint(&cx, &cy, &ch);
-    if (r != 0) return r;
-    out->x = cx;
-    out->y = cy;
-    out->h = ch;
-    return 0;
-  }
-  const double angles[3] = {start, (start + end) / 2.0, end};
+  // The centre is planned last, after its three points on the circle
+  // unless the arc is degenerate.
+  const std::size_t centre = plannedCount_ - 1;
+  const PlannedPoint& c = planned_[centre];
+  if (c.result != 0) return c.result;
+  out->x = c.x;
+  out->y = c.y;
+  out->h = c.h;
+  if (centre < 3) return 0;
   double px[3], py[3];
-  int results[3];
   for (int i = 0; i < 3; ++i) {
-    const double a = angles[i] * kPi / 180.0;
-    px[i] = x + radius * std::cos(a);
-    py[i] = y + radius * std::sin(a);
-    double ph = h;
-    results[i] = EntityPoint(&px[i], &py[i], &ph);
+    px[i] = planned_[centre - 3 + static_cast<std::size_t>(i)].x;
+    py[i] = planned_[centre - 3 + static_cast<std::size_t>(i)].y;
   }
-  const int rc = EntityPoint(&cx, &cy, &ch);
-  if (rc != 0) return rc;
-  for (int i = 2; i >= 0; --i) {
-    if (results[i] != 0) return results[i];
-  }
-  out->x = cx;
-  out->y = cy;
-  out->h = ch;
   // The circle through the three points, with the start point as origin so
   // that large national coordinates do not cancel.
   const double ax = px[1] - px[0], ay = py[1] - py[0];
@@ -124,68 +131,62 @@ int DxfTransformer::TransformArcGeometry(double x, double y, double h, double ra
   return 0;
 }
 
-// Complexity: one pass over the arc's kept groups; the group indices, geometry and
-// written values are shared by every step, and it is the measured hot path.
-void DxfTransformer::TransformArc() {
-  int row = 0;
-  std::size_t from = 0;
-  if (!BeginKeptEntity("ARC", &row, &from)) return;
+// Complexity: one pass over the arc's kept groups; the group indices and
+// values found are kept for the writing, and it is the measured hot path.
+void DxfTransformer::PlanArc(std::size_t from) {
+  ArcPlan& a = arcPlan_;
+  a = ArcPlan{};
   // Without subclass markers (older files) the groups are the arc's own.
   bool arcData = from == 0;
-  enum { I10, I20, I30, I40, I50, I51, ICOUNT };
-  static constexpr int kCodes[ICOUNT] = {10, 20, 30, 40, 50, 51};
-  long idx[ICOUNT] = {-1, -1, -1, -1, -1, -1};
+  static constexpr int kCodes[ArcPlan::ICOUNT] = {10, 20, 30, 40, 50, 51};
+  long* idx = a.idx;
   for (std::size_t i = from; i < keptCount_; ++i) {
     const KeptGroup& k = kept_[i];
     if (k.code == 100 && DxfNameIs(k.value, "ACDBARC")) arcData = true;
-    for (int c = 0; c < ICOUNT; ++c) {
+    for (int c = 0; c < ArcPlan::ICOUNT; ++c) {
       if (k.code == kCodes[c] && idx[c] < 0) idx[c] = static_cast<long>(i);
     }
   }
-
-  bool transformed = false;
-  DxfArcGeometry geo;
-  double cz = 0;
-  if (arcData && idx[I10] >= 0 && idx[I20] >= 0) {
-    double cx = 0, cy = 0, radius = 0, start = 0, end = 0;
-    const bool okX = ParseNumber(kept_[idx[I10]].value, &cx);
-    const bool okY = ParseNumber(kept_[idx[I20]].value, &cy);
-    if (idx[I30] >= 0) ParseNumber(kept_[idx[I30]].value, &cz);
-    if (idx[I40] >= 0) ParseNumber(kept_[idx[I40]].value, &radius);
-    const bool okS = idx[I50] >= 0 && ParseNumber(kept_[idx[I50]].value, &start);
-    const bool okE = idx[I51] >= 0 && ParseNumber(kept_[idx[I51]].value, &end);
-    if (!okS || !okE) start = end = 0;
-    if (idx[I30] < 0 && ocs_.active) cz = ocs_.elevation;
-    if (!okX || !okY || (!ocs_.active && (cx <= 0 || cy <= 0))) {
-      CountPoint(kNotPositive, row, PF_ARC, false);
-    } else {
-      const int r = TransformArcGeometry(cx, cy, cz, radius, start, end, &geo);
-      const bool heightMissing = lastHeightMissing_;
-      if (r == PR_DONE) {
-        transformed = true;
-        if (!ocs_.active) ProbeAt(cx, cy, geo.x, geo.y, row);
-      }
-      CountPoint(r, row, PF_ARC, idx[I30] >= 0 && heightMissing);
-    }
+  if (!arcData || idx[ArcPlan::I10] < 0 || idx[ArcPlan::I20] < 0) return;
+  const bool okX = ParseNumber(kept_[idx[ArcPlan::I10]].value, &a.x);
+  const bool okY = ParseNumber(kept_[idx[ArcPlan::I20]].value, &a.y);
+  if (idx[ArcPlan::I30] >= 0) ParseNumber(kept_[idx[ArcPlan::I30]].value, &a.z);
+  if (idx[ArcPlan::I40] >= 0) ParseNumber(kept_[idx[ArcPlan::I40]].value, &a.radius);
+  const bool okS = idx[ArcPlan::I50] >= 0 && ParseNumber(kept_[idx[ArcPlan::I50]].value, &a.start);
+  const bool okE = idx[ArcPlan::I51] >= 0 && ParseNumber(kept_[idx[ArcPlan::I51]].value, &a.end);
+  if (!okS || !okE) a.start = a.end = 0;
+  if (idx[ArcPlan::I30] < 0 && ocs_.active) a.z = ocs_.elevation;
+  if (!okX || !okY || (!ocs_.active && (a.x <= 0 || a.y <= 0))) {
+    PlanPoint(PS_LEFT, a.x, a.y, a.z);
+    return;
   }
+  PlanArcPoints(a.x, a.y, a.z, a.radius, a.start, a.end);
+  planned_[plannedCount_ - 1].heightGroup = idx[ArcPlan::I30] >= 0;
+  a.planned = true;
+}
 
+void DxfTransformer::FinishArc() {
+  const ArcPlan& a = arcPlan_;
+  const long* idx = a.idx;
+  DxfArcGeometry geo;
+  const bool transformed = a.planned && FinishArcGeometry(a.x, a.y, a.z, a.radius, a.start, a.end, &geo) == PR_DONE;
   char buf[512];
   for (std::size_t i = 0; i < keptCount_; ++i) {
     const KeptGroup& k = kept_[i];
     std::size_t n = 0;
     const long li = static_cast<long>(i);
     if (transformed) {
-      if (li == idx[I10])
+      if (li == idx[ArcPlan::I10])
         n = CoordinateText(buf, sizeof buf, geo.x);
-      else if (li == idx[I20])
+      else if (li == idx[ArcPlan::I20])
         n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[I30] && std::fabs(geo.h - cz) >= 0.001)
+      else if (li == idx[ArcPlan::I30] && std::fabs(geo.h - a.z) >= 0.001)
         n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
-      else if (!geo.centreOnly && li == idx[I40])
+      else if (!geo.centreOnly && li == idx[ArcPlan::I40])
         n = kx::FormatFixed(buf, sizeof buf, geo.radius, settings.decimals);
-      else if (!geo.centreOnly && li == idx[I50])
+      else if (!geo.centreOnly && li == idx[ArcPlan::I50])
         n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
-      else if (!geo.centreOnly && li == idx[I51])
+      else if (!geo.centreOnly && li == idx[ArcPlan::I51])
         n = kx::FormatFixed(buf, sizeof buf, geo.end, 16);
     }
     if (n)
@@ -193,34 +194,24 @@ void DxfTransformer::TransformArc() {
     else
       WriteKept(k);
   }
-  // The group that ended the arc goes through the main loop; after an
-  // application's 1001 group the arc's own groups are over.
-  objectKind_ = -1;
 }
 
-// Complexity: the elevation and the vertices are written in one pass over the
-// kept groups and share their positions; its per-vertex loop is the measured hot path.
-void DxfTransformer::TransformLwPolyline() {
-  int row = 0;
-  std::size_t from = 0;
-  if (!BeginKeptEntity("LWPOLYLINE", &row, &from)) return;
+// Complexity: the elevation and the vertices are planned in one pass over the
+// kept groups and written in another; its per-vertex loops are the measured hot path.
+void DxfTransformer::PlanLwPolyline(std::size_t from) {
+  lwPlan_ = LwPlan{};
   auto isVertex = [this](std::size_t i) {
     return kept_[i].code == 10 && i + 1 < keptCount_ && kept_[i + 1].code == 20;
   };
 
   // The elevation (first group 38) is converted at the first vertex after
-  // it, or at the first vertex when none follows.
-  long elevationAt = -1;
+  // it, or at the first vertex when none follows; in its own system the
+  // plane moves as a whole.
+  long& elevationAt = lwPlan_.elevationAt;
   for (std::size_t i = from; i < keptCount_ && elevationAt < 0; ++i) {
     if (kept_[i].code == 38) elevationAt = static_cast<long>(i);
   }
-  char elevationBuf[512];
-  std::size_t elevationLen = 0;
-  if (elevationAt >= 0 && ocs_.active) {
-    // In its own system the plane moves as a whole.
-    if (!ocs_.blocked && std::fabs(ocs_.shift) >= 0.001)
-      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, settings.decimals);
-  } else if (elevationAt >= 0) {
+  if (elevationAt >= 0 && !ocs_.active) {
     long vertexAt = -1;
     for (std::size_t i = static_cast<std::size_t>(elevationAt) + 1; i < keptCount_ && vertexAt < 0; ++i) {
       if (isVertex(i)) vertexAt = static_cast<long>(i);
@@ -231,46 +222,54 @@ void DxfTransformer::TransformLwPolyline() {
     double elevation = 0, x = 0, y = 0;
     if (vertexAt >= 0 && ParseNumber(kept_[elevationAt].value, &elevation) && ParseNumber(kept_[vertexAt].value, &x) &&
         ParseNumber(kept_[vertexAt + 1].value, &y) && x > 0 && y > 0) {
-      double h = elevation;
-      const int r = CallPoint(&x, &y, &h);
-      if (r == PR_DONE && lastHeightMissing_) ++result_.heightsNotConverted;
-      if (r == PR_DONE && std::fabs(h - elevation) >= 0.001) {
-        elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, h, settings.decimals);
-      }
-      // A failure shows at its vertex below.
+      // A failure shows at its vertex.
+      PlanPoint(PS_ELEVATION, x, y, elevation);
+      lwPlan_.elevationPlanned = true;
     }
   }
 
+  const double h = ocs_.active ? ocs_.elevation : 0;
+  for (std::size_t i = from; i < keptCount_; ++i) {
+    if (!isVertex(i)) continue;
+    double x = 0, y = 0;
+    const bool ok = ParseNumber(kept_[i].value, &x) && ParseNumber(kept_[i + 1].value, &y);
+    const bool left = !ok || (!ocs_.active && (x <= 0 || y <= 0));
+    PlanPoint(left ? PS_LEFT : PS_POINT, x, y, h).at = i;
+    ++i;
+  }
+}
+
+void DxfTransformer::FinishLwPolyline() {
+  const long elevationAt = lwPlan_.elevationAt;
+  char elevationBuf[512];
+  std::size_t elevationLen = 0;
+  if (elevationAt >= 0 && ocs_.active) {
+    if (!ocs_.blocked && std::fabs(ocs_.shift) >= 0.001)
+      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, settings.decimals);
+  } else if (lwPlan_.elevationPlanned) {
+    const PlannedPoint& e = planned_[0];
+    if (e.result == PR_DONE && std::fabs(e.h - e.ih) >= 0.001)
+      elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, e.h, settings.decimals);
+  }
+
+  std::size_t next = lwPlan_.elevationPlanned ? 1 : 0;
   char bx[512], by[512];
   for (std::size_t i = 0; i < keptCount_; ++i) {
     const KeptGroup& k = kept_[i];
-    if (i < from) {
-      WriteKept(k);
-      continue;
-    }
     if (static_cast<long>(i) == elevationAt && elevationLen) {
       WriteKept(k, std::string_view(elevationBuf, elevationLen));
       continue;
     }
-    if (!isVertex(i)) {
+    if (next == plannedCount_ || planned_[next].at != i) {
       WriteKept(k);
       continue;
     }
+    const PlannedPoint& p = planned_[next++];
     const KeptGroup& ky = kept_[i + 1];
-    double x = 0, y = 0, h = ocs_.active ? ocs_.elevation : 0;
     std::size_t lx = 0, ly = 0;
-    const bool ok = ParseNumber(k.value, &x) && ParseNumber(ky.value, &y);
-    if (!ok || (!ocs_.active && (x <= 0 || y <= 0))) {
-      CountPoint(kNotPositive, row, PF_ARC, false);
-    } else {
-      const double ix = x, iy = y;
-      const int r = EntityPoint(&x, &y, &h);
-      if (r == PR_DONE) {
-        lx = CoordinateText(bx, sizeof bx, x);
-        ly = CoordinateText(by, sizeof by, y);
-        if (!ocs_.active) ProbeAt(ix, iy, x, y, row);
-      }
-      CountPoint(r, row, PF_ARC, false);
+    if (p.step == PS_POINT && p.result == PR_DONE) {
+      lx = CoordinateText(bx, sizeof bx, p.x);
+      ly = CoordinateText(by, sizeof by, p.y);
     }
     if (lx && ly) {
       WriteKept(k, std::string_view(bx, lx));
@@ -281,5 +280,4 @@ void DxfTransformer::TransformLwPolyline() {
     }
     ++i;
   }
-  objectKind_ = -1;
 }

@@ -199,6 +199,40 @@ void DxfTransformer::ProbeAhead() {
   }
 }
 
+// Complexity: one call per planned point, no allocation; the measured hot
+// path of arcs and light-weight polylines.
+void DxfTransformer::TransformPlannedPoints(int row, bool count) {
+  std::size_t parts = 0;  // the first part of the next point
+  for (std::size_t i = 0; i < plannedCount_; ++i) {
+    PlannedPoint& p = planned_[i];
+    switch (p.step) {
+      case PS_LEFT:
+        if (count) CountPoint(kNotPositive, row, PF_ARC, false);
+        parts = i + 1;
+        break;
+      case PS_PART:
+        p.result = EntityPoint(&p.x, &p.y, &p.h);
+        break;
+      case PS_POINT: {
+        p.result = EntityPoint(&p.x, &p.y, &p.h);
+        const bool heightMissing = lastHeightMissing_;
+        // Its own failure first, then its parts' from the last.
+        for (std::size_t j = i; j > parts && p.result == 0; --j) p.result = planned_[j - 1].result;
+        parts = i + 1;
+        if (!count) break;
+        if (p.result == PR_DONE && !ocs_.active) ProbeAt(p.ix, p.iy, p.x, p.y, row);
+        CountPoint(p.result, row, PF_ARC, p.heightGroup && heightMissing);
+        break;
+      }
+      case PS_ELEVATION:
+        p.result = CallPoint(&p.x, &p.y, &p.h);
+        if (p.result == PR_DONE && lastHeightMissing_) ++result_.heightsNotConverted;
+        parts = i + 1;
+        break;
+    }
+  }
+}
+
 void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
   const int slot = cls - DGC_X;
   const int base = g.code - 10 * slot;
@@ -462,13 +496,42 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     WriteGroup(g.code, value);
   }
   if (section_ == DS_ENTITIES && g.code == 0) {
-    if (objectKind_ == kArcKind)
-      TransformArc();
-    else if (objectKind_ == kLwPolylineKind)
-      TransformLwPolyline();
+    if (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)
+      TransformKeptEntity();
     else if (ocsKind_ && !replaying_)
       ReplayInItsOcs();
   }
+}
+
+void DxfTransformer::TransformKeptEntity() {
+  const bool arc = objectKind_ == kArcKind;
+  const int row = reader_.LineCount();
+  OcsFacts facts;
+  std::size_t from = 0;
+  if (ReadKeptEntity(&facts, &from)) {
+    BeginOcs(facts, arc ? "ARC" : "LWPOLYLINE", row);
+    plannedCount_ = 0;
+    if (arc)
+      PlanArc(from);
+    else
+      PlanLwPolyline(from);
+    TransformPlannedPoints(row, true);
+    if (arc)
+      FinishArc();
+    else
+      FinishLwPolyline();
+  }
+  // The group that ended it goes through the main loop; after an
+  // application's 1001 group its own groups are over.
+  objectKind_ = -1;
+}
+
+int DxfTransformer::TransformArcGeometry(double x, double y, double h, double radius, double start, double end,
+                                         DxfArcGeometry* out) {
+  plannedCount_ = 0;
+  PlanArcPoints(x, y, h, radius, start, end);
+  TransformPlannedPoints(0, false);
+  return FinishArcGeometry(x, y, h, radius, start, end, out);
 }
 
 void DxfTransformer::ReplayInItsOcs() {

@@ -24,9 +24,9 @@
 // By concern: DxfTransformer.cpp the run (reading, points, writing),
 // DxfRules.cpp which groups hold what, DxfProbe.cpp the turn, DxfArcs.cpp
 // arcs and light-weight polylines, DxfOcs.cpp entities in their own
-// coordinate system. The point callback is called from DxfTransformer.cpp,
-// and from DxfArcs.cpp for the points of arcs and polylines; the others
-// work out values around those calls.
+// coordinate system. The point callback is called from DxfTransformer.cpp
+// only; the others work out values around those calls (an arc's or
+// polyline's points are planned before and its groups written after).
 #pragma once
 
 #include <filesystem>
@@ -168,6 +168,7 @@ class DxfTransformer {
   const DxfResult& Result() const { return result_; }
 
  private:
+  struct OcsFacts;
   enum HeaderVar : int { HV_OTHER = 0, HV_EXTMIN, HV_EXTMAX };
   enum EndKind : int { END_OTHER_GROUP, END_NEW_POINT, END_OF_INPUT };
 
@@ -249,9 +250,10 @@ class DxfTransformer {
   // The one count of the drawing's points (moved, failed, left alone, and
   // heights not converted); a failure is logged at its row.
   void CountPoint(int result, int row, PointFailure failure, bool heightMissing);
-  // The groups of an arc or light-weight polyline read and its coordinate
-  // system set up; false when it was copied as it stands (paper space).
-  bool BeginKeptEntity(const char* kind, int* row, std::size_t* from);
+  // The groups of an arc or light-weight polyline read and what they say of
+  // its coordinate system; false when it was copied as it stands (paper
+  // space). Its own groups start at `from`.
+  bool ReadKeptEntity(OcsFacts* facts, std::size_t* from);
   std::string_view TurnedAngle(std::string_view value, double turn, std::string_view asRead);
   void FlushHeldAngles(bool clockwise);
   void FlushEntity();
@@ -263,8 +265,52 @@ class DxfTransformer {
   // Reads the groups of an arc or light-weight polyline up to the group that
   // ends it (left for the main loop); false when the input ended first.
   bool ReadEntityGroups(int* markerAt);
-  void TransformArc();
-  void TransformLwPolyline();
+  // An arc or light-weight polyline: read, its points planned (DxfArcs.cpp),
+  // transformed, then rebuilt and written (DxfArcs.cpp).
+  void TransformKeptEntity();
+
+  // A point of an arc or light-weight polyline, in the order of the calls.
+  enum PlannedStep : unsigned char {
+    PS_LEFT,       // left alone: counted as such
+    PS_PART,       // through EntityPoint, counted with the point after it (an arc's circle points)
+    PS_POINT,      // through EntityPoint, probed and counted (with the parts before it)
+    PS_ELEVATION,  // through CallPoint; only its height not converted is counted
+  };
+  struct PlannedPoint {
+    double x = 0, y = 0, h = 0;     // out when result is 0
+    double ix = 0, iy = 0, ih = 0;  // as planned
+    int result = 0;                 // a point's takes its parts' first failure (the last part's first)
+    std::size_t at = 0;             // its X group in kept_ (a polyline's vertex)
+    PlannedStep step = PS_LEFT;
+    bool heightGroup = false;  // a height not converted is counted
+  };
+  PlannedPoint& PlanPoint(PlannedStep step, double x, double y, double h);
+  // An arc's points: the centre alone (degenerate), else the start, middle
+  // and end points on the circle, then the centre.
+  void PlanArcPoints(double x, double y, double h, double radius, double start, double end);
+  // The circle through the three transformed points into out; the arc's
+  // result (its centre's planned point).
+  int FinishArcGeometry(double x, double y, double h, double radius, double start, double end,
+                        DxfArcGeometry* out) const;
+  // The planned points through the callback, in order; probed and counted
+  // at the row when count is set.
+  void TransformPlannedPoints(int row, bool count);
+  // What an arc's groups hold: planned from the kept groups, used when written.
+  struct ArcPlan {
+    enum { I10, I20, I30, I40, I50, I51, ICOUNT };
+    long idx[ICOUNT] = {-1, -1, -1, -1, -1, -1};
+    double x = 0, y = 0, z = 0, radius = 0, start = 0, end = 0;
+    bool planned = false;  // its centre is a planned point
+  };
+  void PlanArc(std::size_t from);
+  void FinishArc();
+  // A polyline's elevation (first group 38) and vertices.
+  struct LwPlan {
+    long elevationAt = -1;
+    bool elevationPlanned = false;  // its height is the first planned point
+  };
+  void PlanLwPolyline(std::size_t from);
+  void FinishLwPolyline();
 
   int CallPoint(double* x, double* y, double* h);
   // A point of the current entity: through its own coordinate system when
@@ -397,5 +443,9 @@ class DxfTransformer {
   std::size_t aheadCount_ = 0;
   std::vector<KeptGroup> kept_;
   std::size_t keptCount_ = 0;
+  std::vector<PlannedPoint> planned_;  // grows once, reused by every entity
+  std::size_t plannedCount_ = 0;
+  ArcPlan arcPlan_;
+  LwPlan lwPlan_;
   std::string angleText_;
 };
