@@ -5,7 +5,10 @@
 # files from the outermost project frame (tests aside) down to, not including,
 # engine/.
 # Use a Debug build: an optimised one inlines frames and turns calls into
-# jumps, so files drop out of the backtrace.
+# jumps, so files drop out of the backtrace. Its objects must be compiled
+# in this tree: a compiler cache shared across checkouts can hand back objects
+# whose debug information names another tree, and their files are not counted
+# (build with CCACHE_DISABLE=1).
 #   cmake -S . -B build-dbg -DCMAKE_BUILD_TYPE=Debug
 #   cmake --build build-dbg -j4 --target tests_app tests_session
 #   QT_QPA_PLATFORM=offscreen tools/run-chain.sh build-dbg/bin/tests_app 'PageTest.TransformRunsEach*'
