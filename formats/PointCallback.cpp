@@ -88,6 +88,8 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
   return result;
 }
 
+int PointRoutine::Run(double* x, double* y, double* h) { return TransformPointWith(params, kViewPointRules, x, y, h); }
+
 int TransformPointCallback(double* x, double* y, double* h, void* data) {
   return TransformPointWith(*static_cast<TransformPointParams*>(data), kFileRunRules, x, y, h);
 }

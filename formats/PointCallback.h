@@ -108,6 +108,19 @@ struct MovedPoint {
 // last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h);
 
+// The view's point routine over one run's settings: the swap check, the
+// offsets of plane systems 0 to 5, the country's bounds, the engine. A
+// geographic point comes in radians and leaves in the target angle format;
+// the point leaves in the axis order it came in. 0, or the failure codes of
+// TransformPointCallback (14, 1, 2, 4, 5, 10). params.foundZone keeps the
+// zone the engine used; params.pointX, pointY, pointH the point as the engine
+// left it.
+struct PointRoutine {
+  TransformPointParams params;
+
+  int Run(double* x, double* y, double* h);
+};
+
 // A TransformPointFunc; data is a TransformPointParams. A PointResult:
 // PR_DONE transformed (the height may be kNoHeight when it could not be
 // converted), PR_OUTSIDE outside the country's bounds or a 1970 zone box,

@@ -70,18 +70,6 @@ struct RunContext {
   COrbiqAppState* app = nullptr;
 };
 
-// The view's point routine over one run's settings: the swap check, the
-// offsets of plane systems 0 to 5, the country's bounds, the engine. A
-// geographic point comes in radians and leaves in the target angle format;
-// the point leaves in the axis order it came in. 0, or the failure codes of
-// TransformPointCallback (14, 1, 2, 4, 5, 10). params.foundZone keeps the
-// zone the engine used; params.pointX, pointY, pointH the point as the engine
-// left it.
-struct PointRoutine {
-  TransformPointParams params;
-
-  int Run(double* x, double* y, double* h) { return TransformPointWith(params, kViewPointRules, x, y, h); }
-};
 // The routine of the run's sides and options, found zone the target zone.
 PointRoutine PointRoutineOf(const RunContext& run);
 // The routine's record of an engine, two sides, the swap check, the offsets
