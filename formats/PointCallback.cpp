@@ -94,6 +94,18 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
   return TransformPointWith(*static_cast<TransformPointParams*>(data), kFileRunRules, x, y, h);
 }
 
+int CountingPointCallback(double* x, double* y, double* h, void* data) {
+  auto* c = static_cast<PointCounter*>(data);
+  const double heightIn = *h;
+  const int result = c->inner ? c->inner(x, y, h, c->data) : 0;
+  if (c->summary) c->summary->CountPoint(result, heightIn, *h, c->tenKeepsPosition);
+  return result;
+}
+
+int PointRoutineCallback(double* x, double* y, double* h, void* routine) {
+  return static_cast<PointRoutine*>(routine)->Run(x, y, h);
+}
+
 CPlainString MapSheetTextCallback(double* x, double* y, double* h, MapSheetParams* params) {
   if (!params || !params->engine) return CPlainString();
   try {

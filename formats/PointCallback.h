@@ -13,6 +13,7 @@
 
 #include "engine/Transform.h"
 #include "engine/Types.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
@@ -127,6 +128,22 @@ struct PointRoutine {
 // PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
 // failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
+
+// A point callback that counts what another one does: 0 a transformed point
+// (with a height of -9999 after a real one read as not converted), anything
+// else a failed point. The result is passed on unchanged.
+struct PointCounter {
+  TransformPointFunc inner = nullptr;
+  void* data = nullptr;
+  RunSummary* summary = nullptr;
+  // The result 10 is a point whose position was transformed and whose height
+  // could not be converted (the writer keeps the position).
+  bool tenKeepsPosition = false;
+};
+int CountingPointCallback(double* x, double* y, double* h, void* counter);
+
+// A TransformPointFunc; data is a PointRoutine.
+int PointRoutineCallback(double* x, double* y, double* h, void* routine);
 
 // A MapSheetTextFunc: the sheet of the point in the record's system and
 // scale; empty without a record or an engine, or when the computation fails.

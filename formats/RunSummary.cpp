@@ -87,14 +87,6 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
   return text;
 }
 
-int CountingPointCallback(double* x, double* y, double* h, void* data) {
-  auto* c = static_cast<PointCounter*>(data);
-  const double heightIn = *h;
-  const int result = c->inner ? c->inner(x, y, h, c->data) : 0;
-  if (c->summary) c->summary->CountPoint(result, heightIn, *h, c->tenKeepsPosition);
-  return result;
-}
-
 void RunSummary::CountPoint(int result, double heightIn, double heightOut, bool tenKeepsPosition) {
   if (result == PR_NO_UNDULATION && tenKeepsPosition) {
     ++pointsTransformed;

@@ -56,16 +56,3 @@ struct RunSummary {
 // of `engbul` (1 English, else Bulgarian): the three counts, then the reason
 // of a failed run (`failed`) or the warning of a run cut short.
 CPlainString RunSummaryText(const RunSummary& summary, bool failed, int engbul);
-
-// A point callback that counts what another one does: 0 a transformed point
-// (with a height of -9999 after a real one read as not converted), anything
-// else a failed point. The result is passed on unchanged.
-struct PointCounter {
-  TransformPointFunc inner = nullptr;
-  void* data = nullptr;
-  RunSummary* summary = nullptr;
-  // The result 10 is a point whose position was transformed and whose height
-  // could not be converted (the writer keeps the position).
-  bool tenKeepsPosition = false;
-};
-int CountingPointCallback(double* x, double* y, double* h, void* counter);

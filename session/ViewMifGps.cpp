@@ -34,21 +34,6 @@ int MifPoint(double* x, double* y, double* h, void* data) {
   return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
-// A report's point through the view's routine, counted in the row's summary;
-// a point whose height alone could not be converted keeps its position.
-struct GpsPointContext {
-  PointRoutine* routine = nullptr;
-  RunSummary* summary = nullptr;
-};
-
-int GpsPoint(double* x, double* y, double* h, void* data) {
-  auto* c = static_cast<GpsPointContext*>(data);
-  const double heightIn = *h;
-  const int result = c->routine->Run(x, y, h);
-  c->summary->CountPoint(result, heightIn, *h, true);
-  return result;
-}
-
 // The run's messages go to the user and are kept for the row's own log.
 RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
   return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
@@ -99,9 +84,11 @@ int GpsReportDriver::Run(RunContext& run) const {
   routine.params.source.zoneWidth = ZW_UNKNOWN;
 
   GpsReportRun report;
-  GpsPointContext context{&routine, &run.result};
-  report.point = GpsPoint;
-  report.pointData = &context;
+  // Each point counted in the row's summary; a point whose height alone
+  // could not be converted keeps its position.
+  PointCounter counter{PointRoutineCallback, &routine, &run.result, true};
+  report.point = CountingPointCallback;
+  report.pointData = &counter;
   report.logging = run.logs.programOn;
   report.logFile = run.logs.program;
   report.targetType = run.target.type;

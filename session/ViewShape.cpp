@@ -6,25 +6,6 @@
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
-namespace {
-
-struct ShapePointContext {
-  TransformPointParams* params = nullptr;
-  RunSummary* summary = nullptr;
-};
-
-// A shape's point through the run's point record, counted in the row's
-// summary.
-int ShapePoint(double* x, double* y, double* h, void* data) {
-  auto* c = static_cast<ShapePointContext*>(data);
-  const double heightIn = *h;
-  const int result = TransformPointCallback(x, y, h, c->params);
-  c->summary->CountPoint(result, heightIn, *h, false);
-  return result;
-}
-
-}  // namespace
-
 template <>
 int ShapeDriver::Run(RunContext& run) const {
   TransformPointParams params;
@@ -39,8 +20,9 @@ int ShapeDriver::Run(RunContext& run) const {
   shp.settings.targetType = run.target.type;
   shp.settings.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
-  ShapePointContext context{&params, &run.result};
-  shp.SetPointCallback(ShapePoint, &context);
+  // Each point counted in the row's summary.
+  PointCounter counter{TransformPointCallback, &params, &run.result, false};
+  shp.SetPointCallback(CountingPointCallback, &counter);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "formats/PointCallback.h"
 #include "formats/RunSummary.h"
 #include "platform/Cp1251.h"
 
