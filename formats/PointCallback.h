@@ -46,7 +46,6 @@ struct TransformPointParams {
   UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
-  CPlainString logText;      // carried for the drivers; not read here
   int swapInput = 0;         // exchange x and y before anything else
   int swapOutput = 0;        // exchange x and y after everything else
   int inputAngleFormat = 0;
@@ -64,7 +63,6 @@ struct TransformPointParams {
 
   // Every field to its initial value.
   void Init() { *this = TransformPointParams(); }
-  void Release() { logText = CPlainString(); }
   // Input side: swap, angle format to radians, or scale and offset.
   void ToInternal(double* x, double* y) const;
   // Output side: radians to the angle format, offset and scale, swap.

@@ -20,16 +20,6 @@
 #include "session/WorkingSettings.h"
 
 // What a run takes of the view's options, copied when the run starts.
-struct RunOptions {
-  int decimals = 3;  // decimals of output coordinates
-  int sourceAngleFormat = 0;
-  int targetAngleFormat = 0;
-  double sourceOffsetX = 0, sourceOffsetY = 0;  // offsets of the plane systems
-  double targetOffsetX = 0, targetOffsetY = 0;
-  double dxfRotation = 0;  // turn of a drawing's angles; 0 from the drawing
-  int swapCheck = 0;       // the file dialog's swap check (the point routine of MIF and GPS runs)
-  CPlainString logText;    // handed to the point records
-};
 
 // The logs of a run.
 struct RunLogs {
@@ -39,8 +29,9 @@ struct RunLogs {
 };
 
 struct RunContext {
-  RunContext(SideSettings& source, SideSettings& target, RunSummary& result, PrjFileInfo& prj, int& foundZone)
-      : source(source), target(target), result(result), prj(prj), foundZone(foundZone) {}
+  RunContext(const WorkingSettings& settings, SideSettings& source, SideSettings& target, RunSummary& result,
+             PrjFileInfo& prj, int& foundZone)
+      : settings(settings), source(source), target(target), result(result), prj(prj), foundZone(foundZone) {}
 
   // The row's files; a log line or message makes its text of them.
   std::filesystem::path input;
@@ -50,7 +41,10 @@ struct RunContext {
   int writeMapSheet = 0;  // each point's map sheet is written beside it ("Save nomenclature")
   int english = 1;        // 1 English, otherwise Bulgarian
 
-  // The run's sides: the working settings, or what the input's projection
+  // The working settings as the window holds them: decimals, angle formats,
+  // offsets, the swap check.
+  const WorkingSettings& settings;
+  // The run's sides: the working settings', or what the input's projection
   // file put in place of the source.
   SideSettings& source;
   SideSettings& target;
@@ -61,7 +55,7 @@ struct RunContext {
   // The target zone the run's points went to.
   int& foundZone;
 
-  RunOptions options;
+  double dxfRotation = 0;  // turn of a drawing's angles; 0 from the drawing
   RunLogs logs;
   StatusCallbacks status;
   DialogService* dialogs = nullptr;  // null answers No and drops messages
@@ -72,15 +66,14 @@ struct RunContext {
 
 // The routine of the run's sides and options, found zone the target zone.
 PointRoutine PointRoutineOf(const RunContext& run);
-// The routine's record of an engine, two sides, the swap check, the offsets
-// and the target angle format.
+// The routine's record of an engine, two sides, and the swap check, the
+// offsets and the target angle format of the working settings.
 void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSettings& source,
-                       const SideSettings& target, int swap, double sourceOffsetX, double sourceOffsetY,
-                       double targetOffsetX, double targetOffsetY, int targetAngleFormat, int foundZone);
+                       const SideSettings& target, const WorkingSettings& settings, int foundZone);
 
 // The point records of the drivers. Every record starts from the engine, the
-// run's sides, the additional-system flags and the log text, the found zone
-// being the target zone.
+// run's sides and the additional-system flags, the found zone being the
+// target zone.
 void FillPointParams(const RunContext& run, TransformPointParams& params);
 // Point text and clipboard: the given swaps, the view's angle formats and
 // offsets.

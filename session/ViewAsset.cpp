@@ -27,6 +27,5 @@ int AssetDriver::Run(RunContext& run) const {
   run.result.linesRead = asset.lineCount;
   if (!done) run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   done = done && RunTransformedPoints(run.result);
-  params.Release();
   return done ? 1 : 0;
 }

@@ -10,11 +10,11 @@ int CadDriver::Run(RunContext& run) const {
   FillPointParams(run, params);
   // The file's first number goes to the engine as x; no offsets.
   params.swapInput = params.swapOutput = 0;
-  params.inputAngleFormat = run.options.sourceAngleFormat;
-  params.outputAngleFormat = run.options.targetAngleFormat;
+  params.inputAngleFormat = run.settings.source.angleFormat;
+  params.outputAngleFormat = run.settings.target.angleFormat;
 
   CCADFormat cad;
-  cad.settings.decimals = run.options.decimals;
+  cad.settings.decimals = run.settings.decimals;
   cad.settings.english = run.english;
   cad.settings.logging = run.logs.programOn;
   cad.settings.logFile = run.logs.program;
@@ -25,6 +25,5 @@ int CadDriver::Run(RunContext& run) const {
   run.result = cad.Result();
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
-  params.Release();
   return done ? 1 : 0;
 }

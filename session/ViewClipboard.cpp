@@ -40,7 +40,6 @@ int COrbiqViewCore::TransformClipboardText(CPlainString& text, int inputSwap, in
   SetStatusCallbacks(t, StatusBarCallbacks());
   const int done = TransformClipboardRows(t, text);
   ClipboardTransformerFree(t);
-  params.Release();
   return done ? 1 : 0;
 }
 
@@ -58,6 +57,5 @@ int COrbiqViewCore::ProbePastedPoint(const CPlainString& text, int inputSwap, in
   const CPlainString probed = several ? CPlainString(first) : text;
   const int answer = TransformClipboardRow(t, probed) ? 5 : fallback;
   ClipboardTransformerFree(t);
-  params.Release();
   return answer;
 }

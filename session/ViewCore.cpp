@@ -136,30 +136,15 @@ const FileDriver* COrbiqViewCore::FindFileDriver(int code) const {
   return nullptr;
 }
 
-RunOptions COrbiqViewCore::Options() const {
-  RunOptions o;
-  o.decimals = settings_.decimals;
-  o.sourceAngleFormat = settings_.source.angleFormat;
-  o.targetAngleFormat = settings_.target.angleFormat;
-  o.sourceOffsetX = settings_.source.offsetX;
-  o.sourceOffsetY = settings_.source.offsetY;
-  o.targetOffsetX = settings_.target.offsetX;
-  o.targetOffsetY = settings_.target.offsetY;
-  o.dxfRotation = dxfTextValue_;
-  o.swapCheck = settings_.source.swap;
-  o.logText = logText_;
-  return o;
-}
-
 RunContext COrbiqViewCore::MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output,
                                           int inputSwap, int outputSwap) {
-  RunContext run(run_.source, run_.target, run_.result, prj_, run_.foundZone);
+  RunContext run(settings_, run_.source, run_.target, run_.result, prj_, run_.foundZone);
   run.input = input;
   run.output = output;
   run.inputSwap = inputSwap;
   run.outputSwap = outputSwap;
   run.english = app_ && app_->engbul == 1 ? 1 : 0;
-  run.options = Options();
+  run.dxfRotation = dxfTextValue_;
   run.logs.programOn = programLog_.on;
   run.logs.program = programLog_.file;
   if (!output.empty()) run.logs.row = RunLogPath(run.input, run.output);
@@ -309,7 +294,7 @@ bool COrbiqViewCore::RunTransformedPoints() { return ::RunTransformedPoints(run_
 namespace {
 
 void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
-                     const RunOptions& options, TransformPointParams& p) {
+                     TransformPointParams& p) {
   p.Init();
   p.engine = app ? app->Engine.get() : nullptr;
   p.source = source;
@@ -317,60 +302,59 @@ void FillPointRecord(const COrbiqAppState* app, const SideSettings& source, cons
   p.foundZone = target.zone;
   p.sourceAdditional = source.additional;
   p.targetAdditional = target.additional;
-  p.logText = options.logText;
   p.heightModel = -1;
 }
 
-void SetOffsets(const RunOptions& options, TransformPointParams& p) {
-  p.inputOffsetX = options.sourceOffsetX;
-  p.inputOffsetY = options.sourceOffsetY;
-  p.outputOffsetX = options.targetOffsetX;
-  p.outputOffsetY = options.targetOffsetY;
+void SetOffsets(const WorkingSettings& settings, TransformPointParams& p) {
+  p.inputOffsetX = settings.source.offsetX;
+  p.inputOffsetY = settings.source.offsetY;
+  p.outputOffsetX = settings.target.offsetX;
+  p.outputOffsetY = settings.target.offsetY;
 }
 
 void FillTextRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
-                    const RunOptions& options, TransformPointParams& p, int inputSwap, int outputSwap) {
-  FillPointRecord(app, source, target, options, p);
+                    const WorkingSettings& settings, TransformPointParams& p, int inputSwap, int outputSwap) {
+  FillPointRecord(app, source, target, p);
   p.swapInput = inputSwap;
   p.swapOutput = outputSwap;
-  p.inputAngleFormat = options.sourceAngleFormat;
-  p.outputAngleFormat = options.targetAngleFormat;
-  SetOffsets(options, p);
+  p.inputAngleFormat = settings.source.angleFormat;
+  p.outputAngleFormat = settings.target.angleFormat;
+  SetOffsets(settings, p);
 }
 
 void FillDrawingRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
-                       const RunOptions& options, TransformPointParams& p) {
-  FillPointRecord(app, source, target, options, p);
+                       const WorkingSettings& settings, TransformPointParams& p) {
+  FillPointRecord(app, source, target, p);
   p.swapInput = p.swapOutput = 1;
   p.inputAngleFormat = source.type == CT_BL ? AF_DDD : AF_METRES;
   p.outputAngleFormat = target.type == CT_BL ? AF_DDD : AF_METRES;
-  SetOffsets(options, p);
+  SetOffsets(settings, p);
 }
 
 }  // namespace
 
 void FillPointParams(const RunContext& run, TransformPointParams& p) {
-  FillPointRecord(run.app, run.source, run.target, run.options, p);
+  FillPointRecord(run.app, run.source, run.target, p);
 }
 
 void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inputSwap, int outputSwap) {
-  FillTextRecord(run.app, run.source, run.target, run.options, p, inputSwap, outputSwap);
+  FillTextRecord(run.app, run.source, run.target, run.settings, p, inputSwap, outputSwap);
 }
 
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
-  FillDrawingRecord(run.app, run.source, run.target, run.options, p);
+  FillDrawingRecord(run.app, run.source, run.target, run.settings, p);
 }
 
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
-  FillPointRecord(app_, run_.source, run_.target, Options(), p);
+  FillPointRecord(app_, run_.source, run_.target, p);
 }
 
 void COrbiqViewCore::FillTextPointParams(TransformPointParams& p, int inputSwap, int outputSwap) const {
-  FillTextRecord(app_, run_.source, run_.target, Options(), p, inputSwap, outputSwap);
+  FillTextRecord(app_, run_.source, run_.target, settings_, p, inputSwap, outputSwap);
 }
 
 void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
-  FillDrawingRecord(app_, run_.source, run_.target, Options(), p);
+  FillDrawingRecord(app_, run_.source, run_.target, settings_, p);
 }
 
 // ---- point text files ----
@@ -391,10 +375,10 @@ int TextDriver::Run(RunContext& run) const {
   t.settings.mapSheetColumn = run.writeMapSheet != 0;
   t.settings.sourceCoordType = run.source.type;
   t.settings.targetCoordType = run.target.type;
-  t.settings.inputAngleFormat = run.options.sourceAngleFormat;
-  t.settings.outputAngleFormat = run.options.targetAngleFormat;
+  t.settings.inputAngleFormat = run.settings.source.angleFormat;
+  t.settings.outputAngleFormat = run.settings.target.angleFormat;
   t.settings.targetZone = run.target.zone;
-  t.settings.decimals = run.options.decimals;
+  t.settings.decimals = run.settings.decimals;
 
   TransformPointParams params;
   FillTextPointParams(run, params, run.inputSwap, run.outputSwap);
@@ -449,35 +433,31 @@ int TextDriver::Run(RunContext& run) const {
 
   if (done) WriteOutputProjection(run, params);
   TextFileTransformerFree(t);
-  params.Release();
   return done ? 1 : 0;
 }
 
 // ---- single points ----
 
 void FillRoutineParams(TransformPointParams& p, Transform* engine, const SideSettings& source,
-                       const SideSettings& target, int swap, double sourceOffsetX, double sourceOffsetY,
-                       double targetOffsetX, double targetOffsetY, int targetAngleFormat, int foundZone) {
+                       const SideSettings& target, const WorkingSettings& settings, int foundZone) {
   p.engine = engine;
   p.source = source;
   p.sourceAdditional = source.additional;
   p.target = target;
   p.targetAdditional = target.additional;
-  p.swapInput = p.swapOutput = swap;  // the point leaves in the axis order it came in
-  p.inputOffsetX = sourceOffsetX;
-  p.inputOffsetY = sourceOffsetY;
-  p.outputOffsetX = targetOffsetX;
-  p.outputOffsetY = targetOffsetY;
-  p.outputAngleFormat = targetAngleFormat;
+  p.swapInput = p.swapOutput = settings.source.swap;  // the point leaves in the axis order it came in
+  p.inputOffsetX = settings.source.offsetX;
+  p.inputOffsetY = settings.source.offsetY;
+  p.outputOffsetX = settings.target.offsetX;
+  p.outputOffsetY = settings.target.offsetY;
+  p.outputAngleFormat = settings.target.angleFormat;
   p.heightModel = -1;
   p.foundZone = foundZone;
 }
 
 PointRoutine PointRoutineOf(const RunContext& run) {
   PointRoutine r;
-  const RunOptions& o = run.options;
-  FillRoutineParams(r.params, run.app ? run.app->Engine.get() : nullptr, run.source, run.target, o.swapCheck,
-                    o.sourceOffsetX, o.sourceOffsetY, o.targetOffsetX, o.targetOffsetY, o.targetAngleFormat,
+  FillRoutineParams(r.params, run.app ? run.app->Engine.get() : nullptr, run.source, run.target, run.settings,
                     run.target.zone);
   return r;
 }
@@ -485,10 +465,8 @@ PointRoutine PointRoutineOf(const RunContext& run) {
 int COrbiqViewCore::TransformPointWithSettings(double* x, double* y, double* h, const CPlainString& /*text*/,
                                                MovedPoint* moved) {
   PointRoutine r;
-  const WorkingSide& source = settings_.source;
-  const WorkingSide& target = settings_.target;
-  FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), source.swap,
-                    source.offsetX, source.offsetY, target.offsetX, target.offsetY, target.angleFormat, run_.foundZone);
+  FillRoutineParams(r.params, app_ ? app_->Engine.get() : nullptr, SourceSide(), TargetSide(), settings_,
+                    run_.foundZone);
   const int result = r.Run(x, y, h);
   run_.foundZone = r.params.foundZone;
   if (moved) *moved = {.x = r.params.pointX, .y = r.params.pointY, .h = r.params.pointH, .zone = r.params.pointZone};

@@ -91,9 +91,6 @@ class COrbiqViewCore {
   // paths become the logs' texts here.
   RunContext MakeRunContext(const std::filesystem::path& input, const std::filesystem::path& output, int inputSwap = 0,
                             int outputSwap = 0);
-  // The view's options as a run takes them.
-  RunOptions Options() const;
-
   // The view's working settings of one side.
   SideSettings SourceSide() const;
   SideSettings TargetSide() const;
@@ -230,7 +227,6 @@ class COrbiqViewCore {
 
   RunState run_;
   PrjFileInfo prj_;               // the companion projection record
-  CPlainString logText_;          // handed to the runs' point records
   ProgramLogSetting programLog_;  // follows the engine's (FollowEngineLog)
   WorkingSettings settings_;
   FileNameOptions naming_;

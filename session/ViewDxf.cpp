@@ -30,11 +30,11 @@ int DxfDriver::Run(RunContext& run) const {
 
   DxfTransformer t;
   // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
-  t.settings.decimals = run.target.type == CT_BL && run.options.decimals < 10 ? 10 : run.options.decimals;
+  t.settings.decimals = run.target.type == CT_BL && run.settings.decimals < 10 ? 10 : run.settings.decimals;
   t.settings.logging = run.logs.programOn;
   t.settings.logFile = run.logs.program;
   t.settings.english = run.english;
-  t.settings.rotation = run.options.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
+  t.settings.rotation = run.dxfRotation;  // the file dialog's value; 0 works the turn out from the drawing
   t.settings.angleFormat = params.outputAngleFormat;
   t.settings.targetCoordType = run.target.type;
   t.settings.sourceCoordType = run.source.type;
@@ -73,6 +73,5 @@ int DxfDriver::Run(RunContext& run) const {
   } else {
     run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   }
-  params.Release();
   return done ? 1 : 0;
 }

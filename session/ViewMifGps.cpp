@@ -63,7 +63,7 @@ int MifDriver::Run(RunContext& run) const {
   mif.targetType = run.target.type;
   mif.targetZoneWidth = run.target.zoneWidth;
   mif.targetZone = &routine.params.foundZone;
-  mif.decimals = run.options.decimals;
+  mif.decimals = run.settings.decimals;
   mif.english = run.english;
   CPlainString why;
   mif.message = PromptMessages(run.dialogs, &why);
@@ -92,8 +92,8 @@ int GpsReportDriver::Run(RunContext& run) const {
   report.logging = run.logs.programOn;
   report.logFile = run.logs.program;
   report.targetType = run.target.type;
-  report.angleFormat = run.options.targetAngleFormat;
-  report.decimals = run.options.decimals;
+  report.angleFormat = run.settings.target.angleFormat;
+  report.decimals = run.settings.decimals;
   report.english = run.english;
   CPlainString why;
   report.message = PromptMessages(run.dialogs, &why);

@@ -53,7 +53,6 @@ bool COrbiqViewCore::RunSelfTest() {
   params.foundZone = -1;
   params.heightModel = -1;
   const bool done = RunSelfTestFile(casePath, resultPath, TransformCase, &params);
-  params.Release();
   return done;
 }
 

@@ -15,7 +15,7 @@ int ShapeDriver::Run(RunContext& run) const {
   shp.settings.logging = run.logs.programOn;
   shp.settings.logFile = run.logs.program;
   shp.settings.english = run.english;
-  shp.settings.decimals = run.target.type == CT_BL ? 10 : run.options.decimals;
+  shp.settings.decimals = run.target.type == CT_BL ? 10 : run.settings.decimals;
   shp.settings.sourceType = run.source.type;
   shp.settings.targetType = run.target.type;
   shp.settings.inputAngleFormat = params.inputAngleFormat;
@@ -40,6 +40,5 @@ int ShapeDriver::Run(RunContext& run) const {
   run.result.pointsFailed += shp.Result().failedShapes;
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
-  params.Release();
   return done ? 1 : 0;
 }

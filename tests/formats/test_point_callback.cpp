@@ -60,7 +60,6 @@ class PointCallbackTest : public ::testing::Test {
 TEST(PointParams, InitialValues) {
   TransformPointParams p;
   p.source.system = 8;
-  p.logText = "x";
   p.Init();
   EXPECT_EQ(p.engine, nullptr);
   EXPECT_EQ(p.source.system, 2);
@@ -73,10 +72,6 @@ TEST(PointParams, InitialValues) {
   EXPECT_EQ(p.foundZone, 35);
   EXPECT_EQ(p.heightModel, -1);
   EXPECT_EQ(p.outputScaleH, 1.0);
-  EXPECT_TRUE(p.logText.IsEmpty());
-  p.logText = "y";
-  p.Release();
-  EXPECT_TRUE(p.logText.IsEmpty());
   MapSheetParams m;
   m.zone = 7;
   m.Init();

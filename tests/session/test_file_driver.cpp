@@ -54,7 +54,7 @@ int RunStandIn(RunContext& run) {
   g_standIn.outputSwap = run.outputSwap;
   g_standIn.writeMapSheet = run.writeMapSheet;
   g_standIn.english = run.english;
-  g_standIn.decimals = run.options.decimals;
+  g_standIn.decimals = run.settings.decimals;
   g_standIn.source = run.source;
   const fs::path& out = run.output;
   g_standIn.seenAtStart.clear();

@@ -275,7 +275,6 @@ int RunDxf(::Transform& engine, const char* input, const char* output, const std
   const auto start = std::chrono::steady_clock::now();
   const int ok = dxf.TransformDxfFile(std::filesystem::path(input), std::filesystem::path(output));
   const double seconds = SecondsSince(start);
-  params.Release();
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read (or is binary) or %s cannot be written\n", input, output);
     return 1;
@@ -306,7 +305,6 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
   const auto start = std::chrono::steady_clock::now();
   const int ok = RunMifFile(mif, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
   const double seconds = SecondsSince(start);
-  params.Release();
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written, or points failed\n", input, output);
     return 1;
