@@ -155,9 +155,9 @@ void DxfTransformer::CollectOcsFacts(const std::vector<G>& groups, std::size_t c
         if (ParseNumber(value, &v) && v != 0) f->world = true;  // paper space is copied
         break;
       case 70:
-        // 3D polyline, polygon mesh, polyface mesh: world coordinates.
-        if (polyline && !vertices && ParseNumber(value, &v) && (static_cast<long long>(v) & (8 | 16 | 64)))
-          f->world = true;
+        // 3D polyline, polygon mesh, polyface mesh: world coordinates. Read
+        // as the look ahead reads it.
+        if (polyline && !vertices && (IntValue(value) & (8 | 16 | 64))) f->world = true;
         break;
       case 91:
         if (hatch) points = true;

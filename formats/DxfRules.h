@@ -29,13 +29,15 @@ extern const int kHatchKind;
 // The name of an entity kind ("ARC", ...); "" for none.
 const char* EntityName(int kind);
 
-inline int IntValue(const DxfGroup& g) {
+// The integer at the start of a group's value; 0 when there is none or it
+// overflows.
+inline int IntValue(std::string_view t) {
   long long v = 0;
   bool overflow = false;
-  const std::string_view t = g.Value();
   if (kx::ParseInteger(t, &v, &overflow) == 0 || overflow) return 0;
   return static_cast<int>(v);
 }
+inline int IntValue(const DxfGroup& g) { return IntValue(g.Value()); }
 
 // The number at the start of the text, a decimal comma read as a point.
 // False (value 0) when the text does not start with one.

@@ -1594,6 +1594,39 @@ TEST(DxfTransformer, EntitiesInTheirOwnSystemThatCannotMoveAreNamed) {
 // Fault: the turn's read-ahead went through the run's counter, so a drawing
 // with one point whose height was not converted counted six such heights.
 // Each point counts once; working out the turn counts nothing.
+// Fault: a mirrored polyline's flags were read twice, once as an integer
+// and once as a number cast to an integer, undefined out of range (the
+// sanitizer build stops on "1e30"); two readings that differ leave the
+// vertices where they were. Both read the integer at the value's start.
+TEST(DxfTransformer, PolylineFlagsAreReadOnceAsAnInteger) {
+  auto drawing = [](const char* flags) {
+    std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}};
+    const std::vector<Group> polyline = Extruded(
+        {{0, "POLYLINE"}, {5, "P1"}, {66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "-50.0"}, {70, flags}}, 0, 0, -1);
+    in.insert(in.end(), polyline.begin(), polyline.end());
+    const std::vector<Group> rest = {{0, "VERTEX"}, {10, "-5030.0"}, {20, "6030.0"}, {30, "-50.0"},
+                                     {0, "SEQEND"}, {0, "ENDSEC"},   {0, "EOF"}};
+    in.insert(in.end(), rest.begin(), rest.end());
+    DxfRun run;
+    run.fake.rotationDegrees = 0.5;
+    EXPECT_EQ(run.OnText(Dxf(in)), 1) << flags;
+    std::vector<std::string> vertex;
+    for (const Group& g : run.Out())
+      if ((g.code == 10 || g.code == 20) && g.value != "0.0") vertex.push_back(g.value);
+    return vertex;
+  };
+  const std::vector<std::string> own = drawing("0"), world = drawing("8");  // a 3D polyline holds world points
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], "-5030.0");
+  EXPECT_NE(own, world);
+  const struct {
+    const char* flags;
+    bool world;
+  } cases[] = {{"1e30", false}, {"-1e30", true}, {"9.3e18", true},
+               {"nan", false},  {"inf", false},  {"99999999999999999999", false}};
+  for (const auto& c : cases) EXPECT_EQ(drawing(c.flags), c.world ? world : own) << c.flags;
+}
+
 TEST(DxfTransformer, EachHeightNotConvertedCountsOnce) {
   struct Calls {
     int n = 0;
