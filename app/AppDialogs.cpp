@@ -121,7 +121,7 @@ bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int
   return dialog.DoModal() == IDOK;
 }
 
-void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) {
+void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file) {
   RunFormatComposer(format, {file}, *useDefined, owner);
 }
 

@@ -9,6 +9,8 @@
 // so a fake may script either level.
 #pragma once
 
+#include <filesystem>
+
 #include <QString>
 
 #include "controls/WinDefs.h"
@@ -72,7 +74,7 @@ class CAppDialogs : public DialogService {
   virtual bool AskAttention(QWidget* owner, const CPlainString& question, int english);
   // The field-format composer on a copy of the defined format with one
   // file; `useDefined` is its result flag.
-  virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file);
+  virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file);
 
   // The desktop opener: starts it on a URL without waiting (true when it started).
   virtual bool OpenUrl(const QUrl& url);

@@ -193,7 +193,7 @@ CFormatComposer::CFormatComposer(QWidget* parent) : QDialog(parent) {
 
 CFormatComposer::~CFormatComposer() = default;
 
-void CFormatComposer::Start(const FieldFormat& format, const std::vector<CPlainString>& files, int defined) {
+void CFormatComposer::Start(const FieldFormat& format, const std::vector<std::filesystem::path>& files, int defined) {
   model_.Start(format, files, defined);
   SetTexts();
   SetCaption();
@@ -206,7 +206,8 @@ void CFormatComposer::Start(const FieldFormat& format, const std::vector<CPlainS
                                                     otherEdit_, qualifierLabel_, qualifierList_, firstRowCheck_})
     w->setVisible(!table);
   fileList_->clear();
-  for (const CPlainString& path : model_.files) fileList_->addItem(kx::QStringFromCp1251(path));
+  for (const std::filesystem::path& path : model_.files)
+    fileList_->addItem(kx::QStringFromCp1251(CPlainString(kx::TextFromPath(path))));
   if (!model_.files.empty()) {
     fileList_->setCurrentIndex(0);
     LoadSelected();
@@ -404,7 +405,8 @@ void CFormatComposer::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-int RunFormatComposer(FieldFormat& format, const std::vector<CPlainString>& files, int& defined, QWidget* parent) {
+int RunFormatComposer(FieldFormat& format, const std::vector<std::filesystem::path>& files, int& defined,
+                      QWidget* parent) {
   CFormatComposer composer(parent);
   composer.Start(format, files, defined);
   if (composer.exec() == QDialog::Accepted) {

@@ -5,6 +5,7 @@
 // the file's definition file, deleted, accepted for the run or reset.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,7 +74,7 @@ class CFormatComposer : public QDialog {
 
   // The working copy of the format, the files offered and the caller's
   // defined flag; sets the texts and loads the first file.
-  void Start(const FieldFormat& format, const std::vector<CPlainString>& files, int defined);
+  void Start(const FieldFormat& format, const std::vector<std::filesystem::path>& files, int defined);
 
   CFormatComposerModel& Model() { return model_; }
 
@@ -143,5 +144,5 @@ class CFormatComposer : public QDialog {
 
 // Runs the composer on a copy of the format; on OK the format and the defined
 // flag take the composer's. Always 0.
-int RunFormatComposer(FieldFormat& format, const std::vector<CPlainString>& files, int& defined,
+int RunFormatComposer(FieldFormat& format, const std::vector<std::filesystem::path>& files, int& defined,
                       QWidget* parent = nullptr);

@@ -533,7 +533,7 @@ void CTransformationPage::OnFileFormat() {
   FieldFormat copy;
   FieldFormatInit(copy);
   CopyFieldFormat(copy, app->DefinedFieldFormat);
-  dialogs->RunComposer(view_, copy, &app->UseDefinedFormat, CPlainString(kx::TextFromPath(record->InputPath)));
+  dialogs->RunComposer(view_, copy, &app->UseDefinedFormat, record->InputPath);
   if (app->UseDefinedFormat)
     CopyFieldFormat(app->DefinedFieldFormat, copy);
   else

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "engine/Vocabulary.h"
-#include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 
@@ -185,11 +184,11 @@ void AshteckTokenReader::AddWord(const CPlainString& w, int column, int index) {
 
 // ---- the parser ----
 
-int CAshteckParser::ReadTokens(const CPlainString& path) {
+int CAshteckParser::ReadTokens(const std::filesystem::path& path) {
   CStdioFileEx file;
   std::error_code ec;
   ErrorText = CPlainString();
-  if (!file.Open(kx::PathFromText(path.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText, &ec)) {
+  if (!file.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText, &ec)) {
     ErrorText = CPlainString(std::string_view(ec ? ec.message() : std::string("cannot be opened")));
     return 0;
   }
@@ -300,7 +299,7 @@ void CAshteckParser::CollectPoints() {
   CutOff = k < n;
 }
 
-int CAshteckParser::ReadFile(const CPlainString& path) {
+int CAshteckParser::ReadFile(const std::filesystem::path& path) {
   Tokens.clear();
   int r = ReadTokens(path);
   CollectPoints();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -47,10 +48,10 @@ class CAshteckParser {
 
   // Reads the report and collects its points. 1 when it was read (there may
   // be no points), 0 when it cannot be opened (ErrorText says why).
-  int ReadFile(const CPlainString& path);
+  int ReadFile(const std::filesystem::path& path);
   // The rich-text scan that fills Tokens and Layout. 1, or 0 when the file
   // cannot be opened.
-  int ReadTokens(const CPlainString& path);
+  int ReadTokens(const std::filesystem::path& path);
   // The walk over Tokens that fills Points.
   void CollectPoints();
 

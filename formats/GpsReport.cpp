@@ -54,7 +54,7 @@ void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int 
   columns[7] = p.Remark;
 }
 
-int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const CPlainString& output) {
+int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input, const std::filesystem::path& output) {
   TextFileTransformer writer;
   TextFileTransformerInit(writer);
   if (!OpenReportFile(writer, output)) {
@@ -62,12 +62,13 @@ int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const C
     return 0;
   }
   MifErrorLog log;
-  if (run.logging) log.Open(run.logFile, kx::PathFromText(output.View()));
+  if (run.logging) log.Open(run.logFile, output);
 
   CAshteckParser parser;
   if (!parser.ReadFile(input)) {
     if (run.message) {
-      CPlainString text = CPlainString(kx::Text(kx::TextId::FmtCannotRead, run.english)) + input;
+      CPlainString text =
+          CPlainString(kx::Text(kx::TextId::FmtCannotRead, run.english)) + CPlainString(kx::TextFromPath(input));
       if (!parser.ErrorText.IsEmpty()) text = text + ": " + parser.ErrorText;
       run.message(text, CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }

@@ -6,6 +6,8 @@
 // a stand-in.
 #pragma once
 
+#include <filesystem>
+
 #include "formats/MifTransformer.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
@@ -41,4 +43,4 @@ void GpsReportColumns(const CAshteckPoint& point, double x, double y, double h, 
 // 1 when the output was written (a report without points gives an empty
 // one), 0 when the report cannot be read or the output cannot be written
 // (the output is then untouched).
-int RunGpsReportFile(const GpsReportRun& run, const CPlainString& input, const CPlainString& output);
+int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input, const std::filesystem::path& output);

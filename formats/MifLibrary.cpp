@@ -20,8 +20,6 @@ namespace {
 void* g_module = nullptr;
 int g_useCount = 0;
 
-std::string NativePath(const CPlainString& path) { return kx::PathFromText(path.View()).string(); }
-
 std::string_view FirstWord(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -43,11 +41,11 @@ fs::path WithExtension(const fs::path& path, const char* extension) {
 
 // ---- MifLibrary ----
 
-void MifLibrary::Init(const CPlainString& libraryPath) {
+void MifLibrary::Init(const fs::path& libraryPath) {
   Free();
   LibraryPath = libraryPath;
-  InputPath = CPlainString();
-  OutputPath = CPlainString();
+  InputPath.clear();
+  OutputPath.clear();
   MIFOpen = nullptr;
   MIFClose = nullptr;
   MIFCreate = nullptr;
@@ -56,7 +54,7 @@ void MifLibrary::Init(const CPlainString& libraryPath) {
   InputOpen = OutputOpen = 0;
   InputHandle = OutputHandle = -1;
   readError_ = false;
-  module_ = dlopen(NativePath(libraryPath).c_str(), RTLD_NOW | RTLD_LOCAL);
+  module_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module_) return;
   g_module = module_;
   ++g_useCount;
@@ -84,14 +82,14 @@ void MifLibrary::Free() {
     module_ = nullptr;
     if (--g_useCount == 0) g_module = nullptr;
   }
-  LibraryPath = CPlainString();
-  InputPath = CPlainString();
-  OutputPath = CPlainString();
+  LibraryPath.clear();
+  InputPath.clear();
+  OutputPath.clear();
 }
 
-bool MifLibrary::OpenInput(const CPlainString& path) {
+bool MifLibrary::OpenInput(const fs::path& path) {
   if (InputOpen || !MIFOpen) return false;
-  int handle = MIFOpen(NativePath(path).c_str());
+  int handle = MIFOpen(path.c_str());
   if (handle == -1) return false;
   InputPath = path;
   InputHandle = handle;
@@ -100,9 +98,9 @@ bool MifLibrary::OpenInput(const CPlainString& path) {
   return true;
 }
 
-bool MifLibrary::CreateOutput(const CPlainString& path) {
+bool MifLibrary::CreateOutput(const fs::path& path) {
   if (OutputOpen || !MIFCreate) return false;
-  int handle = MIFCreate(NativePath(path).c_str());
+  int handle = MIFCreate(path.c_str());
   if (handle == -1) return false;
   OutputPath = path;
   OutputHandle = handle;
@@ -157,10 +155,10 @@ bool MifLibrary::BeginObject(int type, const char* name, double rotation) {
   return MIFExportLine(OutputHandle, type, name ? name : "", rotation, 0, 0, 0) != -1;
 }
 
-bool MifLibrary::CopyMid(const CPlainString& input, const CPlainString& output) {
-  fs::path source = kx::FindCompanion(kx::PathFromText(input.View()), "mid");
+bool MifLibrary::CopyMid(const fs::path& input, const fs::path& output) {
+  fs::path source = kx::FindCompanion(input, "mid");
   if (source.empty()) return false;
-  fs::path target = WithExtension(kx::PathFromText(output.View()), ".mid");
+  fs::path target = WithExtension(output, ".mid");
   std::error_code ec;
   if (fs::equivalent(source, target, ec) && !ec) return false;
   return kx::CopyFile(source, target);
@@ -178,7 +176,7 @@ bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone
   if (ok && targetSystem != -1) {
     CPlainString line = MifCoordSysClause(targetSystem, targetType, zoneWidth, zone) + " " +
                         MifBoundsText(minX, minY, maxX, maxY, decimals);
-    ok = RewriteMifHeader(kx::PathFromText(OutputPath.View()), line);
+    ok = RewriteMifHeader(OutputPath, line);
   }
   return ok;
 }

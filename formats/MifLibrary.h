@@ -6,7 +6,7 @@
 // and bounds.
 //
 //     MifLibrary mif;
-//     mif.Init(programDir + kMifLibraryFileName);
+//     mif.Init(programDir / kMifLibraryFileName);
 //     if (!mif.IsLoaded()) ...                    // the library is missing
 //     if (!mif.OpenInput(in) || !mif.CreateOutput(out)) ...
 //     while (mif.ReadObject(&x1, &y1, &x2, &y2, &name, &type)) ... WriteObject(...)
@@ -56,15 +56,15 @@ class MifLibrary {
 
   // Loads the library (full path) and looks up its entry points; they stay
   // null when it cannot be loaded. Both files closed.
-  void Init(const CPlainString& libraryPath);
+  void Init(const std::filesystem::path& libraryPath);
   // Closes what is open, unloads the library when no other wrapper uses it.
   void Free();
   bool IsLoaded() const { return module_ != nullptr; }
 
   // False when the input is already open, the entry point is missing or the
   // library refuses the file.
-  bool OpenInput(const CPlainString& path);
-  bool CreateOutput(const CPlainString& path);
+  bool OpenInput(const std::filesystem::path& path);
+  bool CreateOutput(const std::filesystem::path& path);
 
   // The next record: x northing, y easting of its first (and for types 2
   // and 3 its second) point; other types leave the coordinates alone and
@@ -93,7 +93,7 @@ class MifLibrary {
 
   // Copies "<input stem>.mid" (found whatever its case) to "<output stem>.mid",
   // replacing it. False when there is no source or it cannot be copied.
-  bool CopyMid(const CPlainString& input, const CPlainString& output);
+  bool CopyMid(const std::filesystem::path& input, const std::filesystem::path& output);
 
   // Closes the input, then the output, whose header is rewritten for the
   // target (unless targetSystem is -1): its "CoordSys" line gets the target's
@@ -102,11 +102,11 @@ class MifLibrary {
   bool Close(int targetSystem, int targetType, int zoneWidth, int zone, double minX, double minY, double maxX,
              double maxY, int decimals);
 
-  CPlainString LibraryPath;
+  std::filesystem::path LibraryPath;
   int InputHandle = -1;
   int OutputHandle = -1;
-  CPlainString InputPath;
-  CPlainString OutputPath;
+  std::filesystem::path InputPath;
+  std::filesystem::path OutputPath;
   MIFOpenFunc MIFOpen = nullptr;
   MIFCloseFunc MIFClose = nullptr;
   MIFCreateFunc MIFCreate = nullptr;

@@ -180,7 +180,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
   return result;
 }
 
-int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainString& output) {
+int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const std::filesystem::path& output) {
   MifLibrary mif;
   mif.Init(run.libraryPath);
   if (!mif.IsLoaded()) {
@@ -195,7 +195,7 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
     return 0;
   }
   MifErrorLog log;
-  if (run.logging) log.Open(run.logFile, kx::PathFromText(output.View()));
+  if (run.logging) log.Open(run.logFile, output);
   MifBounds bounds;
   MifRunCounts counts;
   int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts);
@@ -203,7 +203,7 @@ int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainStr
   if (!mif.CopyMid(input, output)) {
     if (run.message) {
       // The input before the last '.' of its file name.
-      CPlainString source = input;
+      CPlainString source(kx::TextFromPath(input));
       int dot = source.ReverseFind('.');
       int sep = -1;
       for (int i = source.GetLength() - 1; i >= 0; --i) {

@@ -20,7 +20,7 @@ using RunMessageFunc = std::function<void(const CPlainString& text, const CPlain
 inline constexpr int kMifMaxFailures = 10;
 
 struct MifFileRun {
-  CPlainString libraryPath;            // full path of the MIF library
+  std::filesystem::path libraryPath;   // full path of the MIF library
   TransformPointFunc point = nullptr;  // x northing, y easting, h; 0 transformed
   void* pointData = nullptr;
   int logging = 0;                // the program log's logging flag
@@ -76,4 +76,4 @@ CPlainString MifRunSummary(const MifRunCounts& counts, int english);
 // The whole run for one file. 1 when every point was transformed and the
 // output completed, 0 otherwise (the output may then be left for the caller
 // to remove).
-int RunMifFile(const MifFileRun& run, const CPlainString& input, const CPlainString& output);
+int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const std::filesystem::path& output);

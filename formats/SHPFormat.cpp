@@ -133,8 +133,8 @@ bool CSHPFormat::DbfPathOf(const CPlainString& path, CPlainString* out) {
 
 // ---- table operations ----
 
-DBFHandle CSHPFormat::OpenDbf(const CPlainString& path, const char* access) {
-  return DBFOpenLL(NativePath(path).c_str(), access ? access : "rb", &hooks_);
+DBFHandle CSHPFormat::OpenDbf(const fs::path& path, const char* access) {
+  return DBFOpenLL(path.c_str(), access ? access : "rb", &hooks_);
 }
 
 void CSHPFormat::CloseDbf(DBFHandle table) {

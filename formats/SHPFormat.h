@@ -94,7 +94,7 @@ class CSHPFormat {
   // Table operations (the composer's preview). OpenDbf takes the table's
   // path or the path of its .shp; numbers are read independently of the
   // process locale.
-  DBFHandle OpenDbf(const CPlainString& path, const char* access);
+  DBFHandle OpenDbf(const std::filesystem::path& path, const char* access);
   void CloseDbf(DBFHandle table);
   int GetFieldCount(DBFHandle table);
   int GetRecordCount(DBFHandle table);

@@ -539,9 +539,9 @@ bool ParseNumberToken(TextFileTransformer& t, const CPlainString& text, double* 
   return ParseNumberText(text.View(), value, &t.scratch.number);
 }
 
-bool OpenReportFile(TextFileTransformer& t, const CPlainString& path) {
+bool OpenReportFile(TextFileTransformer& t, const std::filesystem::path& path) {
   if (t.reportOpen) return false;
-  if (!t.reportTarget.Create(kx::PathFromText(path.View()))) return false;
+  if (!t.reportTarget.Create(path)) return false;
   if (!t.reportFile.Open(t.reportTarget.TempPath(),
                          CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite)) {
     t.reportTarget.Discard();

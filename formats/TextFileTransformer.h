@@ -130,7 +130,7 @@ bool ParseNumberToken(TextFileTransformer& t, const CPlainString& text, double* 
 // The report writer: one file per transformer, written under a temporary name
 // and given its own name by CloseReportFile. False when a report is already
 // open or the file cannot be created.
-bool OpenReportFile(TextFileTransformer& t, const CPlainString& path);
+bool OpenReportFile(TextFileTransformer& t, const std::filesystem::path& path);
 // The texts joined by tabs, then CR LF; nothing while no report is open.
 void WriteReportLine(TextFileTransformer& t, const TokenArray& columns);
 void WriteReportLine(TextFileTransformer& t, std::initializer_list<std::string_view> columns);

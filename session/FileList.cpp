@@ -89,10 +89,7 @@ std::size_t FileList::AddInput(const fs::path& input, int inputFormat, int outpu
   row.InputFormat = inputFormat;
   row.OutputFormat = outputFormat;
   row.InputPath = input;
-  row.OutputPath = kx::PathFromText(BuildRowOutputPath(CPlainString(kx::TextFromPath(input)),
-                                                       CPlainString(kx::TextFromPath(naming.folder)), naming.folderMode,
-                                                       naming.suffix)
-                                        .View());
+  row.OutputPath = BuildRowOutputPath(input, naming.folder, naming.folderMode, naming.suffix);
   if (swap) row.InputSwap = row.OutputSwap = swap;
   return Add(row);
 }

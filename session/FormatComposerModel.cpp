@@ -5,7 +5,6 @@
 
 #include "formats/SHPFormat.h"
 #include "platform/FileOps.h"
-#include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 
@@ -37,7 +36,8 @@ FieldValue TablePiece(std::string text, FieldType kind) {
 
 }  // namespace
 
-void CFormatComposerModel::Start(const FieldFormat& source, const std::vector<CPlainString>& paths, int definedFlag) {
+void CFormatComposerModel::Start(const FieldFormat& source, const std::vector<std::filesystem::path>& paths,
+                                 int definedFlag) {
   CopyFieldFormat(format, source);
   files = paths;
   defined = definedFlag;
@@ -46,18 +46,17 @@ void CFormatComposerModel::Start(const FieldFormat& source, const std::vector<CP
   if (IsTable()) format.firstRowNames = 1;  // the names come from the table
 }
 
-const CPlainString* CFormatComposerModel::SelectedPath() const {
+const std::filesystem::path* CFormatComposerModel::SelectedPath() const {
   if (selected < 0 || static_cast<std::size_t>(selected) >= files.size()) return nullptr;
   return &files[static_cast<std::size_t>(selected)];
 }
 
 std::filesystem::path CFormatComposerModel::DefinitionPath() const {
-  const CPlainString* path = SelectedPath();
+  const std::filesystem::path* path = SelectedPath();
   if (!path) return {};
-  const std::filesystem::path data = kx::PathFromText(path->View());
-  std::filesystem::path found = kx::FindCompanion(data, "fmt");
+  std::filesystem::path found = kx::FindCompanion(*path, "fmt");
   if (!found.empty()) return found;
-  return std::filesystem::path(data).replace_extension("fmt");
+  return std::filesystem::path(*path).replace_extension("fmt");
 }
 
 void CFormatComposerModel::SelectFile(int index) {
@@ -72,16 +71,16 @@ void CFormatComposerModel::Load() {
   shown.clear();
   fromFormat = false;
   optionsRead = false;
-  const CPlainString* path = SelectedPath();
+  const std::filesystem::path* path = SelectedPath();
   if (!path) return;
   if (IsTable())
     LoadTable(*path);
   else
-    LoadText(kx::PathFromText(path->View()));
+    LoadText(*path);
 }
 
 bool CFormatComposerModel::ReadDefinition() {
-  const std::filesystem::path path = kx::FindCompanion(kx::PathFromText(SelectedPath()->View()), "fmt");
+  const std::filesystem::path path = kx::FindCompanion(*SelectedPath(), "fmt");
   // The file describes fields and delimiters; what the data is stays the caller's.
   const int fileKind = format.fileKind;
   const int coordType = format.coordType;
@@ -133,7 +132,7 @@ void CFormatComposerModel::LoadText(const std::filesystem::path& path) {
   UseFormatOrGuess(useFormat);
 }
 
-void CFormatComposerModel::LoadTable(const CPlainString& path) {
+void CFormatComposerModel::LoadTable(const std::filesystem::path& path) {
   CSHPFormat shp;
   // Read-only: the preview never opens user data for writing.
   DBFHandle table = shp.OpenDbf(path, "rb");
@@ -203,7 +202,7 @@ bool CFormatComposerModel::Save() {
 
 bool CFormatComposerModel::Delete() {
   if (!SelectedPath()) return false;
-  const std::filesystem::path path = kx::FindCompanion(kx::PathFromText(SelectedPath()->View()), "fmt");
+  const std::filesystem::path path = kx::FindCompanion(*SelectedPath(), "fmt");
   if (!path.empty() && !kx::RemoveFile(path)) return false;
   if (path.empty()) {
     // A folder in the way of the name is no file to delete, and stays.

@@ -19,10 +19,10 @@ class CFormatComposerModel {
 
   // A working copy of the format (its defined flag included), the files
   // offered and the caller's defined flag.
-  void Start(const FieldFormat& source, const std::vector<CPlainString>& paths, int definedFlag);
+  void Start(const FieldFormat& source, const std::vector<std::filesystem::path>& paths, int definedFlag);
 
   bool IsTable() const { return format.fileKind == 9; }
-  const CPlainString* SelectedPath() const;
+  const std::filesystem::path* SelectedPath() const;
 
   // Previews the selected file with the format's options: the rows, then the
   // shown fields, from the definition file beside it (outside edit mode) or
@@ -53,7 +53,7 @@ class CFormatComposerModel {
   void ChangeColumn(int column, FieldType kind, const CPlainString& name);
 
   FieldFormat format;
-  std::vector<CPlainString> files;
+  std::vector<std::filesystem::path> files;
   int selected = -1;
   std::vector<kx::PreviewRow> rows;
   std::vector<FieldDef> shown;
@@ -69,6 +69,6 @@ class CFormatComposerModel {
   bool ReadDefinition();
   void UseFormatOrGuess(bool useFormat);
   void LoadText(const std::filesystem::path& path);
-  void LoadTable(const CPlainString& path);
+  void LoadTable(const std::filesystem::path& path);
   void SetFormatFields(const std::vector<FieldDef>& fields);
 };

@@ -82,11 +82,3 @@ std::vector<fs::path> FindSetMembers(const fs::path& p, const char* const* exten
   }
   return found;
 }
-
-bool IsSameFileName(const CPlainString& a, const CPlainString& b) {
-  return IsSameFileName(kx::PathFromText(a.View()), kx::PathFromText(b.View()));
-}
-
-bool IsSameFileStem(const CPlainString& a, const CPlainString& b) {
-  return IsSameFileStem(kx::PathFromText(a.View()), kx::PathFromText(b.View()));
-}

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/PlainString.h"
-
 // True when the two names are one file: the same file on disk, or the same
 // absolute path without regard to letter case.
 bool IsSameFileName(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -23,7 +21,3 @@ std::filesystem::path RunLogPath(const std::filesystem::path& input, const std::
 // of the extensions (null-ended list, without dots), the extension in any
 // letter case; the stem is the path's file name up to its last '.', exactly.
 std::vector<std::filesystem::path> FindSetMembers(const std::filesystem::path& path, const char* const* extensions);
-
-// The same for names in program text (code page 1251).
-bool IsSameFileName(const CPlainString& a, const CPlainString& b);
-bool IsSameFileStem(const CPlainString& a, const CPlainString& b);

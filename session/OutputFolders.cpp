@@ -1,6 +1,5 @@
 #include "session/OutputFolders.h"
 
-#include "platform/FilePath.h"
 #include "session/OutputFiles.h"
 #include "session/ShellHelpers.h"
 
@@ -8,10 +7,7 @@ CPlainString SuffixOfMode(int suffixMode, const CPlainString& userSuffix) {
   return suffixMode == 0 ? CPlainString("_tr") : userSuffix;
 }
 
-std::filesystem::path InputsFolder(const std::filesystem::path& input) {
-  // The folder part of the program's text, as the dialogs give it.
-  return kx::PathFromText(FolderOfPath(CPlainString(kx::TextFromPath(input))).View());
-}
+std::filesystem::path InputsFolder(const std::filesystem::path& input) { return FolderOfPath(input); }
 
 bool AsksOutputFolder(const OutputFolders& folders, int folderMode) {
   return (folderMode == 1 || folderMode == 2) && folders.output.empty();

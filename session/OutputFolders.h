@@ -24,7 +24,8 @@ struct OutputFolders {
   std::filesystem::path output;  // of the outputs; empty asks for one in modes 1 and 2
 };
 
-// The folder of an input: its path up to the last separator ('/' or '\').
+// The folder of an input: its path up to the last '/', empty for a name
+// without a folder (FolderOfPath).
 std::filesystem::path InputsFolder(const std::filesystem::path& input);
 
 // True when a choice of inputs first asks for the output folder: modes 1 and

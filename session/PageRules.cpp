@@ -9,10 +9,10 @@
 
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
+#include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/FileChoosers.h"
 #include "session/FormatInfo.h"
-#include "session/ShellHelpers.h"
 
 bool FileFormatButtonEnabled(int inputFormat, int rowCount) {
   return (inputFormat == FF_ASCII || inputFormat == FF_SHP) && rowCount > 0;
@@ -27,33 +27,34 @@ bool NomenclatureEnabled(int inputFormat) { return inputFormat == FF_ASCII; }
 namespace {
 
 // The folder with one separator after it.
-CPlainString InFolder(const CPlainString& folder, const CPlainString& name) {
-  CPlainString path = folder;
-  if (path.IsEmpty() || path.View().back() != '/') path.AppendChar('/');
-  path.Append(name);
-  return path;
+std::string InFolder(const std::filesystem::path& folder, const std::string& name) {
+  std::string path = folder.native();
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  return path + name;
 }
 
 }  // namespace
 
-CPlainString OutputPathOf(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
-                          const CPlainString& suffix, const char* extension) {
-  const CPlainString name = FileNameOfPath(input);
-  const int dot = name.ReverseFind('.');
+std::filesystem::path OutputPathOf(const std::filesystem::path& input, const std::filesystem::path& outputFolder,
+                                   int folderMode, const CPlainString& suffix, const char* extension) {
+  const std::string& text = input.native();
+  const std::size_t sep = text.rfind('/');
+  const std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+  const std::string name = text.substr(nameStart);
+  const std::size_t dot = name.rfind('.');
   // A name's leading dot belongs to its stem.
-  CPlainString stem = dot <= 0 ? name : name.Left(dot);
-  CPlainString ext = dot <= 0 ? CPlainString("") : name.Mid(dot);
-  if (extension && *extension) {
-    ext = ".";
-    ext.Append(extension);
-  }
+  const bool dotted = dot != std::string::npos && dot > 0;
+  const std::string stem = dotted ? name.substr(0, dot) : name;
+  std::string ext = dotted ? name.substr(dot) : std::string();
+  if (extension && *extension) ext = "." + kx::Cp1251ToUtf8(extension);
+  const std::string mark = kx::PathFromText(suffix.View()).native();
   // Mode 0 keeps the input's folder part as it is written.
-  if (folderMode == 0) return input.Left(input.GetLength() - name.GetLength()) + stem + suffix + ext;
-  return InFolder(outputFolder, folderMode == 1 ? stem + suffix + ext : stem + ext);
+  if (folderMode == 0) return text.substr(0, nameStart) + stem + mark + ext;
+  return InFolder(outputFolder, folderMode == 1 ? stem + mark + ext : stem + ext);
 }
 
-CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
-                                const CPlainString& suffix) {
+std::filesystem::path BuildRowOutputPath(const std::filesystem::path& input, const std::filesystem::path& outputFolder,
+                                         int folderMode, const CPlainString& suffix) {
   return OutputPathOf(input, outputFolder, folderMode, suffix, "");
 }
 

@@ -21,16 +21,17 @@ bool NomenclatureEnabled(int inputFormat);
 // any other mode the input's file name in the output folder. The suffix goes
 // before the last '.' of the file name (appended without one); the extension
 // stays the input's.
-CPlainString BuildRowOutputPath(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
-                                const CPlainString& suffix);
+std::filesystem::path BuildRowOutputPath(const std::filesystem::path& input, const std::filesystem::path& outputFolder,
+                                         int folderMode, const CPlainString& suffix);
 
 // The one output-name rule of the page and the batch command: folder mode 0
 // the input's folder and name with `suffix` before its extension, mode 1 the
 // output folder and the same name, any other mode the output folder and the
 // input's file name. `extension` (without the dot) replaces the input's;
-// null or "" keeps it. A name's leading dot belongs to its stem.
-CPlainString OutputPathOf(const CPlainString& input, const CPlainString& outputFolder, int folderMode,
-                          const CPlainString& suffix, const char* extension);
+// null or "" keeps it. A name's leading dot belongs to its stem. The suffix
+// is program text.
+std::filesystem::path OutputPathOf(const std::filesystem::path& input, const std::filesystem::path& outputFolder,
+                                   int folderMode, const CPlainString& suffix, const char* extension);
 
 // The filter of "Browse...": point text, CAD, ZEM, shapefiles and DXF.
 CPlainString BrowseFilter();

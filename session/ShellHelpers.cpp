@@ -82,10 +82,12 @@ CPlainString EnsureExtension(const CPlainString& path, const CPlainString& exten
   return CPlainString(std::string(text) + ext);
 }
 
-CPlainString FolderOfPath(const CPlainString& path) {
-  const int sep = LastSeparator(path.View());
-  if (sep < 0) return CPlainString("");
-  return path.Left(sep);
+std::filesystem::path FolderOfPath(const std::filesystem::path& path) {
+  // Not parent_path, which gives "/" for "/pts".
+  const std::string& text = path.native();
+  const std::size_t sep = text.rfind('/');
+  if (sep == std::string::npos) return {};
+  return text.substr(0, sep);
 }
 
 CPlainString FileNameOfPath(const CPlainString& path) {

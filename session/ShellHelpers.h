@@ -2,8 +2,11 @@
 // parts of a path, the extension of an output name, file existence, the
 // program that opens a kind of file and environment folders.
 //
-// Paths are program text (code page 1251); both '/' and '\' separate levels.
+// Paths are program text (code page 1251), where both '/' and '\' separate
+// levels; FolderOfPath takes a path.
 #pragma once
+
+#include <filesystem>
 
 #include "platform/PlainString.h"
 
@@ -32,8 +35,9 @@ bool FileExists(const CPlainString& path);
 // replaced, or the extension appended when the name has none.
 CPlainString EnsureExtension(const CPlainString& path, const CPlainString& extension);
 
-// The part before the last separator; "" for a path without one.
-CPlainString FolderOfPath(const CPlainString& path);
+// The part before the last '/'; empty for a path without one or with only
+// the root's ("/pts").
+std::filesystem::path FolderOfPath(const std::filesystem::path& path);
 // The part after the last separator; the whole path without one.
 CPlainString FileNameOfPath(const CPlainString& path);
 

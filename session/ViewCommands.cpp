@@ -33,11 +33,7 @@ std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::fil
   const std::filesystem::path& folder = view.Folders().chosen;
   // Without a chosen folder there is no place for the output.
   if (mode != 0 && folder.empty()) return {};
-  // The naming rule works on the program's text.
-  const CPlainString output =
-      OutputPathOf(CPlainString(kx::TextFromPath(input)), CPlainString(kx::TextFromPath(folder)), mode,
-                   view.NameOptions().suffix, FormatOfCode(choice.outputFormat).batchExtension);
-  return kx::PathFromText(output.View());
+  return OutputPathOf(input, folder, mode, view.NameOptions().suffix, FormatOfCode(choice.outputFormat).batchExtension);
 }
 
 int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {

@@ -54,7 +54,7 @@ int MifDriver::Run(RunContext& run) const {
   context.summary = &run.result;
 
   MifFileRun mif;
-  mif.libraryPath = (run.app ? run.app->ProgramDir : CPlainString("")) + kMifLibraryFileName;
+  mif.libraryPath = kx::PathFromText(((run.app ? run.app->ProgramDir : CPlainString("")) + kMifLibraryFileName).View());
   mif.point = MifPoint;
   mif.pointData = &context;
   mif.logging = run.logs.programOn;
@@ -69,8 +69,7 @@ int MifDriver::Run(RunContext& run) const {
   mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
-  const int result =
-      RunMifFile(mif, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
+  const int result = RunMifFile(mif, run.input, run.output);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
   if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
@@ -97,8 +96,7 @@ int GpsReportDriver::Run(RunContext& run) const {
   report.english = run.english;
   CPlainString why;
   report.message = PromptMessages(run.dialogs, &why);
-  const int result =
-      RunGpsReportFile(report, CPlainString(kx::TextFromPath(run.input)), CPlainString(kx::TextFromPath(run.output)));
+  const int result = RunGpsReportFile(report, run.input, run.output);
   if (!result) ExplainFailure(run, why, false);
   return result;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ class ScriptedDialogs : public CAppDialogs {
   bool AskAttention(QWidget* owner, const CPlainString& question, int english) override {
     return askAttention && askAttention(owner, question, english);
   }
-  void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const CPlainString& file) override {
+  void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file) override {
     if (runComposer) runComposer(owner, format, useDefined, file);
   }
   bool OpenUrl(const QUrl& url) override { return openUrl && openUrl(url); }
@@ -107,7 +108,7 @@ class ScriptedDialogs : public CAppDialogs {
   std::function<QString(QWidget*, const QString& current, int english)> chooseGeoidFile;
   std::function<bool(QWidget*, COLORREF initial, COLORREF* chosen)> chooseColor;
   std::function<bool(QWidget*, const CPlainString& question, int english)> askAttention;
-  std::function<void(QWidget*, FieldFormat&, int* useDefined, const CPlainString& file)> runComposer;
+  std::function<void(QWidget*, FieldFormat&, int* useDefined, const std::filesystem::path& file)> runComposer;
   std::function<bool(const QUrl&)> openUrl;
   std::function<bool(QWidget*, const QString& path)> openLog;
 };

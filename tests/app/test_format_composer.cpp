@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CPlainString PathText(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
-
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
 std::vector<std::string> Titles(CEditListCtrl* list) {
@@ -64,7 +62,7 @@ class ComposerTest : public ::testing::Test {
     format.coordType = coordType;
     prompts.runFieldParam = [this](CFieldParam& dialog) { return answer(dialog); };
     composer.SetDialogs(&prompts);
-    composer.Start(format, {PathText(file)}, 0);
+    composer.Start(format, {file}, 0);
     composer.show();
   }
 
@@ -278,7 +276,7 @@ TEST_F(ComposerTest, AcceptResetEnterAndTheGuessAgain) {
   FieldFormat format;
   FieldFormatInit(format);
   format.fileKind = 1;
-  second.Start(format, {PathText(dir / "pts.txt")}, 0);
+  second.Start(format, {dir / "pts.txt"}, 0);
   second.show();
   const auto guess = Titles(second.Preview());
   second.EditModeCheck()->click();
@@ -295,7 +293,7 @@ TEST_F(ComposerTest, AcceptResetEnterAndTheGuessAgain) {
   EXPECT_EQ(second.Model().defined, 0);
   EXPECT_EQ(second.Model().format.fields.GetCount(), 0u);
   CFormatComposer third;
-  third.Start(second.Model().format, {PathText(dir / "pts.txt")}, second.Model().defined);
+  third.Start(second.Model().format, {dir / "pts.txt"}, second.Model().defined);
   third.show();
   EXPECT_EQ(Titles(third.Preview()), guess);
 
@@ -303,7 +301,7 @@ TEST_F(ComposerTest, AcceptResetEnterAndTheGuessAgain) {
   QTest::keyClick(&third, Qt::Key_Return);
   EXPECT_EQ(third.result(), QDialog::Accepted);
   CFormatComposer fourth;
-  fourth.Start(format, {PathText(dir / "pts.txt")}, 0);
+  fourth.Start(format, {dir / "pts.txt"}, 0);
   fourth.show();
   fourth.close();
   EXPECT_EQ(fourth.result(), QDialog::Rejected);
@@ -418,7 +416,7 @@ TEST_F(ComposerTest, ScreenshotsInBothLanguages) {
     FieldFormatInit(format);
     format.fileKind = 1;
     format.english = english;
-    dialog.Start(format, {PathText(dir / "pts.txt")}, 0);
+    dialog.Start(format, {dir / "pts.txt"}, 0);
     dialog.EditModeCheck()->click();
     dialog.show();
     const QString lang = english ? "en" : "bg";
@@ -459,7 +457,7 @@ TEST(RunFormatComposer, OkCopiesTheFormatBackAndCancelKeepsIt) {
   QTimer::singleShot(0, [] {
     if (CFormatComposer* c = OpenComposer()) c->OnAccept();
   });
-  EXPECT_EQ(RunFormatComposer(format, {PathText(dir / "pts.txt")}, defined), 0);
+  EXPECT_EQ(RunFormatComposer(format, {dir / "pts.txt"}, defined), 0);
   EXPECT_EQ(defined, 0);
 
   // Cancel changes nothing.
@@ -468,7 +466,7 @@ TEST(RunFormatComposer, OkCopiesTheFormatBackAndCancelKeepsIt) {
   QTimer::singleShot(0, [] {
     if (CFormatComposer* c = OpenComposer()) c->reject();
   });
-  RunFormatComposer(format, {PathText(dir / "pts.txt")}, defined);
+  RunFormatComposer(format, {dir / "pts.txt"}, defined);
   EXPECT_EQ(defined, 1);
   EXPECT_EQ(format.fields.GetCount(), 0u);
 }

@@ -1199,8 +1199,8 @@ TEST_F(PageTest, FileFormatRunsTheComposerOnACopyForTheSelectedRow) {
   std::vector<std::string> files;
   int kindSeen = -1, typeSeen = -1;
   bool accept = true;
-  prompts.runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const CPlainString& file) {
-    files.push_back(S(file));
+  prompts.runComposer = [&](QWidget*, FieldFormat& format, int* useDefined, const fs::path& file) {
+    files.push_back(file.string());
     kindSeen = format.fileKind;
     typeSeen = format.coordType;
     FieldDef def;

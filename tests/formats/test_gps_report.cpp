@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CPlainString Text(const fs::path& p) { return CPlainString(p.string().c_str()); }
-
 std::vector<std::string> TokensOf(const std::string& rtf) {
   CAshteckParser p;
   AshteckTokenReader r(p);
@@ -101,7 +99,7 @@ TEST(GpsReportReader, DataBeginsAfterTheTitlesOwnCountOfLines) {
 
 TEST(GpsReportParser, SitePositionsReport) {
   CAshteckParser p;
-  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/site-positions.rtf"))), 1);
+  ASSERT_EQ(p.ReadFile(kxtest::DataPath("gps/site-positions.rtf")), 1);
   EXPECT_EQ(p.Layout, 0);
   EXPECT_FALSE(p.CutOff);
   ExpectPoints(p, {
@@ -115,7 +113,7 @@ TEST(GpsReportParser, SitePositionsReport) {
 
 TEST(GpsReportParser, ControlPointsReport) {
   CAshteckParser p;
-  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/control-points.rtf"))), 1);
+  ASSERT_EQ(p.ReadFile(kxtest::DataPath("gps/control-points.rtf")), 1);
   EXPECT_EQ(p.Layout, 1);
   // The seconds word 12.34567"N gives the seconds and the letter.
   ExpectPoints(p, {
@@ -127,7 +125,7 @@ TEST(GpsReportParser, ControlPointsReport) {
 // A cut-off GPS report lost the points before the cut.
 TEST(GpsReportParser, CutOffReportKeepsThePointsBeforeTheCut) {
   CAshteckParser p;
-  ASSERT_EQ(p.ReadFile(Text(kxtest::DataPath("gps/cut-off.rtf"))), 1);
+  ASSERT_EQ(p.ReadFile(kxtest::DataPath("gps/cut-off.rtf")), 1);
   EXPECT_TRUE(p.CutOff);
   ASSERT_EQ(p.Points.size(), 1u);
   EXPECT_STREQ(p.Points[0].Name.c_str(), "BASE");
@@ -195,7 +193,7 @@ TEST(GpsReportRun, SitePositionsToPlaneWithTheThirdPointFailing) {
   run.logFile = dir / "*.err";
   run.targetType = CT_XY;
   run.decimals = 3;
-  ASSERT_EQ(RunGpsReportFile(run, Text(kxtest::DataPath("gps/site-positions.rtf")), Text(dir / "out.txt")), 1);
+  ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/site-positions.rtf"), dir / "out.txt"), 1);
   ASSERT_EQ(rec.xs.size(), 3u);
   EXPECT_NEAR(rec.xs[0], 0.741765, 5e-7);  // 42 degrees 30 minutes
   EXPECT_NEAR(rec.ys[0], (23 + 20 / 60.0 + 11.12345 / 3600.0) * M_PI / 180, 1e-15);
@@ -219,7 +217,7 @@ TEST(GpsReportRun, GeographicTargetIsWrittenInTheOutputAngleFormat) {
   run.targetType = CT_BL;
   run.angleFormat = AF_DDD;
   run.decimals = 4;
-  ASSERT_EQ(RunGpsReportFile(run, Text(kxtest::DataPath("gps/control-points.rtf")), Text(dir / "out.txt")), 1);
+  ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/control-points.rtf"), dir / "out.txt"), 1);
   std::string out = kxtest::ReadBytes(dir / "out.txt");
   EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000\t23.2500\t600.123\t0.005\t0.004\t0.010\tRemark7");
 }
@@ -231,13 +229,13 @@ TEST(GpsReportRun, ReportThatCannotBeReadFailsAndReportWithoutPointsIsEmpty) {
   std::vector<std::string> messages;
   run.message = [&](const CPlainString& t, const CPlainString&) { messages.emplace_back(t.c_str()); };
   run.point = [](double*, double*, double*, void*) { return 0; };
-  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "missing.rtf"), Text(dir / "out.txt")), 0);
+  EXPECT_EQ(RunGpsReportFile(run, dir / "missing.rtf", dir / "out.txt"), 0);
   EXPECT_FALSE(fs::exists(dir / "out.txt"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].find("Cannot read "), 0u);
 
   kxtest::WriteBytes(dir / "empty.rtf", "{\\rtf1 nothing\\par}");
-  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "empty.rtf"), Text(dir / "out.txt")), 1);
+  EXPECT_EQ(RunGpsReportFile(run, dir / "empty.rtf", dir / "out.txt"), 1);
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"), "");
-  EXPECT_EQ(RunGpsReportFile(run, Text(dir / "empty.rtf"), Text(dir / "no-folder" / "out.txt")), 0);
+  EXPECT_EQ(RunGpsReportFile(run, dir / "empty.rtf", dir / "no-folder" / "out.txt"), 0);
 }

@@ -321,7 +321,7 @@ TEST(MifBody, TemplatesTakeNewNumbersAndKeepEverythingElse) {
 TEST(MifEntryPoints, CreateCopiesTheHeaderOfTheFileOpenedLast) {
   kxtest::TempDir dir;
   MifLibrary lib;
-  lib.Init(CPlainString(LibraryPath().c_str()));
+  lib.Init(LibraryPath());
   ASSERT_TRUE(lib.IsLoaded());
   ASSERT_NE(lib.MIFExportLine, nullptr);
 

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CPlainString LibraryPath() { return CPlainString((std::string(KX_BIN_DIR) + "/" + kMifLibraryFileName).c_str()); }
-CPlainString Text(const fs::path& p) { return CPlainString(p.string().c_str()); }
+fs::path LibraryPath() { return fs::path(KX_BIN_DIR) / kMifLibraryFileName; }
 
 std::vector<mifx::MifObject> ReadObjects(const fs::path& path, std::vector<std::string>* header = nullptr,
                                          int* end = nullptr) {
@@ -53,7 +52,7 @@ TEST(MifLibraryWrapper, MissingLibraryLeavesEveryEntryPointNull) {
   mif.Init("/nonexistent/libmifextract.so");
   EXPECT_FALSE(mif.IsLoaded());
   EXPECT_EQ(mif.MIFOpen, nullptr);
-  EXPECT_FALSE(mif.OpenInput(Text(kxtest::DataPath("mif/hand.mif"))));
+  EXPECT_FALSE(mif.OpenInput(kxtest::DataPath("mif/hand.mif")));
   EXPECT_FALSE(mif.CreateOutput("/tmp/x.mif"));
   EXPECT_TRUE(mif.WriteObject(1, "", 1, 2, 0, 0));  // nothing to write to
   EXPECT_TRUE(mif.Close(CS_1970, CT_XY, ZW_UNKNOWN, 3, 0, 0, 0, 0, 3));
@@ -64,9 +63,9 @@ TEST(MifLibraryWrapper, TurnsEastingNorthingIntoTheProgramsOrderAndBack) {
   MifLibrary mif;
   mif.Init(LibraryPath());
   ASSERT_TRUE(mif.IsLoaded());
-  ASSERT_TRUE(mif.OpenInput(Text(kxtest::DataPath("mif/hand.mif"))));
-  EXPECT_FALSE(mif.OpenInput(Text(kxtest::DataPath("mif/hand.mif"))));  // already open
-  ASSERT_TRUE(mif.CreateOutput(Text(dir / "out.mif")));
+  ASSERT_TRUE(mif.OpenInput(kxtest::DataPath("mif/hand.mif")));
+  EXPECT_FALSE(mif.OpenInput(kxtest::DataPath("mif/hand.mif")));  // already open
+  ASSERT_TRUE(mif.CreateOutput(dir / "out.mif"));
 
   double x1 = 7, y1 = 7, x2 = 7, y2 = 7;
   int type = -5;
@@ -129,7 +128,7 @@ TEST(MifLibraryWrapper, LibraryStaysLoadedWhileAnyWrapperHoldsIt) {
   ASSERT_TRUE(a.IsLoaded() && b.IsLoaded());
   a.Free();
   EXPECT_FALSE(a.IsLoaded());
-  EXPECT_TRUE(b.OpenInput(Text(kxtest::DataPath("mif/ogr-geo.mif"))));
+  EXPECT_TRUE(b.OpenInput(kxtest::DataPath("mif/ogr-geo.mif")));
   double x1 = 0, y1 = 0;
   int type = 0;
   CPlainString name;
@@ -144,13 +143,13 @@ TEST(MifLibraryWrapper, CopiesTheMidWhateverItsCase) {
   kxtest::WriteBytes(dir / "in.v2.MID", "1,\"a\"\r\n");
   kxtest::WriteBytes(dir / "out.mid", "old");
   MifLibrary mif;
-  EXPECT_TRUE(mif.CopyMid(Text(dir / "in.v2.MIF"), Text(dir / "out.mif")));
+  EXPECT_TRUE(mif.CopyMid(dir / "in.v2.MIF", dir / "out.mif"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.mid"), "1,\"a\"\r\n");
-  EXPECT_FALSE(mif.CopyMid(Text(dir / "none.mif"), Text(dir / "out2.mif")));
+  EXPECT_FALSE(mif.CopyMid(dir / "none.mif", dir / "out2.mif"));
   EXPECT_FALSE(fs::exists(dir / "out2.mid"));
   // never a copy onto itself
   kxtest::WriteBytes(dir / "s.mid", "row\n");
-  EXPECT_FALSE(mif.CopyMid(Text(dir / "s.mif"), Text(dir / "s.mif")));
+  EXPECT_FALSE(mif.CopyMid(dir / "s.mif", dir / "s.mif"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "s.mid"), "row\n");
 }
 
@@ -300,7 +299,7 @@ TEST_F(MifRunFixture, HandWrittenFile) {
   Copy("hand.mid");
   CPlainString summary;
   run.summary = &summary;
-  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   EXPECT_TRUE(messages.texts.empty());
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.mid"), kxtest::ReadBytes(in.parent_path() / "hand.mid"));
 
@@ -338,7 +337,7 @@ TEST_F(MifRunFixture, EveryObjectTypeComesBackWithOnlyItsCoordinatesChanged) {
   fake.low = -1e9;
   CPlainString summary;
   run.summary = &summary;
-  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   std::string expected;
   for (char c : kxtest::ReadBytes(kxtest::DataPath("mif/all_geoms_shifted.txt"))) {
     if (c == '\n') expected += '\r';
@@ -357,7 +356,7 @@ TEST_F(MifRunFixture, EveryObjectTypeComesBackWithOnlyItsCoordinatesChanged) {
                "Rectangles kept axis-aligned around their transformed corners: 2\n"
                "Ellipses, arcs and rounded rectangles with radii taken from their transformed corners: 4");
   run.english = 0;
-  RunMifFile(run, Text(in), Text(dir / "out2.mif"));
+  RunMifFile(run, in, dir / "out2.mif");
   EXPECT_EQ(kx::Cp1251ToUtf8(summary.View()).rfind("Дъги и текстове с ъгли, завъртени", 0), 0u);
 }
 
@@ -374,7 +373,7 @@ TEST_F(MifRunFixture, AnglesTurnByTheGridConvergenceAtTheObject) {
   kxtest::WriteBytes(dir / "f.mid", "\n\n\n\n");
   CPlainString summary;
   run.summary = &summary;
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 1);
   const auto objects = ReadObjects(dir / "out.mif");
   ASSERT_EQ(objects.size(), 4u);
   ASSERT_EQ(objects[0].angles.size(), 2u);
@@ -401,7 +400,7 @@ TEST_F(MifRunFixture, AnglesTurnByTheGridConvergenceAtTheObject) {
   fake.rotationDegrees = 0;
   kxtest::WriteBytes(dir / "g.mif",
                      "Version 300\nData\nText \"a\"\n  8500000 7776.99999 8500010 7776.99999\n  Angle 1\n");
-  ASSERT_EQ(RunMifFile(run, Text(dir / "g.mif"), Text(dir / "g_out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, dir / "g.mif", dir / "g_out.mif"), 1);
   EXPECT_STREQ(summary.c_str(), "Arcs and texts with angles kept as read (no grid convergence found): 1");
   EXPECT_EQ(ReadObjects(dir / "g_out.mif").at(0).angles, std::vector<double>{1});
 }
@@ -414,7 +413,7 @@ TEST_F(MifRunFixture, FailedVertexFailsItsObjectWhoseNumberIsTheRow) {
                      "Region 1\n 3\n 8500000 4500000\n 8500000 7777.5\n 8500000 7777.25\n  Brush (2,0,0)\n"
                      "Pline 2\n 8500000 4500000\n 8500001 4500001\n");
   kxtest::WriteBytes(dir / "f.mid", "\n\n\n");
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   // one block for the object, its number as the row, its clauses as the text
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.err"),
             "***----------------***\r\nError in row 2\r\n  Brush (2,0,0)\r\n----------------------\r\n");
@@ -430,7 +429,7 @@ TEST_F(MifRunFixture, PointsOnlyFileWithAnEarthTarget) {
   run.targetSystem = CS_ETRS89;
   run.targetType = CT_UTM;
   zone = 35;
-  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   std::vector<std::string> header;
   auto objects = ReadObjects(dir / "out.mif", &header);
   ASSERT_EQ(objects.size(), 5u);
@@ -448,7 +447,7 @@ TEST_F(MifRunFixture, ReadingStopsAfterTenFailures) {
   for (int i = 0; i < 14; ++i) text += "Point 8500000 7777.5\n";  // the fake fails x 7777.x
   kxtest::WriteBytes(dir / "f.mif", text);
   kxtest::WriteBytes(dir / "f.mid", std::string(15, '\n'));
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   auto objects = ReadObjects(dir / "out.mif");
   ASSERT_EQ(objects.size(), 12u);  // the good one and eleven failures
   EXPECT_EQ(objects[1].x1, -1);
@@ -459,7 +458,7 @@ TEST_F(MifRunFixture, ReadingStopsAfterTenFailures) {
   for (int i = 0; i < 12; ++i) text += "8500000 7777.5\n";
   text += "Point 8500000 4500000\n";
   kxtest::WriteBytes(dir / "f.mif", text);
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   objects = ReadObjects(dir / "out.mif");
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_EQ(objects[0].coords, std::vector<double>(24, -1));
@@ -480,7 +479,7 @@ TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZer
   std::vector<double> heights;
   run.point = Heights::Record;
   run.pointData = &heights;
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   EXPECT_EQ(heights, (std::vector<double>{0, 0, 0}));
   std::vector<std::string> header;
   ReadObjects(dir / "out.mif", &header);
@@ -492,9 +491,9 @@ TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZer
 
 TEST_F(MifRunFixture, MissingLibraryIsAMessageAndAFailedRun) {
   fs::path in = Copy("hand.mif");
-  run.libraryPath = Text(dir / "libmifextract.so");
+  run.libraryPath = dir / "libmifextract.so";
   run.english = 0;
-  EXPECT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 0);
+  EXPECT_EQ(RunMifFile(run, in, dir / "out.mif"), 0);
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], std::string(u8"Програмата не е инсталирана правилно и вие нямате функционалност за "
                                            u8"трансформиране на MIF файлове"_cp));
@@ -505,7 +504,7 @@ TEST_F(MifRunFixture, MissingLibraryIsAMessageAndAFailedRun) {
 TEST_F(MifRunFixture, MissingMidIsAMessageOnly) {
   fs::path in = Copy("ogr-geo.mif");
   run.point = [](double*, double*, double*, void*) { return 0; };
-  ASSERT_EQ(RunMifFile(run, Text(in), Text(dir / "out.mif")), 1);
+  ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "Failed copying " + (dir / "ogr-geo.mid").string());
   EXPECT_EQ(messages.captions[0], "Ploteria");
@@ -515,14 +514,14 @@ TEST_F(MifRunFixture, MissingMidIsAMessageOnly) {
 TEST_F(MifRunFixture, BodyThatCannotBeReadFailsTheRun) {
   kxtest::WriteBytes(dir / "f.mif", "Version 300\nData\nPoint 8500000 4500000\nPoint 1\n");
   kxtest::WriteBytes(dir / "f.mid", "\n\n");
-  ASSERT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   EXPECT_NE(kxtest::ReadBytes(dir / "out.err").find("Error in row 2\r\nThe MIF body cannot be read\r\n"),
             std::string::npos);
 }
 
 TEST_F(MifRunFixture, InputThatIsNotMifCreatesNothing) {
   kxtest::WriteBytes(dir / "f.mif", "not a mif file\n");
-  EXPECT_EQ(RunMifFile(run, Text(dir / "f.mif"), Text(dir / "out.mif")), 0);
+  EXPECT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
   EXPECT_FALSE(fs::exists(dir / "out.mif"));
   EXPECT_TRUE(messages.texts.empty());
 }

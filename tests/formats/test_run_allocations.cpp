@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -115,9 +116,9 @@ long long CountMifRun(const kxtest::TempDir& dir, const std::string& body) {
   kxtest::WriteBytes(dir / "in.mif",
                      "Version 300\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n" + body);
   MifLibrary mif;
-  mif.Init(CPlainString((std::string(KX_BIN_DIR) + "/" + kMifLibraryFileName).c_str()));
-  EXPECT_TRUE(mif.OpenInput(CPlainString(kx::TextFromPath(dir / "in.mif"))));
-  EXPECT_TRUE(mif.CreateOutput(CPlainString(kx::TextFromPath(dir / "out.mif"))));
+  mif.Init(std::filesystem::path(KX_BIN_DIR) / kMifLibraryFileName);
+  EXPECT_TRUE(mif.OpenInput(dir / "in.mif"));
+  EXPECT_TRUE(mif.CreateOutput(dir / "out.mif"));
   MifBounds bounds;
   const long long before = gNewCalls;
   EXPECT_EQ(TransformMifObjects(mif, Shift, nullptr, nullptr, &bounds), 1);

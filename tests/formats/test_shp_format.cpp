@@ -203,8 +203,8 @@ TEST(ShapeTransformer, HeightField) {
     }
 
     CSHPFormat reader;
-    DBFHandle in = reader.OpenDbf(Text(dir / "pointz.dbf"), "rb");
-    DBFHandle out = reader.OpenDbf(Text(dir / "out.shp"), "rb");
+    DBFHandle in = reader.OpenDbf(dir / "pointz.dbf", "rb");
+    DBFHandle out = reader.OpenDbf(dir / "out.shp", "rb");
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
     int field = -1;
@@ -241,7 +241,7 @@ TEST(ShapeTransformer, NumbersIgnoreTheLocale) {
   ShpRun run;
   ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", "H"));
   CSHPFormat reader;
-  DBFHandle out = reader.OpenDbf(Text(dir / "out.dbf"), "rb");
+  DBFHandle out = reader.OpenDbf(dir / "out.dbf", "rb");
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(RawField(out, 0, 0), "   111.500");
   EXPECT_DOUBLE_EQ(reader.ReadDoubleAttribute(out, 1, 0), 211.125);
@@ -464,7 +464,7 @@ TEST(ShapeTransformer, StatusAndTrace) {
 // The composer's table operations.
 TEST(ShapeTransformer, TableOperations) {
   CSHPFormat shp;
-  DBFHandle t = shp.OpenDbf(CPlainString(kxtest::DataPath("shp/points.shp").string()), "rb");
+  DBFHandle t = shp.OpenDbf(kxtest::DataPath("shp/points.shp"), "rb");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(shp.GetFieldCount(t), 6);
   EXPECT_EQ(shp.GetRecordCount(t), 4);

@@ -513,8 +513,8 @@ TEST(TextFileReport, LinesAppearWhenTheReportCloses) {
   const auto path = dir / "report.txt";
   const auto other = dir / "other.txt";
   WriteReportLine(t, {"ignored"});
-  ASSERT_TRUE(OpenReportFile(t, Text(path)));
-  EXPECT_FALSE(OpenReportFile(t, Text(other)));
+  ASSERT_TRUE(OpenReportFile(t, path));
+  EXPECT_FALSE(OpenReportFile(t, other));
   TokenArray columns;
   columns.Add("A1");
   columns.Add("4701000.000");
@@ -528,11 +528,11 @@ TEST(TextFileReport, LinesAppearWhenTheReportCloses) {
 
   // A report released without being closed leaves nothing.
   const auto dropped = dir / "dropped.txt";
-  ASSERT_TRUE(OpenReportFile(t, Text(dropped)));
+  ASSERT_TRUE(OpenReportFile(t, dropped));
   WriteReportLine(t, {"x"});
   TextFileTransformerFree(t);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-  EXPECT_FALSE(OpenReportFile(t, Text(dir / "no-folder" / "r.txt")));
+  EXPECT_FALSE(OpenReportFile(t, dir / "no-folder" / "r.txt"));
 }
 
 }  // namespace

@@ -484,7 +484,7 @@ TEST(FileNames, SameFileAndSameStem) {
   kxtest::TempDir dir;
   kxtest::WriteBytes(dir / "a.txt", "a");
   fs::create_symlink(dir / "a.txt", dir / "link.txt");
-  auto t = [&](const char* name) { return CPlainString(kx::TextFromPath(dir / name)); };
+  auto t = [&](const char* name) { return dir / name; };
   EXPECT_TRUE(IsSameFileName(t("a.txt"), t("A.TXT")));
   EXPECT_TRUE(IsSameFileName(t("a.txt"), t("link.txt")));
   EXPECT_TRUE(IsSameFileName(t("Ъгъл.txt"), t("ъГЪЛ.TXT")));

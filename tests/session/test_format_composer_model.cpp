@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "common/TestUtil.h"
-#include "platform/FilePath.h"
 #include "session/FormatComposerModel.h"
 
 namespace fs = std::filesystem;
@@ -32,14 +31,12 @@ std::string Cells(const kx::PreviewRow& row) {
   return s;
 }
 
-CPlainString Text(const fs::path& p) { return CPlainString(kx::TextFromPath(p)); }
-
 void StartOn(CFormatComposerModel& model, const fs::path& file, int fileKind, int coordType = 0) {
   FieldFormat format;
   FieldFormatInit(format);
   format.fileKind = fileKind;
   format.coordType = coordType;
-  model.Start(format, {Text(file)}, 0);
+  model.Start(format, {file}, 0);
   model.Load();
 }
 
@@ -201,7 +198,7 @@ TEST(FormatComposerModel, ColumnChangesAndAccept) {
   FieldFormatInit(format);
   format.fileKind = 1;
   format.firstRowNames = 1;
-  model.Start(format, {Text(dir / "pts.txt")}, 0);
+  model.Start(format, {dir / "pts.txt"}, 0);
   model.Load();
   ASSERT_EQ(Names(model.shown), "Name:2 X:2 Y:1 Field4:1 ");
   model.editMode = true;

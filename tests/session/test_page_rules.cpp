@@ -7,6 +7,7 @@
 
 #include "common/TestUtil.h"
 #include "engine/Types.h"
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "session/AppState.h"
 #include "session/FileChoosers.h"
@@ -61,9 +62,12 @@ TEST(PageRules, BuildRowOutputPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    EXPECT_EQ(S(BuildRowOutputPath(CPlainString(c.input), CPlainString(c.folder), c.mode, CPlainString("_tr"))),
-              c.output);
+    EXPECT_EQ(BuildRowOutputPath(c.input, c.folder, c.mode, CPlainString("_tr")).string(), c.output);
   }
+  // The suffix is program text; the path's own letters stay as they are.
+  const CPlainString suffix(kx::Utf8ToCp1251("_изх"));
+  EXPECT_EQ(BuildRowOutputPath("/данни/Ъгъл.txt", "/out", 1, suffix).string(), "/out/Ъгъл_изх.txt");
+  EXPECT_EQ(OutputPathOf("/данни/Ъгъл.txt", "", 0, suffix, "dxf").string(), "/данни/Ъгъл_изх.dxf");
 }
 
 TEST(PageRules, TheChoosersFiltersAndTheFilterIndexRule) {

@@ -6,6 +6,7 @@
 
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
+#include "platform/FilePath.h"
 #include "session/ShellHelpers.h"
 #include "session/SystemInfo.h"
 
@@ -32,7 +33,8 @@ TEST(PathHelpers, FolderAndFileName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(S(FolderOfPath(c.path)), c.folder);
+    // Paths come from program text, where '\' separates levels too.
+    EXPECT_EQ(FolderOfPath(kx::PathFromText(c.path)).native(), kx::PathFromText(c.folder).native());
     EXPECT_EQ(S(FileNameOfPath(c.path)), c.name);
   }
 }

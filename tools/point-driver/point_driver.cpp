@@ -291,7 +291,7 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
   if (!ParseSides(t, &from, &to)) return 2;
   TransformPointParams params = DrawingRunParams(engine, from, to, false);
   MifFileRun mif;
-  mif.libraryPath = CPlainString(kx::Utf8ToCp1251((folder / kMifLibraryFileName).string()));
+  mif.libraryPath = folder / kMifLibraryFileName;
   mif.point = TransformPointCallback;
   mif.pointData = &params;
   mif.targetSystem = to.system;
@@ -303,7 +303,7 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
     std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(text.View()).c_str());
   };
   const auto start = std::chrono::steady_clock::now();
-  const int ok = RunMifFile(mif, CPlainString(kx::Utf8ToCp1251(input)), CPlainString(kx::Utf8ToCp1251(output)));
+  const int ok = RunMifFile(mif, input, output);
   const double seconds = SecondsSince(start);
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written, or points failed\n", input, output);

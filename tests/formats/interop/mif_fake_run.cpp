@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   fake.high = 1e9;
   int zone = kx::TextToInt(argv[7]);
   MifFileRun run;
-  run.libraryPath = CPlainString(argv[1]);
+  run.libraryPath = argv[1];
   run.point = kxtest::FakePointCallback;
   run.pointData = &fake;
   run.targetSystem = kx::TextToInt(argv[4]);
@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
   run.targetZone = &zone;
   run.decimals = 6;
   run.message = [](const CPlainString& text, const CPlainString&) { std::fprintf(stderr, "%s\n", text.c_str()); };
-  return RunMifFile(run, CPlainString(argv[2]), CPlainString(argv[3])) == 1 ? 0 : 1;
+  return RunMifFile(run, argv[2], argv[3]) == 1 ? 0 : 1;
 }
