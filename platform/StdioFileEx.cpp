@@ -46,13 +46,16 @@ CStdioFileEx::TextEncoding SniffEncoding(const std::filesystem::path& path) {
 bool LooksUtf16Le(const unsigned char* head, std::size_t n) {
   const std::size_t units = n / 2;
   if (units < 2) return false;
-  std::size_t ascii = 0;
+  std::size_t ascii = 0, other = 0;
   for (std::size_t i = 0; i < units; ++i) {
     const unsigned lo = head[2 * i], hi = head[2 * i + 1];
     if (lo == 0 && hi == 0) return false;
     if (hi == 0) {
       if (lo < 0x09 || (lo > 0x0D && lo < 0x20)) return false;
       if (lo < 0x80) ++ascii;
+    }
+    if (hi != 0 || lo >= 0x80) {
+      if (2 * ++other > units) return false;  // half of the units can no longer be ASCII
     }
   }
   return ascii >= 2 && ascii * 2 >= units;

@@ -2,15 +2,17 @@
 // scaling and shifting the drawing: no crash, no hang; every input line comes
 // out as one output line, with two more for each angle group added (a binary
 // DXF is refused and writes nothing), and no line the transformer wrote holds
-// a NaN or an infinity.
+// a NaN or an infinity. Its seeds stay under 4 KiB: libFuzzer takes its
+// input length limit from the longest seed, and a run slows with the length
+// of its inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "common/FakePointCallback.h"
 #include "formats/DxfTransformer.h"
@@ -19,19 +21,24 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::filesystem::path& p) {
-  std::vector<std::string> lines;
-  CStdioFileEx f;
-  if (!f.Open(p, CStdioFileEx::modeRead)) return lines;
-  std::string line;
-  while (f.ReadString(line)) lines.push_back(line);
-  return lines;
+// The checks stream the files (no copy of a line) and leave their own loops
+// out of coverage: they ran longer than the transformer itself.
+__attribute__((no_sanitize("coverage"))) bool HasNonFinite(std::string_view line) {
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+    const char a = static_cast<char>(line[i] | 0x20), b = static_cast<char>(line[i + 1] | 0x20),
+               c = static_cast<char>(line[i + 2] | 0x20);
+    if ((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f')) return true;
+  }
+  return false;
 }
 
-bool HasNonFinite(const std::string& line) {
-  std::string lower;
-  for (char c : line) lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+std::unordered_set<std::string> AllLines(const std::filesystem::path& p) {
+  std::unordered_set<std::string> lines;
+  CStdioFileEx f;
+  std::string_view line;
+  if (f.Open(p, CStdioFileEx::modeRead))
+    while (f.ReadLine(&line)) lines.emplace(line);
+  return lines;
 }
 
 }  // namespace
@@ -56,19 +63,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.settings.logFile = log;
   const int result = t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0);
 
-  const std::vector<std::string> a = Lines(in);
-  if (!a.empty() && a[0].rfind("AutoCAD Binary DXF", 0) == 0) {
+  CStdioFileEx read;
+  std::string_view line;
+  std::size_t inputLines = 0;
+  bool binary = false;
+  if (read.Open(in, CStdioFileEx::modeRead)) {
+    while (read.ReadLine(&line)) {
+      if (inputLines++ == 0) binary = line.rfind("AutoCAD Binary DXF", 0) == 0;
+    }
+  }
+  if (binary) {
     if (result != 0 || std::filesystem::exists(out)) std::abort();
     return 0;
   }
   if (result != 1) std::abort();
-  const std::vector<std::string> b = Lines(out);
-  if (b.size() != a.size() + 2 * static_cast<std::size_t>(t.Result().anglesAdded)) std::abort();
   // Groups of a point may come out in another order (X, Y, Z): a line with
   // "nan" or "inf" must be one of the input's.
-  const std::unordered_set<std::string> read(a.begin(), a.end());
-  for (const std::string& line : b) {
-    if (HasNonFinite(line) && !read.count(line)) std::abort();
+  CStdioFileEx written;
+  if (!written.Open(out, CStdioFileEx::modeRead)) std::abort();
+  std::size_t outputLines = 0;
+  std::unordered_set<std::string> inputs;
+  bool inputsRead = false;
+  while (written.ReadLine(&line)) {
+    ++outputLines;
+    if (!HasNonFinite(line)) continue;
+    if (!inputsRead) {
+      inputs = AllLines(in);
+      inputsRead = true;
+    }
+    if (!inputs.count(std::string(line))) std::abort();
   }
+  if (outputLines != inputLines + 2 * static_cast<std::size_t>(t.Result().anglesAdded)) std::abort();
   return 0;
 }
