@@ -182,7 +182,7 @@ void COrbiqView::OnTransformCommand() {
     if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewChooseFiles, english), T(kx::TextId::ViewImportant, english));
     return;
   }
-  if (choice.count == 1 && choice.explicitOutputName.IsEmpty()) {
+  if (choice.count == 1 && choice.explicitOutputName.empty()) {
     const std::filesystem::path output = BuildOutputPath(core_, core_.Rows()[0].InputPath);
     std::error_code ec;
     if (!output.empty() && std::filesystem::exists(output, ec)) {

@@ -28,7 +28,7 @@ void Message(COrbiqViewCore& view, kx::TextId id, int english) {
 std::filesystem::path BuildOutputPath(const COrbiqViewCore& view, const std::filesystem::path& input) {
   const InputChoice& choice = view.Choice();
   const bool single = choice.count == 1;
-  if (single && !choice.explicitOutputName.IsEmpty()) return kx::PathFromText(choice.explicitOutputName.View());
+  if (single && !choice.explicitOutputName.empty()) return choice.explicitOutputName;
   const int mode = single ? 0 : view.NameOptions().folderMode;
   const std::filesystem::path& folder = view.Folders().chosen;
   // Without a chosen folder there is no place for the output.

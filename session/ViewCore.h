@@ -23,10 +23,10 @@
 
 // What the last choice of inputs set for the batch command.
 struct InputChoice {
-  int inputFormat = -1;             // FileFormatCode of the chosen inputs; -1 none
-  int outputFormat = 0;             // FileFormatCode of the outputs
-  int count = 0;                    // inputs of the choice
-  CPlainString explicitOutputName;  // output file name for a single input
+  int inputFormat = -1;                      // FileFormatCode of the chosen inputs; -1 none
+  int outputFormat = 0;                      // FileFormatCode of the outputs
+  int count = 0;                             // inputs of the choice
+  std::filesystem::path explicitOutputName;  // output file of a single input
 };
 
 // The program log as the view keeps it: the engine's logging flag and its

@@ -527,7 +527,7 @@ TEST_F(BatchFixture, OutputPathsByFolderMode) {
   Change([](InputChoice& c) { c.explicitOutputName = "/x/named.txt"; });
   EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), "/x/named.txt");
   Change([](InputChoice& c) {
-    c.explicitOutputName = "";
+    c.explicitOutputName.clear();
     c.outputFormat = FF_DXF;
   });
   EXPECT_EQ(BuildOutputPath(*view, view->Rows()[0].InputPath).string(), d + "/a_tr.dxf");
@@ -577,7 +577,7 @@ TEST_F(BatchFixture, NeverWritesIntoItsInputsOrAtTheRoot) {
   // An explicit output equal to the single input is refused the same way.
   prompts.messages.clear();
   Choose({a});
-  Change([&](InputChoice& c) { c.explicitOutputName = CPlainString(kx::TextFromPath(a)); });
+  Change([&](InputChoice& c) { c.explicitOutputName = a; });
   EXPECT_EQ(TransformChosenFiles(*view, &failed), 0);
   EXPECT_EQ(kxtest::ReadBytes(a), before);
   EXPECT_EQ(prompts.messages.size(), 1u);
