@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include "controls/CellDialogs.h"
 #include "controls/WinDefs.h"
 #include "platform/PlainString.h"
 #include "session/DialogService.h"
@@ -33,7 +34,7 @@ struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
 
-class CAppDialogs : public DialogService {
+class CAppDialogs : public DialogService, public CellDialogs {
  public:
   // Message boxes go to `owner`, or to the open modal dialog without one.
   explicit CAppDialogs(QWidget* owner = nullptr) : owner_(owner) {}
@@ -67,9 +68,9 @@ class CAppDialogs : public DialogService {
   // The geoid file of the options: empty when cancelled.
   virtual QString ChooseGeoidFile(QWidget* owner, const QString& current, int english);
   // The grids' folder cells: the chosen folder, or `start` when cancelled.
-  virtual CPlainString ChooseFolder(QWidget* owner, const CPlainString& start, int language);
+  CPlainString ChooseFolder(QWidget* owner, const CPlainString& start, int language) override;
   // The grids' colour cells: true on OK with the chosen colour.
-  virtual bool ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen);
+  bool ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen) override;
   // The Yes/No question of the attention box; true for Yes.
   virtual bool AskAttention(QWidget* owner, const CPlainString& question, int english);
   // The field-format composer on a copy of the defined format with one

@@ -24,7 +24,6 @@
 #include "app/DesktopOpen.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
-#include "controls/ColorListCtrl.h"
 #include "controls/QtText.h"
 #include "engine/Egm96.h"
 #include "engine/HeightGrid.h"
@@ -59,7 +58,6 @@ COrbiqApp::COrbiqApp(kx::Platform& platform) : platform_(platform) { theApp = th
 
 COrbiqApp::~COrbiqApp() {
   mainFrame_.reset();
-  if (gridHooksWired_) GetColorListHooks() = gridHooks_;
   if (theApp == this) theApp = nullptr;
 }
 
@@ -108,15 +106,6 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   // "Previous transformation" starts unchecked at every start.
   Previous_trans = 0;
   InitAngleFormatNames();
-  // The grids' colour and folder cells choose through the service.
-  if (!gridHooksWired_) gridHooks_ = GetColorListHooks();
-  gridHooksWired_ = true;
-  GetColorListHooks().chooseColor = [this](QWidget* owner, COLORREF initial, COLORREF* chosen) {
-    return dialogs_->ChooseColor(owner, initial, chosen);
-  };
-  GetColorListHooks().browseForFolder = [this](QWidget* owner, const CPlainString& start) {
-    return dialogs_->ChooseFolder(owner, start, engbul);
-  };
 
   if (!ProcessCommandLine(arguments)) return false;
   CreateMainWindow();
@@ -165,8 +154,6 @@ int COrbiqApp::ExitInstance() {
   WriteProgramLogLine(kx::TextId::ProgramExitLine);
   Engine.reset();
   DestroyMenus();
-  if (gridHooksWired_) GetColorListHooks() = gridHooks_;
-  gridHooksWired_ = false;
   if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
   qtTranslatorInstalled_ = false;
   return 0;

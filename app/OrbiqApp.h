@@ -16,7 +16,6 @@
 #include <QTranslator>
 
 #include "app/AppDialogs.h"
-#include "controls/ColorListCtrl.h"
 #include "platform/Texts.h"
 #include "session/AppState.h"
 
@@ -124,9 +123,6 @@ class COrbiqApp : public COrbiqAppState {
   kx::Platform& platform_;
   CAppDialogs realDialogs_;
   CAppDialogs* dialogs_ = &realDialogs_;
-  // The grids' cell dialogs before start-up wired them to the service.
-  ColorListHooks gridHooks_;
-  bool gridHooksWired_ = false;
   std::unique_ptr<CMainFrame> mainFrame_;
   CPlainString helpFilePath_;
   QPointer<QMenuBar> menuBar_;

@@ -41,6 +41,7 @@ int COrbiqView::English() const { return app_ ? app_->engbul : 1; }
 void COrbiqView::SetDialogs(CAppDialogs* dialogs) {
   dialogs_ = dialogs;
   core_.SetDialogs(dialogs);
+  if (page_) page_->WireGridDialogs();
 }
 
 void COrbiqView::OnInitialUpdate() {

@@ -274,8 +274,14 @@ void CTransformationPage::OnInitDialog() {
   InitSinglePoint();
 }
 
+void CTransformationPage::WireGridDialogs() {
+  for (CExtendedColorListCtrl* grid : {settingsGrid_, fileGrid_})
+    if (grid) grid->GetList()->SetDialogs(Dialogs(), English());
+}
+
 void CTransformationPage::RefreshTexts() {
   const int e = English();
+  WireGridDialogs();
   auto t = [e](kx::TextId id) { return kx::QStringFromCp1251(kx::Text(id, e)); };
   if (settingsGrid_) {
     settingsGrid_->SetColumnText(0, kx::Text(kx::TextId::PageParameterColumn, e));

@@ -85,6 +85,9 @@ class CTransformationPage : public QWidget {
 
   // Language refreshes (the view calls them).
   void RefreshTexts();
+  // The grids' colour and folder cells choose through the view's dialog
+  // service, in the view's language.
+  void WireGridDialogs();
   void RefreshFileGridTitles();
   // The summary of the chosen settings and the names of the point fields
   // (only while settings are chosen).

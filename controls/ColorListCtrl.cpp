@@ -591,6 +591,11 @@ void CColorListCtrl::SetCellCallback(ColorListCellCallback callback, std::int64_
   cellCallbackUser_ = user;
 }
 
+void CColorListCtrl::SetDialogs(CellDialogs* dialogs, int language) {
+  dialogs_ = dialogs;
+  dialogLanguage_ = language;
+}
+
 void CColorListCtrl::RefreshCell(int row, int column) { model_->CellChanged(row, column); }
 
 void CColorListCtrl::ClearAllMarks() {

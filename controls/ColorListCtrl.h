@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QTableView>
 
+#include "controls/CellDialogs.h"
 #include "controls/WinDefs.h"
 #include "platform/PlainString.h"
 
@@ -153,16 +154,6 @@ int CompareCellTexts(const char* a, const char* b, int type, int direction);
 // Kind-8 callback: row, column, the user value and the row record.
 using ColorListCellCallback = std::function<void(int row, int column, std::int64_t user, CColorListCtrlRowInfo* info)>;
 
-// The dialogs cells open: the colour dialog (true on OK with the chosen
-// colour) and the folder chooser (the chosen folder, or the start folder when
-// cancelled). A thin hook, as the controls cannot see the application: the
-// application wires both to its dialog service, the controls' tests replace them.
-struct ColorListHooks {
-  std::function<bool(QWidget* owner, COLORREF initial, COLORREF* chosen)> chooseColor;
-  std::function<CPlainString(QWidget* owner, const CPlainString& start)> browseForFolder;
-};
-ColorListHooks& GetColorListHooks();
-
 class CColorListCtrl : public QTableView {
   Q_OBJECT
 
@@ -224,6 +215,9 @@ class CColorListCtrl : public QTableView {
   void SetRowChoices(int row, int column, const CColorListChoiceList& choices);
   const CColorListChoiceList* FindChoices(int row, int column) const;
   void SetCellCallback(ColorListCellCallback callback, std::int64_t user);
+  // The dialogs of colour and folder cells, and the language of the folder
+  // chooser (1 English); none by default, and such cells then open nothing.
+  void SetDialogs(CellDialogs* dialogs, int language);
 
   // Settings.
   void EnableEditing(int enable);
@@ -347,6 +341,8 @@ class CColorListCtrl : public QTableView {
   COLORREF selectionFill_ = 255;
   ColorListCellCallback cellCallback_;
   std::int64_t cellCallbackUser_ = 0;
+  CellDialogs* dialogs_ = nullptr;
+  int dialogLanguage_ = 1;
   int editingEnabled_ = 1;
   int frozenColumns_ = 0;
   int firstScrollColumn_ = 0;

@@ -2,8 +2,6 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -11,21 +9,6 @@
 #include "controls/InPlaceEditors.h"
 #include "controls/QtText.h"
 #include "platform/NumberText.h"
-
-ColorListHooks& GetColorListHooks() {
-  static ColorListHooks hooks{[](QWidget* owner, COLORREF initial, COLORREF* chosen) {
-                                const QColor c = QColorDialog::getColor(QColorFromColorRef(initial), owner);
-                                if (!c.isValid()) return false;
-                                *chosen = ColorRefFromQColor(c);
-                                return true;
-                              },
-                              [](QWidget* owner, const CPlainString& start) {
-                                const QString folder =
-                                    QFileDialog::getExistingDirectory(owner, QString(), kx::QStringFromCp1251(start));
-                                return folder.isEmpty() ? start : kx::Cp1251FromQString(folder);
-                              }};
-  return hooks;
-}
 
 namespace {
 
@@ -248,7 +231,7 @@ void CColorListCtrl::OpenEditor(int row, int column, int x1, int x2) {
       COLORREF old = 0xFFFFFF;
       const bool had = info->GetColumnColor(column, &old);
       COLORREF chosen = old;
-      if (GetColorListHooks().chooseColor && GetColorListHooks().chooseColor(this, old, &chosen)) {
+      if (dialogs_ && dialogs_->ChooseColor(this, old, &chosen)) {
         if (GetRowInfo(row) != info) break;
         info->SetColumnColor(column, chosen);
         viewport()->repaint();
@@ -320,8 +303,7 @@ void CColorListCtrl::OpenEditor(int row, int column, int x1, int x2) {
     }
     case CLK_FOLDER: {
       editOldText_ = text;
-      const CPlainString folder =
-          GetColorListHooks().browseForFolder ? GetColorListHooks().browseForFolder(this, text) : text;
+      const CPlainString folder = dialogs_ ? dialogs_->ChooseFolder(this, text, dialogLanguage_) : text;
       if (!folder.IsEmpty() && GetRowInfo(row) == info) {
         editNewText_ = folder;
         SetItemText(row, column, folder.c_str());

@@ -4,10 +4,9 @@
 // The layers split it: this part holds what the session itself asks (a
 // question, a message) in plain types; the application's CAppDialogs
 // (app/AppDialogs.h) extends it with the choosers, the program's dialogs and
-// the desktop opener, which need Qt. The grid controls below the application
-// reach their two cell dialogs through ColorListHooks, which the application
-// wires to the same service. Without a service every question is answered No
-// and messages are dropped.
+// the desktop opener, which need Qt, and with the grids' two cell dialogs
+// (controls/CellDialogs.h), which the page hands its grids. Without a service
+// every question is answered No and messages are dropped.
 #pragma once
 
 #include "platform/PlainString.h"

@@ -278,6 +278,39 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
 // ---- output names and removal ----
 
 // Output file accepted a row's input as its output.
+// The grids' colour and folder cells choose through the view's dialog
+// service, in the view's language, also after either changed.
+TEST_F(PageTest, GridCellsChooseThroughTheViewsDialogsInItsLanguage) {
+  Open();
+  Browse({Fixture("a.txt", "P1 42 24 0\r\n")}, 1);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  std::vector<int> languages;
+  prompts.browseForFolder = [&](CGetFolderDlg& dlg, CPlainString&, QWidget*) {
+    languages.push_back(dlg.m_language);
+    return false;  // cancelled
+  };
+  auto openFolderCell = [&] {
+    Grid()->SetCellKind(0, 1, CLK_FOLDER);
+    OpenOutputEditor();
+  };
+  openFolderCell();
+  app.engbul = 0;
+  view->RefreshLanguage();
+  openFolderCell();
+  app.engbul = 1;
+  view->RefreshLanguage();
+  EXPECT_EQ(languages, (std::vector<int>{1, 0}));
+
+  kxtest::ScriptedDialogs other;
+  int otherCalls = 0;
+  other.browseForFolder = [&](CGetFolderDlg&, CPlainString&, QWidget*) { return ++otherCalls, false; };
+  view->SetDialogs(&other);
+  openFolderCell();
+  view->SetDialogs(&prompts);
+  EXPECT_EQ(otherCalls, 1);
+  EXPECT_EQ(languages.size(), 2u);
+}
+
 TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   Open();
   Page()->OnOutputFile();

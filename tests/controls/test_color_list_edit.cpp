@@ -2,6 +2,7 @@
 // the container's owner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,25 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "controls/CellDialogs.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/InPlaceEditors.h"
 
 namespace {
 
-// Replaces the grid's dialogs for one test.
-class HookScope {
- public:
-  HookScope() : saved_(GetColorListHooks()) {}
-  ~HookScope() { GetColorListHooks() = saved_; }
+// The grid's cell dialogs, answered by the test.
+struct FakeCellDialogs : CellDialogs {
+  std::function<bool(QWidget*, COLORREF, COLORREF*)> chooseColor;
+  std::function<CPlainString(QWidget*, const CPlainString&)> browseForFolder;
+  int language = -1;
 
- private:
-  ColorListHooks saved_;
+  bool ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen) override {
+    return chooseColor && chooseColor(owner, initial, chosen);
+  }
+  CPlainString ChooseFolder(QWidget* owner, const CPlainString& start, int lang) override {
+    language = lang;
+    return browseForFolder ? browseForFolder(owner, start) : start;
+  }
 };
 
 struct EditGrid {
@@ -385,13 +392,14 @@ TEST(ColorListEdit, ListPickerReportsEveryPick) {
 
 // The colour dialog did not start from the shown colour, and stored changes went unnotified.
 TEST(ColorListEdit, ColourCellsThroughTheColourDialog) {
-  HookScope scope;
+  FakeCellDialogs dialogs;
   EditGrid g;
+  g.list()->SetDialogs(&dialogs, 1);
   g.grid.SetCellKind(0, 1, CLK_COLOR);
   COLORREF offered = 1;
   COLORREF answer = RGB(1, 2, 3);
   bool ok = true;
-  GetColorListHooks().chooseColor = [&](QWidget*, COLORREF initial, COLORREF* chosen) {
+  dialogs.chooseColor = [&](QWidget*, COLORREF initial, COLORREF* chosen) {
     offered = initial;
     *chosen = answer;
     return ok;
@@ -420,13 +428,14 @@ TEST(ColorListEdit, ColourCellsThroughTheColourDialog) {
 }
 
 TEST(ColorListEdit, FolderCellsThroughTheFolderChooser) {
-  HookScope scope;
+  FakeCellDialogs dialogs;
   EditGrid g;
+  g.list()->SetDialogs(&dialogs, 0);
   g.grid.SetCellKind(0, 1, CLK_FOLDER);
   g.grid.SetCellKind(1, 1, CLK_FOLDER);
   g.grid.SetItemText(1, 1, "");
   std::string start;
-  GetColorListHooks().browseForFolder = [&](QWidget*, const CPlainString& from) {
+  dialogs.browseForFolder = [&](QWidget*, const CPlainString& from) {
     start = from.c_str();
     return from;  // cancelled
   };
@@ -437,10 +446,11 @@ TEST(ColorListEdit, FolderCellsThroughTheFolderChooser) {
   ASSERT_EQ(g.changes.size(), 1u);
   EXPECT_STREQ(g.changes[0].oldText.c_str(), "c01");
   EXPECT_STREQ(g.changes[0].newText.c_str(), "c01");
-  GetColorListHooks().browseForFolder = [](QWidget*, const CPlainString&) { return CPlainString("/data/out"); };
+  dialogs.browseForFolder = [](QWidget*, const CPlainString&) { return CPlainString("/data/out"); };
   g.DoubleClick(1, 1);
   EXPECT_EQ(g.Text(1, 1), "/data/out");
   ASSERT_EQ(g.changes.size(), 2u);
+  EXPECT_EQ(dialogs.language, 0);  // the chooser speaks the grid's language
 }
 
 // --- single clicks ---------------------------------------------------------------
