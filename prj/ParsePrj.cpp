@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FilePath.h"
 #include "platform/StdioFileEx.h"
 #include "platform/TextWriter.h"
 
@@ -145,10 +144,10 @@ void CParsePrj::CloseNode() {
   }
 }
 
-int CParsePrj::ParseFile(const CPlainString& fileName) {
+int CParsePrj::ParseFile(const std::filesystem::path& fileName) {
   fileName_ = fileName;
   CStdioFileEx file;
-  if (!file.Open(kx::PathFromText(fileName.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText)) return 0;
+  if (!file.Open(fileName, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return 0;
   const long long size = file.Seek(0, SEEK_END);
   if (size < 0 || static_cast<unsigned long long>(size) > kMaxTextBytes || file.Seek(0, SEEK_SET) != 0) return 0;
   std::string text;
@@ -302,8 +301,7 @@ CPlainString CParsePrj::DumpText() const {
   return CPlainString(std::string_view(out));
 }
 
-int CParsePrj::DumpTree(const CPlainString& fileName) const {
-  const std::filesystem::path path = kx::PathFromText(fileName.View());
+int CParsePrj::DumpTree(const std::filesystem::path& path) const {
   kx::TextModeWriter writer;
   if (!writer.Open(path, false)) return 0;
   const CPlainString text = DumpText();

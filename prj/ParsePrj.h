@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ class CParsePrj {
   // Reads the file (any encoding the text files know) and adds its elements
   // to the tree. 1 when it was read; 0 when it cannot be opened or is larger
   // than kMaxTextBytes, and then only the stored file name changes.
-  int ParseFile(const CPlainString& fileName);
+  int ParseFile(const std::filesystem::path& fileName);
   // The same for a text (lines separated by LF or CR LF): 0 (nothing read)
   // when it is larger than kMaxTextBytes, else 1.
   int ParseText(std::string_view text);
@@ -49,7 +50,7 @@ class CParsePrj {
   // the attributes and the children, each after a comma, then ']'.
   CPlainString DumpText() const;
   // Writes DumpText() to the file; 1 when written, 0 when it cannot be.
-  int DumpTree(const CPlainString& fileName) const;
+  int DumpTree(const std::filesystem::path& fileName) const;
 
   // Builds the description from the first root; returns 0.
   int BuildDescription();
@@ -83,7 +84,7 @@ class CParsePrj {
   CNodeElementPrj* GetFirstRoot() const { return firstRoot_; }
   CNodeElementPrj* GetCurrentNode() const { return currentNode_; }
   bool IsParsed() const { return parsed_ != 0; }
-  const CPlainString& GetFileName() const { return fileName_; }
+  const std::filesystem::path& GetFileName() const { return fileName_; }
   const CrsDescription& GetDescription() const { return description_; }
   CrsDescription& Description() { return description_; }
   int GetDescriptionKind() const { return descriptionKind_; }
@@ -93,7 +94,7 @@ class CParsePrj {
   void ParseSegment(std::string_view segment);
 
   CNodeElementPrj* firstRoot_ = nullptr;
-  CPlainString fileName_;
+  std::filesystem::path fileName_;
   CNodeElementPrj* currentNode_ = nullptr;
   int parsed_ = 0;
   CrsDescription description_;

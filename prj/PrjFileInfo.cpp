@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Vocabulary.h"
 #include "platform/FileOps.h"
-#include "platform/FilePath.h"
 #include "platform/TextWriter.h"
 #include "prj/WktNames.h"
 #include "prj/WktWriter.h"
@@ -81,7 +79,7 @@ void PrjFileInfoInit(PrjFileInfo* info) {
   info->found = false;
   info->read = false;
   info->recognised = false;
-  info->projectionPath = "";
+  info->projectionPath.clear();
   info->parser.Clear();
   info->parser.Description().Clear();
   info->parser.SetDescriptionKind(WKT_CS_NONE);
@@ -101,31 +99,33 @@ void PrjFileInfoReset(PrjFileInfo* info) {
   info->found = false;
   info->read = false;
   info->recognised = false;
-  info->projectionPath = "";
+  info->projectionPath.clear();
 }
 
-bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree, const CPlainString& workFolder) {
+fs::path CompanionPrjPath(const fs::path& dataFile) {
+  fs::path prj = dataFile;
+  return prj.replace_extension("prj");
+}
+
+bool LoadCompanionPrj(PrjFileInfo* info, const fs::path& dataPath, bool dumpTree, const fs::path& workFolder) {
   if (!info) return false;
-  // The stem is cut at the last '.' of the file name only, never of a folder.
-  info->projectionPath = ExtractPathPart(dataPath, PP_PATH_WITHOUT_EXTENSION) + ".prj";
-  const fs::path companion =
-      dataPath.IsEmpty() ? fs::path() : kx::FindCompanion(kx::PathFromText(dataPath.View()), "prj");
+  info->projectionPath = CompanionPrjPath(dataPath);
+  const fs::path companion = dataPath.empty() ? fs::path() : kx::FindCompanion(dataPath, "prj");
   if (companion.empty()) {
     info->found = false;
     info->read = false;
     info->recognised = false;
     return false;
   }
-  info->projectionPath = CPlainString(std::string_view(kx::TextFromPath(companion)));
+  info->projectionPath = companion;
 
   CParsePrj& parser = info->parser;
   parser.Clear();
   const bool parsed = parser.ParseFile(info->projectionPath) == 1;
-  if (dumpTree && !workFolder.IsEmpty()) {
+  if (dumpTree && !workFolder.empty()) {
     // Only into the work folder, never beside the user's data.
-    const CPlainString name = ExtractPathPart(info->projectionPath, PP_NAME_WITHOUT_EXTENSION);
-    const fs::path dump = kx::PathFromText(workFolder.View()) / kx::PathFromText((name + ".ttt").View());
-    parser.DumpTree(CPlainString(std::string_view(kx::TextFromPath(dump))));
+    fs::path name = info->projectionPath.filename();
+    parser.DumpTree(workFolder / name.replace_extension("ttt"));
   }
   parser.BuildDescription();
   MapPrjToSystem(info);
@@ -149,19 +149,20 @@ int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneW
   return 0;
 }
 
-bool RemoveCompanionPrj(const CPlainString& fileName) {
-  if (fileName.IsEmpty()) return true;
+bool RemoveCompanionPrj(const fs::path& fileName) {
+  if (fileName.empty()) return true;
   // Only the file this program writes for the data file: a projection file
   // whose name differs, if only in letter case, belongs to other data.
+  const fs::path prj = CompanionPrjPath(fileName);
   std::error_code ec;
-  kx::RemoveFile(kx::PathFromText(ChangeFileExtension(fileName, "prj").View()), &ec);
-  return !fs::exists(kx::PathFromText(ChangeFileExtension(fileName, "prj").View()), ec);
+  kx::RemoveFile(prj, &ec);
+  return !fs::exists(prj, ec);
 }
 
-int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName) {
-  if (!info || fileName.IsEmpty()) return PRJ_CANNOT_CREATE;
+int WriteCompanionPrj(PrjFileInfo* info, const fs::path& fileName) {
+  if (!info || fileName.empty()) return PRJ_CANNOT_CREATE;
   const CPlainString text = WriteWkt(info->parser.GetDescription());
-  info->projectionPath = ChangeFileExtension(fileName, "prj");
+  info->projectionPath = CompanionPrjPath(fileName);
 
   // No flavour chosen: no projection files at all, and none is touched.
   if (info->wktFlavour < 0 || info->wktFlavour > 3) return PRJ_EMPTY;
@@ -177,7 +178,7 @@ int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName) {
   // One line without a line end; an existing file is replaced only by a
   // complete new one.
   kx::AtomicFileWriter out;
-  if (!out.Open(kx::PathFromText(info->projectionPath.View())) || !out.WriteRaw(text.View()) || !out.Commit()) {
+  if (!out.Open(info->projectionPath) || !out.WriteRaw(text.View()) || !out.Commit()) {
     out.Discard();
     RemoveCompanionPrj(fileName);
     return PRJ_CANNOT_CREATE;

@@ -11,6 +11,8 @@
 //     int written = WriteCompanionPrj(&info, outputPath);  // "<output stem>.prj"
 #pragma once
 
+#include <filesystem>
+
 #include "engine/Types.h"
 #include "platform/PlainString.h"
 #include "prj/ParsePrj.h"
@@ -28,9 +30,9 @@ struct PrjFileInfo {
   // The file was read and names a system and coordinate type the program
   // can take as its source; only then may its ids be offered.
   bool recognised = false;
-  CPlainString projectionPath;  // the ".prj" last looked for or written
-  CParsePrj parser;             // tree of the last file read, and the description
-  int wktFlavour = -1;          // flavour of descriptions built from ids; -1 none
+  std::filesystem::path projectionPath;  // the ".prj" last looked for or written
+  CParsePrj parser;                      // tree of the last file read, and the description
+  int wktFlavour = -1;                   // flavour of descriptions built from ids; -1 none
 };
 
 // Results of WriteCompanionPrj.
@@ -56,8 +58,12 @@ void PrjFileInfoReset(PrjFileInfo* info);
 // ids can be used. With `dumpTree` the parsed tree is written to
 // "<name>.ttt" in `workFolder`. False when there is none: found, read and
 // recognised off, the ids unchanged.
-bool LoadCompanionPrj(PrjFileInfo* info, const CPlainString& dataPath, bool dumpTree = false,
-                      const CPlainString& workFolder = CPlainString(""));
+// "<stem>.prj" beside a data file, the stem cut at the last '.' of the file
+// name, never of a folder.
+std::filesystem::path CompanionPrjPath(const std::filesystem::path& dataFile);
+
+bool LoadCompanionPrj(PrjFileInfo* info, const std::filesystem::path& dataPath, bool dumpTree = false,
+                      const std::filesystem::path& workFolder = {});
 
 // Name of the description's top record ("" when there is none).
 CPlainString GetPrjCsName(const PrjFileInfo* info);
@@ -73,12 +79,12 @@ int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneW
 // "<stem>.prj" of exactly that name is removed, so no description of other
 // data stays beside the file; without a flavour nothing is touched. Returns
 // a CompanionPrjResult.
-int WriteCompanionPrj(PrjFileInfo* info, const CPlainString& fileName);
+int WriteCompanionPrj(PrjFileInfo* info, const std::filesystem::path& fileName);
 
 // Removes "<stem>.prj" of a file, of exactly that name: a projection file
 // whose name differs in letter case belongs to other data and stays. True
 // when none remains.
-bool RemoveCompanionPrj(const CPlainString& fileName);
+bool RemoveCompanionPrj(const std::filesystem::path& fileName);
 
 // Fills the record's ids from its description: the names of the horizontal
 // and the vertical system through LookupCsName and LookupHeightName, the

@@ -6,6 +6,7 @@
 
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
+#include "prj/PrjFileInfo.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
@@ -50,11 +51,7 @@ RowFiles FilesOf(const COrbiqViewCore& view, const FileRowRecord& row, bool runs
   if (!runs) return files;
   files.writes.push_back({row.OutputPath, set});
   files.writes.push_back({RunLogPath(row.InputPath, row.OutputPath), nullptr});
-  if (driver && driver->WritesPrj()) {
-    fs::path prj = row.OutputPath;
-    prj.replace_extension("prj");
-    files.writes.push_back({prj, nullptr});
-  }
+  if (driver && driver->WritesPrj()) files.writes.push_back({CompanionPrjPath(row.OutputPath), nullptr});
   return files;
 }
 

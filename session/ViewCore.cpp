@@ -19,6 +19,7 @@
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
 #include "platform/Texts.h"
+#include "prj/PrjFileInfo.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
 #include "session/StatusDisplay.h"
@@ -192,8 +193,7 @@ void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const
   // the output has the input's stem (the file is the input's).
   const int flavour = view.App() ? view.App()->WKTFormat : 1;
   if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(run.output, run.input)) {
-    std::filesystem::path prj = run.output;
-    prj.replace_extension("prj");
+    const std::filesystem::path prj = CompanionPrjPath(run.output);
     if (!IsSameFileName(prj, run.logs.row)) RemoveReported(view, prj);
   }
 }
@@ -483,8 +483,8 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 bool UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
   const bool logging = run.logs.programOn && !run.logs.program.empty();
-  if (!LoadCompanionPrj(&prj, CPlainString(kx::TextFromPath(run.input)), logging,
-                        run.app ? run.app->TempDir : CPlainString("")))
+  if (!LoadCompanionPrj(&prj, run.input, logging,
+                        run.app ? kx::PathFromText(run.app->TempDir.View()) : std::filesystem::path()))
     return false;
   // A file that names nothing the program can take is never offered.
   if (!prj.recognised) return false;
@@ -520,8 +520,8 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   const int engbul = run.english;
   const std::filesystem::path& logPath = run.logs.row;
   // The output's and its projection file's names as the log shows them.
-  const CPlainString output(kx::TextFromPath(run.output));
-  const CPlainString prjPath = ChangeFileExtension(output, CPlainString("prj"));
+  const std::string output = kx::TextFromPath(run.output);
+  const std::string prjPath = kx::TextFromPath(CompanionPrjPath(run.output));
   // Why no projection file stands beside the output goes to the run's log.
   auto note = [&](kx::TextId id) {
     CPlainString line;
@@ -540,7 +540,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   int zone = params.foundZone;
   if (run.target.type == CT_XY || run.target.type == CT_UTM) {
     if (params.zonesUsed.Several()) {
-      RemoveCompanionPrj(output);
+      RemoveCompanionPrj(run.output);
       note(kx::TextId::PrjSeveralZones);
       return;
     }
@@ -549,7 +549,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   prj.wktFlavour = flavour;
   PrjFileInfoSetSystem(&prj, run.target.system, run.target.type, run.target.zoneWidth, run.target.heightSystem, zone,
                        params.outputAngleFormat);
-  const int written = WriteCompanionPrj(&prj, output);
+  const int written = WriteCompanionPrj(&prj, run.output);
   if (written == PRJ_WRITTEN) return;
   note(written == PRJ_CANNOT_CREATE    ? kx::TextId::PrjCannotWrite
        : written == PRJ_WOULD_MISPLACE ? kx::TextId::PrjWouldMisplace

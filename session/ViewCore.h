@@ -211,7 +211,7 @@ class COrbiqViewCore {
   // `folder`, named by its system, and reads it back into the projection
   // record: the developer's check of both directions. Nothing without a
   // folder or a name.
-  void WriteTargetProjection(const CPlainString& folder);
+  void WriteTargetProjection(const std::filesystem::path& folder);
 
  private:
   // What a run's context refers to: its sides, its summary and the zone its

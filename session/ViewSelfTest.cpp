@@ -2,6 +2,7 @@
 // run through the program's point callback.
 #include "engine/Transform.h"
 #include "engine/Types.h"
+#include "platform/FilePath.h"
 #include "prj/PrjFileInfo.h"
 #include "session/SelfTest.h"
 #include "session/ViewCore.h"
@@ -56,7 +57,7 @@ bool COrbiqViewCore::RunSelfTest() {
   return done;
 }
 
-void COrbiqViewCore::WriteTargetProjection(const CPlainString& folder) {
+void COrbiqViewCore::WriteTargetProjection(const std::filesystem::path& folder) {
   PrjFileInfoReset(&prj_);
   prj_.wktFlavour = 1;
   const WorkingSide& target = settings_.target;
@@ -64,13 +65,11 @@ void COrbiqViewCore::WriteTargetProjection(const CPlainString& folder) {
                        settings_.source.angleFormat);
   // The system's name is the file's name.
   CPlainString name = GetPrjCsName(&prj_);
-  if (name.IsEmpty() || folder.IsEmpty()) return;
+  if (name.IsEmpty() || folder.empty()) return;
   name.Replace("/", "_");
   name.Replace("\\", "_");
-  CPlainString path = folder;
-  if (path.View().back() != '/') path.AppendChar('/');
-  path.Append(name);
-  path.Append(".prj");
+  name.Append(".prj");
+  const std::filesystem::path path = folder / kx::PathFromText(name.View());
   WriteCompanionPrj(&prj_, path);
   LoadCompanionPrj(&prj_, path, true, folder);
 }

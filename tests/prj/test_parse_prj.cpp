@@ -277,7 +277,7 @@ TEST(ParsePrj, ParseFileReadsEveryEncoding) {
     CParsePrj parser;
     ASSERT_EQ(parser.ParseFile(path.c_str()), 1);
     EXPECT_TRUE(parser.IsParsed());
-    EXPECT_EQ(std::string(parser.GetFileName().View()), path);
+    EXPECT_EQ(parser.GetFileName().string(), path);
     EXPECT_EQ(Dump(parser), expected);
   }
 }
@@ -297,7 +297,7 @@ TEST(ParsePrj, UnreadableFilesChangeNothingButTheName) {
     EXPECT_EQ(fresh.ParseFile(path.c_str()), 0);
     EXPECT_FALSE(fresh.IsParsed());
     EXPECT_EQ(parser.ParseFile(path.c_str()), 0);
-    EXPECT_EQ(std::string(parser.GetFileName().View()), path);
+    EXPECT_EQ(parser.GetFileName().string(), path);
     EXPECT_EQ(Dump(parser), "GEOGCS[Kept]");
     EXPECT_EQ(std::string(parser.GetCsName().View()), "Kept");
   }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string S(const CPlainString& s) { return std::string(s.View()); }
-CPlainString T(const fs::path& p) { return CPlainString(std::string_view(p.string())); }
+std::string S(const fs::path& p) { return p.string(); }
 
 const char kUtm35Esri[] =
     "PROJCS[\"BGS2005_UTM_35\",GEOGCS[\"GCS_BGS2005\",DATUM[\"Bulgaria_Geodetic_System_2005\",SPHEROID[\"GRS_1980\","
@@ -74,7 +74,7 @@ TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
     fs::create_directories((here / c.prj).parent_path());
     kxtest::WriteBytes(here / c.prj, kUtm35Esri);
     PrjFileInfoReset(&info);
-    EXPECT_TRUE(LoadCompanionPrj(&info, T(here / c.data)));
+    EXPECT_TRUE(LoadCompanionPrj(&info, here / c.data));
     EXPECT_TRUE(info.found);
     EXPECT_TRUE(info.read);
     EXPECT_TRUE(info.recognised);
@@ -87,12 +87,12 @@ TEST_F(CompanionPrj, FoundByExactNameOrByLetterCase) {
 
 TEST_F(CompanionPrj, NotFoundKeepsTheIds) {
   kxtest::WriteBytes(dir / "pts.prj", kUtm35Esri);
-  ASSERT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+  ASSERT_TRUE(LoadCompanionPrj(&info, dir / "pts.txt"));
   // Another stem, a folder of that name, a missing folder.
   fs::create_directories(dir / "other.prj");
   for (const char* data : {"other.txt", "missing/pts.txt"}) {
     SCOPED_TRACE(data);
-    EXPECT_FALSE(LoadCompanionPrj(&info, T(dir / data)));
+    EXPECT_FALSE(LoadCompanionPrj(&info, dir / data));
     EXPECT_FALSE(info.found);
     EXPECT_FALSE(info.read);
     EXPECT_FALSE(info.recognised);
@@ -120,7 +120,7 @@ TEST_F(CompanionPrj, UnrecognisedOrUnreadableIsFoundButNotRecognised) {
     kxtest::WriteBytes(dir / "pts.prj", c.bytes);
     // Earlier ids must not survive as if this file had named them.
     PrjFileInfoSetSystem(&info, CS_1950, CT_XY, ZW_3DEGREE, HS_BALTIC, 24, AF_DDDMMSS);
-    EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+    EXPECT_TRUE(LoadCompanionPrj(&info, dir / "pts.txt"));
     EXPECT_TRUE(info.found);
     EXPECT_TRUE(info.read);
     EXPECT_FALSE(info.recognised);
@@ -133,7 +133,7 @@ TEST_F(CompanionPrj, FileWithoutReadPermission) {
   kxtest::WriteBytes(dir / "pts.prj", kUtm35Esri);
   ::chmod((dir / "pts.prj").c_str(), 0);
   if (::access((dir / "pts.prj").c_str(), R_OK) == 0) GTEST_SKIP() << "running with rights that read any file";
-  EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+  EXPECT_TRUE(LoadCompanionPrj(&info, dir / "pts.txt"));
   EXPECT_TRUE(info.found);
   EXPECT_FALSE(info.recognised);
   EXPECT_EQ(info.system, NO_VALUE);
@@ -146,19 +146,19 @@ TEST_F(CompanionPrj, TreeDumpGoesToTheWorkFolderOnlyWhileLogging) {
   kxtest::WriteBytes(dir / "data/pts.prj", "PROJCS[\"BGS2005_UTM_35\",UNIT[\"Meter\",1.0]]");
   kxtest::WriteBytes(dir / "data/pts.ttt", "the user's own file");
 
-  EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "data/pts.txt")));
-  EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "data/pts.txt"), false, T(dir / "work")));
-  EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "data/pts.txt"), true));  // no work folder given
+  EXPECT_TRUE(LoadCompanionPrj(&info, dir / "data/pts.txt"));
+  EXPECT_TRUE(LoadCompanionPrj(&info, dir / "data/pts.txt", false, dir / "work"));
+  EXPECT_TRUE(LoadCompanionPrj(&info, dir / "data/pts.txt", true));  // no work folder given
   EXPECT_FALSE(fs::exists(dir / "work/pts.ttt"));
 
-  EXPECT_TRUE(LoadCompanionPrj(&info, T(dir / "data/pts.txt"), true, T(dir / "work")));
+  EXPECT_TRUE(LoadCompanionPrj(&info, dir / "data/pts.txt", true, dir / "work"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "work/pts.ttt"), "PROJCS[BGS2005_UTM_35,UNIT[Meter,1.0]]");
   EXPECT_EQ(kxtest::ReadBytes(dir / "data/pts.ttt"), "the user's own file");
 }
 
 TEST_F(CompanionPrj, ResetKeepsIdsAndDescription) {
   kxtest::WriteBytes(dir / "pts.prj", kUtm35Esri);
-  ASSERT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+  ASSERT_TRUE(LoadCompanionPrj(&info, dir / "pts.txt"));
   PrjFileInfoReset(&info);
   EXPECT_FALSE(info.found);
   EXPECT_FALSE(info.read);
@@ -176,7 +176,7 @@ TEST_F(CompanionPrj, WritesOneLineAndReplacesAnEarlierFile) {
   info.wktFlavour = 1;
   EXPECT_EQ(PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35, AF_DDDMMSS), 0);
   EXPECT_TRUE(info.found);
-  EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "v1.2/pts_tr.txt")), PRJ_WRITTEN);
+  EXPECT_EQ(WriteCompanionPrj(&info, dir / "v1.2/pts_tr.txt"), PRJ_WRITTEN);
   EXPECT_EQ(S(info.projectionPath), (dir / "v1.2/pts_tr.prj").string());
   EXPECT_EQ(kxtest::ReadBytes(dir / "v1.2/pts_tr.prj"), kUtm35Esri);
   // Nothing else is left in the folder (no temporary file).
@@ -190,7 +190,7 @@ TEST_F(CompanionPrj, WrittenTextIgnoresACommaDecimalLocale) {
   if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale installed";
   info.wktFlavour = 1;
   PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_EVRF2007, 35, AF_DDDMMSS);
-  ASSERT_EQ(WriteCompanionPrj(&info, T(dir / "pts.txt")), PRJ_WRITTEN);
+  ASSERT_EQ(WriteCompanionPrj(&info, dir / "pts.txt"), PRJ_WRITTEN);
   EXPECT_EQ(kxtest::ReadBytes(dir / "pts.prj"), kUtm35Esri);
 }
 
@@ -217,7 +217,7 @@ TEST_F(CompanionPrj, NothingWrittenRemovesOnlyTheOutputsOwnStaleFile) {
     kxtest::WriteBytes(dir / "out.PRJ", "stale too");
     info.wktFlavour = c.flavour;
     PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_BALTIC, c.zone, AF_DDDMMSS);
-    EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "out.txt")), c.expected);
+    EXPECT_EQ(WriteCompanionPrj(&info, dir / "out.txt"), c.expected);
     // Only the output's own file goes, and only when a flavour is chosen;
     // another letter case names other data.
     EXPECT_EQ(fs::exists(dir / "out.prj"), c.flavour < 0);
@@ -226,16 +226,16 @@ TEST_F(CompanionPrj, NothingWrittenRemovesOnlyTheOutputsOwnStaleFile) {
   // Removal alone: the exact name only.
   kxtest::WriteBytes(dir / "out.prj", "stale");
   kxtest::WriteBytes(dir / "Out.prj", "of Out.shp");
-  EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
+  EXPECT_TRUE(RemoveCompanionPrj(dir / "out.txt"));
   EXPECT_FALSE(fs::exists(dir / "out.prj"));
   EXPECT_EQ(kxtest::ReadBytes(dir / "Out.prj"), "of Out.shp");
-  EXPECT_TRUE(RemoveCompanionPrj(T(dir / "out.txt")));
+  EXPECT_TRUE(RemoveCompanionPrj(dir / "out.txt"));
 }
 
 TEST_F(CompanionPrj, SofiaIsWrittenWithoutAZone) {
   info.wktFlavour = 0;
   PrjFileInfoSetSystem(&info, CS_SOFIA, CT_XY, ZW_3DEGREE, HS_BALTIC, NO_VALUE, AF_DDDMMSS);
-  EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "out.txt")), PRJ_WRITTEN);
+  EXPECT_EQ(WriteCompanionPrj(&info, dir / "out.txt"), PRJ_WRITTEN);
   EXPECT_NE(kxtest::ReadBytes(dir / "out.prj").find("PARAMETER[\"False_Northing\",-4680000.0000]"), std::string::npos);
 }
 
@@ -246,8 +246,8 @@ TEST_F(CompanionPrj, CannotCreate) {
   // A name with a folder separator, as the spelled-out names have.
   const CPlainString name = GetPrjCsName(&info);
   EXPECT_EQ(S(name), "BGS2005 / UTM zone 34N");
-  EXPECT_EQ(WriteCompanionPrj(&info, T(dir.path()) + "/" + name), PRJ_CANNOT_CREATE);
-  EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "missing/out.txt")), PRJ_CANNOT_CREATE);
+  EXPECT_EQ(WriteCompanionPrj(&info, dir / std::string(name.View())), PRJ_CANNOT_CREATE);
+  EXPECT_EQ(WriteCompanionPrj(&info, dir / "missing/out.txt"), PRJ_CANNOT_CREATE);
   EXPECT_EQ(WriteCompanionPrj(&info, ""), PRJ_CANNOT_CREATE);
 
   fs::create_directories(dir / "locked");
@@ -255,7 +255,7 @@ TEST_F(CompanionPrj, CannotCreate) {
   ::chmod((dir / "locked").c_str(), 0555);
   if (::access((dir / "locked").c_str(), W_OK) != 0) {
     // The old file stays whole when the new one cannot be made.
-    EXPECT_EQ(WriteCompanionPrj(&info, T(dir / "locked/out.txt")), PRJ_CANNOT_CREATE);
+    EXPECT_EQ(WriteCompanionPrj(&info, dir / "locked/out.txt"), PRJ_CANNOT_CREATE);
     EXPECT_EQ(kxtest::ReadBytes(dir / "locked/out.prj"), "kept");
   }
   ::chmod((dir / "locked").c_str(), 0755);
@@ -286,9 +286,9 @@ TEST_F(CompanionPrj, WriteAndReadBack) {
     PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_BALTIC, c.zone, AF_DDDMMSS);
     const CPlainString name = GetPrjCsName(&info);
     ASSERT_EQ(S(name), c.name);
-    const CPlainString path = T(dir.path()) + "/" + name;
+    const fs::path path = dir / std::string(name.View());
     ASSERT_EQ(WriteCompanionPrj(&info, path), PRJ_WRITTEN);
-    ASSERT_TRUE(LoadCompanionPrj(&info, path, true, T(dir / "")));
+    ASSERT_TRUE(LoadCompanionPrj(&info, path, true, dir / ""));
     EXPECT_TRUE(info.recognised);
     // The program's files have no vertical part: they leave heights as
     // they are.
@@ -313,8 +313,8 @@ TEST_F(CompanionPrj, EveryFlavourReadsBackAsTheSystemWritten) {
                    std::to_string(c.type));
       info.wktFlavour = flavour;
       PrjFileInfoSetSystem(&info, c.system, c.type, c.width, HS_WGS, c.zone, AF_DDDMMSS);
-      ASSERT_EQ(WriteCompanionPrj(&info, T(dir / "pts.txt")), PRJ_WRITTEN);
-      ASSERT_TRUE(LoadCompanionPrj(&info, T(dir / "pts.txt")));
+      ASSERT_EQ(WriteCompanionPrj(&info, dir / "pts.txt"), PRJ_WRITTEN);
+      ASSERT_TRUE(LoadCompanionPrj(&info, dir / "pts.txt"));
       EXPECT_TRUE(info.recognised);
       ExpectIds(c.system, c.type, c.width, c.zone, NO_VALUE);
     }

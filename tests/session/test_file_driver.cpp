@@ -520,7 +520,7 @@ void WritePrj(const fs::path& dataFile, int system, int type, int width, int hs,
   PrjFileInfoInit(&info);
   info.wktFlavour = 1;
   PrjFileInfoSetSystem(&info, system, type, width, hs, zone, AF_DDD);
-  ASSERT_EQ(WriteCompanionPrj(&info, CPlainString(kx::TextFromPath(dataFile))), PRJ_WRITTEN);
+  ASSERT_EQ(WriteCompanionPrj(&info, dataFile), PRJ_WRITTEN);
   PrjFileInfoFree(&info);
 }
 

@@ -294,7 +294,7 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
     PrjFileInfoInit(&info);
     info.wktFlavour = 1;
     PrjFileInfoSetSystem(&info, CS_1942_83, CT_XY, ZW_6DEGREE, HS_WGS, 27, AF_DDD);
-    ASSERT_EQ(WriteCompanionPrj(&info, CPlainString(kx::TextFromPath(dir / "pts.txt"))), PRJ_WRITTEN);
+    ASSERT_EQ(WriteCompanionPrj(&info, dir / "pts.txt"), PRJ_WRITTEN);
     PrjFileInfoFree(&info);
   }
 

@@ -82,7 +82,7 @@ class PrjInterop : public ::testing::Test {
     info.wktFlavour = flavour;
     PrjFileInfoSetSystem(&info, system, type, width, NO_VALUE, zone, AF_DDDMMSS);
     const fs::path data = dir / (stem + ".txt");
-    EXPECT_EQ(WriteCompanionPrj(&info, CPlainString(std::string_view(data.string()))), PRJ_WRITTEN) << stem;
+    EXPECT_EQ(WriteCompanionPrj(&info, data), PRJ_WRITTEN) << stem;
     return dir / (stem + ".prj");
   }
 
