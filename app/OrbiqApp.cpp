@@ -76,8 +76,9 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   ReadSettingsFile(*this);
   UpdateQtTranslation();
 
-  if (LogFileFileName.IsEmpty() && !TempDir.IsEmpty()) {
-    LogFileFileName = TempDir;
+  if (LogFileFileName.IsEmpty() && !TempDir.empty()) {
+    // An option the user edits as text.
+    LogFileFileName = CPlainString(std::string_view(kx::TextFromPath(TempDir)));
     LogFileFileName.Append("/LogFile.txt");
   }
   DeleteProgramLog();
@@ -88,7 +89,7 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   if (!programDir.IsEmpty() && programDir.View().back() != '/') programDir.AppendChar('/');
   Engine->SetParamFolder(programDir);
   Engine->SetLogFile(LogFileFileName);
-  ProgramDir = Engine->GetParamFolder();
+  ProgramDir = kx::PathFromText(Engine->GetParamFolder().View());
 
   WriteProgramLogLine(kx::TextId::ProgramStartLine);
 
@@ -118,8 +119,7 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
     }
   }
 
-  helpFilePath_ = ProgramDir;
-  helpFilePath_.Append("Kartovex.hlp");
+  helpFilePath_ = CPlainString(std::string_view(kx::TextFromPath(ProgramDir / "Kartovex.hlp")));
   DefinedFieldFormat.english = engbul;
   OptionsMask |= 0x80;
   RebuildMenus();
@@ -133,9 +133,10 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
 }
 
 CPlainString COrbiqApp::WorkFolderProblem() const {
-  CPlainString folder = TempDir;
-  if (!folder.IsEmpty()) {
-    if (::access(kx::PathFromText(folder.View()).c_str(), W_OK) == 0) return CPlainString("");
+  CPlainString folder;
+  if (!TempDir.empty()) {
+    if (::access(TempDir.c_str(), W_OK) == 0) return CPlainString("");
+    folder = CPlainString(std::string_view(kx::TextFromPath(TempDir)));
   } else {
     // The folder that was looked for.
     CPlainString base;
@@ -305,7 +306,7 @@ void COrbiqApp::OnPreviousTransformation() {
 // is missing; the next request tries again.
 void COrbiqApp::OnHelp() {
   const bool english = engbul == 1;
-  const std::filesystem::path folder = kx::PathFromText(ProgramDir.View());
+  const std::filesystem::path& folder = ProgramDir;
   const std::filesystem::path chm = folder / (english ? "Kartovex_en.chm" : "Kartovex_bg.chm");
   const std::filesystem::path page = folder / "help" / (english ? "en" : "bg") / "index.html";
   std::error_code error;

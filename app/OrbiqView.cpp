@@ -14,7 +14,6 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
-#include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/PreviousSettings.h"
 
@@ -161,7 +160,7 @@ void COrbiqView::OnDeveloperTest() {
   core_.RunSelfTest();
   // In the work folder: never in the program's folder or wherever the
   // process happens to stand.
-  core_.WriteTargetProjection(app_ ? kx::PathFromText(app_->TempDir.View()) : std::filesystem::path());
+  core_.WriteTargetProjection(app_ ? app_->TempDir : std::filesystem::path());
 }
 
 void COrbiqView::BeginRun() {

@@ -3,6 +3,7 @@
 // options dialog remembers. The Qt application object owns one.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,9 @@ class COrbiqAppState {
     int zone1970 = 0;    // the detected 1970 zone
   };
 
-  CPlainString TempDir;          // work folder: program log, settings file, self-test result
-  CPlainString SettingsDir;      // folder of "sysvarfile.cfg", fixed before the file is read
-  CPlainString LogFileFileName;  // the program log
+  std::filesystem::path TempDir;      // work folder: program log, settings file, self-test result
+  std::filesystem::path SettingsDir;  // folder of "sysvarfile.cfg", fixed before the file is read
+  CPlainString LogFileFileName;       // the program log
   std::unique_ptr<Transform> Engine;
   int OptionsMask = 0;  // offered-systems mask of the options dialog
   ZoneListSet ZoneLists;
@@ -47,9 +48,9 @@ class COrbiqAppState {
   int AngleFormats[2] = {7, 7};      // input, output AngleFormat
   double Offsets[4] = {0, 0, 0, 0};  // source x, y; target x, y
   int DecimalPlaces = 3;
-  int SettingsChosen = 0;   // the options were accepted once: enables the transform buttons
-  CPlainString Database;    // kept and written back only
-  CPlainString ProgramDir;  // folder of the program, with a trailing separator
+  int SettingsChosen = 0;            // the options were accepted once: enables the transform buttons
+  CPlainString Database;             // kept and written back only
+  std::filesystem::path ProgramDir;  // folder of the program, with a trailing separator
   int DeriveHeightSystem = 1;
   int UseDefinedFormat = 0;  // DefinedFieldFormat holds a user-defined layout
   FieldFormat DefinedFieldFormat;

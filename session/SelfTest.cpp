@@ -6,7 +6,6 @@
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
 #include "platform/Cp1251.h"
-#include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 
@@ -118,11 +117,11 @@ CPlainString SelfTestResultLine(const TestLineRecord& source, const TestLineReco
   return line;
 }
 
-bool RunSelfTestFile(const CPlainString& casePath, const CPlainString& resultPath, SelfTestPointFunc transform,
-                     void* data) {
+bool RunSelfTestFile(const std::filesystem::path& casePath, const std::filesystem::path& resultPath,
+                     SelfTestPointFunc transform, void* data) {
   if (WriteTextToFile(resultPath, "Test coordinate transformation", false) != 0) return false;
   CStdioFileEx in;
-  if (!in.Open(kx::PathFromText(casePath.View()), CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
+  if (!in.Open(casePath, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
 
   TestLineRecord record;
   TestLineRecord source;

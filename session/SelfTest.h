@@ -11,6 +11,8 @@
 // Geographic values are packed degrees, minutes and seconds (DDDMMSS.s).
 #pragma once
 
+#include <filesystem>
+
 #include "platform/PlainString.h"
 
 // The fields of a case line. One record serves a whole run: a line that
@@ -51,5 +53,5 @@ CPlainString SelfTestResultLine(const TestLineRecord& source, const TestLineReco
 // line, then one line per target line that follows a source line. False when
 // the result file cannot be written or the case file cannot be read (the
 // result file then holds only its title).
-bool RunSelfTestFile(const CPlainString& casePath, const CPlainString& resultPath, SelfTestPointFunc transform,
-                     void* data);
+bool RunSelfTestFile(const std::filesystem::path& casePath, const std::filesystem::path& resultPath,
+                     SelfTestPointFunc transform, void* data);

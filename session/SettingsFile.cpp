@@ -57,7 +57,7 @@ void ApplyLine(COrbiqAppState& app, std::string_view line) {
   } else if (key == "Database") {
     app.Database = CPlainString(value);
   } else if (key == "TempDir") {
-    app.TempDir = CPlainString(value);
+    app.TempDir = kx::PathFromText(value);
   } else if (key == "LogFileFileName") {
     app.LogFileFileName = CPlainString(value);
   } else if (key == "WKTFormat") {
@@ -84,13 +84,9 @@ int WktFormatFromText(std::string_view value) {
 
 const char* WktFormatText(int code) { return (code >= 0 && code < 4) ? kWktNames[code] : "Unknown"; }
 
-CPlainString SettingsFilePath(const CPlainString& folder) {
-  if (folder.IsEmpty()) return CPlainString("");
-  CPlainString path = folder;
-  const char last = folder.View().back();
-  if (last != '/' && last != '\\') path.AppendChar('/');
-  path.Append(kFileName);
-  return path;
+std::filesystem::path SettingsFilePath(const std::filesystem::path& folder) {
+  if (folder.empty()) return {};
+  return folder / kFileName;
 }
 
 void ApplySettingsText(COrbiqAppState& app, std::string_view text) {
@@ -110,7 +106,7 @@ std::string SettingsText(const COrbiqAppState& app) {
   AppendLine(out, "suffix", std::to_string(app.suffix));
   AppendLine(out, "str_suffix", app.str_suffix.View());
   AppendLine(out, "Database", app.Database.View());
-  AppendLine(out, "TempDir", app.TempDir.View());
+  AppendLine(out, "TempDir", kx::TextFromPath(app.TempDir));
   AppendLine(out, "LogFileFileName", app.LogFileFileName.View());
   AppendLine(out, "WKTFormat", WktFormatText(app.WKTFormat));
   AppendLine(out, "Previous_trans", app.Previous_trans != 0 ? "1" : "0");
@@ -118,9 +114,9 @@ std::string SettingsText(const COrbiqAppState& app) {
 }
 
 bool ReadSettingsFile(COrbiqAppState& app) {
-  const CPlainString path = SettingsFilePath(app.SettingsDir);
-  if (path.IsEmpty()) return false;
-  std::ifstream in(kx::PathFromText(path.View()), std::ios::binary);
+  const std::filesystem::path path = SettingsFilePath(app.SettingsDir);
+  if (path.empty()) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // Line by line, each line whole whatever its length.
   std::string line;
@@ -129,10 +125,10 @@ bool ReadSettingsFile(COrbiqAppState& app) {
 }
 
 int WriteSettingsFile(const COrbiqAppState& app) {
-  const CPlainString path = SettingsFilePath(app.SettingsDir);
-  if (path.IsEmpty()) return 0;
+  const std::filesystem::path path = SettingsFilePath(app.SettingsDir);
+  if (path.empty()) return 0;
   kx::AtomicFileWriter out;
-  if (!out.Open(kx::PathFromText(path.View()))) return 0;
+  if (!out.Open(path)) return 0;
   if (!out.Write(SettingsText(app))) return 0;
   return out.Commit() ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // Keys are case-sensitive; lines starting with "//" or "/*" are comments.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,8 @@
 
 class COrbiqAppState;
 
-// "<folder>/sysvarfile.cfg"; "" without a folder.
-CPlainString SettingsFilePath(const CPlainString& folder);
+// "<folder>/sysvarfile.cfg"; empty without a folder.
+std::filesystem::path SettingsFilePath(const std::filesystem::path& folder);
 
 // Applies the lines of a settings text to the members (engbul,
 // folder_suffix, Database, TempDir, LogFileFileName, WKTFormat,

@@ -483,9 +483,7 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 bool UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
   const bool logging = run.logs.programOn && !run.logs.program.empty();
-  if (!LoadCompanionPrj(&prj, run.input, logging,
-                        run.app ? kx::PathFromText(run.app->TempDir.View()) : std::filesystem::path()))
-    return false;
+  if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path())) return false;
   // A file that names nothing the program can take is never offered.
   if (!prj.recognised) return false;
   // Zone width and zone count where the coordinate type uses them; a file

@@ -8,7 +8,6 @@
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
 #include "platform/FileOps.h"
-#include "platform/FilePath.h"
 #include "session/OutputFiles.h"
 #include "session/ViewCore.h"
 
@@ -54,7 +53,7 @@ int MifDriver::Run(RunContext& run) const {
   context.summary = &run.result;
 
   MifFileRun mif;
-  mif.libraryPath = kx::PathFromText(((run.app ? run.app->ProgramDir : CPlainString("")) + kMifLibraryFileName).View());
+  mif.libraryPath = (run.app ? run.app->ProgramDir : std::filesystem::path()) / kMifLibraryFileName;
   mif.point = MifPoint;
   mif.pointData = &context;
   mif.logging = run.logs.programOn;

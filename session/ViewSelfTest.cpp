@@ -9,16 +9,6 @@
 
 namespace {
 
-CPlainString InFolder(const CPlainString& folder, const char* name) {
-  CPlainString path = folder;
-  if (!path.IsEmpty()) {
-    const char last = path.GetAt(path.GetLength() - 1);
-    if (last != '\\' && last != '/') path.AppendChar('\\');
-  }
-  path.Append(name);
-  return path;
-}
-
 // One case: the record takes the ids of both lines; its angle formats
 // (packed degrees) and its zero offsets stay.
 void TransformCase(const TestLineRecord& source, const TestLineRecord& target, double* x, double* y, double* h,
@@ -41,9 +31,10 @@ void TransformCase(const TestLineRecord& source, const TestLineRecord& target, d
 
 bool COrbiqViewCore::RunSelfTest() {
   const Transform* engine = App() ? App()->Engine.get() : nullptr;
-  const CPlainString casePath =
-      InFolder(engine ? engine->GetParamFolder() : (App() ? App()->ProgramDir : CPlainString()), "testtrans.cfg");
-  const CPlainString resultPath = InFolder(App() ? App()->TempDir : CPlainString(), "testresult.txt");
+  const std::filesystem::path programDir = engine ? kx::PathFromText(engine->GetParamFolder().View())
+                                                  : (App() ? App()->ProgramDir : std::filesystem::path());
+  const std::filesystem::path casePath = programDir / "testtrans.cfg";
+  const std::filesystem::path resultPath = (App() ? App()->TempDir : std::filesystem::path()) / "testresult.txt";
 
   StartRunSides();
   TransformPointParams params;

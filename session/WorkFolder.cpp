@@ -82,12 +82,12 @@ CPlainString WorkFolderCandidate(const CPlainString& base) {
   return candidate;
 }
 
-CPlainString FindWorkFolder(kx::Platform& platform) {
+std::filesystem::path FindWorkFolder(kx::Platform& platform) {
   CPlainString base;
   GetKnownFolder(platform, kx::KF_DOCUMENTS, &base);
-  if (base.IsEmpty()) return CPlainString("");
+  if (base.IsEmpty()) return {};
   const CPlainString candidate = WorkFolderCandidate(base);
-  if (IsDirectory(platform, candidate) == 1) return candidate;
-  if (CreateFolderLevels(candidate) == FL_EXISTS) return candidate;
-  return CPlainString("");
+  if (IsDirectory(platform, candidate) == 1 || CreateFolderLevels(candidate) == FL_EXISTS)
+    return kx::PathFromText(candidate.View());
+  return {};
 }

@@ -4,6 +4,8 @@
 // private folder of the user's own under the temporary folder.
 #pragma once
 
+#include <filesystem>
+
 #include "platform/PlainString.h"
 
 namespace kx {
@@ -40,5 +42,5 @@ CPlainString PrivateTempFolder(kx::Platform& platform);
 // "<base>Ostrel/Kartovex" of a base folder that ends in '/'.
 CPlainString WorkFolderCandidate(const CPlainString& base);
 
-// Finds or makes the work folder level by level; "" when it cannot be had.
-CPlainString FindWorkFolder(kx::Platform& platform);
+// Finds or makes the work folder level by level; empty when it cannot be had.
+std::filesystem::path FindWorkFolder(kx::Platform& platform);

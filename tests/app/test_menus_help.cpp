@@ -377,7 +377,7 @@ class HelpTest : public ::testing::Test {
     platform.program = root.path();
     app = std::make_unique<COrbiqApp>(platform);
     app->SetDialogs(&prompts);
-    app->ProgramDir = (root.path().string() + "/").c_str();
+    app->ProgramDir = root.path() / "";
     prompts.openUrl = [this](const QUrl& url) {
       opened.push_back(url.toLocalFile().toStdString());
       return openerWorks && !(chmFails && url.toLocalFile().endsWith(".chm"));

@@ -103,8 +103,8 @@ TEST_F(OrbiqAppTest, FirstStartMakesTheWorkFolderLogsAndWritesTheSettingsBack) {
 
     // The documents folder was missing: every level is made.
     EXPECT_TRUE(fs::is_directory(WorkFolder()));
-    EXPECT_EQ(S(app.TempDir), WorkFolder().string());
-    EXPECT_EQ(S(app.SettingsDir), WorkFolder().string());
+    EXPECT_EQ(app.TempDir.string(), WorkFolder().string());
+    EXPECT_EQ(app.SettingsDir.string(), WorkFolder().string());
     EXPECT_EQ(S(app.LogFileFileName), (WorkFolder() / "LogFile.txt").string());
     EXPECT_EQ(app.engbul, 0);
     EXPECT_EQ(S(app.str_suffix), "_tr");
@@ -115,7 +115,7 @@ TEST_F(OrbiqAppTest, FirstStartMakesTheWorkFolderLogsAndWritesTheSettingsBack) {
     // The engine from the program folder, initialised and logging.
     ASSERT_TRUE(app.Engine);
     EXPECT_TRUE(app.Engine->IsInitialized());
-    EXPECT_EQ(S(app.ProgramDir), std::string(KX_BIN_DIR) + "/");
+    EXPECT_EQ(app.ProgramDir.string(), std::string(KX_BIN_DIR) + "/");
     EXPECT_EQ(S(app.Engine->GetLogFile()), S(app.LogFileFileName));
     EXPECT_EQ(S(app.HelpFilePath()), std::string(KX_BIN_DIR) + "/Kartovex.hlp");
     EXPECT_TRUE(prompts.messages.empty());
@@ -162,8 +162,8 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
     EXPECT_EQ(app.folder_suffix, 0);
     EXPECT_EQ(S(app.str_suffix), "_tr");
     EXPECT_EQ(app.Previous_trans, 0);  // unchecked at every start
-    EXPECT_EQ(S(app.TempDir), moved.string());
-    EXPECT_EQ(S(app.SettingsDir), WorkFolder().string());
+    EXPECT_EQ(app.TempDir.string(), moved.string());
+    EXPECT_EQ(app.SettingsDir.string(), WorkFolder().string());
     EXPECT_EQ(app.DefinedFieldFormat.english, 1);
     // The log the file names is emptied and used; the work folder's is left.
     EXPECT_TRUE(std::regex_match(Log(otherLog), std::regex(std::string(kStartEn) + "\r\n"))) << Log(otherLog);
@@ -255,7 +255,7 @@ TEST_F(OrbiqAppTest, WithoutADocumentsLocationTheUsersPrivateFolder) {
   app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
   const fs::path privateFolder = platform.temp / "kartovex-surveyor";
-  EXPECT_EQ(S(app.TempDir), (privateFolder / "Ostrel/Kartovex").string());
+  EXPECT_EQ(app.TempDir.string(), (privateFolder / "Ostrel/Kartovex").string());
   struct stat st {};
   ASSERT_EQ(::lstat(privateFolder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0700u);
@@ -277,8 +277,8 @@ TEST_F(OrbiqAppTest, AnotherAccountsFolderIsNeverUsed) {
   COrbiqApp app(platform);
   app.SetDialogs(&prompts);
   ASSERT_TRUE(app.InitInstance());
-  EXPECT_EQ(S(app.TempDir), "");
-  EXPECT_EQ(S(app.SettingsDir), "");
+  EXPECT_EQ(app.TempDir.string(), "");
+  EXPECT_EQ(app.SettingsDir.string(), "");
   EXPECT_EQ(S(app.LogFileFileName), "");
   EXPECT_FALSE(app.Engine->IsLogging());
   EXPECT_TRUE(app.Engine->IsInitialized());

@@ -100,7 +100,7 @@ class PointPageTest : public kxtest::PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
-    app.TempDir = CPlainString(kx::TextFromPath(work.path()));
+    app.TempDir = work.path();
   }
   void Type(const char* x, const char* y, const char* h) {
     Page()->CoordEdit(0)->setText(QString::fromUtf8(x));

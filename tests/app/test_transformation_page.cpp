@@ -1192,7 +1192,7 @@ TEST_F(PageTest, PreviousSettingsAreReadAtTheFirstShowingAndWrittenWhenTheViewGo
 }
 
 TEST_F(PageTest, CtrlShiftQRunsTheDeveloperTestIntoTheWorkFolder) {
-  app.TempDir = CPlainString(kx::TextFromPath(work.path()));
+  app.TempDir = work.path();
   Open();
   // A target whose description other programs place right.
   {

@@ -51,7 +51,7 @@ class RowCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kxtest::ResetForFileRuns(App());
-    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    App().ProgramDir = std::string(KX_BIN_DIR) + "/";
     App().Engine->SetLogFile(CPlainString(""));
     view.SetProgramLog({.on = true, .file = programLog});
     {

@@ -11,8 +11,6 @@
 
 namespace {
 
-CPlainString Text(const std::filesystem::path& p) { return CPlainString(p.string().c_str()); }
-
 TEST(ParseTestLine, Lines) {
   struct Case {
     const char* line;
@@ -83,7 +81,7 @@ TEST(SelfTestRun, ResultFile) {
   const auto result = dir / "testresult.txt";
   kxtest::WriteBytes(result, "an earlier run\r\n");
   std::vector<Call> calls;
-  ASSERT_TRUE(RunSelfTestFile(Text(kxtest::DataPath("selftest/cases.cfg")), Text(result), FakeTransform, &calls));
+  ASSERT_TRUE(RunSelfTestFile(kxtest::DataPath("selftest/cases.cfg"), result, FakeTransform, &calls));
   EXPECT_EQ(kxtest::ReadBytes(result), kxtest::ReadBytes(kxtest::DataPath("selftest/cases-result.txt")));
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].target, "T1");
@@ -98,10 +96,10 @@ TEST(SelfTestRun, FilesThatCannotBeOpened) {
   kxtest::TempDir dir;
   const auto result = dir / "testresult.txt";
   std::vector<Call> calls;
-  EXPECT_FALSE(RunSelfTestFile(Text(dir / "missing.cfg"), Text(result), FakeTransform, &calls));
+  EXPECT_FALSE(RunSelfTestFile(dir / "missing.cfg", result, FakeTransform, &calls));
   EXPECT_EQ(kxtest::ReadBytes(result), "Test coordinate transformation\r\n");
-  EXPECT_FALSE(RunSelfTestFile(Text(kxtest::DataPath("selftest/cases.cfg")), Text(dir / "no" / "testresult.txt"),
-                               FakeTransform, &calls));
+  EXPECT_FALSE(
+      RunSelfTestFile(kxtest::DataPath("selftest/cases.cfg"), dir / "no" / "testresult.txt", FakeTransform, &calls));
   EXPECT_TRUE(calls.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/TestUtil.h"
+#include "platform/FilePath.h"
 #include "session/AppState.h"
 #include "session/SettingsFile.h"
 
@@ -66,7 +67,7 @@ TEST(SettingsReader, TextToMembers) {
     EXPECT_EQ(app.folder_suffix, c.folderSuffix);
     EXPECT_EQ(app.WKTFormat, c.wkt);
     EXPECT_EQ(app.Previous_trans, c.previous);
-    EXPECT_EQ(S(app.TempDir), c.tempDir);
+    EXPECT_EQ(app.TempDir.string(), c.tempDir);
     EXPECT_EQ(S(app.LogFileFileName), c.logFile);
     EXPECT_EQ(S(app.Database), c.database);
     // The suffix keys are read and ignored.
@@ -119,7 +120,7 @@ TEST(SettingsWriter, MembersToBytes) {
   app.folder_suffix = 2;
   app.suffix = 1;
   app.str_suffix = "_new";
-  app.TempDir = u8"/home/u/Документи/Ostrel/Kartovex"_cp;
+  app.TempDir = kx::PathFromText(u8"/home/u/Документи/Ostrel/Kartovex"_cp);
   app.LogFileFileName = "/var/log/k.txt";
   app.WKTFormat = 3;
   app.Previous_trans = 1;
@@ -147,7 +148,7 @@ TEST(SettingsFile, WrittenWithCrLfThroughATemporaryFileAndReadBackWhole) {
 
   COrbiqAppState app;
   StartDefaults(app);
-  app.SettingsDir = CPlainString(std::string_view(dir.path().string()));
+  app.SettingsDir = dir.path();
   // A path far longer than any line buffer.
   const std::string longPath = "/data/" + std::string(5000, 'p') + "/LogFile.txt";
   app.LogFileFileName = CPlainString(std::string_view(longPath));
@@ -178,11 +179,23 @@ TEST(SettingsFile, WrittenWithCrLfThroughATemporaryFileAndReadBackWhole) {
   EXPECT_EQ(SettingsText(back), SettingsText(app));
 }
 
+// The work folder is a path inside and code page 1251 text in the file.
+TEST(SettingsFile, ACyrillicWorkFolderIsReadAsAPathAndWrittenBackByteForByte) {
+  const std::string text = std::string("engbul=0\nfolder_suffix=0\nsuffix=0\nstr_suffix=_tr\nDatabase=\nTempDir=") +
+                           u8"/home/u/Документи/Ostrel/Kartovex"_cp +
+                           "\nLogFileFileName=\nWKTFormat=ESRI\nPrevious_trans=0\n";
+  COrbiqAppState app;
+  StartDefaults(app);
+  ApplySettingsText(app, text);
+  EXPECT_EQ(app.TempDir, std::filesystem::path(u8"/home/u/Документи/Ostrel/Kartovex"));
+  EXPECT_EQ(SettingsText(app), text);
+}
+
 // Without a work folder the settings file was read and written at the root.
 TEST(SettingsFile, PathAndMissingFolders) {
-  EXPECT_EQ(S(SettingsFilePath("/w")), "/w/sysvarfile.cfg");
-  EXPECT_EQ(S(SettingsFilePath("/w/")), "/w/sysvarfile.cfg");
-  EXPECT_EQ(S(SettingsFilePath("")), "");
+  EXPECT_EQ(SettingsFilePath("/w").string(), "/w/sysvarfile.cfg");
+  EXPECT_EQ(SettingsFilePath("/w/").string(), "/w/sysvarfile.cfg");
+  EXPECT_EQ(SettingsFilePath("").string(), "");
 
   // Without a work folder the file is neither read nor written anywhere.
   const bool rootFileBefore = std::filesystem::exists("/sysvarfile.cfg");
@@ -195,7 +208,7 @@ TEST(SettingsFile, PathAndMissingFolders) {
 
   // A folder that is not there: nothing read, nothing written, no change.
   kxtest::TempDir dir;
-  app.SettingsDir = CPlainString(std::string_view((dir / "missing").string()));
+  app.SettingsDir = dir / "missing";
   EXPECT_FALSE(ReadSettingsFile(app));
   EXPECT_EQ(WriteSettingsFile(app), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));

@@ -64,7 +64,7 @@ class ViewListsTest : public ::testing::Test {
     ResetRouteTables();
     App().engbul = 1;
     App().WKTFormat = 1;
-    App().TempDir = Text(work.path());
+    App().TempDir = work.path();
     view.SetProgramLog({.file = programLog});
     {
       WorkingSettings ws = view.Settings();
@@ -288,7 +288,7 @@ TEST_F(ViewListsTest, SelfTestWithoutItsCaseFile) {
             "424200.000000\t231800.000000\t600.0000\r\n");
 
   // A work folder that cannot take the result file.
-  App().TempDir = Text(dir / "missing");
+  App().TempDir = dir / "missing";
   EXPECT_FALSE(view.RunSelfTest());
 }
 

@@ -50,7 +50,7 @@ class ViewMifGpsTest : public ::testing::Test {
   void SetUp() override {
     ResetRouteTables();
     App().engbul = 1;
-    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    App().ProgramDir = std::string(KX_BIN_DIR) + "/";
     App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
     view.SetProgramLog({.file = work / "*.err"});
     view.SetDialogs(&prompts);
@@ -173,7 +173,7 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
             std::string::npos);
 
   // Without the library: the message, a failed row, an earlier .mid gone.
-  App().ProgramDir = CPlainString(kx::TextFromPath(work.path() / "").c_str());
+  App().ProgramDir = work.path() / "";
   kxtest::WriteBytes(dir / "g_tr.mid", "earlier");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
   ASSERT_EQ(prompts.messages.size(), 1u);

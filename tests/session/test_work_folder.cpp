@@ -40,17 +40,17 @@ class WorkFolderTest : public ::testing::Test {
 
 TEST_F(WorkFolderTest, MadeUnderTheDocumentsFolderWhichIsMadeWhenMissing) {
   const std::filesystem::path expected = root / "home/Documents/Ostrel/Kartovex";
-  EXPECT_EQ(S(FindWorkFolder(platform)), expected.string());
+  EXPECT_EQ(FindWorkFolder(platform).string(), expected.string());
   EXPECT_TRUE(std::filesystem::is_directory(expected));
   // Found again as it is.
-  EXPECT_EQ(S(FindWorkFolder(platform)), expected.string());
+  EXPECT_EQ(FindWorkFolder(platform).string(), expected.string());
   // Nothing under the temporary folder.
   EXPECT_TRUE(std::filesystem::is_empty(platform.temp));
 }
 
 TEST_F(WorkFolderTest, ADocumentsFolderThatCannotBeMadeGivesNoWorkFolder) {
   kxtest::WriteBytes(root / "home", "a file where the home folder would be");
-  EXPECT_EQ(S(FindWorkFolder(platform)), "");
+  EXPECT_EQ(FindWorkFolder(platform).string(), "");
   // The private fallback is only for a system without a documents folder.
   EXPECT_TRUE(std::filesystem::is_empty(platform.temp));
 }
@@ -59,7 +59,7 @@ TEST_F(WorkFolderTest, ADocumentsFolderThatCannotBeMadeGivesNoWorkFolder) {
 TEST_F(WorkFolderTest, WithoutDocumentsTheUsersPrivateFolder) {
   platform.documents.clear();
   const std::filesystem::path privateFolder = platform.temp / "kartovex-surveyor";
-  EXPECT_EQ(S(FindWorkFolder(platform)), (privateFolder / "Ostrel/Kartovex").string());
+  EXPECT_EQ(FindWorkFolder(platform).string(), (privateFolder / "Ostrel/Kartovex").string());
   const Stat st = Lstat(privateFolder);
   ASSERT_TRUE(st.ok);
   EXPECT_EQ(st.mode, 0700u);
@@ -75,7 +75,7 @@ TEST_F(WorkFolderTest, APrivateFolderOfAnotherAccountIsRefused) {
   ::chmod(privateFolder.c_str(), 0777);
   // The folder is there first, made by an account that is not ours.
   platform.userId = static_cast<unsigned>(::geteuid()) + 1;
-  EXPECT_EQ(S(FindWorkFolder(platform)), "");
+  EXPECT_EQ(FindWorkFolder(platform).string(), "");
   EXPECT_TRUE(std::filesystem::is_empty(privateFolder));
   EXPECT_EQ(Lstat(privateFolder).mode, 0777u);
 }
@@ -85,7 +85,7 @@ TEST_F(WorkFolderTest, APrivateFolderThatIsALinkIsRefused) {
   platform.documents.clear();
   std::filesystem::create_directories(root / "elsewhere");
   std::filesystem::create_directory_symlink(root / "elsewhere", platform.temp / "kartovex-surveyor");
-  EXPECT_EQ(S(FindWorkFolder(platform)), "");
+  EXPECT_EQ(FindWorkFolder(platform).string(), "");
   EXPECT_TRUE(std::filesystem::is_empty(root / "elsewhere"));
 }
 

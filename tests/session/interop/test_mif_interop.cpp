@@ -58,7 +58,7 @@ class MifRealFiles : public ::testing::Test {
     if (Output("command -v cct ogrinfo proj").empty()) GTEST_SKIP() << "PROJ or GDAL tools missing";
     ResetRouteTables();
     App().engbul = 1;
-    App().ProgramDir = CPlainString((std::string(KX_BIN_DIR) + "/").c_str());
+    App().ProgramDir = std::string(KX_BIN_DIR) + "/";
     {
       WorkingSettings ws = view.Settings();
       ws.decimals = 3;
