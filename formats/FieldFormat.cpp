@@ -487,8 +487,12 @@ int ReadFieldFormatFile(FieldFormat& format, const std::filesystem::path& path) 
   if (!file.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return -1;
   std::string line;
   std::string next;
+  bool ended = false;  // past the last line nothing more is read
   auto readNext = [&]() -> const std::string& {
-    if (!file.ReadString(next)) next.clear();
+    if (ended || !file.ReadString(next)) {
+      next.clear();
+      ended = true;
+    }
     return next;
   };
 
@@ -502,8 +506,10 @@ int ReadFieldFormatFile(FieldFormat& format, const std::filesystem::path& path) 
       format.coordType = kx::TextToInt(readNext());
     } else if (line == "[Fields]" && count > 0) {
       // Repeated sections add up, but never past the cap on fields.
-      for (long long i = 0; i < count && format.fields.GetCount() < static_cast<std::uint64_t>(kMaxFieldCount); ++i)
-        AddFieldDef(format, ParseFieldLine(readNext()));
+      for (long long i = 0; i < count && format.fields.GetCount() < static_cast<std::uint64_t>(kMaxFieldCount); ++i) {
+        const std::string& fieldLine = readNext();
+        AddFieldDef(format, ended ? FieldDef() : ParseFieldLine(fieldLine));
+      }
     } else if (line == "[Delimiters]") {
       int flags[5] = {0, 0, 0, 0, 0};
       std::string_view s = readNext();

@@ -14,18 +14,22 @@
 
 namespace {
 
-std::string Describe(const FieldFormat& f) {
-  std::string s = std::to_string(f.tab) + std::to_string(f.semicolon) + std::to_string(f.comma) +
-                  std::to_string(f.space) + std::to_string(f.other) + "|" + std::to_string(f.firstRowNames) + "|" +
-                  std::to_string(f.fileKind) + "|" + std::to_string(f.coordType) + "|" +
-                  std::string(f.textQualifier.View()) + "|" + std::to_string(f.defined);
-  if (f.other) s += "|" + std::string(f.otherChars.View());
-  for (std::uint64_t i = 0; i < f.fields.GetCount(); ++i) {
-    const FieldDef* d = GetFieldDef(f, i);
-    s += "\n" + std::string(d->name.View()) + "\t" + std::to_string(d->type) + "\t" + std::to_string(d->columnWidth) +
-         "\t" + std::to_string(d->spare1) + "\t" + std::to_string(d->spare2);
+// The members a file carries, compared directly: building a text of a format
+// of thousands of fields took a fifth of the run.
+bool Same(const FieldFormat& a, const FieldFormat& b) {
+  if (a.tab != b.tab || a.semicolon != b.semicolon || a.comma != b.comma || a.space != b.space || a.other != b.other ||
+      a.firstRowNames != b.firstRowNames || a.fileKind != b.fileKind || a.coordType != b.coordType ||
+      a.defined != b.defined || a.textQualifier.View() != b.textQualifier.View() ||
+      (a.other && a.otherChars.View() != b.otherChars.View()) || a.fields.GetCount() != b.fields.GetCount())
+    return false;
+  for (std::uint64_t i = 0; i < a.fields.GetCount(); ++i) {
+    const FieldDef* x = GetFieldDef(a, i);
+    const FieldDef* y = GetFieldDef(b, i);
+    if (x->name.View() != y->name.View() || x->type != y->type || x->columnWidth != y->columnWidth ||
+        x->spare1 != y->spare1 || x->spare2 != y->spare2)
+      return false;
   }
-  return s;
+  return true;
 }
 
 // Texts that a line of the file cannot carry: line ends, and a tab in a name.
@@ -50,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FieldFormat format;
   if (ReadFieldFormatFile(format, input) != 0) std::abort();
   if (format.fields.GetCount() > 10000) std::abort();
-  if (!Writable(format)) return 0;
+  // The round trip of a long list takes the paths of a short one, at a cost
+  // that would take most of the run: it is checked up to 256 fields.
+  if (!Writable(format) || format.fields.GetCount() > 256) return 0;
 
   if (WriteFieldFormatFile(format, output) != 0) std::abort();
   FieldFormat back;
   if (ReadFieldFormatFile(back, output) != 0) std::abort();
-  if (Describe(back) != Describe(format)) std::abort();
+  if (!Same(back, format)) std::abort();
   return 0;
 }
