@@ -594,15 +594,29 @@ void CTransformationPage::OnOutputFile() {
     FileList& rows = core->Rows();
     const bool renamed = rows.SetOutput(index, probe.OutputPath);
     rows.SetOutputSwap(index, request.swap);
-    if (renamed) ShowRowOutcome(row, false);
+    if (renamed) ShowRowOutcome(row, kRowFailed);
     return;
   }
 }
 
-void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, true); }
+void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, kRowDone); }
 
-void CTransformationPage::ShowRowOutcome(int row, bool transformed) {
-  fileGrid_->SetCellFlag(row, 2, transformed ? 1 : 0);
+void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& partialText) {
+  if (outcome == kRowPartial) {
+    // Short of what was asked: the counts instead of the check mark.
+    fileGrid_->SetCellKind(row, 2, CLK_TEXT);
+    fileGrid_->SetItemText(row, 2, partialText.c_str());
+    return;
+  }
+  fileGrid_->SetCellKind(row, 2, CLK_CHECKMARK);
+  fileGrid_->SetItemText(row, 2, "");
+  fileGrid_->SetCellFlag(row, 2, outcome == kRowDone ? 1 : 0);
+}
+
+void CTransformationPage::ShowRowOutcome(int row, int outcome) {
+  CPlainString partial;
+  if (outcome == kRowPartial && Core()) partial = PartialMarkText(Core()->RunResult(), English());
+  ShowRowMark(row, outcome, partial);
   const FileRowRecord* record = RowRecord(row);
   const bool hasLog = record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
   if (hasLog) {
@@ -619,7 +633,7 @@ void CTransformationPage::ShowRowOutcome(int row, bool transformed) {
 
 void CTransformationPage::UnmarkRows() {
   if (!fileGrid_) return;
-  for (int row = 0; row < RowCount(); ++row) fileGrid_->SetCellFlag(row, 2, 0);
+  for (int row = 0; row < RowCount(); ++row) ShowRowMark(row, kRowFailed, CPlainString());
   fileGrid_->Redraw();
 }
 
@@ -645,7 +659,7 @@ void CTransformationPage::OnTransform() {
         ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
       [&](std::size_t row, int result) {
-        ShowRowOutcome(static_cast<int>(row), result != 0);
+        ShowRowOutcome(static_cast<int>(row), result);
         const FileRowRecord& record = list[row];
         if (!logProblem.IsEmpty() || record.OutputPath.empty()) return;
         // A log that could not be written is said where the user looks.
@@ -656,7 +670,7 @@ void CTransformationPage::OnTransform() {
           logProblem.Format(kx::Text(kx::TextId::PageRowLogNotWritten, english), kx::TextFromPath(log).c_str(),
                             why.c_str());
       });
-  const bool allDone = rows > 0 && run.failed == 0;
+  const bool allDone = rows > 0 && run.failed == 0 && run.partial == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
@@ -665,9 +679,10 @@ void CTransformationPage::OnTransform() {
     ShowMessage(logProblem, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
   }
-  if (view_->Frame())
-    view_->Frame()->StatusBar()->SetPromptText(CPlainString(
-        kx::Text(allDone ? kx::TextId::PageTransformationComplete : kx::TextId::PageTransformationErrors, english)));
+  const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete
+                          : run.failed == 0 && run.partial > 0 ? kx::TextId::PageTransformationPartial
+                                                               : kx::TextId::PageTransformationErrors;
+  if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(said, english)));
 }
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
@@ -684,7 +699,7 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();
     if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), kx::PathFromText(info.newText.View())))
-      ShowRowOutcome(info.row, false);
+      ShowRowOutcome(info.row, kRowFailed);
   }
 }
 

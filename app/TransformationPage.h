@@ -198,8 +198,10 @@ class CTransformationPage : public QWidget {
   void ShowMessage(const CPlainString& text, const CPlainString& caption);
   void ResetDefinedFormat();
   void MarkTransformed(int row);
-  // A row's run outcome: its check mark, and its log cell while its log exists.
-  void ShowRowOutcome(int row, bool transformed);
+  // A row's run outcome (a RowOutcome): its mark, and its log cell while its
+  // log exists. A partial row shows its counts instead of the check mark.
+  void ShowRowOutcome(int row, int outcome);
+  void ShowRowMark(int row, int outcome, const CPlainString& partialText);
   // The check marks go when the settings change.
   void UnmarkRows();
   // Shows row `index` of the list as the grid's last row.

@@ -103,6 +103,13 @@ bool ConvertHeight(Transform* transform, int system, int coordType, int zoneWidt
 // not be converted; the writers print it as "-".
 inline constexpr double kNoHeight = -9999.0;
 
+// The height systems of the sides ask for a conversion: they differ and
+// neither is "no conversion" or unknown. A height of 0 is no height then.
+inline bool HeightsAsked(const Location& source, const Location& target) {
+  auto none = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
+  return source.heightSystem != target.heightSystem && !none(source.heightSystem) && !none(target.heightSystem);
+}
+
 // The engine call of one point: the height first for a geocentric target,
 // then the route, then the height in the target system. target->zone is the
 // target zone (NO_VALUE asks for one; a 1970 target then takes the zone whose

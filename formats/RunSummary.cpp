@@ -1,6 +1,9 @@
 #include "formats/RunSummary.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 
 #include "engine/Types.h"
 #include "platform/Texts.h"
@@ -48,7 +51,96 @@ kx::TextId ReasonText(RunReason reason) {
   return kx::TextId::ReasonNoPointTransformed;
 }
 
+kx::TextId WhyText(PointWhy why) {
+  switch (why) {
+    case PointWhy::Outside:
+      return kx::TextId::WhyOutside;
+    case PointWhy::NoParameterSet:
+      return kx::TextId::WhyNoParameterSet;
+    case PointWhy::NoRoute:
+      return kx::TextId::WhyNoRoute;
+    case PointWhy::Zone1970:
+      return kx::TextId::WhyZone1970;
+    case PointWhy::StepFailed:
+      return kx::TextId::WhyStepFailed;
+    case PointWhy::NoUndulation:
+      return kx::TextId::WhyNoUndulation;
+    case PointWhy::NotANumber:
+      return kx::TextId::WhyNotANumber;
+    case PointWhy::NulByte:
+      return kx::TextId::WhyNulByte;
+    case PointWhy::CannotBeMoved:
+      return kx::TextId::WhyCannotBeMoved;
+    case PointWhy::NotACircle:
+      return kx::TextId::WhyNotACircle;
+    case PointWhy::HeightNotConverted:
+      return kx::TextId::WhyHeightNotConverted;
+  }
+  return kx::TextId::WhyStepFailed;
+}
+
+// "line 12, field 2", "LWPOLYLINE 2A3", "record 5", "object 7".
+CPlainString PlaceText(const PointPlace& place, int engbul) {
+  CPlainString text;
+  switch (place.kind) {
+    case PointPlace::Kind::Line:
+      if (place.field > 0)
+        text.Format(kx::Text(kx::TextId::PlaceLineField, engbul), place.number, place.field);
+      else
+        text.Format(kx::Text(kx::TextId::PlaceLine, engbul), place.number);
+      break;
+    case PointPlace::Kind::Entity:
+      if (place.handle[0])
+        text.Format(kx::Text(kx::TextId::PlaceEntityHandle, engbul), place.entity, place.handle);
+      else
+        text.Format(kx::Text(kx::TextId::PlaceEntity, engbul), place.entity);
+      break;
+    case PointPlace::Kind::Record:
+      text.Format(kx::Text(kx::TextId::PlaceRecord, engbul), place.number);
+      break;
+    case PointPlace::Kind::Object:
+      text.Format(kx::Text(kx::TextId::PlaceObject, engbul), place.number);
+      break;
+    case PointPlace::Kind::None:
+      text = kx::Text(kx::TextId::PlaceUnknown, engbul);
+      break;
+  }
+  return text;
+}
+
+void CopyCut(char* to, std::size_t size, std::string_view from) {
+  const std::size_t n = std::min(size - 1, from.size());
+  std::memcpy(to, from.data(), n);
+  to[n] = '\0';
+}
+
 }  // namespace
+
+PointWhy WhyOfResult(int result) {
+  switch (result) {
+    case PR_OUTSIDE:
+      return PointWhy::Outside;
+    case PR_NO_PARAMETER_BLOCK:
+      return PointWhy::NoParameterSet;
+    case PR_NO_ROUTE:
+      return PointWhy::NoRoute;
+    case PR_1970_NO_ZONE:
+    case PR_1970_OUTSIDE_BOX:
+      return PointWhy::Zone1970;
+    case PR_NO_UNDULATION:
+      return PointWhy::NoUndulation;
+    default:
+      return PointWhy::StepFailed;
+  }
+}
+
+void PointPlace::AtEntity(std::string_view type, std::string_view handleText) {
+  kind = Kind::Entity;
+  number = 0;
+  field = 0;
+  CopyCut(entity, sizeof entity, type);
+  CopyCut(handle, sizeof handle, handleText);
+}
 
 void RunSummary::SetWriteError(const std::error_code& error) {
   const bool full = error.value() == ENOSPC
@@ -69,6 +161,41 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
   line.Format(kx::Text(kx::TextId::RunHeightsNotConverted, engbul), s.heightsNotConverted);
   text.Append("\n");
   text.Append(line);
+  auto add = [&text](const CPlainString& l) {
+    text.Append("\n");
+    text.Append(l);
+  };
+  if (s.heightsZero > 0) {
+    line.Format(kx::Text(kx::TextId::RunHeightsZero, engbul), s.heightsZero);
+    add(line);
+  }
+  if (s.linesCopied > 0) {
+    CPlainString at, one;
+    const long long shown = std::min<long long>(s.linesCopied, RunSummary::kCopiedListed);
+    for (long long i = 0; i < shown; ++i) {
+      one.Format(i ? ", %lld" : "%lld", s.copiedAt[static_cast<std::size_t>(i)]);
+      at.Append(one);
+    }
+    line.Format(kx::Text(kx::TextId::RunLinesCopied, engbul), s.linesCopied, at.c_str());
+    add(line);
+  }
+  if (s.arcsNotCircles > 0) {
+    line.Format(kx::Text(kx::TextId::RunArcsNotCircles, engbul), s.arcsNotCircles);
+    add(line);
+  }
+  if (s.listedCount > 0) {
+    line.Format(kx::Text(kx::TextId::RunListedPoints, engbul), s.listedCount);
+    add(line);
+    for (int i = 0; i < s.listedCount; ++i) {
+      const ListedPoint& p = s.listed[static_cast<std::size_t>(i)];
+      line.Format("  %s: %s", PlaceText(p.place, engbul).c_str(), kx::Text(WhyText(p.why), engbul));
+      add(line);
+    }
+  }
+  if (!failed && s.Partial()) {
+    line.Format(kx::Text(kx::TextId::RunPartial, engbul), s.pointsTransformed, s.pointsTransformed + s.pointsFailed);
+    add(line);
+  }
   RunReason why = s.reason;
   if (failed && why == RunReason::None && s.pointsFailed > 0 && s.pointsTransformed == 0)
     why = RunReason::NoPointTransformed;
@@ -91,10 +218,34 @@ void RunSummary::CountPoint(int result, double heightIn, double heightOut, bool 
   if (result == PR_NO_UNDULATION && tenKeepsPosition) {
     ++pointsTransformed;
     ++heightsNotConverted;
+    List(PointWhy::NoUndulation);
   } else if (result != PR_DONE) {
-    ++pointsFailed;
+    CountFailure(WhyOfResult(result));
   } else {
     ++pointsTransformed;
-    if (heightOut == kNoHeight && heightIn != kNoHeight) ++heightsNotConverted;
+    CountHeight(heightIn, heightOut);
   }
+}
+
+void RunSummary::CountHeight(double heightIn, double heightOut) {
+  if (heightIn == kNoHeight) return;  // the point has no height at all
+  if (heightsAsked && heightIn == 0) {
+    ++heightsNotConverted;
+    ++heightsZero;
+  } else if ((heightsAsked && !std::isfinite(heightIn)) || heightOut == kNoHeight) {
+    ++heightsNotConverted;
+    List(PointWhy::HeightNotConverted);
+  }
+}
+
+CPlainString PartialMarkText(const RunSummary& s, int engbul) {
+  CPlainString text;
+  if (s.pointsFailed > 0 || (s.HeightsFailed() == 0 && s.linesCopied == 0))
+    text.Format(kx::Text(kx::TextId::MarkPointsOf, engbul), s.pointsTransformed, s.pointsTransformed + s.pointsFailed);
+  else if (s.HeightsFailed() > 0)
+    text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul), s.pointsTransformed - s.heightsNotConverted,
+                s.pointsTransformed - s.heightsZero);
+  else
+    text.Format(kx::Text(kx::TextId::MarkLinesCopied, engbul), s.linesCopied);
+  return text;
 }

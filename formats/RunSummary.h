@@ -4,6 +4,8 @@
 // fills one; the file driver writes it into the log.
 #pragma once
 
+#include <array>
+#include <string_view>
 #include <system_error>
 
 #include "formats/TransformCallbacks.h"
@@ -29,14 +31,91 @@ enum class RunReason : int {
   Reported,             // the driver has written why into the log itself
 };
 
+// Why a point was not transformed (or not as asked), for the row log's list.
+enum class PointWhy : unsigned char {
+  Outside,             // outside the source system's area, or a coordinate not positive
+  NoParameterSet,      // the route's parameter set has no block for the point's zone
+  NoRoute,             // no route between the systems
+  Zone1970,            // no such 1970 zone, or outside it
+  StepFailed,          // a step of the route failed
+  NoUndulation,        // no geoid undulation at the point
+  NotANumber,          // a coordinate is not wholly one number
+  NulByte,             // the line holds a NUL byte
+  CannotBeMoved,       // the entity cannot be moved as a whole
+  NotACircle,          // an arc that is no circle after the transformation, rebuilt through three points
+  HeightNotConverted,  // the position moved, the height could not be converted
+};
+
+// The why of a point result of the engine or the point callback (not PR_DONE).
+PointWhy WhyOfResult(int result);
+
+// Where a point of a file is: the line (and field) of a text, the type and
+// handle of a drawing's entity, the record of a table or shapefile, the object
+// of a MIF file. Plain characters only: setting it allocates nothing.
+struct PointPlace {
+  enum class Kind : unsigned char { None, Line, Entity, Record, Object };
+  Kind kind = Kind::None;
+  long long number = 0;  // line, record or object, from 1
+  int field = 0;         // field of the line, from 1; 0 the line as a whole
+  char entity[24] = {};  // the entity's type
+  char handle[24] = {};  // the entity's handle; empty when it has none
+
+  void AtLine(long long line, int fieldOfLine = 0) {
+    kind = Kind::Line;
+    number = line;
+    field = fieldOfLine;
+  }
+  void AtRecord(long long record) {
+    kind = Kind::Record;
+    number = record;
+    field = 0;
+  }
+  void AtObject(long long object) {
+    kind = Kind::Object;
+    number = object;
+    field = 0;
+  }
+  // An entity of a drawing (its group 0 and its handle, each cut to fit).
+  void AtEntity(std::string_view type, std::string_view handleText);
+};
+
+// A point the row log names: where it is and why.
+struct ListedPoint {
+  PointPlace place;
+  PointWhy why = PointWhy::Outside;
+};
+
 struct RunSummary {
+  // The row log names this many of the points that failed (or were not as
+  // asked), in the order they came.
+  static constexpr int kListed = 20;
+  // The first lines copied unchanged the row log names.
+  static constexpr int kCopiedListed = 3;
+
   long long pointsTransformed = 0;
   long long pointsFailed = 0;
   long long heightsNotConverted = 0;  // transformed points whose height was not converted
-  long long linesRead = 0;            // lines (or groups) read; the count of NoCoordinates
+  // Among those: heights of exactly 0, the formats' "no height", which stay 0.
+  long long heightsZero = 0;
+  long long linesRead = 0;  // lines (or groups) read; the count of NoCoordinates
+  // Lines that hold two or more numbers but were not read as points, copied
+  // to the output unchanged; the first of them.
+  long long linesCopied = 0;
+  std::array<long long, kCopiedListed> copiedAt{};
+  // Arcs whose transformed shape is no circle within the stated tolerance.
+  long long arcsNotCircles = 0;
   RunReason reason = RunReason::None;
   // The run succeeded with this warning (the input was cut short).
   bool cutShort = false;
+  // The run converts heights: a height of 0 or one that is not a finite
+  // number is then a height not converted.
+  bool heightsAsked = false;
+
+  // Where the point being read lies; the drivers set it before each point
+  // (or entity), and a failure counted is listed there.
+  PointPlace place;
+  std::array<ListedPoint, kListed> listed{};
+  int listedCount = 0;
 
   void Reset() { *this = RunSummary(); }
   // Sets the reason of a failed write: the disk is full, or the write failed.
@@ -50,7 +129,40 @@ struct RunSummary {
   // else failed. The result 10 is a point whose position was transformed and
   // whose height could not be converted when tenKeepsPosition.
   void CountPoint(int result, double heightIn, double heightOut, bool tenKeepsPosition);
+  // Counts the height of a transformed point: a height of 0 (no height) or
+  // one that is not finite, when heights are asked for, and a real one the
+  // engine marked as missing (-9999), are not converted.
+  void CountHeight(double heightIn, double heightOut);
+  // A failed point: counted, and listed at `place` while the list has room.
+  void CountFailure(PointWhy why) {
+    ++pointsFailed;
+    List(why);
+  }
+  // Lists `place` with the reason while the list has room; counts nothing.
+  void List(PointWhy why) { List(place, why); }
+  void List(const PointPlace& where, PointWhy why) {
+    if (listedCount < kListed) listed[static_cast<std::size_t>(listedCount++)] = {where, why};
+  }
+  // A line of two or more numbers copied unchanged (line from 1).
+  void CountCopiedLine(long long line) {
+    if (linesCopied < kCopiedListed) copiedAt[static_cast<std::size_t>(linesCopied)] = line;
+    ++linesCopied;
+  }
+  // Heights that were there and could not be converted (zeros aside).
+  long long HeightsFailed() const { return heightsNotConverted - heightsZero; }
+  // The output was made but not everything in it moved as asked: points
+  // failed, real heights not converted, lines of numbers copied unchanged,
+  // arcs that are no circles any more.
+  bool Partial() const { return pointsFailed > 0 || HeightsFailed() > 0 || linesCopied > 0 || arcsNotCircles > 0; }
 };
+
+// What a row's run came to: no output, an output with everything moved, or
+// an output that is short of it (RunSummary::Partial).
+enum RowOutcome : int { kRowFailed = 0, kRowDone = 1, kRowPartial = 2 };
+
+// The short text of a partial row's mark: "18 of 958" (points transformed of
+// all), or the heights or lines that fell short when every point moved.
+CPlainString PartialMarkText(const RunSummary& summary, int engbul);
 
 // The log lines of the summary (without a final line end), in the language
 // of `engbul` (1 English, else Bulgarian): the three counts, then the reason

@@ -206,9 +206,10 @@ using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
 
 bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const std::filesystem::path& output,
              LineReader readLine) {
-  t.result.failure = RunReason::None;
-  t.result.rowCount = 0;
-  t.result.pointsTransformed = t.result.pointsFailed = t.result.heightsMissing = 0;
+  // A run starts from nothing counted; whether heights are asked is the driver's.
+  const bool heightsAsked = t.result.heightsAsked;
+  t.result = TextFileResult();
+  t.result.heightsAsked = heightsAsked;
   CStdioFileEx in;
   if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
     t.result.failure = RunReason::CannotOpenInput;
@@ -280,8 +281,8 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
       text.Format(Text(t, kx::TextId::TextErrorWriting), outputPath.c_str());
       LogText(t, text.View());
     }
-    if (t.result.heightsMissing > 0) {
-      text.Format(Text(t, kx::TextId::TextHeightsMissing), t.result.heightsMissing);
+    if (t.result.heightsNotConverted > 0) {
+      text.Format(Text(t, kx::TextId::TextHeightsMissing), t.result.heightsNotConverted);
       LogText(t, text.View());
     }
     LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));
@@ -296,16 +297,13 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
 // the run's counts take the outcome.
 int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, bool hasHeight) {
   int result = 0;
+  const double heightIn = hasHeight ? *h : kMissingHeight;
   if (t.pointCallback) {
     result = t.pointCallback(x, y, h, t.pointData);
     if (result != 0) LogRowError(t);
   }
-  if (result != 0) {
-    ++t.result.pointsFailed;
-  } else {
-    ++t.result.pointsTransformed;
-    if (hasHeight && *h == kMissingHeight) ++t.result.heightsMissing;
-  }
+  t.result.place.AtLine(t.result.rowCount);
+  t.result.CountPoint(result, heightIn, *h, false);
   return result;
 }
 
@@ -485,7 +483,7 @@ void TextFileTransformerInit(TextFileTransformer& t) {
   t.mapSheetParams = nullptr;
   t.progressInterval = std::chrono::milliseconds(200);
   t.clock = nullptr;
-  t.result.rowCount = t.result.pointsTransformed = t.result.pointsFailed = t.result.heightsMissing = 0;
+  t.result = TextFileResult();
 }
 
 void TextFileTransformerFree(TextFileTransformer& t) {

@@ -51,11 +51,10 @@ struct TextFileSettings {
 };
 
 // What the last run did.
-struct TextFileResult {
+// The run's counts (points transformed, failed, heights not converted, the
+// first failed points named by their line) and, besides them:
+struct TextFileResult : RunSummary {
   long long rowCount = 0;               // lines read (1 for the first)
-  long long pointsTransformed = 0;      // callback result 0
-  long long pointsFailed = 0;           // any other result
-  long long heightsMissing = 0;         // transformed points whose height could not be converted
   RunReason failure = RunReason::None;  // why a run returned false
 };
 

@@ -1,5 +1,7 @@
 #include "session/FileList.h"
 
+#include "formats/RunSummary.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -166,6 +168,7 @@ RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<voi
   for (std::size_t i = 0; i < rows.size(); ++i) {
     run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
     if (!run.lastResult) ++run.failed;
+    if (run.lastResult == kRowPartial) ++run.partial;
     if (finished) finished(i, run.lastResult);
   }
   return run;

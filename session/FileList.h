@@ -32,7 +32,8 @@ struct RowCheck {
 // What a run of rows did.
 struct RowsRun {
   int failed = 0;      // rows without an output, the refused ones among them
-  int lastResult = 1;  // the last row's result; 1 without rows
+  int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
+  int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
 };
 
 // How the outputs of added inputs are named (see BuildRowOutputPath).

@@ -267,6 +267,8 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     run_.result.Fail(RunReason::NoPoints);
     result = 0;
   }
+  // An output short of what was asked is no plain success: its row says so.
+  if (result) result = run_.result.Partial() ? kRowPartial : kRowDone;
   WriteTextToFile(logPath, RunSummaryText(run_.result, result == 0, english ? 1 : 0), true);
 
   now = kx::LocalNow();
@@ -335,14 +337,17 @@ void FillDrawingRecord(const COrbiqAppState* app, const SideSettings& source, co
 
 void FillPointParams(const RunContext& run, TransformPointParams& p) {
   FillPointRecord(run.app, run.source, run.target, p);
+  run.result.heightsAsked = HeightsAsked(run.source, run.target);
 }
 
 void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inputSwap, int outputSwap) {
   FillTextRecord(run.app, run.source, run.target, run.settings, p, inputSwap, outputSwap);
+  run.result.heightsAsked = HeightsAsked(run.source, run.target);
 }
 
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
   FillDrawingRecord(run.app, run.source, run.target, run.settings, p);
+  run.result.heightsAsked = HeightsAsked(run.source, run.target);
 }
 
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
@@ -413,12 +418,13 @@ int TextDriver::Run(RunContext& run) const {
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
+  t.result.heightsAsked = run.result.heightsAsked;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
   RunSummary& result = run.result;
-  result.pointsTransformed = t.result.pointsTransformed;
-  result.pointsFailed = t.result.pointsFailed;
-  result.heightsNotConverted = t.result.heightsMissing;
+  const RunReason before = result.reason;
+  result = t.result;  // the counts and the named points
+  result.reason = before;
   result.linesRead = t.result.rowCount;
   if (!done) result.Fail(t.result.failure);
   // Lines were read and not one of them held a point: the file's columns are
@@ -459,6 +465,7 @@ PointRoutine PointRoutineOf(const RunContext& run) {
   PointRoutine r;
   FillRoutineParams(r.params, run.app ? run.app->Engine.get() : nullptr, run.source, run.target, run.settings,
                     run.target.zone);
+  run.result.heightsAsked = HeightsAsked(run.source, run.target);
   return r;
 }
 

@@ -54,7 +54,8 @@ class COrbiqViewCore {
   // ---- file runs ----
 
   // Turns the row's input into its output with the per-file log beside the
-  // output. Non-zero when the output was made.
+  // output. A RowOutcome: kRowFailed (0) without an output, kRowDone when
+  // everything moved, kRowPartial when the output is short of it.
   int TransformFileRow(FileRowRecord* row);
   // True when the row's output names its input, or a member of the input's
   // set for a format whose output is a set of files (the same stem): such a

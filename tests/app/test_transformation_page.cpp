@@ -567,6 +567,50 @@ TEST_F(PageTest, TransformRunsEachFormatThroughTheEngineAndMarksItsRows) {
   }
 }
 
+// A file with 1 point of 4 outside the country ended with the check mark
+// and "Transformation complete": its row shows the counts instead, the status
+// bar says the run finished with failures, and new settings take the counts
+// away like any mark.
+TEST_F(PageTest, APartialRowShowsItsCountsInsteadOfTheCheckMark) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  auto rows = kxtest::ProjCase(1);
+  ASSERT_GE(rows.size(), 3u);
+  rows.resize(3);
+  rows.push_back({-42.0, 25.0, 100.0});  // south of the equator
+  Browse({Fixture("part.txt", PointText(rows)), Fixture("whole.txt", PointText({rows[0], rows[1]}))}, 1);
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Finished with failures: see the logs of the rows with counts.");
+  const CColorListCtrlCellInfo* partial = Grid()->GetList()->GetRowInfo(0)->FindCell(2);
+  const CColorListCtrlCellInfo* whole = Grid()->GetList()->GetRowInfo(1)->FindCell(2);
+  ASSERT_TRUE(partial && whole);
+  EXPECT_NE(partial->kind, CLK_CHECKMARK);
+  EXPECT_EQ(Cell(0, 2), "3 of 4");
+  EXPECT_EQ(whole->kind, CLK_CHECKMARK);
+  EXPECT_TRUE(whole->flag);
+  EXPECT_EQ(Cell(0, 3), "...");  // its log names the point
+  EXPECT_NE(kxtest::ReadBytes(dir / "part_tr.log").find("  line 4: outside the source system's area"),
+            std::string::npos)
+      << kxtest::ReadBytes(dir / "part_tr.log");
+  const QFontMetrics cell(Grid()->GetList()->font());
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    Page()->OnTransform();
+    const QString mark = QString::fromUtf8(U(Grid()->GetList()->GetItemText(0, 2)));
+    EXPECT_EQ(mark.toStdString(), english ? "3 of 4" : "3 от 4");
+    EXPECT_LT(cell.horizontalAdvance(mark), Grid()->GetList()->GetColumnWidth(2)) << mark.toStdString();
+    kxtest::SaveScreenshot(frame.get(), english ? "page_partial_run_en" : "page_partial_run_bg");
+  }
+  app.engbul = 1;
+  view->RefreshLanguage();
+
+  AcceptSettings(ChooseUtm35);  // new settings: no mark of the old ones stays
+  EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->kind, CLK_CHECKMARK);
+  EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+  EXPECT_EQ(Cell(0, 2), "");
+}
+
 // After a run the status bar holds its result only: no progress control
 // and no "Transforming file ..." left over, also when a file breaks off
 // after its progress began.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -23,10 +24,14 @@ TEST(RunSummary, LinesOfSuccessesAndFailures) {
   s.pointsFailed = 3;
   s.heightsNotConverted = 2;
   const std::string counts = "Points transformed: 812\nPoints failed: 3\nHeights not converted: 2";
-  EXPECT_EQ(Lines(s, false, 1), counts);
-  EXPECT_EQ(Lines(s, false, 0), "Трансформирани точки: 812\nНетрансформирани точки: 3\nНепреобразувани височини: 2");
+  // A run that made its output with failed points says it is partial.
+  const std::string partial = "\nThe run finished with failures: 812 of 815 points transformed";
+  EXPECT_EQ(Lines(s, false, 1), counts + partial);
+  EXPECT_EQ(Lines(s, false, 0),
+            "Трансформирани точки: 812\nНетрансформирани точки: 3\nНепреобразувани височини: 2\n"
+            "Трансформацията завърши с грешки: трансформирани 812 от 815 точки");
   s.cutShort = true;
-  EXPECT_EQ(Lines(s, false, 1), counts + "\nThe run was cut short: the file is truncated");
+  EXPECT_EQ(Lines(s, false, 1), counts + partial + "\nThe run was cut short: the file is truncated");
 
   struct Case {
     std::error_code error;
@@ -98,6 +103,97 @@ TEST(RunSummary, CountingCallbackPassesResultsOn) {
   keeps.tenKeepsPosition = false;
   EXPECT_EQ(CountingPointCallback(&x, &y, &h, &keeps), 10);
   EXPECT_EQ(ten.pointsFailed, 1);
+}
+
+// A height of 0 (the formats' "no height") and heights that are not numbers
+// were counted as converted, and a failed point said nothing of where it was
+// or why: the row log counts them, names the first twenty failed points, and
+// the run is partial only for what was there and did not move.
+TEST(RunSummary, HeightsAndFailuresCountedHonestly) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    bool asked;
+    double in, out;
+    long long notConverted, zero;
+    bool partial;
+  };
+  const Case cases[] = {
+      {true, 0, 0, 1, 1, false},                                             // no height: counted, kept, not partial
+      {false, 0, 0, 0, 0, false},                                            // no conversion asked: nothing to count
+      {true, nan, nan, 1, 0, true},                                          // not a number
+      {true, inf, inf, 1, 0, true},                                          // not finite
+      {false, nan, nan, 0, 0, false},                                        // left alone, as asked
+      {true, 512.3, -9999, 1, 0, true},                                      // the engine could not convert it
+      {true, 512.3, 480.1, 0, 0, false}, {true, -9999, -9999, 0, 0, false},  // the point has no height at all
+  };
+  for (const Case& c : cases) {
+    RunSummary s;
+    s.heightsAsked = c.asked;
+    s.CountPoint(0, c.in, c.out, false);
+    EXPECT_EQ(s.pointsTransformed, 1);
+    EXPECT_EQ(s.heightsNotConverted, c.notConverted) << c.in;
+    EXPECT_EQ(s.heightsZero, c.zero) << c.in;
+    EXPECT_EQ(s.Partial(), c.partial) << c.in;
+  }
+
+  // Each failure code gets its reason; twenty are named, all are counted.
+  RunSummary s;
+  const int results[] = {14, 15, 2, 4, 5, 1};
+  const char* reasons[] = {"outside the source system's area",
+                           "no parameter set for the point's zone",
+                           "no route between the systems",
+                           "outside the 1970 zone",
+                           "outside the 1970 zone",
+                           "a step of the transformation failed"};
+  for (int line = 1; line <= 30; ++line) {
+    s.place.AtLine(line, line % 2 ? 0 : 2);
+    s.CountPoint(results[(line - 1) % 6], 0, 0, false);
+  }
+  s.place.AtEntity("LWPOLYLINE_WITH_A_VERY_LONG_NAME", "2A3F");
+  s.CountFailure(PointWhy::CannotBeMoved);
+  EXPECT_EQ(s.pointsFailed, 31);
+  EXPECT_EQ(s.listedCount, RunSummary::kListed);
+  const std::string text = Lines(s, true, 1);
+  EXPECT_NE(text.find("Points not transformed as asked (the first 20):\n  line 1: " + std::string(reasons[0]) +
+                      "\n  line 2, field 2: " + reasons[1] + "\n"),
+            std::string::npos)
+      << text;
+  for (const char* why : reasons) EXPECT_NE(text.find(why), std::string::npos) << why;
+  EXPECT_NE(text.find("  line 20, field 2: "), std::string::npos);
+  EXPECT_EQ(text.find("line 21"), std::string::npos);
+  EXPECT_EQ(text.find("LWPOLYLINE"), std::string::npos);  // past the twenty
+
+  RunSummary one;
+  one.pointsTransformed = 5;
+  one.place.AtEntity("INSERT", "1F");
+  one.CountFailure(PointWhy::CannotBeMoved);
+  EXPECT_NE(Lines(one, false, 1).find("\n  INSERT, handle 1F: cannot be moved\n"), std::string::npos);
+  EXPECT_NE(Lines(one, false, 0).find("\n  INSERT, идентификатор 1F: не може да бъде преместен\n"), std::string::npos);
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(one, 1).View()), "5 of 6");
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(one, 0).View()), "5 от 6");
+}
+
+// Lines of numbers that were not read as points were copied without a word:
+// the log counts them and names the first three, and the run is partial.
+TEST(RunSummary, LinesCopiedUnchangedAreSaid) {
+  RunSummary s;
+  s.pointsTransformed = 4;
+  for (long long line : {3, 4, 5, 9}) s.CountCopiedLine(line);
+  EXPECT_TRUE(s.Partial());
+  EXPECT_EQ(Lines(s, false, 1),
+            "Points transformed: 4\nPoints failed: 0\nHeights not converted: 0\n"
+            "Lines copied unchanged: 4, first at lines 3, 4, 5\n"
+            "The run finished with failures: 4 of 4 points transformed");
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(s, 1).View()), "4 lines copied");
+
+  RunSummary heights;
+  heights.heightsAsked = true;
+  for (double h : {0.0, 0.0, 100.0, 200.0}) heights.CountPoint(0, h, h == 100 ? -9999 : h + 40, false);
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(heights, 1).View()), "H 1 of 2");
+  EXPECT_NE(
+      Lines(heights, false, 1).find("Heights not converted: 3\n  of them with height 0 (no height), kept as 0: 2"),
+      std::string::npos);
 }
 
 }  // namespace

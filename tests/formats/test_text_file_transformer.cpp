@@ -96,7 +96,7 @@ TEST_F(TextFileRun, FreeColumnFile) {
   EXPECT_EQ(t.result.rowCount, 15);
   EXPECT_EQ(t.result.pointsTransformed, 7);
   EXPECT_EQ(t.result.pointsFailed, 3);
-  EXPECT_EQ(t.result.heightsMissing, 1);
+  EXPECT_EQ(t.result.heightsNotConverted, 1);
 }
 
 TEST_F(TextFileRun, DegreesMinutesSeconds) {

@@ -330,10 +330,11 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
   log = Log("pts_tr.log");
   EXPECT_NE(log.find(kx::StrFormat("Points transformed: 0\r\nPoints failed: %zu\r\nHeights not converted: 0\r\n"
-                                   "The run failed: no point could be transformed\r\nEnd on ",
-                                   rows.size())),
+                                   "Points not transformed as asked (the first %zu):\r\n  line 1: ",
+                                   rows.size(), rows.size())),
             std::string::npos)
       << log;
+  EXPECT_NE(log.find("\r\nThe run failed: no point could be transformed\r\nEnd on "), std::string::npos) << log;
   EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }
 

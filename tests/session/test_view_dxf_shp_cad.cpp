@@ -638,8 +638,10 @@ TEST_F(ViewFormatDriverTest, DxfInDegreesTurnsAtTheDrawingNotAtAView) {
   // ezdxf's hatches test file, scaled to degrees (tests/data/dxf/README.md).
   fs::copy_file(kxtest::DataPath("dxf/hatches_1_deg.dxf"), dir / "hatches.dxf");
   FileRowRecord row = Row(FF_DXF, "hatches.dxf", "hatches_tr.dxf");
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  // Three of its points cannot be transformed: the output is partial.
+  const int outcome = view.TransformFileRow(&row);
   const std::string log = Log("hatches_tr.log");
+  ASSERT_EQ(outcome, kRowPartial) << log;
   const std::string said = "Degrees: angles and directions turn by ";
   const std::size_t at = log.find(said);
   ASSERT_NE(at, std::string::npos) << log;
@@ -777,9 +779,10 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   std::string log = Log("far_tr.log");
   ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
   EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nPoints transformed: 1\r\n"
-                     "Points failed: 11\r\nHeights not converted: 0\r\nEnd on "),
+                     "Points failed: 11\r\nHeights not converted: 0\r\n"),
             std::string::npos)
       << log;
+  EXPECT_EQ(log.find("The run finished with failures"), std::string::npos) << log;  // it failed
 
   // A set whose table has fewer records than shapes, in Bulgarian.
   App().engbul = 0;

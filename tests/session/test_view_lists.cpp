@@ -116,7 +116,7 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
   row.InputFormat = row.OutputFormat = FF_ASSET;
   row.InputPath = dir / "pts.txt";
   row.OutputPath = dir / "pts_tr.txt";
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);  // the point outside the country failed
 
   const auto lines = Split(kxtest::ReadBytes(dir / "pts_tr.txt"), "\r\n");
   ASSERT_EQ(lines.size(), utm.size() + 4);  // title, points, failed point, extent line, ""

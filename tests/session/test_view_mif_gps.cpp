@@ -199,7 +199,8 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
   }
   const auto rows = Case1();
   FileRowRecord row = Row(FF_ASHTECK, kxtest::DataPath("gps/proj-points.rtf").string(), "r_tr.txt");
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  // One of its four points lies outside the country: the output is partial.
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial) << kxtest::ReadBytes(dir / "r_tr.log");
   EXPECT_EQ(view.Settings().source.type, CT_UTM);
   EXPECT_EQ(view.Settings().source.zoneWidth, ZW_6DEGREE);
 

@@ -336,8 +336,8 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
     return 1;
   }
   std::printf("points transformed: %lld\npoints failed: %lld\nheights not converted: %lld\nelapsed: %s s\n",
-              transformer.result.pointsTransformed, transformer.result.pointsFailed, transformer.result.heightsMissing,
-              kx::FixedText(seconds, 3).c_str());
+              transformer.result.pointsTransformed, transformer.result.pointsFailed,
+              transformer.result.heightsNotConverted, kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 
