@@ -193,9 +193,9 @@ std::vector<double> HeaderBounds(const std::vector<std::string>& header) {
 
 // Bounds were written rounded to the nearest at the view's decimals, in
 // degrees to 0.001 degree: cities lay up to tens of metres outside them.
-// Real points (BGS2005 geographic) to ETRS89 geographic and to BGS2005 UTM
-// 35; every point as our reader and as GDAL's ogrinfo read it lies within
-// the bounds.
+// Real points (cities_geo, read as BGS2005 geographic) to ETRS89 geographic
+// and to BGS2005 UTM 35; every point as our reader and as GDAL's ogrinfo
+// read it lies within the bounds.
 TEST_F(MifRealFiles, BoundsEncloseEveryWrittenPoint) {
   struct Case {
     const char* name;
