@@ -104,8 +104,7 @@ class DegreeOutputs : public ::testing::Test {
 
 // The row log says why no projection file stands beside the output.
 void ExpectNoPrjBecausePacked(const std::string& log, const std::string& output) {
-  EXPECT_NE(log.find("No projection file written for " + output +
-                     ": its angles are not written in decimal degrees"),
+  EXPECT_NE(log.find("No projection file written for " + output + ": its angles are not written in decimal degrees"),
             std::string::npos)
       << log;
 }
