@@ -221,6 +221,48 @@ std::size_t FormatAngleTo(char* buf, std::size_t size, double value, int format,
   return out.Length();
 }
 
+namespace {
+
+// A degree on the ground, in metres (1 m is about 1/111320 degree of latitude).
+constexpr double kMetresPerDegree = 111320.0;
+
+// The places after the metres that a unit of `metres` needs: the smallest j
+// with metres <= 10^j.
+constexpr int ExtraPlaces(double metres) {
+  int j = 0;
+  for (double limit = 1.0; metres > limit; limit *= 10.0) ++j;
+  return j;
+}
+
+static_assert(ExtraPlaces(kMetresPerDegree) == 6 && ExtraPlaces(kMetresPerDegree / 60.0) == 4 &&
+              ExtraPlaces(kMetresPerDegree / 3600.0) == 2);
+
+}  // namespace
+
+int AngleDecimals(int metreDecimals, int format) {
+  const int n = metreDecimals < 0 ? 0 : metreDecimals;
+  switch (format) {
+    case AF_DDD:
+    case AF_RADIANS:
+      return n + ExtraPlaces(kMetresPerDegree);
+    case AF_DDDMM:
+      return n + ExtraPlaces(kMetresPerDegree / 60.0);
+    case AF_UNDEFINED:
+    case AF_DDDMMSS:
+    case AF_DDD_MMSS:
+    case AF_DMS_SYMBOLS:
+    case AF_SECONDS:
+      return n + ExtraPlaces(kMetresPerDegree / 3600.0);
+    default:
+      return n;
+  }
+}
+
+int AngleValueDecimals(int metreDecimals, int format) {
+  const int decimals = AngleDecimals(metreDecimals, format);
+  return format == AF_DDD_MMSS ? decimals + 4 : decimals;
+}
+
 CPlainString FormatAngle(double value, int format, int decimals) {
   char buf[512];
   const std::size_t n = FormatAngleTo(buf, sizeof buf, value, format, decimals);

@@ -25,6 +25,22 @@ CPlainString FormatAngle(double value, int format, int decimals);
 // returns its length, 0 when the text is empty or does not fit.
 std::size_t FormatAngleTo(char* buf, std::size_t size, double value, int format, int decimals);
 
+// The decimals of an angle format that keep the precision chosen in metres:
+// the fewest decimals such that one unit of the last decimal, on the ground,
+// is at most 10^-metreDecimals m. A degree is taken as 111320 m (any degree on
+// the earth, at most 111.7 km, needs the same places), a minute as a sixtieth of it
+// and a second as a sixtieth of that; so degrees take 6 decimals more than
+// metres, minutes 4 and seconds 2. The decimals are those FormatAngle takes:
+// of the degrees (DDD.*, radians printed as degrees), of the minutes
+// (DDDMM.*) and of the seconds (DDDMMSS.*, DDD.MMSS*, marked DMS, seconds).
+// Metres and unknown formats keep the metre decimals; a negative count is 0.
+int AngleDecimals(int metreDecimals, int format);
+
+// The same rule for the format's numeric value written as a plain number
+// ("%.*f", as relative offsets are): a DDD.MMSS* number holds its seconds
+// four places after its point, every other format as AngleDecimals.
+int AngleValueDecimals(int metreDecimals, int format);
+
 // Reads up to three groups of digits (degrees, minutes, seconds) from a free
 // text such as 42°30'15,5" and returns the angle in radians; fewer groups are
 // read from the right (42 30 is 42 minutes 30 seconds). The flag is kept for

@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-void AppendFixed3(std::string& s, double value) {
+void AppendFixed(std::string& s, double value, int decimals) {
   char buf[400];
-  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, 3));
+  s.append(buf, kx::FormatFixed(buf, sizeof buf, value, std::clamp(decimals, 0, 60)));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ bool ReadAssetPoint(std::string_view line, double* first, double* second, std::s
 }
 
 std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
-                            double maxSecond) {
+                            double maxSecond, int decimals) {
   const std::string_view path = outputPath.View();
   std::string_view fileName = path;
   const std::size_t slash = fileName.find_last_of("\\/");
@@ -46,7 +46,7 @@ std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, dou
   std::string s(path);
   for (double v : {minFirst, maxFirst, minSecond, maxSecond}) {
     s.push_back(' ');
-    AppendFixed3(s, v);
+    AppendFixed(s, v, decimals);
   }
   s.push_back(' ');
   s.append(name);
@@ -127,9 +127,9 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
     first = y;
     second = x;
     outLine_.clear();
-    AppendFixed3(outLine_, first);
+    AppendFixed(outLine_, first, decimals);
     outLine_.push_back(' ');
-    AppendFixed3(outLine_, second);
+    AppendFixed(outLine_, second, decimals);
     outLine_.append("\r\n");
     out.WriteRaw(outLine_);
     if (!hasExtent) {
@@ -146,6 +146,7 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
   in.Close();
   log_.Close();
   if (hasExtent)
-    out.WriteRaw(AssetExtentLine(CPlainString(kx::TextFromPath(outputPath)), minFirst, maxFirst, minSecond, maxSecond));
+    out.WriteRaw(AssetExtentLine(CPlainString(kx::TextFromPath(outputPath)), minFirst, maxFirst, minSecond, maxSecond,
+                                 decimals));
   return out.Commit();
 }

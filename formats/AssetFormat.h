@@ -28,10 +28,11 @@
 bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* scratch);
 
 // The extent line "<output> <min first> <max first> <min second> <max
-// second> <name>" with CR LF; the name is the output's file name without its
-// extension, empty when the file name holds no '.'.
+// second> <name>" with CR LF, the values with the decimals; the name is the
+// output's file name without its extension, empty when the file name holds
+// no '.'.
 std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
-                            double maxSecond);
+                            double maxSecond, int decimals = 3);
 
 // Appends the extent line to the output file. 0, or 5 when the file cannot
 // be opened or written.
@@ -61,7 +62,10 @@ class CASSETFormat {
   bool TransformFile(const std::filesystem::path& inputPath, const std::filesystem::path& outputPath, int flag);
   bool TransformFile(const CPlainString& inputPath, const CPlainString& outputPath, int flag);
 
-  // Set by the driver before a run: the program log.
+  // Set by the driver before a run: the decimals of the coordinates written
+  // (metres to the millimetre; degrees with the decimals that keep it) and
+  // the program log.
+  int decimals = 3;
   int logging = 0;
   std::filesystem::path logFile;
   int english = 1;

@@ -47,6 +47,13 @@ int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v)
 
 constexpr double kNoHeight = -9999.0;  // a height the callback could not convert
 
+// The value cut towards zero to the places after the point (0: a whole number).
+double CutToPlaces(double value, int places) {
+  if (places == 0) return std::trunc(value);
+  const double scale = std::pow(10.0, places);
+  return std::trunc(value * scale) / scale;
+}
+
 }  // namespace
 
 void CCADFormat::SetPointCallback(TransformPointFunc func, void* data) {
@@ -262,13 +269,14 @@ bool CCADFormat::TransformReference(std::string_view line) {
   }
   reference_[0] = r1;
   reference_[1] = r2;
-  cutReference_[0] = std::trunc(x);
-  cutReference_[1] = std::trunc(y);
+  const int places = std::max(settings.wholePlaces, 0);
+  cutReference_[0] = CutToPlaces(x, places);
+  cutReference_[1] = CutToPlaces(y, places);
   haveReference_ = true;
   Put("REFERENCE     ");
-  PutFixed(cutReference_[0], 3);
+  PutFixed(cutReference_[0], std::max(places, 3));
   Put(" ");
-  PutFixed(cutReference_[1], 3);
+  PutFixed(cutReference_[1], std::max(places, 3));
   Put("\n");
   return true;
 }
@@ -298,7 +306,7 @@ void CCADFormat::TransformWindow(std::string_view line) {
   Put("WINDOW     ");
   for (int i = 0; i < 4; ++i) {
     if (i) Put(" ");
-    PutFixed(v[i], 0);
+    PutFixed(v[i], std::max(settings.wholePlaces, 0));
   }
   Put("\n");
 }
@@ -319,7 +327,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put(" ");
     PutFixed(ry, settings.decimals);
     Put(" ");
-    PutFixed(h, settings.decimals);
+    PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
     Put(" ");
     PutInt(TokenInt(6, -1));
     Put(" ");

@@ -3,7 +3,8 @@
 // the P, C, T and S records and of the point lists after an L record go
 // through the per-point callback. Record coordinates are relative to the
 // reference point: they are made absolute, transformed, and written relative
-// to the transformed reference cut to whole numbers.
+// to the transformed reference cut to whole numbers (for degrees, to the
+// places that hold a metre).
 //
 //     CCADFormat cad;
 //     cad.settings.decimals = 3; cad.settings.logging = true; cad.settings.logFile = programLog;
@@ -28,8 +29,12 @@ class AtomicFileWriter;
 
 // What the driver sets before a run.
 struct CadSettings {
-  int decimals = 3;  // of the relative coordinates written
-  int english = 1;   // texts in English (1) or Bulgarian (0)
+  int decimals = 3;         // of the relative coordinates written
+  int heightDecimals = -1;  // of the heights written; -1: as the coordinates
+  // Places after the point of the reference's cut and of the window: 0
+  // (whole numbers) for metres; degrees take the places that hold a metre.
+  int wholePlaces = 0;
+  int english = 1;  // texts in English (1) or Bulgarian (0)
   // Trace lines go to the program log: logging on with a non-empty path.
   bool logging = false;
   std::filesystem::path logFile;

@@ -35,11 +35,14 @@ void AppendLocal(std::string& s, std::string_view number, const char* separator)
 }
 
 // A written coordinate into buf: through the angle format for a geographic
-// target, fixed decimals otherwise; "-" for a rejected point.
+// target, with the decimals that keep the metre precision, fixed decimals
+// otherwise; "-" for a rejected point.
 std::string_view CoordinateText(char* buf, std::size_t size, const ClipboardTransformer& t, double value, bool failed) {
   if (failed) return "-";
-  if (t.targetCoordType == CT_BL)
-    return std::string_view(buf, FormatAngleTo(buf, size, value, t.outputAngleFormat, Decimals(t)));
+  if (t.targetCoordType == CT_BL) {
+    const int decimals = AngleDecimals(Decimals(t), t.outputAngleFormat);
+    return std::string_view(buf, FormatAngleTo(buf, size, value, t.outputAngleFormat, decimals));
+  }
   return std::string_view(buf, kx::FormatFixed(buf, size, value, Decimals(t)));
 }
 

@@ -36,8 +36,10 @@ void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int 
     columns[1] = columns[2] = columns[3] = CPlainString("-");
   } else {
     if (run.targetType == CT_BL) {
-      columns[1] = FormatAngle(x, run.angleFormat, run.decimals);
-      columns[2] = FormatAngle(y, run.angleFormat, run.decimals);
+      // Degrees keep the precision the decimals give metres.
+      const int decimals = AngleDecimals(run.decimals, run.angleFormat);
+      columns[1] = FormatAngle(x, run.angleFormat, decimals);
+      columns[2] = FormatAngle(y, run.angleFormat, decimals);
     } else {
       columns[1].Format("%.*f", run.decimals, x);
       columns[2].Format("%.*f", run.decimals, y);

@@ -23,7 +23,7 @@ struct GpsReportRun {
   std::filesystem::path logFile;  // the program log (the error log's rule)
   int targetType = 0;             // CoordType: CT_BL writes angle texts
   int angleFormat = 3;            // AngleFormat of geographic output
-  int decimals = 3;
+  int decimals = 3;               // of metres; degrees get the decimals that keep that precision
   int english = 1;
   RunMessageFunc message;  // the report cannot be read
 };

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
+#include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 
 namespace fs = std::filesystem;
@@ -216,10 +218,34 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
   return CPlainString("CoordSys NonEarth Units \"m\"");
 }
 
+namespace {
+
+// A bound at the decimals, rounded outward: read back, a lower bound is
+// never above the value and an upper one never below it.
+std::string OutwardFixed(double value, int decimals, bool upper) {
+  if (!std::isfinite(value)) return kx::FixedText(value, decimals);
+  const double scale = std::pow(10.0, decimals);
+  const double unit = 1.0 / scale;
+  double v = upper ? std::ceil(value * scale) / scale : std::floor(value * scale) / scale;
+  std::string text = kx::FixedText(v, decimals);
+  // The scaled value may itself be rounded: a unit further out where needed.
+  for (int i = 0; i < 4; ++i) {
+    const double back = kx::TextToDouble(text);
+    if (upper ? back >= value : back <= value) break;
+    v += upper ? unit : -unit;
+    text = kx::FixedText(v, decimals);
+  }
+  return text;
+}
+
+}  // namespace
+
 CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals) {
-  CPlainString s;
-  s.Format("Bounds (%0.*f, %0.*f) (%0.*f, %0.*f)", decimals, minY, decimals, minX, decimals, maxY, decimals, maxX);
-  return s;
+  if (decimals < 0) decimals = 0;
+  const std::string text = "Bounds (" + OutwardFixed(minY, decimals, false) + ", " +
+                           OutwardFixed(minX, decimals, false) + ") (" + OutwardFixed(maxY, decimals, true) + ", " +
+                           OutwardFixed(maxX, decimals, true) + ")";
+  return CPlainString(text);
 }
 
 bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {

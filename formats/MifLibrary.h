@@ -128,7 +128,8 @@ class MifLibrary {
 // UTM and geographic (ETRS89 datum) and the BGS2005 cadastral Lambert
 // projection, "CoordSys NonEarth Units \"m\"" for every other target.
 CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone);
-// "Bounds (minY, minX) (maxY, maxX)" with the decimals: easting first.
+// "Bounds (minY, minX) (maxY, maxX)" with the decimals, easting first,
+// rounded outward so that the bounds enclose every value between them.
 CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals);
 
 // Replaces the first "CoordSys" line of the header (and a "Bounds" line that

@@ -135,7 +135,7 @@ void AppendCoordinate(RowBuilder& s, const TextFileTransformer& t, double value,
   if (failed)
     s.Append('-');
   else if (t.settings.targetCoordType == CT_BL)
-    s.AppendAngle(value, t.settings.outputAngleFormat, t.settings.decimals, t.utf8Input);
+    s.AppendAngle(value, t.settings.outputAngleFormat, t.angleDecimals, t.utf8Input);
   else
     s.AppendFixed(value, t.settings.decimals);
 }
@@ -237,6 +237,7 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
   // Text added to a UTF-8 file (the degree sign of an angle, a map sheet's
   // letters) is written in UTF-8 too.
   t.utf8Input = in.IsUtf8Text();
+  t.angleDecimals = AngleDecimals(t.settings.decimals, t.settings.outputAngleFormat);
   t.logLine.reserve(256);
   t.outLine.reserve(256);
   std::error_code ec;

@@ -42,7 +42,7 @@ struct TextFileSettings {
   int inputAngleFormat = 0;
   int outputAngleFormat = 0;      // geographic output
   int targetZone = 0;             // fallback zone of the map-sheet parameters
-  int decimals = 3;               // decimals of written coordinates
+  int decimals = 3;               // decimals of written metres; degrees keep their precision
   bool logging = false;           // the program log is written only when set
   std::filesystem::path logFile;  // the program log
   bool english = true;            // log and status texts in English, else Bulgarian
@@ -87,6 +87,7 @@ struct TextFileTransformer {
   // ---- working state of a run ----
   kx::RunLog runLog;       // the program log, open while a run lasts
   bool utf8Input = false;  // the input is UTF-8 (its mark, or its first bytes)
+  int angleDecimals = 3;   // of written degrees: the metre decimals in the output angle format
   ColumnScratch scratch;
   FieldValueArray values;
   std::string_view line;  // the line read, in the input's buffer

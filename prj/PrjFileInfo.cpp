@@ -247,3 +247,5 @@ int MapPrjToSystem(PrjFileInfo* info) {
   info->recognised = fits && offered && coordType >= CT_XY && coordType <= CT_CAD;
   return 0;
 }
+
+bool PrjUnitReadsAngleFormat(int angleFormat) { return angleFormat == AF_DDD; }

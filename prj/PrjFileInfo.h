@@ -94,3 +94,9 @@ bool RemoveCompanionPrj(const std::filesystem::path& fileName);
 // the options offer and the coordinate type is known and fits the record's
 // kind. Returns 0.
 int MapPrjToSystem(PrjFileInfo* info);
+
+// True when the projection file written for geographic output reads values
+// written in the angle format as they are. Its unit is the degree, so only
+// decimal degrees: packed minutes and seconds (DDDMMSS.*, DDD.MMSS*,
+// DDDMM.*), texts with marks and seconds would be taken for decimal degrees.
+bool PrjUnitReadsAngleFormat(int angleFormat);

@@ -25,9 +25,10 @@ CPlainString SystemName(int system, int english) {
 
 CPlainString Fixed(double value, int decimals) { return CPlainString(kx::FixedText(value, decimals)); }
 
-// X or Y of a point as the output shows it.
+// X or Y of a point as the output shows it: degrees with the decimals that
+// keep the precision the decimals give metres.
 CPlainString CoordinateText(double value, int coordType, int angleFormat, int decimals) {
-  if (coordType == CT_BL) return FormatAngle(value, angleFormat, decimals);
+  if (coordType == CT_BL) return FormatAngle(value, angleFormat, AngleDecimals(decimals, angleFormat));
   return Fixed(value, decimals);
 }
 

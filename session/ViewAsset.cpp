@@ -1,10 +1,15 @@
 // The view's ASSET driver.
+#include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/AssetFormat.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
+
+namespace {
+constexpr int kAssetMetreDecimals = 3;  // ASSET files hold millimetres
+}  // namespace
 
 template <>
 int AssetDriver::Run(RunContext& run) const {
@@ -18,6 +23,8 @@ int AssetDriver::Run(RunContext& run) const {
   CASSETFormat asset;
   asset.SetStatusCallbacks(run.status);
   asset.SetPointCallback(TransformPointCallback, &params);
+  // The file's millimetres; packed degrees keep them.
+  asset.decimals = AngleDecimals(kAssetMetreDecimals, run.target.type == CT_BL ? AF_UNDEFINED : AF_METRES);
   asset.logging = run.logs.programOn;
   asset.logFile = run.logs.program;
   asset.english = run.english;

@@ -1,4 +1,5 @@
 // The view's driver of cadastral CAD and ZEM files.
+#include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/CADFormat.h"
 #include "session/StatusDisplay.h"
@@ -14,7 +15,13 @@ int CadDriver::Run(RunContext& run) const {
   params.outputAngleFormat = run.settings.target.angleFormat;
 
   CCADFormat cad;
-  cad.settings.decimals = run.settings.decimals;
+  // Degrees keep the metre precision; the reference and the window, whole
+  // metres, keep a metre.
+  const bool degrees = run.target.type == CT_BL;
+  const int format = params.outputAngleFormat;
+  cad.settings.decimals = degrees ? AngleValueDecimals(run.settings.decimals, format) : run.settings.decimals;
+  cad.settings.heightDecimals = run.settings.decimals;
+  cad.settings.wholePlaces = degrees ? AngleValueDecimals(0, format) : 0;
   cad.settings.english = run.english;
   cad.settings.logging = run.logs.programOn;
   cad.settings.logFile = run.logs.program;

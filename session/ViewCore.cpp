@@ -540,6 +540,13 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
     note(kx::TextId::PrjIsTheInputs);
     return;
   }
+  // Angles in packed minutes and seconds, with marks or in seconds: a
+  // projection file, whose unit is the degree, would misplace them.
+  if (run.target.type == CT_BL && !PrjUnitReadsAngleFormat(params.outputAngleFormat)) {
+    RemoveCompanionPrj(run.output);
+    note(kx::TextId::PrjAnglesNotDescribed);
+    return;
+  }
   // A plane or UTM target: the zone the points used; a file whose points
   // went to several zones has no one description.
   int zone = params.foundZone;

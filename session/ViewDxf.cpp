@@ -7,6 +7,7 @@
 #include "platform/FilePath.h"
 #include "platform/PlainString.h"
 #include "platform/Texts.h"
+#include "session/OutputDecimals.h"
 #include "session/OutputFiles.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
@@ -29,8 +30,7 @@ int DxfDriver::Run(RunContext& run) const {
   FillDrawingPointParams(run, params);
 
   DxfTransformer t;
-  // Degrees to 10 decimals at least (1e-10 degrees is about 0.01 mm).
-  t.settings.decimals = run.target.type == CT_BL && run.settings.decimals < 10 ? 10 : run.settings.decimals;
+  t.settings.decimals = DrawingDecimals(run.settings.decimals, run.target.type);
   t.settings.logging = run.logs.programOn;
   t.settings.logFile = run.logs.program;
   t.settings.english = run.english;

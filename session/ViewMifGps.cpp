@@ -62,7 +62,8 @@ int MifDriver::Run(RunContext& run) const {
   mif.targetType = run.target.type;
   mif.targetZoneWidth = run.target.zoneWidth;
   mif.targetZone = &routine.params.foundZone;
-  mif.decimals = run.settings.decimals;
+  // The bounds keep the metre precision in degrees too.
+  mif.decimals = run.target.type == CT_BL ? AngleDecimals(run.settings.decimals, AF_DDD) : run.settings.decimals;
   mif.english = run.english;
   CPlainString why;
   mif.message = PromptMessages(run.dialogs, &why);

@@ -2,6 +2,7 @@
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
 #include "formats/SHPFormat.h"
+#include "session/OutputDecimals.h"
 #include "session/OutputFiles.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
@@ -15,7 +16,7 @@ int ShapeDriver::Run(RunContext& run) const {
   shp.settings.logging = run.logs.programOn;
   shp.settings.logFile = run.logs.program;
   shp.settings.english = run.english;
-  shp.settings.decimals = run.target.type == CT_BL ? 10 : run.settings.decimals;
+  shp.settings.decimals = DrawingDecimals(run.settings.decimals, run.target.type);
   shp.settings.sourceType = run.source.type;
   shp.settings.targetType = run.target.type;
   shp.settings.inputAngleFormat = params.inputAngleFormat;

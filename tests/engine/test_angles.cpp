@@ -154,6 +154,62 @@ TEST(FormatAngle, PrintedTextReadsBack) {
   }
 }
 
+// Degrees were printed with the metre decimals: 3 gave 0.001 degree, about 111 m.
+TEST(AngleDecimals, PerFormatAndMetreDecimals) {
+  struct Case {
+    int format;
+    int decimals[4];  // for 0, 1, 3 and 5 metre decimals
+    int valueDecimals[4];
+  } cases[] = {
+      {AF_DDD, {6, 7, 9, 11}, {6, 7, 9, 11}},
+      {AF_RADIANS, {6, 7, 9, 11}, {6, 7, 9, 11}},
+      {AF_DDDMM, {4, 5, 7, 9}, {4, 5, 7, 9}},
+      {AF_DDDMMSS, {2, 3, 5, 7}, {2, 3, 5, 7}},
+      {AF_UNDEFINED, {2, 3, 5, 7}, {2, 3, 5, 7}},
+      {AF_DMS_SYMBOLS, {2, 3, 5, 7}, {2, 3, 5, 7}},
+      {AF_SECONDS, {2, 3, 5, 7}, {2, 3, 5, 7}},
+      {AF_DDD_MMSS, {2, 3, 5, 7}, {6, 7, 9, 11}},  // the number holds its seconds four places on
+      {AF_METRES, {0, 1, 3, 5}, {0, 1, 3, 5}},
+  };
+  const int metres[4] = {0, 1, 3, 5};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(AngleDecimals(metres[i], c.format), c.decimals[i]) << "format " << c.format << " metres " << metres[i];
+      EXPECT_EQ(AngleValueDecimals(metres[i], c.format), c.valueDecimals[i])
+          << "format " << c.format << " metres " << metres[i];
+    }
+  }
+  EXPECT_EQ(AngleDecimals(-2, AF_DDD), 6);
+}
+
+// What is printed with the rule's decimals lies within half the chosen
+// metre precision of the angle on the ground, and two points 71 m apart
+// (0.00064 degree of latitude) never print alike. A radian of latitude or
+// longitude is at most 6,399,594 m on the GRS80 ellipsoid (its polar radius
+// of curvature), taken as 6.4e6 m.
+TEST(AngleDecimals, HoldTheMetrePrecisionOnTheGround) {
+  constexpr double kMetresPerRadian = 6.4e6;
+  for (int format : {AF_DDDMMSS, AF_DDD_MMSS, AF_DDD, AF_DDDMM, AF_DMS_SYMBOLS, AF_SECONDS}) {
+    for (int metres : {0, 1, 2, 3, 4, 5}) {
+      const int decimals = AngleDecimals(metres, format);
+      const double precision = std::pow(10.0, -metres);
+      for (int step = 0; step < 2000; ++step) {
+        const double r = Dms(41, 0, 0) + step * 1.2345e-5;  // 41 to 42.4 degrees
+        const std::string text = FormatAngle(RadiansToAngle(r, format), format, decimals).c_str();
+        const double back = format == AF_DMS_SYMBOLS ? ParseAngleText(CPlainString(text))
+                                                     : AngleToRadians(kx::TextToDouble(text), format);
+        ASSERT_LE(std::fabs(back - r) * kMetresPerRadian, precision / 2 * (1 + 1e-6))
+            << text << " format " << format << " metres " << metres;
+      }
+      const double a = Dms(42, 41, 51.7488);
+      const double b = a + 71.0 / kMetresPerRadian;
+      EXPECT_NE(std::string(FormatAngle(RadiansToAngle(a, format), format, decimals).c_str()),
+                std::string(FormatAngle(RadiansToAngle(b, format), format, decimals).c_str()))
+          << "format " << format << " metres " << metres;
+    }
+  }
+}
+
 TEST(FormatAngle, LocaleFreeAndBoundedBuffers) {
   kxtest::CommaDecimalLocale comma;
   EXPECT_EQ(std::string(FormatAngle(420530.5, AF_DDDMMSS, 2).c_str()), "420530.50");

@@ -8,6 +8,7 @@
 
 #include "common/FakePointCallback.h"
 #include "common/TestUtil.h"
+#include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
 
@@ -72,7 +73,8 @@ TEST(ClipboardTransformer, Rows) {
        "05'07.25\" N 23 4 5 E 100",
        "420607,75\t230605,25\t100,000\r\n"},
       {"decimal seconds with a comma", dms, "42 5 7,25 23 4 5,5", "420607,75\t230605,75\r\n"},
-      {"geographic results through the angle format", geographic, "1000 2000", "1100,5000\t2200,2500\r\n"},
+      // 4 decimals of metres: 10 of degrees.
+      {"geographic results through the angle format", geographic, "1000 2000", "1100,5000000000\t2200,2500000000\r\n"},
   };
   for (const Case& c : cases) {
     kxtest::FakePointParams fake;
@@ -205,3 +207,31 @@ TEST(ClipboardTransformer, SingleRows) {
 }
 
 }  // namespace
+
+// Geographic clipboard results took the metre decimals: with 3, points 71 m
+// apart (latitudes 42.63082433 and 42.63146370) came out alike.
+TEST(ClipboardTransformer, DegreesKeepTheMetrePrecision) {
+  struct Moved {
+    int format;
+  } moved{AF_DDD};
+  // The row's x names the point: 1 the first latitude, 2 the second.
+  auto callback = [](double* x, double* y, double*, void* data) {
+    constexpr double kPi = 3.14159265358979323846;
+    const int format = static_cast<Moved*>(data)->format;
+    const double lat = *x == 1 ? 42.63082433 : 42.63146370;
+    *x = *y = RadiansToAngle(lat * kPi / 180.0, format);
+    return 0;
+  };
+  for (int format : {AF_DDD, AF_DDDMM, AF_DDD_MMSS, AF_DDDMMSS, AF_SECONDS}) {
+    moved.format = format;
+    ClipboardTransformer t;
+    Prepare(t, {0, CT_XY, CT_BL, AF_METRES, format, 3}, nullptr);
+    SetClipboardPointCallback(t, callback, &moved);
+    CPlainString text("1 1\n2 2");
+    ASSERT_EQ(TransformClipboardRows(t, text), 1);
+    const std::string rows(text.View());
+    const std::size_t end = rows.find('\t');
+    const std::size_t second = rows.find("\r\n") + 2;
+    EXPECT_NE(rows.substr(0, end), rows.substr(second, rows.find('\t', second) - second)) << rows;
+  }
+}

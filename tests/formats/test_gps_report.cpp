@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/AshteckParser.h"
 #include "formats/GpsReport.h"
+#include "platform/NumberText.h"
 
 namespace fs = std::filesystem;
 
@@ -219,7 +221,8 @@ TEST(GpsReportRun, GeographicTargetIsWrittenInTheOutputAngleFormat) {
   run.decimals = 4;
   ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/control-points.rtf"), dir / "out.txt"), 1);
   std::string out = kxtest::ReadBytes(dir / "out.txt");
-  EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000\t23.2500\t600.123\t0.005\t0.004\t0.010\tRemark7");
+  // 4 decimals of metres: 10 of degrees.
+  EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000000000\t23.2500000000\t600.123\t0.005\t0.004\t0.010\tRemark7");
 }
 
 // A GPS report that could not be read did not fail its row.
@@ -238,4 +241,29 @@ TEST(GpsReportRun, ReportThatCannotBeReadFailsAndReportWithoutPointsIsEmpty) {
   EXPECT_EQ(RunGpsReportFile(run, dir / "empty.rtf", dir / "out.txt"), 1);
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"), "");
   EXPECT_EQ(RunGpsReportFile(run, dir / "empty.rtf", dir / "no-folder" / "out.txt"), 0);
+}
+
+// Report degrees took the metre decimals: with 3, latitudes 71 m apart
+// (42.63082433 and 42.63146370) were both written 42.631.
+TEST(GpsReportColumns, DegreesKeepTheMetrePrecision) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double lat[2] = {42.63082433, 42.63146370};
+  GpsReportRun run;
+  run.targetType = CT_BL;
+  run.decimals = 3;
+  for (int format : {AF_DDD, AF_DDDMM, AF_DDD_MMSS, AF_DDDMMSS, AF_DMS_SYMBOLS, AF_SECONDS}) {
+    run.angleFormat = format;
+    std::string text[2];
+    for (int i = 0; i < 2; ++i) {
+      const double value = RadiansToAngle(lat[i] * kPi / 180.0, format);
+      CPlainString columns[kGpsReportColumns];
+      GpsReportColumns(CAshteckPoint(), value, value, 0, PR_DONE, run, columns);
+      text[i] = columns[1].c_str();
+      // Read back within a millimetre (1e-8 degree).
+      const double back =
+          format == AF_DMS_SYMBOLS ? ParseAngleText(columns[1]) : AngleToRadians(kx::TextToDouble(text[i]), format);
+      EXPECT_NEAR(back * 180.0 / kPi, lat[i], 1e-8) << text[i];
+    }
+    EXPECT_NE(text[0], text[1]) << "format " << format;
+  }
 }

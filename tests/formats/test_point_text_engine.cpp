@@ -173,7 +173,7 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   Formats(AF_DDD, AF_DDD);
   params.swapOutput = 1;
   params.source.heightSystem = HS_BALTIC;  // a change of height only: no bounds check
-  t.settings.decimals = 6;
+  t.settings.decimals = 6;                 // of metres: 12 of degrees
   MapSheetParams sheet;
   sheet.engine = &Engine();
   sheet.system = CS_BGS2005;
@@ -185,10 +185,10 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
   t.settings.mapSheetColumn = true;
   const std::string out = Run("S1 42.55 23.35\r\n");
-  EXPECT_EQ(out, "S1\t23.350000\t42.550000\tK34059092\r\n");
+  EXPECT_EQ(out, "S1\t23.350000000000\t42.550000000000\tK34059092\r\n");
   params.target.zone = 35;  // the plane side differs now: bounds are checked
   t.settings.mapSheetColumn = false;
-  EXPECT_EQ(Run("S2 50 10 100\r\nS3 42.55 23.35\r\n"), "S2\t-\t-\t-\r\nS3\t23.350000\t42.550000\r\n");
+  EXPECT_EQ(Run("S2 50 10 100\r\nS3 42.55 23.35\r\n"), "S2\t-\t-\t-\r\nS3\t23.350000000000\t42.550000000000\r\n");
   EXPECT_EQ(t.result.pointsFailed, 1);
 }
 

@@ -54,7 +54,8 @@ int GoldenCallback(double* x, double* y, double* h, void*) {
 struct Setting {
   const char* name;
   bool formatted;
-  int sourceType, inputAngles, targetType, outputAngles, decimals;
+  int sourceType, inputAngles, targetType, outputAngles;
+  int decimals;  // the setting, of metres; the names give the decimals written
   bool log;
 };
 
@@ -63,8 +64,8 @@ constexpr Setting kSettings[] = {
     {"xy0", false, CT_XY, AF_DDD, CT_XY, AF_DDD, 0, false},
     {"xyz9", false, CT_XY, AF_DDD, CT_XYZ, AF_DDD, 9, false},
     {"xy14", false, CT_XY, AF_DDD, CT_XY, AF_DDD, 14, false},
-    {"bl-ddd9", false, CT_XY, AF_DDD, CT_BL, AF_DDD, 9, false},
-    {"bl-dms4", false, CT_XY, AF_DDD, CT_BL, AF_DMS_SYMBOLS, 4, false},
+    {"bl-ddd9", false, CT_XY, AF_DDD, CT_BL, AF_DDD, 3, false},          // 9 of degrees
+    {"bl-dms4", false, CT_XY, AF_DDD, CT_BL, AF_DMS_SYMBOLS, 2, false},  // 4 of seconds
     {"dms-in", false, CT_BL, AF_DMS_SYMBOLS, CT_XY, AF_DDD, 3, false},
     {"fmt4", true, CT_XY, AF_DDD, CT_XY, AF_DDD, 4, false},
 };

@@ -112,7 +112,7 @@ TEST_F(TextFileRun, TargetTypesDecideTheWriting) {
   shift = {0.5, 0.25, 0};
   t.settings.targetCoordType = CT_BL;
   t.settings.outputAngleFormat = AF_DDD;
-  t.settings.decimals = 6;
+  t.settings.decimals = 0;  // of metres: 6 of degrees
   EXPECT_EQ(Run("G1 42.25 25.5 100\r\nG2 13 25 3\r\n"), "G1\t42.750000\t25.750000\t100.000\r\nG2\t-\t-\t-\r\n");
   shift = {1000, 2000, 10};
   t.settings.targetCoordType = CT_XYZ;
@@ -185,15 +185,16 @@ TEST_F(TextFileRun, EncodedInputs) {
   // UTF-8 as well, and the map sheet's letters.
   t.settings.targetCoordType = CT_BL;
   t.settings.outputAngleFormat = AF_DMS_SYMBOLS;
-  t.settings.decimals = 1;
+  t.settings.decimals = 1;  // of metres: 3 of seconds
   t.settings.mapSheetColumn = true;
   SetMapSheetCallback(
       t, [](double*, double*, double*, MapSheetParams*) { return CPlainString(u8"К-35-1-А"_cp); }, nullptr);
   const std::string written = Run(name + " 42.5 23.5\r\n");
-  EXPECT_EQ(written, name + reinterpret_cast<const char*>(u8"\t0° 10' 42.5\"\t0° 20' 23.5\"\tК-35-1-А\r\n")) << written;
+  EXPECT_EQ(written, name + reinterpret_cast<const char*>(u8"\t0° 10' 42.500\"\t0° 20' 23.500\"\tК-35-1-А\r\n"))
+      << written;
   // A code page 1251 file keeps code page 1251.
   EXPECT_EQ(Run("P1 42.5 23.5\r\n"),
-            std::string("P1\t0\xB0 10' 42.5\"\t0\xB0 20' 23.5\"\t") + u8"К-35-1-А"_cp + "\r\n");
+            std::string("P1\t0\xB0 10' 42.500\"\t0\xB0 20' 23.500\"\t") + u8"К-35-1-А"_cp + "\r\n");
 }
 
 // Files that are refused before anything is written, with the reason the

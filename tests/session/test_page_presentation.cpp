@@ -14,6 +14,7 @@
 #include "common/RealEngine.h"
 #include "common/TestUtil.h"
 #include "common/ViewSettings.h"
+#include "engine/Angles.h"
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -413,6 +414,49 @@ TEST_F(ViewFixture, OutputSheetIsThatOfThePointWhateverItsOutputForm) {
     EXPECT_EQ(U(p.outputSheet), U(plain.outputSheet));
     EXPECT_NE(U(kplain.sheet), "-");
     EXPECT_EQ(U(k.sheet), U(kplain.sheet));
+  }
+}
+
+// Degrees were shown with the metre decimals: with the default 3, decimal
+// degrees to 0.001 (about 111 m), so two points 71 m apart read alike, and
+// packed minutes to 2 m. BGS2005 UTM 35 E 450000 N 4720000 and N 4720071
+// to BGS2005 geographic; PROJ gives
+//   printf "450000 4720000\n450000 4720071\n" |
+//     cs2cs +proj=utm +zone=35 +ellps=GRS80 +to +proj=longlat +ellps=GRS80 -f %.12f
+// 26.390204945443 42.630824330360 and 26.390198703840 42.631463696852;
+// shown values within 1 mm (1e-8 degree), typed and by keyboard.
+TEST_F(ViewFixture, DegreesKeepTheMetrePrecision) {
+  constexpr double kPi = 3.14159265358979323846;
+  const double expected[2][2] = {{42.630824330360, 26.390204945443}, {42.631463696852, 26.390198703840}};
+  const char* north[2] = {"4720000", "4720071"};
+  for (int format : {AF_DDD, AF_DDDMM, AF_DDD_MMSS, AF_DDDMMSS, AF_DMS_SYMBOLS, AF_SECONDS}) {
+    SCOPED_TRACE(format);
+    {
+      WorkingSettings ws = view->Settings();
+      kxtest::SetSide(ws.source, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, AF_METRES);
+      kxtest::SetSide(ws.target, {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, format);
+      ws.decimals = 3;
+      view->SetSettings(ws);
+    }
+    auto degrees = [format](const CPlainString& text) {
+      const double r = format == AF_DMS_SYMBOLS ? ParseAngleText(text)
+                                                : AngleToRadians(kxtest::Number(std::string(text.View())), format);
+      return r * 180.0 / kPi;
+    };
+    std::string shown[2];
+    for (int i = 0; i < 2; ++i) {
+      const CPlainString x(north[i]), y("450000");
+      const SinglePointResult p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
+      const KbdPointResult k = TransformKbdPoint(*view, x, y, CPlainString(""), 1);
+      ASSERT_EQ(p.code, 0);
+      ASSERT_EQ(k.code, 0);
+      for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_NEAR(degrees(p.output[axis]), expected[i][axis], 1e-8) << U(p.output[axis]);
+        EXPECT_EQ(U(k.output[axis]), U(p.output[axis]));
+      }
+      shown[i] = U(p.output[0]);
+    }
+    EXPECT_NE(shown[0], shown[1]);
   }
 }
 

@@ -169,8 +169,8 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
   // ETRS89 UTM 35 to UTM 34 (case 1's outputs to case 2's), the rotation of
   // angles worked out from the header's extents, or with unset extents at
   // the first transformed point; ETRS89 degrees to BGS2005 degrees (case 4)
-  // with a rotation given for the run, written to 10 decimals whatever the
-  // view's decimals.
+  // with a rotation given for the run, written to 10 decimals at least, and
+  // never fewer than keep the view's metre decimals.
   const auto utm35 = ProjCase(1), utm34 = ProjCase(2), bgs = ProjCase(4);
   std::vector<DxfPoint> planePoints, degreePoints;
   for (const auto& r : utm34) {
@@ -210,11 +210,12 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
        0,
        true,
        "PARAMETER[\"Central_Meridian\",21.0]"},
+      // 5 decimals of metres: 11 of degrees, more than the drawings' 10.
       {"degrees, rotation given",
        {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS},
        &degreePoints,
-       10,
-       10,
+       5,
+       11,
        2e-9,
        0.5,
        false,

@@ -119,7 +119,11 @@ TEST_F(ViewMifGpsTest, MifFromUtmToGeographicDegrees) {
     EXPECT_NEAR(objects[i].x1, rows[i][1], 1e-8);
     EXPECT_NEAR(objects[i].y1, rows[i][0], 1e-8);
   }
-  EXPECT_EQ(header[3].rfind("CoordSys Earth Projection 1, 115 Bounds (22.600, 41.400) (27.900, 44.100)", 0), 0u)
+  // The bounds in degrees with 9 decimals for the view's 3 of metres,
+  // rounded outward (the greatest latitude comes back a little above 44.1).
+  EXPECT_EQ(header[3].rfind(
+                "CoordSys Earth Projection 1, 115 Bounds (22.600000000, 41.400000000) (27.900000000, 44.100000001)", 0),
+            0u)
       << header[3];
   EXPECT_EQ(kxtest::ReadBytes(dir / "p_tr.mid"), mid);
   EXPECT_EQ(view.Settings().target.angleFormat, AF_DDDMMSS);  // the view's own settings are untouched

@@ -167,3 +167,79 @@ TEST_F(MifRealFiles, TextAngleTurnsByTheMeridianConvergence) {
   EXPECT_NE(radii, std::string::npos) << log;
   EXPECT_LT(radii, log.find("End on"));
 }
+
+namespace {
+
+// The four numbers of the header's "Bounds (minE, minN) (maxE, maxN)".
+std::vector<double> HeaderBounds(const std::vector<std::string>& header) {
+  std::vector<double> b;
+  for (const std::string& line : header) {
+    const std::size_t at = line.find("Bounds");
+    if (at == std::string::npos) continue;
+    const std::string text = line.substr(at);
+    for (std::size_t i = text.find_first_of("-0123456789"); i != std::string::npos;
+         i = text.find_first_of("-0123456789", i)) {
+      double v = 0;
+      const std::size_t used = kx::ParseDouble(text.substr(i), &v);
+      if (used == 0) break;
+      b.push_back(v);
+      i += used;
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+// Bounds were written rounded to the nearest at the view's decimals, in
+// degrees to 0.001 degree: cities lay up to tens of metres outside them.
+// Real points (cities_geo, read as BGS2005 geographic) to ETRS89 geographic
+// and to BGS2005 UTM 35; every point as our reader and as GDAL's ogrinfo
+// read it lies within the bounds.
+TEST_F(MifRealFiles, BoundsEncloseEveryWrittenPoint) {
+  struct Case {
+    const char* name;
+    Location target;
+    int decimals;
+  } cases[] = {
+      {"degrees", {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, 3},
+      {"metres", {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, 3},
+      {"whole metres", {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, 0},
+  };
+  for (const char* ext : {".mif", ".mid"})
+    fs::copy_file(kxtest::DataPath(std::string("mif/cities_geo") + ext), dir / (std::string("cities_geo") + ext));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      WorkingSettings ws = view.Settings();
+      ws.decimals = c.decimals;
+      kxtest::SetPlace(ws.source, {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS});
+      kxtest::SetPlace(ws.target, c.target);
+      view.SetSettings(ws);
+    }
+    const fs::path out = dir / "out" / (std::string(c.name) + ".mif");
+    FileRowRecord row = kxtest::FileRow(FF_MIF, dir / "cities_geo.mif", out);
+    ASSERT_EQ(view.TransformFileRow(&row), 1);
+    std::vector<std::string> header;
+    const auto objects = kxtest::ReadMifObjects(out, &header);
+    ASSERT_EQ(objects.size(), 36u);
+    const std::vector<double> b = HeaderBounds(header);
+    ASSERT_EQ(b.size(), 4u);
+    for (const auto& o : objects) {
+      EXPECT_TRUE(b[0] <= o.x1 && o.x1 <= b[2] && b[1] <= o.y1 && o.y1 <= b[3])
+          << kx::FixedText(o.x1, 12) << " " << kx::FixedText(o.y1, 12);
+    }
+    // GDAL reads the same 36 points, inside the same bounds.
+    const std::string got = Output("ogrinfo -ro -al -q " + Quote(out));
+    std::size_t points = 0;
+    for (std::size_t at = got.find("POINT ("); at != std::string::npos; at = got.find("POINT (", at + 1)) {
+      double e = 0, n = 0;
+      const std::size_t used = kx::ParseDouble(got.substr(at + 7), &e);
+      ASSERT_GT(used, 0u);
+      kx::ParseDouble(got.substr(at + 7 + used), &n);
+      EXPECT_TRUE(b[0] <= e && e <= b[2] && b[1] <= n && n <= b[3]) << got.substr(at, 60);
+      ++points;
+    }
+    EXPECT_EQ(points, 36u) << got;
+  }
+}
