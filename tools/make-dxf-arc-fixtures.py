@@ -22,10 +22,19 @@ OUT = "tests/data/dxf/arcs"
 
 
 def save(doc, name, lo, hi):
-    doc.header["$EXTMIN"] = (lo[0], lo[1], 0)
-    doc.header["$EXTMAX"] = (hi[0], hi[1], 0)
+    """Saves the drawing with the given extents: ezdxf resets them to unset
+    when it saves, so they are written into its text afterwards."""
     os.makedirs(OUT, exist_ok=True)
-    doc.saveas(os.path.join(OUT, name))
+    path = os.path.join(OUT, name)
+    doc.saveas(path)
+    with open(path, encoding="utf-8", newline="") as f:
+        text = f.read()
+    for var, (x, y), unset in (("$EXTMIN", lo, "1e+20"), ("$EXTMAX", hi, "-1e+20")):
+        old = f"{var}\n 10\n{unset}\n 20\n{unset}\n 30\n{unset}\n"
+        assert text.count(old) == 1, var
+        text = text.replace(old, f"{var}\n 10\n{x!r}\n 20\n{y!r}\n 30\n0.0\n")
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
 
 
 def arcs():
@@ -36,7 +45,7 @@ def arcs():
     msp.add_arc((450100, 4719100), 927, 0, 90)
     msp.add_arc((450030, 4720010), 5, 90, 270)
     msp.add_arc((450040, 4720020), 0.0005, 10, 200)
-    save(doc, "arcs.dxf", (449980, 4719080), (451030, 4720030))
+    save(doc, "arcs.dxf", (449980.0, 4719080.0), (451030.0, 4720030.0))
 
 
 def stale_extents():
@@ -47,7 +56,7 @@ def stale_extents():
     msp.add_line((450000, 4720000), (450050, 4720020))
     msp.add_text("stale", dxfattribs=dict(insert=(450010, 4720010), rotation=30, height=2))
     msp.add_blockref("MARK", (450020, 4720005))
-    save(doc, "stale-extents.dxf", (250000, 4650000), (250100, 4650100))
+    save(doc, "stale-extents.dxf", (250000.0, 4650000.0), (250100.0, 4650100.0))
 
 
 arcs()
