@@ -166,11 +166,15 @@ class DxfTransformer {
   bool Truncated() const { return result_.truncated; }
 
   // An arc through the point callback: centre (x east, y north), radius and
-  // angles in degrees. Three points on the circle and the centre are
-  // transformed and the circle through the three is the new arc; an arc
-  // whose angles coincide, or whose points do not span a circle, keeps its
-  // radius and angles and only its centre moves. 0 or the callback's first
-  // failure (the centre's first, then the end, middle and start points').
+  // angles in degrees (counter-clockwise from start to end, across 0 when
+  // the end is smaller). Its start, the middle of its sweep, its end and its
+  // centre are transformed and the circle through the three is the new arc;
+  // the points at a quarter and three quarters of the sweep, transformed
+  // too, say whether it is still a circle (notCircle). An arc whose angles
+  // coincide, or whose points do not span a circle, keeps its radius and
+  // angles and only its centre moves. 0 or the callback's first failure (the
+  // centre's first, then the end, middle and start points'; the quarter
+  // points' failures only leave them unchecked).
   int TransformArcGeometry(double x, double y, double h, double radius, double start, double end, DxfArcGeometry* out);
 
   // Appends the text and a line end to the log file (kept open for the run).
