@@ -1,6 +1,7 @@
 // Arcs and light-weight polylines (their vertices and bulges): read whole,
 // their points planned, then (once DxfTransformer.cpp has transformed them)
 // rebuilt through their transformed points.
+#include <algorithm>
 #include <cmath>
 
 #include "formats/DxfRules.h"
@@ -64,7 +65,17 @@ void DxfTransformer::PlanArcPoints(double x, double y, double h, double radius, 
   const bool degenerate =
       !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || start == end;
   if (!degenerate) {
-    const double angles[3] = {start, (start + end) / 2.0, end};
+    // The arc runs counter-clockwise from its start to its end, across 0
+    // degrees when the end is the smaller angle: its points are taken along
+    // that sweep.
+    double sweep = std::fmod(end - start, 360.0);
+    if (!(sweep > 0)) sweep += 360.0;
+    const double checks[2] = {start + sweep / 4.0, start + sweep * 3.0 / 4.0};
+    for (const double angle : checks) {
+      const double a = angle * kPi / 180.0;
+      PlanPoint(PS_CHECK, x + radius * std::cos(a), y + radius * std::sin(a), h);
+    }
+    const double angles[3] = {start, start + sweep / 2.0, start + sweep};
     for (const double angle : angles) {
       const double a = angle * kPi / 180.0;
       PlanPoint(PS_PART, x + radius * std::cos(a), y + radius * std::sin(a), h);
@@ -82,6 +93,7 @@ int DxfTransformer::FinishArcGeometry(double x, double y, double h, double radiu
   out->start = start;
   out->end = end;
   out->centreOnly = true;
+  out->notCircle = false;
   // The centre is planned last, after its three points on the circle
   // unless the arc is degenerate.
   const std::size_t centre = plannedCount_ - 1;
@@ -128,6 +140,16 @@ int DxfTransformer::FinishArcGeometry(double x, double y, double h, double radiu
   out->start = ns;
   out->end = ne;
   out->centreOnly = false;
+  // The quarter points that transformed lie on the circle within the
+  // tolerance, on the ground: a degree is taken as 111320 m.
+  if (centre >= 5) {
+    double tolerance = std::max(kArcCircleTolerance, 0.5 * std::pow(10.0, -settings.decimals));
+    if (settings.targetCoordType == CT_BL) tolerance = kArcCircleTolerance / 111320.0;
+    for (std::size_t i = centre - 5; i < centre - 3; ++i) {
+      const PlannedPoint& q = planned_[i];
+      if (q.result == 0 && std::fabs(std::hypot(q.x - ncx, q.y - ncy) - nr) > tolerance) out->notCircle = true;
+    }
+  }
   return 0;
 }
 
@@ -165,11 +187,18 @@ void DxfTransformer::PlanArc(std::size_t from) {
   a.planned = true;
 }
 
-void DxfTransformer::FinishArc() {
+void DxfTransformer::FinishArc(std::string_view handle) {
   const ArcPlan& a = arcPlan_;
   const long* idx = a.idx;
   DxfArcGeometry geo;
   const bool transformed = a.planned && FinishArcGeometry(a.x, a.y, a.z, a.radius, a.start, a.end, &geo) == PR_DONE;
+  if (transformed && geo.notCircle) {
+    ++result_.arcsNotCircles;
+    if (summary_) {
+      summary_->place.AtEntity("ARC", handle);
+      summary_->List(PointWhy::NotACircle);
+    }
+  }
   char buf[512];
   for (std::size_t i = 0; i < keptCount_; ++i) {
     const KeptGroup& k = kept_[i];

@@ -1,48 +1,18 @@
 // The turn (and scale) the transformation gives the drawing, worked out
-// once per run outside the run's counters: from the header's extents, or at
-// the drawing's own first position, read ahead.
+// once per run outside the run's counters at the drawing's own first
+// position, read ahead; never from the header's extents, which are often
+// stale.
 #include <cmath>
 #include <cstdio>
 
 #include "formats/DxfRules.h"
 #include "formats/DxfTransformer.h"
 
-using dxfrules::Degrees;
 using dxfrules::IntValue;
 using dxfrules::kPi;
 using dxfrules::ParseNumber;
 
-bool DxfTransformer::RotationFromExtents(double* x, double* y) {
-  if (probeDone_ || !result_.extMinTransformed || !result_.extMaxTransformed) return false;
-  if (InDegrees()) {
-    // In degrees the diagonal's direction is skewed by the shorter degree
-    // of longitude: the turn is taken at the centre of the extents.
-    *x = (result_.extents[0] + result_.extents[2]) / 2.0;
-    *y = (result_.extents[1] + result_.extents[3]) / 2.0;
-    return true;
-  }
-  double before = 0, after = 0, d1 = 0, d2 = 0;
-  // Directions from $EXTMIN to $EXTMAX, north first: clockwise from north.
-  PlaneDirectionDistance(result_.extents[1], result_.extents[0], result_.extents[3], result_.extents[2], &before, &d1);
-  PlaneDirectionDistance(result_.extents[5], result_.extents[4], result_.extents[7], result_.extents[6], &after, &d2);
-  if (!(d1 > 0) || !(d2 > 0)) return false;
-  double r = Degrees(before) - Degrees(after);
-  if (r > 180.0)
-    r -= 360.0;
-  else if (r <= -180.0)
-    r += 360.0;
-  const double s = d2 / d1;
-  if (!std::isfinite(r) || !std::isfinite(s) || !(s > 0)) return false;
-  probeDone_ = true;
-  result_.scale = std::fabs(s - 1.0) < 1e-12 ? 1.0 : s;
-  if (!rotationPreset_) {
-    result_.rotation = r;
-    rotationFixed_ = true;
-  }
-  return false;
-}
-
-void DxfTransformer::TurnFromImages(const double vx[2], const double vy[2], double step, int row, bool atExtents) {
+void DxfTransformer::TurnFromImages(const double vx[2], const double vy[2], double step, int row) {
   const double north = std::hypot(vx[0], vy[0]);
   const double area = std::fabs(vx[1] * vy[0] - vx[0] * vy[1]);
   if (!(north > 0) || !(area > 0)) return;
@@ -61,10 +31,8 @@ void DxfTransformer::TurnFromImages(const double vx[2], const double vy[2], doub
   char turn[64];
   const std::size_t n = kx::FormatFixed(turn, sizeof turn, r, 9);
   char text[512];
-  const char* format = kx::Text(atExtents     ? kx::TextId::DxfDegreesTurnExtents
-                                : InDegrees() ? kx::TextId::DxfDegreesTurn
-                                              : kx::TextId::DxfNoExtents,
-                                settings.english);
+  const char* format =
+      kx::Text(InDegrees() ? kx::TextId::DxfDegreesTurn : kx::TextId::DxfTurnAtFirstPoint, settings.english);
   const std::string t(turn, n);
   std::snprintf(text, sizeof text, format, t.c_str());
   result_.turnNote.assign(text + 1);  // without the row's colon

@@ -225,7 +225,6 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
   if (g.ValueIs("ENDSEC")) {
     sectionStart_ = false;
     if (g.code == 0) inSection_ = false;
-    if (g.code == 0 && section_ == DS_HEADER) headerEnds_ = true;
   }
 }
 

@@ -107,7 +107,10 @@ void DxfTransformer::WriteKept(const KeptGroup& k, std::string_view value) {
 }
 
 std::size_t DxfTransformer::CoordinateText(char* buf, std::size_t size, double value) const {
-  if (settings.targetCoordType == CT_BL) {
+  // A coordinate of an entity's own system is no angle: it may be negative
+  // (a mirrored or tilted plane), and a reader takes it through the plane
+  // back to the world's degrees as a plain number.
+  if (settings.targetCoordType == CT_BL && !ocs_.active) {
     const std::size_t n = FormatAngleTo(buf, size, value, settings.angleFormat, settings.decimals);
     if (n) return n;
   }
@@ -157,9 +160,9 @@ int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
   return OcsFromWorld(w, x, y, h);
 }
 
-// Only at the drawing's own positions (its extents, its entities), never at
-// a view, viewport or UCS origin.
-void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents) {
+// Only at the drawing's own positions (its entities), never at its header's
+// extents (often stale) or a view, viewport or UCS origin.
+void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) {
   if (probeDone_) return;
   // Images of short steps north and east of the point: the difference of
   // the images of both sides, or of one side and the point near an edge of
@@ -183,7 +186,7 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row, 
     vx[axis] = (ix[0] - ix[1]) * step / span;
     vy[axis] = (iy[0] - iy[1]) * step / span;
   }
-  TurnFromImages(vx, vy, step, row, atExtents);
+  TurnFromImages(vx, vy, step, row);
 }
 
 void DxfTransformer::ProbeAhead() {
@@ -212,6 +215,10 @@ void DxfTransformer::TransformPlannedPoints(int row, bool count) {
         break;
       case PS_PART:
         p.result = EntityPoint(&p.x, &p.y, &p.h);
+        break;
+      case PS_CHECK:
+        p.result = EntityPoint(&p.x, &p.y, &p.h);
+        parts = i + 1;
         break;
       case PS_POINT: {
         p.result = EntityPoint(&p.x, &p.y, &p.h);
@@ -463,14 +470,6 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
-  if (headerEnds_) {
-    headerEnds_ = false;
-    double x = 0, y = 0;
-    if (RotationFromExtents(&x, &y)) {
-      double nx = x, ny = y, h = 0;
-      if (CallPoint(&nx, &ny, &h) == 0) ProbeAt(x, y, nx, ny, Row(), true);
-    }
-  }
   if (cls == DGC_HATCH_ARC_ANGLE && heldCount_ < 2) {
     HeldAngle& h = held_[heldCount_++];
     h.code = g.code;
@@ -517,7 +516,7 @@ void DxfTransformer::TransformKeptEntity() {
       PlanLwPolyline(from);
     TransformPlannedPoints(row, true);
     if (arc)
-      FinishArc();
+      FinishArc(facts.handle);
     else
       FinishLwPolyline();
   }
@@ -571,7 +570,7 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   const std::string input = kx::TextFromPath(inputPath);
   const std::string output = kx::TextFromPath(outputPath);
   section_ = DS_NONE;
-  sectionStart_ = sectionNamed_ = headerEnds_ = tableNameNext_ = headerVarListed_ = false;
+  sectionStart_ = sectionNamed_ = tableNameNext_ = headerVarListed_ = false;
   objectKind_ = tableKind_ = -1;
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;

@@ -5,10 +5,10 @@
 // arcs and light-weight polylines of the drawing are rebuilt whole; paper
 // space, block definitions and everything else are copied as they were read.
 //
-// The rotation (and scale) is worked out once per run: from the header's
-// $EXTMIN and $EXTMAX when both transform (and neither side is in degrees),
-// else at the drawing's first transformed point, found by reading ahead in
-// the ENTITIES section (the log says so). A rotation set by the driver wins.
+// The rotation (and scale) is worked out once per run at the drawing's first
+// transformed point, found by reading ahead in the ENTITIES section (the log
+// says so); the header's extents, often stale, are not used for it. A
+// rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
 //     t.settings.decimals = 3; t.settings.logging = 1; ...
@@ -36,6 +36,7 @@
 
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 #include "platform/TextWriter.h"
@@ -76,7 +77,15 @@ struct DxfArcGeometry {
   double radius = 0;
   double start = 0, end = 0;  // degrees, counter-clockwise from the X axis
   bool centreOnly = false;    // radius and angles were kept (a degenerate arc)
+  // A transformed point between its three strays from the rebuilt circle by
+  // more than kArcCircleTolerance (degrees taken as 111320 m).
+  bool notCircle = false;
 };
+
+// How far (metres on the ground) a transformed arc may stray from the circle
+// it is rebuilt as, at the quarters of its sweep; at least half a unit of the
+// last decimal written in metres.
+inline constexpr double kArcCircleTolerance = 0.001;
 
 // What the driver sets before a run.
 struct DxfSettings {
@@ -117,6 +126,10 @@ struct DxfResult {
   // (without its row), for the file's own log.
   std::string turnNote;
 
+  // Arcs whose transformed points do not lie on one circle (each listed in
+  // the run's summary when one is set).
+  long long arcsNotCircles = 0;
+
   // Angle groups added to entities that had the default angle (each two
   // lines more in the output).
   long long anglesAdded = 0;
@@ -139,6 +152,9 @@ class DxfTransformer {
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
+  // The run's summary, where arcs that are no circles are listed at their
+  // entity; may be absent.
+  void SetRunSummary(RunSummary* summary) { summary_ = summary; }
 
   // Copies the input to the output. 1 when the whole input was copied; 0
   // when the input cannot be read, is a binary DXF, or the output cannot be
@@ -150,11 +166,15 @@ class DxfTransformer {
   bool Truncated() const { return result_.truncated; }
 
   // An arc through the point callback: centre (x east, y north), radius and
-  // angles in degrees. Three points on the circle and the centre are
-  // transformed and the circle through the three is the new arc; an arc
-  // whose angles coincide, or whose points do not span a circle, keeps its
-  // radius and angles and only its centre moves. 0 or the callback's first
-  // failure (the centre's first, then the end, middle and start points').
+  // angles in degrees (counter-clockwise from start to end, across 0 when
+  // the end is smaller). Its start, the middle of its sweep, its end and its
+  // centre are transformed and the circle through the three is the new arc;
+  // the points at a quarter and three quarters of the sweep, transformed
+  // too, say whether it is still a circle (notCircle). An arc whose angles
+  // coincide, or whose points do not span a circle, keeps its radius and
+  // angles and only its centre moves. 0 or the callback's first failure (the
+  // centre's first, then the end, middle and start points'; the quarter
+  // points' failures only leave them unchecked).
   int TransformArcGeometry(double x, double y, double h, double radius, double start, double end, DxfArcGeometry* out);
 
   // Appends the text and a line end to the log file (kept open for the run).
@@ -211,17 +231,13 @@ class DxfTransformer {
   // 0 transformed; kNotPositive for a point left alone; else the callback's code.
   int TransformPendingPoint();
   void TurnPendingVector();
-  // Works the turn and scale out from the header's extents when both
-  // transformed. In degrees the turn is taken at the extents' centre
-  // instead: true, with the centre in (x, y).
-  bool RotationFromExtents(double* x, double* y);
   bool InDegrees() const { return settings.sourceCoordType == CT_BL || settings.targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
-  void ProbeAt(double x, double y, double nx, double ny, int row, bool atExtents = false);
+  void ProbeAt(double x, double y, double nx, double ny, int row);
   // The turn and scale of the images of steps north (vx[0], vy[0]) and east
   // (vx[1], vy[1]) of a point, the note on it logged at the row.
-  void TurnFromImages(const double vx[2], const double vy[2], double step, int row, bool atExtents);
+  void TurnFromImages(const double vx[2], const double vy[2], double step, int row);
   // Reads ahead in the ENTITIES section for the first point that transforms
   // and works the turn out there, so that directions before it turn too.
   void ProbeAhead();
@@ -275,6 +291,7 @@ class DxfTransformer {
     PS_PART,       // through EntityPoint, counted with the point after it (an arc's circle points)
     PS_POINT,      // through EntityPoint, probed and counted (with the parts before it)
     PS_ELEVATION,  // through CallPoint; only its height not converted is counted
+    PS_CHECK,      // through EntityPoint, neither counted nor failing anything (an arc's quarter points)
   };
   struct PlannedPoint {
     double x = 0, y = 0, h = 0;     // out when result is 0
@@ -285,11 +302,12 @@ class DxfTransformer {
     bool heightGroup = false;  // a height not converted is counted
   };
   PlannedPoint& PlanPoint(PlannedStep step, double x, double y, double h);
-  // An arc's points: the centre alone (degenerate), else the start, middle
-  // and end points on the circle, then the centre.
+  // An arc's points: the centre alone (degenerate), else the points at the
+  // quarter and three quarters of its sweep (checks), the start, middle and
+  // end points, then the centre.
   void PlanArcPoints(double x, double y, double h, double radius, double start, double end);
-  // The circle through the three transformed points into out; the arc's
-  // result (its centre's planned point).
+  // The circle through the three transformed points into out, checked at
+  // the quarter points; the arc's result (its centre's planned point).
   int FinishArcGeometry(double x, double y, double h, double radius, double start, double end,
                         DxfArcGeometry* out) const;
   // The planned points through the callback, in order; probed and counted
@@ -303,7 +321,8 @@ class DxfTransformer {
     bool planned = false;  // its centre is a planned point
   };
   void PlanArc(std::size_t from);
-  void FinishArc();
+  // Writes the arc; one that is no circle is counted and listed at its handle.
+  void FinishArc(std::string_view handle);
   // A polyline's elevation (first group 38) and vertices.
   struct LwPlan {
     long elevationAt = -1;
@@ -374,6 +393,7 @@ class DxfTransformer {
 
   TransformPointFunc pointCallback_ = nullptr;
   void* callbackData_ = nullptr;
+  RunSummary* summary_ = nullptr;
   StatusCallbacks status_;
 
   DxfGroupReader reader_;
@@ -393,9 +413,8 @@ class DxfTransformer {
   DxfSection section_ = DS_NONE;
   bool sectionStart_ = false;
   bool sectionNamed_ = false;  // the group just read named a section
-  bool headerEnds_ = false;
-  int objectKind_ = -1;  // entity or object, index into its table; -1 none
-  int tableKind_ = -1;   // "UCS", "VIEW", "VPORT"; -1 other
+  int objectKind_ = -1;        // entity or object, index into its table; -1 none
+  int tableKind_ = -1;         // "UCS", "VIEW", "VPORT"; -1 other
   bool tableNameNext_ = false;
   HeaderVar headerVar_ = HV_OTHER;
   bool headerVarListed_ = false;

@@ -42,11 +42,14 @@ int DxfDriver::Run(RunContext& run) const {
   // The transformer counts each point once, its heights too: working out
   // the turn and rebuilding arcs call the callback for more points.
   t.SetPointCallback(TransformPointCallback, &params);
+  // Arcs that are no circles after the transformation are listed there.
+  t.SetRunSummary(&run.result);
 
   bool done = t.TransformDxfFile(run.input, run.output) != 0;
   run.result.pointsTransformed = t.Result().pointsMoved;
   run.result.pointsFailed = t.Result().pointsFailed;
   run.result.heightsNotConverted = t.Result().heightsNotConverted;
+  run.result.arcsNotCircles = t.Result().arcsNotCircles;
   if (done && t.Truncated()) {
     // Ends inside a section (or an entity, a point): the drawing is cut short.
     run.result.Fail(RunReason::DrawingCutShort);

@@ -972,7 +972,7 @@ TEST(DxfTransformer, PaperSpaceLimitsAndUnsetExtentsAreCopiedSilently) {
   EXPECT_EQ(run.t.Result().pointsFailed, 0);
   const std::vector<std::string> trace = run.TraceLines();
   ASSERT_EQ(trace.size(), 1u);
-  EXPECT_NE(trace[0].find("no usable extents"), std::string::npos);
+  EXPECT_NE(trace[0].find("the turn at the drawing's first transformed point"), std::string::npos);
 }
 
 // DXF points paired X, Y and Z by their order, so a repeated Y was lost.
@@ -1109,9 +1109,8 @@ TEST(DxfTransformer, PresetRotationWinsAndWithoutHeaderTheFirstPointTurns) {
     EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
     EXPECT_NEAR(kx::TextToDouble(run.Out()[6].value), 30.5, 1e-9);
     EXPECT_EQ(run.TraceLines(),
-              std::vector<std::string>{"Row 12:The header has no usable extents ($EXTMIN, $EXTMAX); angles and "
-                                       "directions turn by 0.500000000 degrees, the turn at the drawing's first "
-                                       "transformed point"});
+              std::vector<std::string>{"Row 12:Angles and directions turn by 0.500000000 degrees, the turn at the "
+                                       "drawing's first transformed point"});
   }
 }
 
@@ -1213,6 +1212,101 @@ TEST(DxfTransformer, ArcGeometry) {
       EXPECT_NEAR(g.start, std::fmod(c.start + 30, 360.0), 1e-6);
       EXPECT_NEAR(g.end, std::fmod(c.end + 30, 360.0), 1e-6);
     }
+  }
+}
+
+// A plane map that is no similarity, as degrees are on the ground: X is
+// shrunk as a degree of longitude is at 42.6 degrees of latitude, then
+// shifted; circles become ellipses.
+struct Stretch {
+  double kx = 0.736;
+  double dx = 100.5, dy = 200.25;
+};
+int StretchCallback(double* x, double* y, double*, void* data) {
+  const auto* s = static_cast<const Stretch*>(data);
+  *x = *x * s->kx + s->dx;
+  *y += s->dy;
+  return 0;
+}
+
+// Fault: an arc across 0 degrees (300 to 45) was rebuilt through the point
+// of its circle opposite its middle (at 172.5 degrees), and an arc that the
+// transformation turns into no circle was written as one without a word.
+// The rebuilt arc goes through the image of the middle of its own sweep;
+// one whose images of its quarter points stray from that circle by more
+// than the tolerance is marked.
+TEST(DxfTransformer, ArcsGoThroughTheMiddleOfTheirSweepAndSayWhenTheyAreNoCircle) {
+  struct Case {
+    const char* what;
+    double radius, start, end;
+    bool stretched, notCircle;
+  };
+  const Case cases[] = {
+      {"across 0 degrees, shifted", 20, 300, 45, false, false},
+      {"across 0 degrees, stretched", 20, 300, 45, true, true},
+      {"a door's quarter, stretched", 927, 0, 90, true, true},
+      {"half, stretched", 5, 90, 270, true, true},
+      {"half a millimetre, stretched", 0.0005, 10, 200, true, false},
+      {"nearly a full turn, stretched", 20, 10, 5, true, true},
+  };
+  const double pi = 3.14159265358979323846;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePointParams fake;
+    Stretch stretch;
+    if (!c.stretched) stretch.kx = 1;
+    DxfTransformer t;
+    t.SetPointCallback(StretchCallback, &stretch);
+    DxfArcGeometry g;
+    const double cx = 5000, cy = 6000;
+    ASSERT_EQ(t.TransformArcGeometry(cx, cy, 0, c.radius, c.start, c.end, &g), 0);
+    ASSERT_FALSE(g.centreOnly);
+    EXPECT_EQ(g.notCircle, c.notCircle);
+    // The images of the start, the middle of the sweep and the end lie on
+    // the rebuilt arc, in that order along it.
+    const double sweep = std::fmod(c.end - c.start + 360.0, 360.0);
+    double along[3];
+    for (int i = 0; i < 3; ++i) {
+      const double a = (c.start + sweep * i / 2.0) * pi / 180.0;
+      const double x = (cx + c.radius * std::cos(a)) * stretch.kx + stretch.dx;
+      const double y = cy + c.radius * std::sin(a) + stretch.dy;
+      EXPECT_NEAR(std::hypot(x - g.x, y - g.y), g.radius, 1e-6 + 1e-9 * c.radius) << i;
+      along[i] = std::fmod(std::atan2(y - g.y, x - g.x) * 180.0 / pi - g.start + 720.0, 360.0);
+    }
+    EXPECT_NEAR(std::remainder(along[0], 360.0), 0, 1e-6);
+    EXPECT_LT(along[1], along[2]);
+    EXPECT_NEAR(along[2], std::fmod(g.end - g.start + 360.0, 360.0), 1e-6);
+  }
+}
+
+// The arcs that are no circles are counted and listed in the run's summary
+// at their entity (type and handle).
+TEST(DxfTransformer, ArcsThatAreNoCirclesAreCountedAndNamed) {
+  const std::vector<Group> in = {{0, "SECTION"},      {2, "ENTITIES"},     {0, "ARC"},          {5, "A1"},
+                                 {100, "AcDbEntity"}, {100, "AcDbCircle"}, {10, "5000.0"},      {20, "6000.0"},
+                                 {40, "20.0"},        {100, "AcDbArc"},    {50, "300.0"},       {51, "45.0"},
+                                 {0, "ARC"},          {5, "A2"},           {100, "AcDbEntity"}, {100, "AcDbCircle"},
+                                 {10, "5100.0"},      {20, "6100.0"},      {40, "0.0005"},      {100, "AcDbArc"},
+                                 {50, "10.0"},        {51, "200.0"},       {0, "ENDSEC"},       {0, "EOF"}};
+  for (const bool stretched : {false, true}) {
+    SCOPED_TRACE(stretched ? "stretched" : "shifted");
+    kxtest::TempDir dir;
+    Stretch stretch;
+    if (!stretched) stretch.kx = 1;
+    DxfTransformer t;
+    RunSummary summary;
+    t.SetPointCallback(StretchCallback, &stretch);
+    t.SetRunSummary(&summary);
+    kxtest::WriteBytes(dir / "in.dxf", Dxf(in));
+    ASSERT_EQ(t.TransformDxfFile(dir / "in.dxf", dir / "out.dxf"), 1);
+    EXPECT_EQ(t.Result().pointsMoved, 2);
+    EXPECT_EQ(t.Result().arcsNotCircles, stretched ? 1 : 0);
+    ASSERT_EQ(summary.listedCount, stretched ? 1 : 0);
+    if (!stretched) continue;
+    EXPECT_EQ(summary.listed[0].why, PointWhy::NotACircle);
+    EXPECT_EQ(summary.listed[0].place.kind, PointPlace::Kind::Entity);
+    EXPECT_STREQ(summary.listed[0].place.entity, "ARC");
+    EXPECT_STREQ(summary.listed[0].place.handle, "A1");
   }
 }
 
@@ -1523,48 +1617,55 @@ TEST(DxfTransformer, EntitiesInTheirOwnSystemMoveThroughTheWorld) {
                tilt[0], tilt[1], tilt[2]));
   add({{0, "ENDSEC"}, {0, "EOF"}});
 
-  DxfRun run;
-  run.fake.rotationDegrees = 0.5;
-  run.t.settings.decimals = 9;
-  ASSERT_EQ(run.OnText(Dxf(in)), 1);
-  EXPECT_EQ(run.t.Result().pointsFailed, 0);
-  EXPECT_EQ(run.t.Result().pointsLeft, 0);
-  EXPECT_FALSE(run.t.Truncated());
-  const std::vector<World> before = WorldPoints(in), after = WorldPoints(run.Out());
-  ASSERT_EQ(before.size(), after.size());
-  ASSERT_EQ(before.size(), 36u);
-  const double a = 0.5 * 3.14159265358979323846 / 180.0;
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    // The fake's rotation about the origin, then its shift.
-    const World& p = before[i];
-    const bool direction = p.what.find("direction") != std::string::npos;
-    double x = p.x * std::cos(a) - p.y * std::sin(a) + 100.5;
-    double y = p.x * std::sin(a) + p.y * std::cos(a) + 200.25;
-    if (direction) {
-      // One unit along the angle from the entity's first point: turned by
-      // the run's turn, not shifted or scaled against the moved point.
-      const World& o = before[i - 1];
-      const World& q = after[i - 1];
-      const double dx = p.x - o.x, dy = p.y - o.y;
-      x = q.x + dx * std::cos(a) - dy * std::sin(a);
-      y = q.y + dx * std::sin(a) + dy * std::cos(a);
+  // To degrees too: the fake's numbers stand for degrees there, and an
+  // entity's own (negative) coordinates lost their sign as angle texts.
+  for (const int target : {CT_XY, CT_BL}) {
+    SCOPED_TRACE(target == CT_BL ? "to degrees" : "to metres");
+    DxfRun run;
+    run.fake.rotationDegrees = 0.5;
+    run.t.settings.decimals = 9;
+    run.t.settings.targetCoordType = target;
+    run.t.settings.angleFormat = AF_DDD;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    EXPECT_EQ(run.t.Result().pointsFailed, 0);
+    EXPECT_EQ(run.t.Result().pointsLeft, 0);
+    EXPECT_FALSE(run.t.Truncated());
+    const std::vector<World> before = WorldPoints(in), after = WorldPoints(run.Out());
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_EQ(before.size(), 36u);
+    const double a = 0.5 * 3.14159265358979323846 / 180.0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      // The fake's rotation about the origin, then its shift.
+      const World& p = before[i];
+      const bool direction = p.what.find("direction") != std::string::npos;
+      double x = p.x * std::cos(a) - p.y * std::sin(a) + 100.5;
+      double y = p.x * std::sin(a) + p.y * std::cos(a) + 200.25;
+      if (direction) {
+        // One unit along the angle from the entity's first point: turned by
+        // the run's turn, not shifted or scaled against the moved point.
+        const World& o = before[i - 1];
+        const World& q = after[i - 1];
+        const double dx = p.x - o.x, dy = p.y - o.y;
+        x = q.x + dx * std::cos(a) - dy * std::sin(a);
+        y = q.y + dx * std::sin(a) + dy * std::cos(a);
+      }
+      // The tilted plane's angles turn as its plane shows the turn.
+      const double tol = direction && p.what.rfind("TEXT", 0) == 0 && i + 1 == before.size() ? 2e-3 : 1e-6;
+      EXPECT_NEAR(after[i].x, x, tol) << p.what;
+      EXPECT_NEAR(after[i].y, y, tol) << p.what;
     }
-    // The tilted plane's angles turn as its plane shows the turn.
-    const double tol = direction && p.what.rfind("TEXT", 0) == 0 && i + 1 == before.size() ? 2e-3 : 1e-6;
-    EXPECT_NEAR(after[i].x, x, tol) << p.what;
-    EXPECT_NEAR(after[i].y, y, tol) << p.what;
+    // The mirrored heights and elevations stay (the fake keeps heights), and so
+    // do the elevation points (0, 0) of the 2D polyline and the hatch.
+    auto count = [](const std::vector<Group>& groups, int code, const std::string& value) {
+      return std::count_if(groups.begin(), groups.end(), [&](const Group& g) {
+        return (g.code == code || (code == 30 && g.code >= 31 && g.code <= 38)) && g.value == value;
+      });
+    };
+    const std::vector<Group> out = run.Out();
+    EXPECT_EQ(count(out, 30, "-50.0"), count(in, 30, "-50.0"));
+    EXPECT_EQ(count(in, 30, "-50.0"), 18);
+    EXPECT_EQ(count(out, 10, "0.0"), 2);
   }
-  // The mirrored heights and elevations stay (the fake keeps heights), and so
-  // do the elevation points (0, 0) of the 2D polyline and the hatch.
-  auto count = [](const std::vector<Group>& groups, int code, const std::string& value) {
-    return std::count_if(groups.begin(), groups.end(), [&](const Group& g) {
-      return (g.code == code || (code == 30 && g.code >= 31 && g.code <= 38)) && g.value == value;
-    });
-  };
-  const std::vector<Group> out = run.Out();
-  EXPECT_EQ(count(out, 30, "-50.0"), count(in, 30, "-50.0"));
-  EXPECT_EQ(count(in, 30, "-50.0"), 18);
-  EXPECT_EQ(count(out, 10, "0.0"), 2);
 }
 
 // An entity in its own system that cannot be moved (a plane on its edge, a
@@ -1815,27 +1916,75 @@ TEST(DxfTransformer, GeographicTargetsWriteAngleTexts) {
 // In degrees the extents' diagonal gave a turn of -8.2 degrees instead of about 0.56.
 TEST(DxfTransformer, RunsInDegreesTakeTheTurnAtTheDrawingsOwnPositions) {
   // The extents' diagonal is skewed in degrees: a run to degrees takes the
-  // turn at the centre of usable extents, else at the drawing's first
-  // transformed point, and says which.
-  struct Case {
-    const char* fixture;
-    const char* where;
-  };
-  for (const Case& c : {Case{"r12.dxf", "the turn at the centre of the drawing's extents"},
-                        Case{"many_R2000.dxf", "the turn at the drawing's first transformed point"}}) {
-    SCOPED_TRACE(c.fixture);
+  // turn at the drawing's first transformed point, and says so.
+  for (const char* fixture : {"r12.dxf", "many_R2000.dxf"}) {
+    SCOPED_TRACE(fixture);
     DxfRun run;
     run.fake.rotationDegrees = 0.5;
     run.t.settings.targetCoordType = CT_BL;
     run.t.settings.angleFormat = AF_DDD;
     run.t.settings.decimals = 10;
-    ASSERT_EQ(run.On(Fixture(c.fixture)), 1);
+    ASSERT_EQ(run.On(Fixture(fixture)), 1);
     EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
     const std::vector<std::string> trace = run.TraceLines();
-    const std::string want = std::string(":Degrees: angles and directions turn by 0.500000000 degrees, ") + c.where;
+    const std::string want =
+        ":Degrees: angles and directions turn by 0.500000000 degrees, the turn at the drawing's first transformed "
+        "point";
     const auto said = std::find_if(trace.begin(), trace.end(),
                                    [&](const std::string& line) { return line.find(want) != std::string::npos; });
     EXPECT_NE(said, trace.end());
+  }
+}
+
+// Grid north turns by 2 degrees west of X 100000 and by 0.5 east of it, as
+// the meridians' convergence differs across a country.
+int TwoTurnsCallback(double* x, double* y, double*, void*) {
+  const double a = (*x < 100000 ? 2.0 : 0.5) * 3.14159265358979323846 / 180.0;
+  const double rx = *x * std::cos(a) - *y * std::sin(a);
+  const double ry = *x * std::sin(a) + *y * std::cos(a);
+  *x = rx;
+  *y = ry;
+  return 0;
+}
+
+// Fault: with header extents that no longer match the drawing (stale, as
+// after its content was moved), texts and inserts turned by the extents'
+// turn: their diagonal's in metres, their centre's in degrees. The turn is
+// taken at the drawing's own first transformed point, whatever the extents.
+TEST(DxfTransformer, StaleExtentsDoNotTurnTheDrawing) {
+  struct Case {
+    const char* what;
+    int target;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"metres", CT_XY, ":Angles and directions turn by 0.500000000 degrees"},
+      {"degrees", CT_BL, ":Degrees: angles and directions turn by 0.500000000 degrees"},
+  };
+  const std::vector<Group> in = {{0, "SECTION"},  {2, "HEADER"},   {9, "$EXTMIN"},   {10, "50000.0"},  {20, "60000.0"},
+                                 {9, "$EXTMAX"},  {10, "50100.0"}, {20, "60300.0"},  {0, "ENDSEC"},    {0, "SECTION"},
+                                 {2, "ENTITIES"}, {0, "INSERT"},   {2, "B"},         {10, "150000.0"}, {20, "60000.0"},
+                                 {50, "30.0"},    {0, "TEXT"},     {10, "150010.0"}, {20, "60010.0"},  {1, "t"},
+                                 {0, "ENDSEC"},   {0, "EOF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DxfRun run;
+    run.t.SetPointCallback(TwoTurnsCallback, nullptr);
+    run.t.settings.targetCoordType = c.target;
+    run.t.settings.angleFormat = AF_DDD;
+    run.t.settings.decimals = 10;
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    EXPECT_EQ(run.t.Result().extMinTransformed, 1);
+    EXPECT_EQ(run.t.Result().extMaxTransformed, 1);
+    EXPECT_NEAR(run.t.Result().rotation, 0.5, 1e-9);
+    const std::vector<Group> out = run.Out();
+    EXPECT_NEAR(kx::TextToDouble(out[15].value), 30.5, 1e-9);
+    // The text at the default angle gets the turn after its position.
+    ASSERT_EQ(out[19].code, 50);
+    EXPECT_NEAR(kx::TextToDouble(out[19].value), 0.5, 1e-9);
+    const std::vector<std::string> trace = run.TraceLines();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace[0].find(c.said), std::string::npos) << trace[0];
   }
 }
 

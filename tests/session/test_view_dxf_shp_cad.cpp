@@ -303,28 +303,18 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
         EXPECT_EQ(out[i].value, e.group.value);
       }
     }
-    // The insert is turned as the drawing turned: the direction from
-    // $EXTMIN to $EXTMAX before less the direction after; without extents
-    // the difference of the meridian convergences at the first point
-    // (PROJ: echo "22.6 41.4" | proj -V +proj=utm +zone=35 +ellps=GRS80 gives
-    // -2.91303002, zone 34 gives 1.05825552). The text turns the same way.
+    // The insert is turned as the drawing turned at its first point, with
+    // or without extents (often stale, they are not used): the difference of
+    // the meridian convergences there (PROJ: echo "22.6 41.4" | proj -V
+    // +proj=utm +zone=35 +ellps=GRS80 gives -2.91303002, zone 34 gives
+    // 1.05825552). The text turns the same way.
     EXPECT_NEAR(Number(textAngle), Number(out[angleAt].value) - 30, 1e-9);
     if (run.presetRotation != 0) {
       EXPECT_EQ(out[angleAt].value, "30.50000000000000");
-    } else if (run.unsetExtents) {
-      EXPECT_NEAR(Number(out[angleAt].value), 30 + (1.05825552 - -2.91303002), 2e-7);
-      EXPECT_NE(kxtest::ReadBytes(programLog).find("no usable extents"), std::string::npos);
-      EXPECT_NE(Log("plan_tr.log")
-                    .find("The header has no usable extents ($EXTMIN, $EXTMAX); angles and directions "
-                          "turn by 3.97128"),
-                std::string::npos)
-          << Log("plan_tr.log");
     } else {
-      const double before = std::atan2(p[1].east - p[0].east, p[1].north - p[0].north);
-      const double after = std::atan2(p[1].eastOut - p[0].eastOut, p[1].northOut - p[0].northOut);
-      const double turn = (before - after) * 180 / kPi;
-      EXPECT_GT(std::fabs(turn), 1);  // the zones' meridians are 6 degrees apart
-      EXPECT_NEAR(Number(out[angleAt].value), 30 + turn, 1e-6);
+      EXPECT_NEAR(Number(out[angleAt].value), 30 + (1.05825552 - -2.91303002), 2e-7);
+      EXPECT_NE(Log("plan_tr.log").find("Angles and directions turn by 3.97128"), std::string::npos)
+          << Log("plan_tr.log");
     }
     ExpectRunLog(Log("plan_tr.log"), PathText("plan.dxf"), PathText("plan_tr.dxf"), true);
     EXPECT_NE(Read("plan_tr.prj").find(run.prjHas), std::string::npos) << Read("plan_tr.prj");
@@ -630,8 +620,8 @@ TEST_F(ViewFormatDriverTest, DxfMirroredEntitiesMoveWithTheRealEngine) {
 
 // Fault: a run from degrees took the turn of texts and blocks at the first
 // point it met, a stale view centre at 87.5 E 30.4 N in a real drawing, and
-// turned its angles by +42.2 degrees. The turn is taken at the centre of
-// the drawing's extents: about the convergence of UTM zone 35 at 25 E
+// turned its angles by +42.2 degrees. The turn is taken at the drawing's
+// first transformed point: about the convergence of UTM zone 35 at 25 E
 // 42.6 N, -1.354 degrees (echo "25 42.6" | proj -V +proj=utm +zone=35
 // +ellps=GRS80).
 TEST_F(ViewFormatDriverTest, DxfInDegreesTurnsAtTheDrawingNotAtAView) {
@@ -647,7 +637,7 @@ TEST_F(ViewFormatDriverTest, DxfInDegreesTurnsAtTheDrawingNotAtAView) {
   const std::size_t at = log.find(said);
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_NEAR(kx::TextToDouble(log.substr(at + said.size(), 12)), -1.354, 0.02) << log;
-  EXPECT_NE(log.find("the turn at the centre of the drawing's extents"), std::string::npos) << log;
+  EXPECT_NE(log.find("the turn at the drawing's first transformed point"), std::string::npos) << log;
 }
 
 // ---- shapefiles ----

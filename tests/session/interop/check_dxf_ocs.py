@@ -1,19 +1,22 @@
 #!/usr/bin/python3
 """Runs the view's DXF driver with the real engine (ETRS89 UTM 35 to BGS2005
-cadastral) over a drawing whose entities lie in their own coordinate systems
-(extrusions other than 0, 0, 1) and checks the output with ezdxf:
+cadastral, or with --geographic to BGS2005 degrees) over a drawing whose
+entities lie in their own coordinate systems (extrusions other than 0, 0, 1)
+and checks the output with ezdxf:
 
 - every entity's world points (ezdxf's OCS to world) are within 1 mm of
   PROJ (cct, the pipeline of check_dxf_engine.py) applied to the input's
-  world points, for ARC (start, end), CIRCLE, ELLIPSE (centre), LWPOLYLINE,
-  2D POLYLINE, TEXT, MTEXT, INSERT, SOLID, TRACE and HATCH boundaries;
+  world points (in degrees within 1e-8 degree), for ARC (start, end),
+  CIRCLE, ELLIPSE (centre), LWPOLYLINE, 2D POLYLINE, TEXT, MTEXT, INSERT,
+  SOLID, TRACE and HATCH boundaries;
 - each entity keeps its extrusion, and a plane that lies flat keeps its
   world height (the heights are not converted);
 - the world direction of every TEXT and INSERT turned as PROJ turns a 10 m
-  step along it (to 0.02 degrees), mirrored ones too;
+  step along it (to 0.02 degrees), mirrored ones too; in degrees, whose
+  plane is not conformal, by PROJ's turn of grid north there;
 - the run's log says no point failed.
 
-    check_dxf_ocs.py RUNNER DRAWING.dxf
+    check_dxf_ocs.py RUNNER DRAWING.dxf [--geographic]
 """
 import math
 import os
@@ -26,7 +29,7 @@ from ezdxf.math import OCS, Vec3
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import cct, finish  # noqa: E402
+from check_dxf_engine import FROM, GEOGRAPHIC, cct, cs2cs, finish  # noqa: E402
 
 TOL = 1e-3
 failures = []
@@ -92,7 +95,7 @@ def main():
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.dxf")
-        r = subprocess.run([runner, drawing, out])
+        r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
         if r.returncode != 0 or not os.path.exists(out):
             print(f"FAILED: no output for {drawing}")
             return 1
@@ -120,23 +123,30 @@ def main():
                     fail(f"{what}: height {p.z} -> {q.z}")
             da, db = world_direction(a), world_direction(b)
             if da is not None:
-                # PROJ's turn of a 10 m step along the direction.
                 p = pa[0]
-                step = Vec3.from_deg_angle(da) * 10.0
-                (x0, y0), (x1, y1) = cct([(p.x, p.y), (p.x + step.x, p.y + step.y)])
-                want = math.degrees(math.atan2(y1 - y0, x1 - x0))
+                if GEOGRAPHIC:
+                    # The turn of grid north in the longitude-latitude plane.
+                    (a0, b0), (a1, b1) = cs2cs([(p.x, p.y), (p.x, p.y + 10.0)], FROM,
+                                               "+proj=longlat +ellps=GRS80 +no_defs")
+                    want = da - math.degrees(math.atan2(a1 - a0, b1 - b0))
+                else:
+                    # PROJ's turn of a 10 m step along the direction.
+                    step = Vec3.from_deg_angle(da) * 10.0
+                    (x0, y0), (x1, y1) = cct([(p.x, p.y), (p.x + step.x, p.y + step.y)])
+                    want = math.degrees(math.atan2(y1 - y0, x1 - x0))
                 turns.append((what, (db - want + 180.0) % 360.0 - 180.0))
         want = cct([(p.x, p.y) for _, p, _ in pairs])
         worst = 0.0
+        tol = 1e-8 if GEOGRAPHIC else TOL
         for (w, p, q), e in zip(pairs, want):
             d = math.hypot(q.x - e[0], q.y - e[1])
             worst = max(worst, d)
-            if d > TOL:
+            if d > tol:
                 fail(f"{w}: ({p.x}, {p.y}) -> ({q.x}, {q.y}), PROJ {e} ({d:.3g} m)")
         for w, t in turns:
             if abs(t) > 0.02:
                 fail(f"{w}: direction off PROJ's by {t:.6f} degrees")
-    return finish(failures, f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} m of PROJ, "
+    return finish(failures, f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} of PROJ, "
                             f"{len(turns)} directions, {len(failures)} failures")
 
 
