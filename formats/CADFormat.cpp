@@ -45,7 +45,8 @@ double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return 
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-constexpr double kFailed = -1;  // a coordinate of a point that failed
+constexpr double kFailed = -1;         // a coordinate of a point that failed
+constexpr double kNoHeight = -9999.0;  // a point record without a height
 
 // The value cut towards zero to the places after the point (0: a whole number).
 double CutToPlaces(double value, int places) {
@@ -316,9 +317,13 @@ void CCADFormat::RecordLine(std::string_view line) {
   const char kind = Upper(line.front());
   if (kind == 'P') {
     Split(line);
-    double h = TokenDouble(5, -9999);
+    // A record without a height keeps the mark -9999: it goes through as no
+    // height (0), not as a height of -9999 m to convert.
+    const bool hasHeight = tokenCount_ > 5;
+    double h = hasHeight ? TokenDouble(5, 0) : 0;
     double rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry, true);
+    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry, hasHeight);
+    if (!hasHeight) h = kNoHeight;
     Put("P   ");
     PutInt(TokenInt(1, 0));
     Put("  ");

@@ -689,6 +689,9 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       SHPDestroyObject(shape);
       shape = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
       ++result_.failedShapes;
+      // Its vertices are lost with it: one failed point, listed.
+      summary_.place.AtRecord(i + 1);
+      summary_.CountFailure(PointWhy::CannotBeMoved);
       CPlainString message;
       message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, settings.english), i);
       Trace(message);

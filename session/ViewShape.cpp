@@ -37,9 +37,9 @@ int ShapeDriver::Run(RunContext& run) const {
   // footer.
   WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
   if (!done) run.result.Fail(RunReason::Reported);
-  // A shape that could not be written brings none of its vertices: counted as
-  // one failed point, so that a run that wrote no shape is no success.
-  run.result.pointsFailed += shp.Result().failedShapes;
+  // A shape that could not be written brings none of its vertices: the run
+  // counted it as one failed point, so that a run that wrote no shape is no
+  // success.
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   return done ? 1 : 0;

@@ -222,7 +222,8 @@ TEST(CadTransformer, SummaryReasons) {
 // What a run counts and lists, by line and why: a point record failing
 // outside the area, a broken list item, heights of 0 (no height) among the
 // heights not converted when heights are asked for, and records without a
-// height (C, T, S, list items) not counted as heights at all.
+// height (C, T, S, list items, a point record without one) not counted as
+// heights at all; a point record without a height keeps -9999.
 // CAD runs listed no failed point, counted a height of 0 as converted and
 // wrote a failed point as the failure value made relative to the reference.
 TEST(CadTransformer, PointsAreCountedAndListedByLine) {
@@ -235,14 +236,14 @@ TEST(CadTransformer, PointsAreCountedAndListedByLine) {
   const Case cases[] = {
       {"heights asked",
        true,
-       4,
+       5,
        3,
        2,
        2,
        {{6, PointWhy::Outside}, {10, PointWhy::Outside}, {10, PointWhy::NotANumber}}},
       {"no heights asked",
        false,
-       4,
+       5,
        3,
        0,
        0,
@@ -257,6 +258,7 @@ TEST(CadTransformer, PointsAreCountedAndListedByLine) {
                      "C 4 K 3 3\n"                  // line 8: no height
                      "L 1\n"                        // line 9
                      "1 4 4;2 -5000000 0;3 x 1;\n"  // line 10: one moves, one fails, one is no number
+                     "P 5 0 3 3\n"                  // line 11: no height at all
                      "END_LAYER\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,5 +283,7 @@ TEST(CadTransformer, PointsAreCountedAndListedByLine) {
     const std::string out = kxtest::ReadBytes(dir / "out.cad");
     EXPECT_NE(out.find(kx::ToTextMode("P   2  0 -1.000 -1.000 -1.000 -1 -1\n")), std::string::npos) << out;
     EXPECT_NE(out.find(kx::ToTextMode("1 4.750 4.250;2 -1.000 -1.000;3 x 1;\n")), std::string::npos) << out;
+    // A record without a height keeps the mark of none; it is not converted as -9999 m.
+    EXPECT_NE(out.find(kx::ToTextMode("P   5  0 3.750 3.250 -9999.000 -1 -1\n")), std::string::npos) << out;
   }
 }
