@@ -419,7 +419,8 @@ bool CSHPFormat::AppendPatchMeasures(SHPHandle out, int record) {
     hi = any ? std::max(hi, m) : m;
     any = true;
   }
-  std::string bytes;
+  std::string& bytes = patchBytes_;
+  bytes.clear();
   auto put = [&bytes](double value) {
     unsigned long long v = 0;
     std::memcpy(&v, &value, 8);

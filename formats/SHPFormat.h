@@ -157,6 +157,7 @@ class CSHPFormat {
   ShpResult result_;
   RunSummary summary_;
   std::vector<double> measures_;  // the M values of the MultiPatch record being copied
+  std::string patchBytes_;        // their bytes as written
   double measureMin_ = 0, measureMax_ = 0;
   bool measuresSeen_ = false;
   std::string libraryMessages_;    // shapelib's error reports during the run
