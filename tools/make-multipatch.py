@@ -42,3 +42,13 @@ dbf += struct.pack("<11sc4xBB14x", b"ID", b"N", 4, 0) + b"\r"
 dbf += b"    1" + b"\x1a"
 with open(os.path.join(out, "multipatch-m.dbf"), "wb") as f:
     f.write(dbf)
+# The shapefile fuzzer's seed of the set (layout in tests/fuzz/fuzz_shp_format.cpp):
+# u32 .shp length, u32 .shx length, the height byte 255 (none), .shp, .shx, .dbf.
+seeds = os.path.join(os.path.dirname(__file__), "..", "tests", "fuzz", "corpus", "shp_format")
+with open(os.path.join(out, "multipatch-m.shp"), "rb") as f:
+    shp = f.read()
+with open(os.path.join(out, "multipatch-m.shx"), "rb") as f:
+    shx = f.read()
+if os.path.isdir(seeds):
+    with open(os.path.join(seeds, "multipatch-m"), "wb") as f:
+        f.write(struct.pack("<II", len(shp), len(shx)) + bytes([255]) + shp + shx + dbf)
