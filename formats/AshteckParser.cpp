@@ -139,12 +139,15 @@ void AshteckTokenReader::EndReportLine() {
 
 void AshteckTokenReader::Push(const CPlainString& token) {
   p_.Tokens.push_back(token);
+  p_.TokenLines.push_back(lineCount_ + 1);
   ++rowTokens_;
 }
 
 void AshteckTokenReader::InsertBeforeLast() {
   auto& t = p_.Tokens;
   t.insert(t.empty() ? t.end() : t.end() - 1, CPlainString(""));
+  auto& lines = p_.TokenLines;
+  lines.insert(lines.empty() ? lines.end() : lines.end() - 1, lineCount_ + 1);
   ++rowTokens_;
 }
 
@@ -226,6 +229,10 @@ void CAshteckParser::CollectPoints() {
   CutOff = false;
   const long long n = static_cast<long long>(Tokens.size());
   auto at = [&](long long i) -> const CPlainString& { return Tokens[static_cast<std::size_t>(i)]; };
+  // Tokens set by hand may come without their lines.
+  auto lineOf = [&](long long i) {
+    return static_cast<std::size_t>(i) < TokenLines.size() ? TokenLines[static_cast<std::size_t>(i)] : 0;
+  };
   auto have = [&](long long k, long long before, long long after) { return k - before >= 0 && k + after < n; };
   CAshteckPoint rec;
   bool lat = false, lon = false, height = false;
@@ -240,6 +247,7 @@ void CAshteckParser::CollectPoints() {
         rec.Number = IntOf(at(k - 3));
         rec.Name = at(k - 2);
         rec.Label = at(k - 1);
+        rec.Line = lineOf(k);
         rec.LatDegrees = IntOf(at(k + 1));
         rec.LatMinutes = IntOf(at(k + 3));
         rec.LatSeconds = DecimalOf(at(k + 4));
@@ -275,6 +283,7 @@ void CAshteckParser::CollectPoints() {
         rec.Number = IntOf(at(k - 3));
         rec.Name = at(k - 2);
         rec.Label = at(k - 1);
+        rec.Line = lineOf(k);
         rec.LonDegrees = IntOf(at(k + 1));
         rec.LonMinutes = IntOf(at(k + 3));
         rec.LonSeconds = DecimalOf(at(k + 4));
@@ -301,6 +310,7 @@ void CAshteckParser::CollectPoints() {
 
 int CAshteckParser::ReadFile(const std::filesystem::path& path) {
   Tokens.clear();
+  TokenLines.clear();
   int r = ReadTokens(path);
   CollectPoints();
   return r;

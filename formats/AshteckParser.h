@@ -39,6 +39,7 @@ struct CAshteckPoint {
   double LatValue = kAshteckNoValue;     // the value after the latitude
   double LonValue = kAshteckNoValue;     // the value after the longitude
   double HeightValue = kAshteckNoValue;  // the value after the height
+  long long Line = 0;                    // the report line of the row that names the point, from 1
 };
 
 class CAshteckParser {
@@ -56,6 +57,7 @@ class CAshteckParser {
   void CollectPoints();
 
   std::vector<CPlainString> Tokens;
+  std::vector<long long> TokenLines;  // the report line of each token, from 1
   std::vector<CAshteckPoint> Points;
   int Layout = 0;  // 0 "Site Positions", 1 "Control Points" / "Logged Points"
   CPlainString ErrorText;

@@ -117,6 +117,14 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
     // Easting first in the file; the callback takes the northing as x.
     double x = second, y = first, h = 0;
     const int result = pointCallback_ ? pointCallback_(&x, &y, &h, pointData_) : 0;
+    if (summary) {
+      // ASSET files carry no heights: the points alone are counted.
+      summary->place.AtLine(lineCount);
+      if (result == 0)
+        ++summary->pointsTransformed;
+      else
+        summary->CountFailure(WhyOfResult(result));
+    }
     if (result != 0) {
       ++failedCount;
       LogRowError();

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "formats/ColumnReader.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 #include "platform/TextWriter.h"
@@ -69,6 +70,8 @@ class CASSETFormat {
   int logging = 0;
   std::filesystem::path logFile;
   int english = 1;
+  // When given: every point counted there, the failed ones listed by line.
+  RunSummary* summary = nullptr;
 
   // The last run.
   int runFlag = 0;

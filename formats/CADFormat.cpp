@@ -45,7 +45,8 @@ double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return 
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-constexpr double kNoHeight = -9999.0;  // a height the callback could not convert
+constexpr double kFailed = -1;         // a coordinate of a point that failed
+constexpr double kNoHeight = -9999.0;  // a point record without a height
 
 // The value cut towards zero to the places after the point (0: a whole number).
 double CutToPlaces(double value, int places) {
@@ -92,6 +93,7 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
   const std::string output = kx::TextFromPath(outPath);
   std::error_code ec;
   summary_.Reset();
+  summary_.heightsAsked = settings.heightsAsked;
   if (fs::exists(outPath, ec) && fs::equivalent(inPath, outPath, ec)) {
     summary_.Fail(RunReason::CannotCreateOutput);
     return false;
@@ -315,9 +317,13 @@ void CCADFormat::RecordLine(std::string_view line) {
   const char kind = Upper(line.front());
   if (kind == 'P') {
     Split(line);
-    double h = TokenDouble(5, -9999);
+    // A record without a height keeps the mark -9999: it goes through as no
+    // height (0), not as a height of -9999 m to convert.
+    const bool hasHeight = tokenCount_ > 5;
+    double h = hasHeight ? TokenDouble(5, 0) : 0;
     double rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry);
+    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry, hasHeight);
+    if (!hasHeight) h = kNoHeight;
     Put("P   ");
     PutInt(TokenInt(1, 0));
     Put("  ");
@@ -431,7 +437,8 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
     const double first = tokenCount_ > 1 ? ParseNumber(Token(1), &used1) : 0;
     const double second = tokenCount_ > 2 ? ParseNumber(Token(2), &used2) : 0;
     if (used1 == 0 || used2 == 0 || reference_[0] + first == 0 || reference_[1] + second == 0) {
-      ++summary_.pointsFailed;
+      summary_.place.AtLine(lineCounter_);
+      summary_.CountFailure(used1 == 0 || used2 == 0 ? PointWhy::NotANumber : PointWhy::Outside);
       LogRowError();
       Put(item);
     } else {
@@ -454,21 +461,26 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
   if (written == 0 || written % 4 != 0) Put("\n");
 }
 
-bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond) {
+bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
+                                   bool hasHeight) {
   NeedReference();
   double x = reference_[0] + first;
   double y = reference_[1] + second;
   const double heightIn = *h;
+  summary_.place.AtLine(lineCounter_);
   const int rc = pointFunc_ ? pointFunc_(&x, &y, h, pointData_) : 0;
-  *outFirst = x - cutReference_[0];
-  *outSecond = y - cutReference_[1];
-  if (rc != 0) {
-    ++summary_.pointsFailed;
+  if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
+    // The failure mark itself, not made relative: a reader can tell it.
+    *outFirst = *outSecond = kFailed;
+    summary_.CountFailure(rc != 0 ? WhyOfResult(rc) : PointWhy::StepFailed);
     LogRowError();
     return false;
   }
+  *outFirst = x - cutReference_[0];
+  *outSecond = y - cutReference_[1];
   ++summary_.pointsTransformed;
-  if (*h == kNoHeight && heightIn != kNoHeight) ++summary_.heightsNotConverted;
+  // Only a point record carries a height; the others go with 0, no height.
+  if (hasHeight) summary_.CountHeight(heightIn, *h);
   return true;
 }
 

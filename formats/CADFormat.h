@@ -39,6 +39,9 @@ struct CadSettings {
   bool logging = false;
   std::filesystem::path logFile;
   unsigned char contourFlag = 0;  // copied into contour records; no effect
+  // The run converts heights: a point record's height of 0 (no height) or
+  // one that is not a number is then counted as not converted.
+  bool heightsAsked = false;
 };
 
 class CCADFormat {
@@ -88,9 +91,11 @@ class CCADFormat {
   void TransformLinePoints(std::string_view line);
   bool TransformReference(std::string_view line);
   void TransformWindow(std::string_view line);
-  // The record's point through the callback, made relative; false (and
-  // logged) when the callback rejected it.
-  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond);
+  // The record's point through the callback, made relative; false (counted,
+  // listed and logged) when the callback rejected it, whose coordinates are
+  // then the failure mark -1. Only a point record has a height to count.
+  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
+                         bool hasHeight = false);
   void NeedReference();
   void LogRowError();
   int Split(std::string_view text);

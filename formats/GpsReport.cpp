@@ -30,7 +30,14 @@ double GpsAngleRadians(int degrees, int minutes, double seconds) {
 
 void GpsReportColumns(const CAshteckPoint& p, double x, double y, double h, int result, const GpsReportRun& run,
                       CPlainString columns[kGpsReportColumns]) {
-  columns[0] = p.Name;
+  // "Control Points" and "Logged Points" rows often leave the name column
+  // empty and name the point by its label.
+  if (!p.Name.IsEmpty())
+    columns[0] = p.Name;
+  else if (!p.Label.IsEmpty())
+    columns[0] = p.Label;
+  else
+    columns[0].Format("%d", p.Number);
   // Without an undulation the height could not be converted; the position stands.
   if (result != PR_DONE && result != PR_NO_UNDULATION) {
     columns[1] = columns[2] = columns[3] = CPlainString("-");
@@ -85,6 +92,7 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
     double x = GpsAngleRadians(p.LatDegrees, p.LatMinutes, p.LatSeconds);
     double y = GpsAngleRadians(p.LonDegrees, p.LonMinutes, p.LonSeconds);
     double h = p.Height;
+    if (run.summary) run.summary->place.AtLine(p.Line);
     int result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
     if (result != 0 && log.IsOpen()) {
       CPlainString s;

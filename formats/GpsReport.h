@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "formats/MifTransformer.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
@@ -26,12 +27,16 @@ struct GpsReportRun {
   int decimals = 3;               // of metres; degrees get the decimals that keep that precision
   int english = 1;
   RunMessageFunc message;  // the report cannot be read
+  // When given: its place is set to each point's report line before the
+  // point call, for a counting point callback to list it there.
+  RunSummary* summary = nullptr;
 };
 
 // Latitude or longitude of a report point in radians.
 double GpsAngleRadians(int degrees, int minutes, double seconds);
 
-// The columns of a point's output line: name, x, y, h, the three values
+// The columns of a point's output line: name (the label when the name is
+// empty, else the number), x, y, h, the three values
 // after latitude, longitude and height ("-" when the row has none) and the
 // remark. A failed point gets "-" for x, y and h; a point whose height
 // alone could not be converted (10) gets "-" for h.

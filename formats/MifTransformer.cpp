@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -26,6 +27,20 @@ void LogRow(MifErrorLog* log, long long row, const char* what) {
   s.Format("Error in row %lld\n%s\n", row, text.c_str());
   log->Write(s);
   log->Write(kBlockEnd);
+}
+
+// One point of an object through the point routine, counted at its object.
+int MovePoint(TransformPointFunc point, void* data, RunSummary* points, long long object, double* x, double* y) {
+  double h = 0;  // every point starts from height 0
+  const int rc = point ? point(x, y, &h, data) : PR_STEP_FAILED;
+  if (points) {
+    points->place.AtObject(object);
+    if (rc == 0)
+      ++points->pointsTransformed;
+    else
+      points->CountFailure(WhyOfResult(rc));
+  }
+  return rc;
 }
 
 }  // namespace
@@ -83,7 +98,7 @@ CPlainString MifRunSummary(const MifRunCounts& c, int english) {
 // Complexity: one streaming pass over the objects; counts, failures, the object's
 // name and rotation are shared, and its per-pair loop is the measured hot path.
 int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log, MifBounds* bounds,
-                        MifRunCounts* counts) {
+                        MifRunCounts* counts, RunSummary* points) {
   MifRunCounts local;
   MifRunCounts& n = counts ? *counts : local;
   int result = 1;
@@ -105,14 +120,14 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
       bool failed = false, writeFailed = false, turned = false;
       double rotation = 0;
       for (long long i = 0; i < pairs; ++i) {
-        double x = 0, y = 0, h = 0;
+        double x = 0, y = 0;
         int pairType = -1;
         if (!mif.ReadObject(&x, &y, nullptr, nullptr, nullptr, &pairType) || pairType != kMifTypePoint) {
           broken = true;
           break;
         }
         const double ox = x, oy = y;
-        if (!point || point(&x, &y, &h, data) != 0) {
+        if (MovePoint(point, data, points, row, &x, &y) != 0) {
           x = y = -1;
           result = 0;
           ++failures;
@@ -145,8 +160,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
     }
     const bool hasPoints = type >= 1 && type <= kMifLastPointType;
     if (type == 2 || type == 3) {
-      double h = 0;
-      if (!point || point(&x2, &y2, &h, data) != 0) {
+      if (MovePoint(point, data, points, row, &x2, &y2) != 0) {
         x2 = y2 = -1;
         result = 0;
         ++failures;
@@ -154,8 +168,7 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
       }
     }
     if (hasPoints) {
-      double h = 0;  // every point starts from height 0
-      if (!point || point(&x1, &y1, &h, data) != 0) {
+      if (MovePoint(point, data, points, row, &x1, &y1) != 0) {
         x1 = y1 = -1;
         result = 0;
         ++failures;
@@ -198,7 +211,7 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
   if (run.logging) log.Open(run.logFile, output);
   MifBounds bounds;
   MifRunCounts counts;
-  int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts);
+  int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts, run.points);
   if (run.summary) *run.summary = MifRunSummary(counts, run.english);
   if (!mif.CopyMid(input, output)) {
     if (run.message) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
@@ -33,6 +34,7 @@ struct MifFileRun {
   int english = 1;
   RunMessageFunc message;           // null: messages are dropped
   CPlainString* summary = nullptr;  // when given: what the run approximated, for the run's log
+  RunSummary* points = nullptr;     // when given: counts every point and lists the failed ones by object
 };
 
 // Extent of the points written; zeros while no point was valid.
@@ -58,9 +60,10 @@ struct MifRunCounts {
 // every point was transformed and every object written, 0 otherwise;
 // reading stops after an object once more than kMifMaxFailures points have
 // failed. Failed objects are written to the error log when it is open, with
-// the object's number as the row.
+// the object's number as the row. When given, `points` counts every point
+// of the objects (transformed or failed, listed at its object).
 int TransformMifObjects(class MifLibrary& mif, TransformPointFunc point, void* data, MifErrorLog* log,
-                        MifBounds* bounds, MifRunCounts* counts = nullptr);
+                        MifBounds* bounds, MifRunCounts* counts = nullptr, RunSummary* points = nullptr);
 
 // The grid convergence at a point: the turn, in degrees counter-clockwise,
 // of the direction north from (x, y) (x northing, y easting) once

@@ -1,6 +1,7 @@
 // Every call into shapelib lives in this file.
 #include "formats/SHPFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr double kNoHeight = -9999.0;  // a vertex without a height of its own
 
 // shapelib reports its errors through a hook without a data pointer; the run
 // in progress on this thread collects them here.
@@ -318,14 +321,25 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   bool ok = false;
   if (kx::StartsWithDigit(text)) {
     double h = kx::DecimalAtStart(text);
+    const double heightIn = h;
     const int rc = pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
     if (rc == 0 && std::isfinite(h)) {
       length = FormatHeight(h, field.type, field.width, field.decimals, value);
       ok = length > 0;
+      if (ok)
+        summary_.CountHeight(heightIn, h);
+      else
+        ++summary_.heightsNotConverted, summary_.List(PointWhy::HeightNotConverted);
     } else {
-      // The mark of a failed height, where it fits.
+      // The mark of a failed height, where it fits. Its vertex failed too
+      // and is listed.
       length = FormatHeight(-9999, field.type, field.width, field.decimals, value);
+      ++summary_.heightsNotConverted;
     }
+  } else if (summary_.heightsAsked) {
+    // Not a number: kept as it stands, not converted.
+    ++summary_.heightsNotConverted;
+    summary_.List(PointWhy::HeightNotConverted);
   }
   if (!ok) {
     ++result_.failedHeights;
@@ -347,8 +361,104 @@ struct LogCloser {
 
 }  // namespace
 
+bool CSHPFormat::MoveVertex(double* x, double* y, double* z, bool hasZ) {
+  // A Z that is no finite number stays as it is; the position moves with no height.
+  const double heightIn = hasZ ? *z : kNoHeight;
+  const bool finiteZ = hasZ && std::isfinite(*z);
+  double h = finiteZ ? *z : 0;
+  const int rc = pointFunc_ ? pointFunc_(x, y, &h, pointData_) : 0;
+  if (rc != 0 || !std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(h)) {
+    summary_.CountFailure(rc != 0 ? WhyOfResult(rc) : PointWhy::StepFailed);
+    return false;
+  }
+  ++summary_.pointsTransformed;
+  if (hasZ) summary_.CountHeight(heightIn, h);
+  if (finiteZ) *z = h;
+  return true;
+}
+
+bool CSHPFormat::ReadPatchMeasures(SHPHandle in, int record, int parts, int vertices) {
+  measures_.clear();
+  if (record < 0 || record >= in->nRecords || vertices <= 0 || parts < 0) return false;
+  // Type, box, counts, part starts and types, X and Y, Z range and Z; then
+  // the M range and the M values, when the record holds them.
+  const unsigned long long before =
+      60ULL + 8ULL * static_cast<unsigned>(parts) + 24ULL * static_cast<unsigned>(vertices);
+  const unsigned long long need = before + 16 + 8ULL * static_cast<unsigned>(vertices);
+  if (in->panRecSize[record] < need) return false;
+  const SAOffset at = static_cast<SAOffset>(in->panRecOffset[record]) + 8 + static_cast<SAOffset>(before) + 16;
+  measures_.resize(static_cast<std::size_t>(vertices));
+  if (in->sHooks.FSeek(in->fpSHP, at, SEEK_SET) != 0 ||
+      in->sHooks.FRead(measures_.data(), 8, static_cast<SAOffset>(vertices), in->fpSHP) !=
+          static_cast<SAOffset>(vertices)) {
+    measures_.clear();
+    return false;
+  }
+  // Little-endian in the file.
+  for (double& m : measures_) {
+    unsigned char b[8];
+    std::memcpy(b, &m, 8);
+    unsigned long long v = 0;
+    for (int k = 7; k >= 0; --k) v = (v << 8) | b[k];
+    std::memcpy(&m, &v, 8);
+  }
+  return true;
+}
+
+bool CSHPFormat::AppendPatchMeasures(SHPHandle out, int record) {
+  if (measures_.empty() || record < 0 || record >= out->nRecords) return true;
+  // Shapelib wrote the record last, without measures: they follow it.
+  const unsigned long long end =
+      static_cast<unsigned long long>(out->panRecOffset[record]) + 8 + out->panRecSize[record];
+  if (end != out->nFileSize) return false;
+  double lo = 0, hi = 0;
+  bool any = false;
+  for (double m : measures_) {
+    if (!(m > -1e38)) continue;  // "no data"
+    lo = any ? std::min(lo, m) : m;
+    hi = any ? std::max(hi, m) : m;
+    any = true;
+  }
+  std::string& bytes = patchBytes_;
+  bytes.clear();
+  auto put = [&bytes](double value) {
+    unsigned long long v = 0;
+    std::memcpy(&v, &value, 8);
+    for (int k = 0; k < 8; ++k) bytes.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+  };
+  put(lo);
+  put(hi);
+  for (double m : measures_) put(m);
+  const unsigned long long size = out->panRecSize[record] + bytes.size();
+  if (out->nFileSize + bytes.size() > 0x7FFFFFFFULL || size / 2 > 0x7FFFFFFFULL) return false;
+  if (out->sHooks.FSeek(out->fpSHP, static_cast<SAOffset>(end), SEEK_SET) != 0 ||
+      out->sHooks.FWrite(bytes.data(), 1, static_cast<SAOffset>(bytes.size()), out->fpSHP) !=
+          static_cast<SAOffset>(bytes.size()))
+    return false;
+  // The record's content length, in 16-bit words, big-endian.
+  const unsigned words = static_cast<unsigned>(size / 2);
+  const unsigned char length[4] = {static_cast<unsigned char>(words >> 24), static_cast<unsigned char>(words >> 16),
+                                   static_cast<unsigned char>(words >> 8), static_cast<unsigned char>(words)};
+  if (out->sHooks.FSeek(out->fpSHP, static_cast<SAOffset>(out->panRecOffset[record]) + 4, SEEK_SET) != 0 ||
+      out->sHooks.FWrite(const_cast<unsigned char*>(length), 1, 4, out->fpSHP) != 4)
+    return false;
+  out->panRecSize[record] = static_cast<unsigned>(size);
+  out->nFileSize = static_cast<unsigned>(out->nFileSize + bytes.size());
+  if (any) {
+    measureMin_ = measuresSeen_ ? std::min(measureMin_, lo) : lo;
+    measureMax_ = measuresSeen_ ? std::max(measureMax_, hi) : hi;
+    measuresSeen_ = true;
+  }
+  return true;
+}
+
 void CSHPFormat::BeginRun() {
   log_.SetTarget(settings.logging, settings.logFile);
+  summary_.Reset();
+  summary_.heightsAsked = settings.heightsAsked;
+  measures_.clear();
+  measuresSeen_ = false;
+  measureMin_ = measureMax_ = 0;
   result_.failedVertices = 0;
   result_.failedHeights = 0;
   result_.failedShapes = 0;
@@ -580,6 +690,9 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       SHPDestroyObject(shape);
       shape = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
       ++result_.failedShapes;
+      // Its vertices are lost with it: one failed point, listed.
+      summary_.place.AtRecord(i + 1);
+      summary_.CountFailure(PointWhy::CannotBeMoved);
       CPlainString message;
       message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, settings.english), i);
       Trace(message);
@@ -591,11 +704,16 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     const bool hasVertex = shape->nVertices > 0 && shape->padfX && shape->padfY;
     const double firstX = hasVertex ? shape->padfX[0] : 0;
     const double firstY = hasVertex ? shape->padfY[0] : 0;
+    const bool hasZ = shape->padfZ && (fileType == SHPT_POINTZ || fileType == SHPT_ARCZ || fileType == SHPT_POLYGONZ ||
+                                       fileType == SHPT_MULTIPOINTZ || fileType == SHPT_MULTIPATCH);
+    measures_.clear();
+    if (fileType == SHPT_MULTIPATCH && shape->nSHPType == SHPT_MULTIPATCH)
+      ReadPatchMeasures(in, i, shape->nParts, shape->nVertices);
+    summary_.place.AtRecord(i + 1);
     for (int j = 0; hasVertex && j < shape->nVertices; ++j) {
       double zero = 0;
       double* z = shape->padfZ ? &shape->padfZ[j] : &zero;
-      const int rc = pointFunc_ ? pointFunc_(&shape->padfX[j], &shape->padfY[j], z, pointData_) : 0;
-      if (rc == 0 && std::isfinite(shape->padfX[j]) && std::isfinite(shape->padfY[j]) && std::isfinite(*z)) continue;
+      if (MoveVertex(&shape->padfX[j], &shape->padfY[j], z, hasZ)) continue;
       // A rejected vertex repeats the one before it (-1 for the first).
       ++result_.failedVertices;
       shape->padfX[j] = j > 0 ? shape->padfX[j - 1] : -1;
@@ -608,8 +726,9 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
     }
     SHPComputeExtents(shape);
     SHPRewindObject(out, shape);
-    const int written = SHPWriteObject(out, -1, shape);
+    int written = SHPWriteObject(out, -1, shape);
     SHPDestroyObject(shape);
+    if (written >= 0 && !AppendPatchMeasures(out, written)) written = -1;
     if (written < 0) {
       CPlainString message;
       message.Format(kx::Text(kx::TextId::ShpShapeCannotWrite, settings.english), i);
@@ -632,6 +751,11 @@ bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, con
       }
     }
     if ((i + 1) % 10 == 0) status_.CallStep(i + 1);
+  }
+  if (measuresSeen_) {
+    // The header's M range, of the measures written.
+    out->adBoundsMin[3] = measureMin_;
+    out->adBoundsMax[3] = measureMax_;
   }
   closeAll();
 

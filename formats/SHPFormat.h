@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/RunSummary.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
@@ -33,6 +34,9 @@ struct ShpSettings {
   int targetType = 0;
   int inputAngleFormat = 0;
   int decimals = 3;
+  // The run converts heights: a height of 0 (no height) or one that is not
+  // a finite number is then counted as not converted.
+  bool heightsAsked = false;
 };
 
 // What a run met, for the per-file log.
@@ -82,6 +86,9 @@ class CSHPFormat {
 
   // What the last run met.
   const ShpResult& Result() const { return result_; }
+  // Its points: every vertex and height field counted, the failed ones and
+  // the heights not converted listed by record (from 1).
+  const RunSummary& Summary() const { return summary_; }
 
   // Whether shapelib can write the shape into a file of the type: a null
   // shape always; otherwise the file's type, one known to shapelib, with
@@ -133,6 +140,12 @@ class CSHPFormat {
   bool CopyThroughHooks(const std::string& from, const std::string& to);
   bool OpenSourceTable(const std::string& source, DBFHandle* table);
   void TransformHeight(DBFHandle table, int record, int field, double x, double y);
+  // A vertex through the callback, counted; false when it failed.
+  bool MoveVertex(double* x, double* y, double* z, bool hasZ);
+  // The M values of a MultiPatch record, which shapelib neither reads nor
+  // writes: read from the input's record, appended to the output's last.
+  bool ReadPatchMeasures(SHPHandle in, int record, int parts, int vertices);
+  bool AppendPatchMeasures(SHPHandle out, int record);
 
   TransformPointFunc pointFunc_ = nullptr;
   void* pointData_ = nullptr;
@@ -142,6 +155,11 @@ class CSHPFormat {
 
   // Run state.
   ShpResult result_;
+  RunSummary summary_;
+  std::vector<double> measures_;  // the M values of the MultiPatch record being copied
+  std::string patchBytes_;        // their bytes as written
+  double measureMin_ = 0, measureMax_ = 0;
+  bool measuresSeen_ = false;
   std::string libraryMessages_;    // shapelib's error reports during the run
   std::string record_;             // the table record being copied
   std::vector<FieldSpan> fields_;  // the source table's fields

@@ -28,9 +28,8 @@ int AssetDriver::Run(RunContext& run) const {
   asset.logging = run.logs.programOn;
   asset.logFile = run.logs.program;
   asset.english = run.english;
+  asset.summary = &run.result;
   bool done = asset.TransformFile(run.input, run.output, 0);
-  run.result.pointsTransformed = asset.pointCount - asset.failedCount;
-  run.result.pointsFailed = asset.failedCount;
   run.result.linesRead = asset.lineCount;
   if (!done) run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   done = done && RunTransformedPoints(run.result);

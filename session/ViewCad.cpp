@@ -25,6 +25,7 @@ int CadDriver::Run(RunContext& run) const {
   cad.settings.english = run.english;
   cad.settings.logging = run.logs.programOn;
   cad.settings.logFile = run.logs.program;
+  cad.settings.heightsAsked = run.result.heightsAsked;
   cad.SetStatusCallbacks(run.status);
   cad.SetPointCallback(TransformPointCallback, &params);
 

@@ -15,8 +15,7 @@ namespace {
 
 struct MifPointContext {
   PointRoutine* routine = nullptr;
-  bool degreesIn = false;         // geographic input: decimal degrees in the file
-  RunSummary* summary = nullptr;  // counts the points
+  bool degreesIn = false;  // geographic input: decimal degrees in the file
 };
 
 // A MIF point through the view's routine. A point whose height alone could
@@ -28,8 +27,6 @@ int MifPoint(double* x, double* y, double* h, void* data) {
     *y = AngleToRadians(*y, AF_DDD);
   }
   const int result = c->routine->Run(x, y, h);
-  if (c->summary)
-    ++(result == PR_DONE || result == PR_NO_UNDULATION ? c->summary->pointsTransformed : c->summary->pointsFailed);
   return result == PR_NO_UNDULATION ? PR_DONE : result;
 }
 
@@ -50,7 +47,6 @@ int MifDriver::Run(RunContext& run) const {
   MifPointContext context;
   context.routine = &routine;
   context.degreesIn = run.source.type == CT_BL;
-  context.summary = &run.result;
 
   MifFileRun mif;
   mif.libraryPath = (run.app ? run.app->ProgramDir : std::filesystem::path()) / kMifLibraryFileName;
@@ -69,6 +65,7 @@ int MifDriver::Run(RunContext& run) const {
   mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
+  mif.points = &run.result;  // each point counted, the failed ones listed by object
   const int result = RunMifFile(mif, run.input, run.output);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
@@ -94,6 +91,7 @@ int GpsReportDriver::Run(RunContext& run) const {
   report.angleFormat = run.settings.target.angleFormat;
   report.decimals = run.settings.decimals;
   report.english = run.english;
+  report.summary = &run.result;
   CPlainString why;
   report.message = PromptMessages(run.dialogs, &why);
   const int result = RunGpsReportFile(report, run.input, run.output);

@@ -21,9 +21,9 @@ int ShapeDriver::Run(RunContext& run) const {
   shp.settings.targetType = run.target.type;
   shp.settings.inputAngleFormat = params.inputAngleFormat;
   shp.SetStatusCallbacks(run.status);
-  // Each point counted in the row's summary.
-  PointCounter counter{TransformPointCallback, &params, &run.result, false};
-  shp.SetPointCallback(CountingPointCallback, &counter);
+  // The run counts its vertices and heights by record.
+  shp.settings.heightsAsked = run.result.heightsAsked;
+  shp.SetPointCallback(TransformPointCallback, &params);
 
   // The height attribute: the height field's place in the application's
   // field format, when one is defined.
@@ -32,13 +32,14 @@ int ShapeDriver::Run(RunContext& run) const {
     heightField.Format("%d", FindHeightField(run.app->DefinedFieldFormat));
 
   bool done = shp.TransformFile(run.input, run.output, heightField);
+  run.result = shp.Summary();
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
   WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
   if (!done) run.result.Fail(RunReason::Reported);
-  // A shape that could not be written brings none of its vertices: counted as
-  // one failed point, so that a run that wrote no shape is no success.
-  run.result.pointsFailed += shp.Result().failedShapes;
+  // A shape that could not be written brings none of its vertices: the run
+  // counted it as one failed point, so that a run that wrote no shape is no
+  // success.
   done = done && RunTransformedPoints(run.result);
   if (done) WriteOutputProjection(run, params);
   return done ? 1 : 0;

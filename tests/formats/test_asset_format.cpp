@@ -85,6 +85,29 @@ TEST(AssetFormat, GoldenOutputAndLog) {
   EXPECT_EQ(kxtest::ReadBytes(log), "");
 }
 
+// Every point counted in the run's summary, the failed ones listed at their
+// line with why: line 4 lies outside the area, line 11 fails in a step.
+// ASSET runs listed no failed point.
+TEST(AssetFormat, FailedPointsAreListedByLine) {
+  kxtest::TempDir dir;
+  kxtest::FakePointParams fake;
+  RunSummary summary;
+  CASSETFormat asset;
+  asset.SetPointCallback(kxtest::FakePointCallback, &fake);
+  asset.summary = &summary;
+  ASSERT_TRUE(asset.TransformFile(Text(kxtest::DataPath("asset/points.txt")), Text(dir / "out.txt"), 0));
+  EXPECT_EQ(summary.pointsTransformed, 3);
+  EXPECT_EQ(summary.pointsFailed, 2);
+  EXPECT_EQ(summary.heightsNotConverted, 0);
+  const std::pair<long long, PointWhy> expected[] = {{4, PointWhy::Outside}, {11, PointWhy::StepFailed}};
+  ASSERT_EQ(summary.listedCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(summary.listed[i].place.kind, PointPlace::Kind::Line);
+    EXPECT_EQ(summary.listed[i].place.number, expected[i].first);
+    EXPECT_EQ(summary.listed[i].why, expected[i].second);
+  }
+}
+
 TEST(AssetFormat, FileWithoutPointsHasNoExtentLine) {
   kxtest::TempDir dir;
   const auto output = dir / "out.txt";

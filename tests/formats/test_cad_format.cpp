@@ -218,3 +218,72 @@ TEST(CadTransformer, SummaryReasons) {
   EXPECT_EQ(run.cad.Result().reason, RunReason::BinaryInput);
   EXPECT_FALSE(fs::exists(dir / "out2.cad"));
 }
+
+// What a run counts and lists, by line and why: a point record failing
+// outside the area, a broken list item, heights of 0 (no height) among the
+// heights not converted when heights are asked for, and records without a
+// height (C, T, S, list items, a point record without one) not counted as
+// heights at all; a point record without a height keeps -9999.
+// CAD runs listed no failed point, counted a height of 0 as converted and
+// wrote a failed point as the failure value made relative to the reference.
+TEST(CadTransformer, PointsAreCountedAndListedByLine) {
+  struct Case {
+    const char* name;
+    bool heightsAsked;
+    long long transformed, failed, notConverted, zero;
+    std::vector<std::pair<long long, PointWhy>> listed;
+  };
+  const Case cases[] = {
+      {"heights asked",
+       true,
+       5,
+       3,
+       2,
+       2,
+       {{6, PointWhy::Outside}, {10, PointWhy::Outside}, {10, PointWhy::NotANumber}}},
+      {"no heights asked",
+       false,
+       5,
+       3,
+       0,
+       0,
+       {{6, PointWhy::Outside}, {10, PointWhy::Outside}, {10, PointWhy::NotANumber}}},
+  };
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.cad",
+                     "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\n"
+                     "P 1 0 1 1 0\n"                // line 5: height 0
+                     "P 2 0 -5000000 1 12.5\n"      // line 6: fails (x outside)
+                     "P 3 0 2 2 0.000\n"            // line 7: height 0 again
+                     "C 4 K 3 3\n"                  // line 8: no height
+                     "L 1\n"                        // line 9
+                     "1 4 4;2 -5000000 0;3 x 1;\n"  // line 10: one moves, one fails, one is no number
+                     "P 5 0 3 3\n"                  // line 11: no height at all
+                     "END_LAYER\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CadRun run;
+    run.fake.failFrom = -INFINITY;
+    run.fake.failTo = 0;
+    run.cad.settings.heightsAsked = c.heightsAsked;
+    ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
+    const RunSummary& s = run.cad.Result();
+    EXPECT_EQ(s.pointsTransformed, c.transformed);
+    EXPECT_EQ(s.pointsFailed, c.failed);
+    EXPECT_EQ(s.heightsNotConverted, c.notConverted);
+    EXPECT_EQ(s.heightsZero, c.zero);
+    ASSERT_EQ(s.listedCount, static_cast<int>(c.listed.size()));
+    for (int i = 0; i < s.listedCount; ++i) {
+      EXPECT_EQ(s.listed[i].place.kind, PointPlace::Kind::Line);
+      EXPECT_EQ(s.listed[i].place.number, c.listed[static_cast<std::size_t>(i)].first);
+      EXPECT_EQ(s.listed[i].why, c.listed[static_cast<std::size_t>(i)].second);
+    }
+    EXPECT_TRUE(s.Partial());
+    // The failed point carries the failure mark, not the mark made relative.
+    const std::string out = kxtest::ReadBytes(dir / "out.cad");
+    EXPECT_NE(out.find(kx::ToTextMode("P   2  0 -1.000 -1.000 -1.000 -1 -1\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(kx::ToTextMode("1 4.750 4.250;2 -1.000 -1.000;3 x 1;\n")), std::string::npos) << out;
+    // A record without a height keeps the mark of none; it is not converted as -9999 m.
+    EXPECT_NE(out.find(kx::ToTextMode("P   5  0 3.750 3.250 -9999.000 -1 -1\n")), std::string::npos) << out;
+  }
+}

@@ -13,6 +13,7 @@
 #include "engine/Types.h"
 #include "formats/AshteckParser.h"
 #include "formats/GpsReport.h"
+#include "formats/PointCallback.h"
 #include "platform/NumberText.h"
 
 namespace fs = std::filesystem;
@@ -222,7 +223,8 @@ TEST(GpsReportRun, GeographicTargetIsWrittenInTheOutputAngleFormat) {
   ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/control-points.rtf"), dir / "out.txt"), 1);
   std::string out = kxtest::ReadBytes(dir / "out.txt");
   // 4 decimals of metres: 10 of degrees.
-  EXPECT_EQ(out.substr(0, out.find("\r\n")), "\t42.5000000000\t23.2500000000\t600.123\t0.005\t0.004\t0.010\tRemark7");
+  EXPECT_EQ(out.substr(0, out.find("\r\n")),
+            "P07\t42.5000000000\t23.2500000000\t600.123\t0.005\t0.004\t0.010\tRemark7");
 }
 
 // A GPS report that could not be read did not fail its row.
@@ -266,4 +268,77 @@ TEST(GpsReportColumns, DegreesKeepTheMetrePrecision) {
     }
     EXPECT_NE(text[0], text[1]) << "format " << format;
   }
+}
+
+// The name column: the name, else the label (the "Control Points" and
+// "Logged Points" tables leave the name empty), else the number.
+// Every "Control Points" row came out with an empty name.
+TEST(GpsReportColumns, NameFallsBackToTheLabelThenTheNumber) {
+  struct Case {
+    const char* name;
+    const char* label;
+    int number;
+    const char* expected;
+  } const cases[] = {
+      {"BASE", "Pillar-1", 1, "BASE"},
+      {"", "P07", 7, "P07"},
+      {"", "", 12, "12"},
+  };
+  GpsReportRun run;
+  run.targetType = CT_XY;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CAshteckPoint p;
+    p.Name = CPlainString(c.name);
+    p.Label = CPlainString(c.label);
+    p.Number = c.number;
+    CPlainString columns[kGpsReportColumns];
+    GpsReportColumns(p, 1, 2, 3, PR_DONE, run, columns);
+    EXPECT_STREQ(columns[0].c_str(), c.expected);
+  }
+}
+
+// The control-points fixture: every row written with its label, and a
+// failed point and a height of 0 counted and listed at the report line of
+// the row that names the point.
+// GPS report runs listed no failed point and named no line.
+TEST(GpsReportRun, ControlPointsKeepTheirNamesAndFailuresAreListedByLine) {
+  kxtest::TempDir dir;
+  CAshteckParser parser;
+  ASSERT_EQ(parser.ReadFile(kxtest::DataPath("gps/control-points.rtf")), 1);
+  ASSERT_EQ(parser.Points.size(), 2u);
+  EXPECT_EQ(parser.Points[0].Line, 8);
+  EXPECT_EQ(parser.Points[1].Line, 11);
+
+  struct Stand {
+    int calls = 0;
+    static int Point(double* x, double* y, double* h, void* data) {
+      auto* s = static_cast<Stand*>(data);
+      if (++s->calls == 2) {
+        *x = *y = *h = -1;
+        return PR_OUTSIDE;
+      }
+      *x = 4700000;
+      *y = 8500000;
+      return PR_DONE;
+    }
+  } stand;
+  RunSummary summary;
+  summary.heightsAsked = true;
+  PointCounter counter{Stand::Point, &stand, &summary, true};
+  GpsReportRun run;
+  run.point = CountingPointCallback;
+  run.pointData = &counter;
+  run.summary = &summary;
+  run.targetType = CT_XY;
+  ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/control-points.rtf"), dir / "out.txt"), 1);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"),
+            "P07\t4700000.000\t8500000.000\t600.123\t0.005\t0.004\t0.010\tRemark7\r\n"
+            "P08\t-\t-\t-\t0.015\t0.014\t0.020\tRemark8\r\n");
+  EXPECT_EQ(summary.pointsTransformed, 1);
+  EXPECT_EQ(summary.pointsFailed, 1);
+  ASSERT_EQ(summary.listedCount, 1);
+  EXPECT_EQ(summary.listed[0].place.kind, PointPlace::Kind::Line);
+  EXPECT_EQ(summary.listed[0].place.number, 11);
+  EXPECT_EQ(summary.listed[0].why, PointWhy::Outside);
 }

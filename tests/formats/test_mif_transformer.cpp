@@ -525,3 +525,30 @@ TEST_F(MifRunFixture, InputThatIsNotMifCreatesNothing) {
   EXPECT_FALSE(fs::exists(dir / "out.mif"));
   EXPECT_TRUE(messages.texts.empty());
 }
+
+// Every point of every object is counted and the failed ones are listed at
+// their object, with why; the point north of an arc that gives the grid
+// convergence is no point of the file and is not counted.
+// MIF runs listed no failed point, and counted the convergence's helper point as transformed.
+TEST_F(MifRunFixture, PointsAreCountedAndFailedOnesListedByObject) {
+  kxtest::WriteBytes(dir / "f.mif",
+                     "Version 300\nData\n"
+                     "Point 8500000 4500000\n"                                          // 1
+                     "Region 1\n 3\n 8500000 4500000\n 8500000 7777.5\n 8500000 500\n"  // 2
+                     "Line 8500000 4500000 8500000 7777.25\n"                           // 3
+                     "Arc 8500000 4500000 8500010 4500010\n  10 100\n");                // 4
+  kxtest::WriteBytes(dir / "f.mid", "\n\n\n\n");
+  RunSummary points;
+  run.points = &points;
+  ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
+  EXPECT_EQ(points.pointsTransformed, 5);
+  EXPECT_EQ(points.pointsFailed, 3);
+  const std::pair<long long, PointWhy> expected[] = {
+      {2, PointWhy::StepFailed}, {2, PointWhy::Outside}, {3, PointWhy::StepFailed}};
+  ASSERT_EQ(points.listedCount, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(points.listed[i].place.kind, PointPlace::Kind::Object);
+    EXPECT_EQ(points.listed[i].place.number, expected[i].first);
+    EXPECT_EQ(points.listed[i].why, expected[i].second);
+  }
+}

@@ -585,3 +585,109 @@ TEST(ShapeTransformer, UnknownShapeTypeFailsTheRun) {
             CPlainString("The shapes of " + std::string(Text(in).View()) + " are of the unknown type 10"));
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"odd.shp", "odd.shx"}));
 }
+
+namespace {
+
+// A big-endian 32-bit integer of a shapefile header.
+unsigned BigEndianAt(const std::string& b, std::size_t at) {
+  unsigned v = 0;
+  for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
+  return v;
+}
+
+}  // namespace
+
+// A MultiPatch record (two parts, nine vertices with Z and M, made by
+// tools/make-multipatch.py) keeps its M range and values byte for byte: the
+// record stays 380 bytes in the .shp and the .shx, and the header's M range
+// stands.
+// MultiPatch records shrank from 380 to 292 bytes: shapelib dropped the measures.
+TEST(ShapeTransformer, MultiPatchKeepsItsMeasures) {
+  kxtest::TempDir dir;
+  CopySet("multipatch-m", dir.path());
+  ShpRun run;
+  ASSERT_TRUE(run.Go(dir / "multipatch-m.shp", dir / "out.shp"));
+  const std::string in = kxtest::ReadBytes(dir / "multipatch-m.shp");
+  const std::string out = kxtest::ReadBytes(dir / "out.shp");
+  const std::string shx = kxtest::ReadBytes(dir / "out.shx");
+  ASSERT_EQ(out.size(), in.size());
+  EXPECT_EQ(BigEndianAt(out, 24) * 2, out.size());  // the file length
+  EXPECT_EQ(BigEndianAt(out, 100 + 4) * 2, 380u);   // the record's content
+  ASSERT_GE(shx.size(), 108u);
+  EXPECT_EQ(BigEndianAt(shx, 100 + 4) * 2, 380u);
+  // The M range and values after the Z values: content offset 292 on.
+  EXPECT_EQ(out.substr(108 + 292, 88), in.substr(108 + 292, 88));
+  EXPECT_EQ(out.substr(84, 16), in.substr(84, 16));  // the header's M range
+  const ShapeSet a = ReadShapes(dir / "multipatch-m.shp");
+  const ShapeSet b = ReadShapes(dir / "out.shp");
+  ASSERT_TRUE(b.ok);
+  ASSERT_EQ(b.shapes.size(), 1u);
+  EXPECT_EQ(b.shapes[0].partType, a.shapes[0].partType);
+  ASSERT_EQ(b.shapes[0].v.size(), 9u);
+  for (std::size_t j = 0; j < 9; ++j) {
+    EXPECT_DOUBLE_EQ(b.shapes[0].v[j].x, a.shapes[0].v[j].x + run.fake.dx);
+    EXPECT_DOUBLE_EQ(b.shapes[0].v[j].z, a.shapes[0].v[j].z + run.fake.dh);
+  }
+}
+
+// What a run counts and lists by record: a failed vertex, a Z of 0 (no
+// height) and a Z that is no number among the heights not converted when
+// heights are asked for (the Z that is no number stays as it was, its
+// position moves), and a height field of 0 or of text.
+// Shapefile runs listed no failed vertex and counted heights of 0 and NaN as converted.
+TEST(ShapeTransformer, VerticesAndHeightsAreCountedByRecord) {
+  kxtest::TempDir dir;
+  const double xs[5] = {100, 200, 300, 950, 500};
+  const double zs[5] = {12.5, 0, NAN, 4, 7};
+  const char* heights[5] = {"10", "0", "x", "3", "5"};
+  {
+    SHPHandle h = SHPCreate((dir / "z.shp").c_str(), SHPT_POINTZ);
+    DBFHandle t = DBFCreate((dir / "z.dbf").c_str());
+    ASSERT_TRUE(h && t);
+    DBFAddField(t, "H", FTString, 8, 0);
+    for (int i = 0; i < 5; ++i) {
+      double y = 50;
+      SHPObject* o = SHPCreateSimpleObject(SHPT_POINTZ, 1, &xs[i], &y, &zs[i]);
+      SHPWriteObject(h, -1, o);
+      SHPDestroyObject(o);
+      DBFWriteStringAttribute(t, i, 0, heights[i]);
+    }
+    SHPClose(h);
+    DBFClose(t);
+  }
+  struct Case {
+    bool asked;
+    const char* field;
+    long long notConverted, zero;
+    std::vector<std::pair<long long, PointWhy>> listed;
+  };
+  const Case cases[] = {
+      {true, "", 2, 1, {{3, PointWhy::HeightNotConverted}, {4, PointWhy::Outside}}},
+      {false, "", 0, 0, {{4, PointWhy::Outside}}},
+      // Z and field: the field's 0 and text count too; the failed point's field is not converted.
+      {true, "H", 5, 2, {{3, PointWhy::HeightNotConverted}, {3, PointWhy::HeightNotConverted}, {4, PointWhy::Outside}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.asked ? "asked " : "not asked ") + c.field);
+    ShpRun run;
+    run.fake.failFrom = 900;
+    run.fake.failTo = 1000;
+    run.shp.settings.heightsAsked = c.asked;
+    ASSERT_TRUE(run.Go(dir / "z.shp", dir / "out.shp", c.field));
+    const RunSummary& s = run.shp.Summary();
+    EXPECT_EQ(s.pointsTransformed, 4);
+    EXPECT_EQ(s.pointsFailed, 1);
+    EXPECT_EQ(s.heightsNotConverted, c.notConverted);
+    EXPECT_EQ(s.heightsZero, c.zero);
+    ASSERT_EQ(s.listedCount, static_cast<int>(c.listed.size()));
+    for (int i = 0; i < s.listedCount; ++i) {
+      EXPECT_EQ(s.listed[i].place.kind, PointPlace::Kind::Record);
+      EXPECT_EQ(s.listed[i].place.number, c.listed[static_cast<std::size_t>(i)].first);
+      EXPECT_EQ(s.listed[i].why, c.listed[static_cast<std::size_t>(i)].second);
+    }
+    const ShapeSet out = ReadShapes(dir / "out.shp");
+    ASSERT_EQ(out.shapes.size(), 5u);
+    EXPECT_DOUBLE_EQ(out.shapes[2].v[0].x, 300 + run.fake.dx);  // moved
+    EXPECT_TRUE(std::isnan(out.shapes[2].v[0].z));              // kept
+  }
+}

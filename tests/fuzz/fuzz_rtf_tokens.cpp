@@ -1,6 +1,7 @@
 // The GPS report reader over any bytes, line by line as the file reader
 // hands them out, followed by the point walk: no crash, no hang; every
-// point it collects came from a keyword whose values were all there.
+// point it collects came from a keyword whose values were all there, and
+// knows the report line of its row.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parser.CollectPoints();
   if (parser.Points.size() * 3 > parser.Tokens.size()) std::abort();
   if (parser.Layout != 0 && parser.Layout != 1) std::abort();
+  // Every token knows its line, and every point the line of its row.
+  if (parser.TokenLines.size() != parser.Tokens.size()) std::abort();
+  for (const CAshteckPoint& p : parser.Points)
+    if (p.Line < 1) std::abort();
   return 0;
 }

@@ -914,6 +914,65 @@ TEST_F(ViewFormatDriverTest, CadRowsThatFail) {
   EXPECT_EQ(Read("far.cad"), input);
 }
 
+// A shapefile row and a CAD row, Baltic heights to geodetic ones: a point
+// at height 0 keeps 0 and is counted among the heights not converted, a
+// point outside the area is listed by its record or line and makes the row
+// partial; the failed CAD point carries the failure mark -1.
+// Shapefile and CAD rows counted a height of 0 as converted and named no failed point.
+TEST_F(ViewFormatDriverTest, ShapefileAndCadRowsCountZeroHeightsAndListFailures) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* in;
+    const char* out;
+    int sides[10];
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"shapefile",
+       FF_SHP,
+       "pts.shp",
+       "pts_tr.shp",
+       {CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS},
+       "  record 3: outside the source system's area\r\n"},
+      {"CAD",
+       FF_CAD,
+       "pts.cad",
+       "pts_tr.cad",
+       {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_BALTIC, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS},
+       "  line 7: outside the source system's area\r\n"},
+  };
+  WritePointSet(dir / "pts.shp", {{23.3, 42.7, 600}, {23.35, 42.72, 0}, {10, 50, 100}});
+  kxtest::WriteBytes(dir / "pts.cad",
+                     "HEADER\r\nREFERENCE 4730000 330000\r\nEND_HEADER\r\nLAYER A\r\n"
+                     "P 1 0 1 1 600\r\nP 2 0 2 2 0\r\nP 3 0 -5000000 1 5\r\nEND_LAYER\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int* d = c.sides;
+    Sides(d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9]);
+    FileRowRecord row = Row(c.code, c.in, c.out);
+    EXPECT_EQ(view.TransformFileRow(&row), kRowPartial);
+    const std::string log = Log(fs::path(c.out).stem().string() + ".log");
+    EXPECT_NE(log.find("Points transformed: 2\r\nPoints failed: 1\r\nHeights not converted: 1\r\n"
+                       "  of them with height 0 (no height), kept as 0: 1\r\n"
+                       "Points not transformed as asked (the first 1):\r\n" +
+                       std::string(c.listed) + "The run finished with failures: 2 of 3 points transformed\r\n"),
+              std::string::npos)
+        << log;
+  }
+  SHPHandle set = SHPOpen(PathText("pts_tr.shp").c_str(), "rb");
+  ASSERT_NE(set, nullptr);
+  SHPObject* o = SHPReadObject(set, 1);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->padfZ[0], 0);  // no height stays no height
+  SHPDestroyObject(o);
+  SHPClose(set);
+  const std::vector<std::string> lines = kxtest::SplitLines(Read("pts_tr.cad"));
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(Tokens(lines[5])[5], "0.000");
+  EXPECT_EQ(lines[6], "P   3  0 -1.000 -1.000 -1.000 -1 -1");
+}
+
 }  // namespace
 
 namespace {

@@ -170,11 +170,15 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
   // the first point did not fail: only row 2 would be in the error log, and
   // a point's own failure is not logged
   EXPECT_FALSE(fs::exists(dir / "g_tr.err"));
-  // The row's own log counts the points and says why.
+  // The row's own log counts the points, names the failed one by its
+  // object and says why.
   EXPECT_NE(kxtest::ReadBytes(dir / "g_tr.log")
-                .find("Points transformed: 1\r\nPoints failed: 1\r\nHeights not converted: 0\r\nThe run failed: "
+                .find("Points transformed: 1\r\nPoints failed: 1\r\nHeights not converted: 0\r\n"
+                      "Points not transformed as asked (the first 1):\r\n"
+                      "  object 2: outside the source system's area\r\nThe run failed: "
                       "some points could not be transformed and the output would be incomplete\r\nEnd on "),
-            std::string::npos);
+            std::string::npos)
+      << kxtest::ReadBytes(dir / "g_tr.log");
 
   // Without the library: the message, a failed row, an earlier .mid gone.
   App().ProgramDir = work.path() / "";

@@ -184,3 +184,37 @@ TEST(ShapeInterop, OgrInfoReadsTheSetWithPrjAndCpg) {
     if (line.find("NAME (String) = \xD0\xA2\xD0\xBE\xD1\x87\xD0\xBA\xD0\xB0 1") != std::string::npos) name = true;
   EXPECT_TRUE(name) << "the Cyrillic name read as UTF-8 through the .cpg";
 }
+
+// GDAL and shpdump read the MultiPatch output whole, without a complaint:
+// its record and file lengths agree with the measures kept in it, the M
+// range stands in its bounds, and the patches are the input's, shifted.
+// MultiPatch records lost their measures on the way through shapelib.
+TEST(ShapeInterop, MultiPatchWithMeasuresReadsBack) {
+  kxtest::TempDir dir;
+  CopySet("multipatch-m", dir.path());
+  kxtest::FakeShift fake;
+  fake.dx = fake.dy = fake.dh = 0;  // the same patches: GDAL's text compares whole
+  ASSERT_TRUE(RunShp(dir / "multipatch-m.shp", dir / "out.shp", &fake));
+  auto all = [](const fs::path& shp) {
+    std::string text;
+    FILE* p = popen(("ogrinfo -al -q " + Quote(shp) + " 2>&1").c_str(), "r");
+    if (!p) return text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+    return text;
+  };
+  const std::string in = all(dir / "multipatch-m.shp");
+  const std::string out = all(dir / "out.shp");
+  ASSERT_NE(in.find("TIN Z"), std::string::npos) << in;
+  EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.find("GEOMETRYCOLLECTION")), in.substr(in.find("GEOMETRYCOLLECTION")));
+  const std::vector<std::string> dump = Lines("shpdump " + Quote(dir / "out.shp"));
+  ASSERT_GT(dump.size(), 7u);
+  EXPECT_EQ(dump[2], "File Bounds: (4700000,8500000,500,1.5)");
+  EXPECT_EQ(dump[3], "         to  (4700080,8500014,508,13.5)");
+  EXPECT_EQ(dump[5], "Shape:0 (MultiPatch)  nVertices=9, nParts=2");
+  EXPECT_EQ(dump[6], "  Bounds:(4700000,8500000, 500, 1.5)");  // the record's own M range
+  EXPECT_EQ(dump[7], "      to (4700080,8500014, 508, 13.5)");
+}
