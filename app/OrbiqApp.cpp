@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/AboutDlg.h"
@@ -339,9 +340,16 @@ void COrbiqApp::OnAppExit() {
 
 void COrbiqApp::OnTerminationRequest() {
   terminationRequested_ = true;
+  // A running file run keeps the window: the request is kept and honoured
+  // when the run has ended, as File / Exit is (a quit now would be refused
+  // by the window and lost).
+  if (COrbiqView* view = View(); view && view->IsRunning()) {
+    CMainFrame* frame = mainFrame_.get();
+    view->WhenIdle([this, frame] { QTimer::singleShot(0, frame, [this] { OnTerminationRequest(); }); });
+    return;
+  }
   OnAppExit();
-  // Also when a file run keeps the window open or a dialog is up: every
-  // event loop ends, the run's when it is over.
+  // Also when a dialog is up: every event loop ends.
   QCoreApplication::quit();
 }
 

@@ -24,6 +24,7 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
+#include "app/OrbiqView.h"
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -365,6 +366,37 @@ TEST_F(MenusTest, ATerminationRequestEndsTheProgramAsExitDoesAlsoUnderADialog) {
   EXPECT_FALSE(app.MainFrame()->isVisible());
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(kxtest::ReadBytes(WorkFolder() / "sysvarfile.cfg").rfind("engbul=1\r\n", 0), 0u);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
+// Guards a fault: a termination request during a file run was refused by
+// the window the run keeps open and lost; the program stayed open.
+TEST_F(MenusTest, ATerminationRequestDuringARunEndsTheProgramWhenTheRunEnds) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  COrbiqView* view = app.View();
+  ASSERT_NE(view, nullptr);
+  QObject scope;
+  bool timedOut = false, openDuringRun = false;
+  QTimer::singleShot(0, &scope, [&] {
+    view->BeginRun();
+    app.OnTerminationRequest();
+    // What a run's progress does: it serves the event loop.
+    QCoreApplication::processEvents();
+    openDuringRun = app.MainFrame()->isVisible();
+    view->EndRun();
+  });
+  QTimer::singleShot(20000, &scope, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(openDuringRun);
+  EXPECT_TRUE(app.TerminationRequested());
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
   const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
