@@ -523,6 +523,37 @@ TEST_F(HelpTest, WhenNothingOpensTheManualAMessageNamesTheFileEachTime) {
   EXPECT_NE(prompts.messages[0].find("Отворете го сами"), std::string::npos) << prompts.messages[0];
 }
 
+// Guards a fault: an opener that ended with an error (xdg-open without a
+// program for the file) left Help showing nothing at all.
+TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
+  Put("help/en/index.html");
+  kxtest::TempDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray(bin.path().c_str()) + ":" + path);
+  // The real opener of the dialog service, on a script in its place.
+  prompts.openUrl = [this](const QUrl& url) {
+    opened.push_back(url.toLocalFile().toStdString());
+    return prompts.CAppDialogs::OpenUrl(url);
+  };
+  const struct {
+    const char* script;
+    bool failed;
+  } cases[] = {{"#!/bin/sh\nexit 3\n", true}, {"#!/bin/sh\nexit 0\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    kxtest::WriteBytes(bin / "xdg-open", c.script);
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    prompts.messages.clear();
+    HelpIn(1);
+    EXPECT_EQ(app->HelpFailed(), c.failed);
+    ASSERT_EQ(prompts.messages.size(), c.failed ? 1u : 0u);
+    if (c.failed) {
+      EXPECT_NE(prompts.messages[0].find(At("help/en/index.html")), std::string::npos) << prompts.messages[0];
+    }
+  }
+  qputenv("PATH", path);
+}
+
 TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   COrbiqApp app(platform);
   Start(app, 1);
