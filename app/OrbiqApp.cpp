@@ -33,6 +33,7 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
+#include "platform/LogWriter.h"
 #include "platform/Platform.h"
 #include "session/SettingsFile.h"
 #include "session/WorkFolder.h"
@@ -83,6 +84,9 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
     LogFileFileName.Append("/LogFile.txt");
   }
   DeleteProgramLog();
+  // The program log never fills the disk: past its bound it begins anew,
+  // keeping the part before as one older file.
+  kx::BoundLog(kx::PathFromText(LogFileFileName.View()), kx::kProgramLogLimit);
 
   Engine = std::make_unique<Transform>();
   const std::string programFolder = kx::TextFromPath(platform_.ProgramFolder());
@@ -410,6 +414,8 @@ void COrbiqApp::WriteGeoidLogLine() {
 void COrbiqApp::DeleteProgramLog() {
   if (LogFileFileName.IsEmpty()) return;
   std::error_code error;
+  // The older part of the last run's log goes with it.
+  kx::RemoveFile(kx::OldLogPath(kx::PathFromText(LogFileFileName.View())), nullptr);
   if (!kx::RemoveFile(kx::PathFromText(LogFileFileName.View()), &error))
     std::fprintf(stderr, "Error deleting file %s: %s\n", kx::Cp1251ToUtf8(LogFileFileName.View()).c_str(),
                  error.message().c_str());
