@@ -14,7 +14,7 @@ restart  language and "Previous transformation" from the menu, Exit from the
          menu; a second start brings the settings back from sysvarfile.cfg
 terminate  Help with an opener that ends with an error says so; SIGTERM
          during a run of a million points ends the program after the run,
-         with the output complete
+         with the output complete and the program log within its bound
 """
 
 import argparse
@@ -454,6 +454,10 @@ def scenario_terminate(s):
         check("End on" in f.read(), "the row's log has no end line")
     with open(os.path.join(s.work, "LogFile.txt"), encoding="utf-8", errors="replace") as f:
         check(re.search(r"Exit program Kartovex on [^\r]*\r?\n\r?\n?$", f.read()), "no exit line in the program log")
+    # The program log of a million points stays within its bound, with one older part.
+    for name in ("LogFile.txt", "LogFile.old.txt"):
+        size = os.path.getsize(os.path.join(s.work, name))
+        check(size <= (64 << 20) + (64 << 10), "%s holds %d bytes" % (name, size))
     check(read_settings(s).get("engbul") == "1", "the settings were not written at the end")
 
 
