@@ -125,7 +125,11 @@ void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefin
   RunFormatComposer(format, {file}, *useDefined, owner);
 }
 
-bool CAppDialogs::OpenUrl(const QUrl& url) { return StartDesktopOpener(url.toLocalFile()); }
+bool CAppDialogs::OpenUrl(const QUrl& url) {
+  // As for the logs: an opener that ends with an error opened nothing.
+  const QString opener = DesktopOpenerProgram();
+  return !opener.isEmpty() && RunLogOpener(owner_ ? owner_ : QApplication::activeWindow(), opener, url.toLocalFile());
+}
 
 bool CAppDialogs::OpenLog(QWidget* window, const QString& path) {
   const QString opener = DesktopOpenerProgram();

@@ -77,7 +77,8 @@ class CAppDialogs : public DialogService, public CellDialogs {
   // file; `useDefined` is its result flag.
   virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file);
 
-  // The desktop opener: starts it on a URL without waiting (true when it started).
+  // The desktop opener on a URL, returning when it has ended: false when no
+  // program opened it (no opener, or one that ended with an error).
   virtual bool OpenUrl(const QUrl& url);
   // Opens a log and returns when the opener has ended: false when no
   // program opened it.

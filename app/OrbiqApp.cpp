@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/AboutDlg.h"
@@ -32,6 +33,7 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
+#include "platform/LogWriter.h"
 #include "platform/Platform.h"
 #include "session/SettingsFile.h"
 #include "session/WorkFolder.h"
@@ -82,6 +84,9 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
     LogFileFileName.Append("/LogFile.txt");
   }
   DeleteProgramLog();
+  // The program log never fills the disk: past its bound it begins anew,
+  // keeping the part before as one older file.
+  kx::BoundLog(kx::PathFromText(LogFileFileName.View()), kx::kProgramLogLimit);
 
   Engine = std::make_unique<Transform>();
   const std::string programFolder = kx::TextFromPath(platform_.ProgramFolder());
@@ -339,9 +344,16 @@ void COrbiqApp::OnAppExit() {
 
 void COrbiqApp::OnTerminationRequest() {
   terminationRequested_ = true;
+  // A running file run keeps the window: the request is kept and honoured
+  // when the run has ended, as File / Exit is (a quit now would be refused
+  // by the window and lost).
+  if (COrbiqView* view = View(); view && view->IsRunning()) {
+    CMainFrame* frame = mainFrame_.get();
+    view->WhenIdle([this, frame] { QTimer::singleShot(0, frame, [this] { OnTerminationRequest(); }); });
+    return;
+  }
   OnAppExit();
-  // Also when a file run keeps the window open or a dialog is up: every
-  // event loop ends, the run's when it is over.
+  // Also when a dialog is up: every event loop ends.
   QCoreApplication::quit();
 }
 
@@ -402,6 +414,8 @@ void COrbiqApp::WriteGeoidLogLine() {
 void COrbiqApp::DeleteProgramLog() {
   if (LogFileFileName.IsEmpty()) return;
   std::error_code error;
+  // The older part of the last run's log goes with it.
+  kx::RemoveFile(kx::OldLogPath(kx::PathFromText(LogFileFileName.View())), nullptr);
   if (!kx::RemoveFile(kx::PathFromText(LogFileFileName.View()), &error))
     std::fprintf(stderr, "Error deleting file %s: %s\n", kx::Cp1251ToUtf8(LogFileFileName.View()).c_str(),
                  error.message().c_str());

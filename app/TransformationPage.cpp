@@ -651,32 +651,23 @@ void CTransformationPage::OnTransform() {
   // file is not of its format, is refused and the others run.
   FileList& list = core.Rows();
   list.SetWriteMapSheet(nomenclature_->isChecked() ? 1 : 0);
-  CPlainString logProblem;
   view_->BeginRun();
   const RowsRun run = list.Run(
       core, english,
       [&](const CPlainString& message) {
         ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
-      [&](std::size_t row, int result) {
-        ShowRowOutcome(static_cast<int>(row), result);
-        const FileRowRecord& record = list[row];
-        if (!logProblem.IsEmpty() || record.OutputPath.empty()) return;
-        // A log that could not be written is said where the user looks.
-        const std::filesystem::path log = RunLogPath(record.InputPath, record.OutputPath);
-        if (kx::FileExists(log)) return;
-        const CPlainString why = WhyFileCannotBeWritten(log, english);
-        if (!why.IsEmpty())
-          logProblem.Format(kx::Text(kx::TextId::PageRowLogNotWritten, english), kx::TextFromPath(log).c_str(),
-                            why.c_str());
-      });
+      [&](std::size_t row, int result) { ShowRowOutcome(static_cast<int>(row), result); });
   const bool allDone = rows > 0 && run.failed == 0 && run.partial == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
-  if (!logProblem.IsEmpty()) {
-    SetPrompt(logProblem);
-    ShowMessage(logProblem, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+  if (!run.notLogged.empty()) {
+    // Rows without a log are said where the user looks, every one of them.
+    CPlainString said = run.notLogged.front();
+    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said = said + "\n" + run.notLogged[i];
+    SetPrompt(run.notLogged.front());
+    ShowMessage(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
   }
   const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete

@@ -244,6 +244,8 @@ class CTransformationPage : public QWidget {
   int outputFormat_ = 0;
   int rowsCleared_ = 0;
   bool pointEdited_ = false;
+  // What the status bar says about the shown single-point results.
+  CPlainString pointPrompt_;
   bool inputEdited_[3] = {false, false, false};
   CMultiLineTipCtrl* tips_ = nullptr;
 };

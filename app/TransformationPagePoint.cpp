@@ -156,8 +156,13 @@ void CTransformationPage::ClearPointOutputs() {
 }
 
 void CTransformationPage::OnInputEdited() {
-  // Results never stand beside an input they do not belong to.
+  // Results never stand beside an input they do not belong to, nor does
+  // what the status bar said of them.
   ClearPointOutputs();
+  if (!pointPrompt_.IsEmpty() && view_ && view_->Frame() &&
+      view_->Frame()->StatusBar()->GetPromptText() == pointPrompt_)
+    SetPrompt(CPlainString(""));
+  pointPrompt_ = CPlainString("");
   pointEdited_ = true;
   ApplySinglePointRule(true);
 }
@@ -194,6 +199,7 @@ void CTransformationPage::OnTransformPoint() {
   for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
   // A failed point says why; a height that was not converted says so.
   SetPrompt(r.status);
+  pointPrompt_ = r.status;
   for (bool& edited : inputEdited_) edited = false;
   pointEdited_ = false;
   transformPoint_->setEnabled(false);

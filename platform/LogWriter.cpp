@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 
 #include "platform/Cp1251.h"
 #include "platform/FastNumbers.h"
@@ -21,6 +23,11 @@ thread_local LogWriter* g_openWriters = nullptr;
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a == b || a.lexically_normal() == b.lexically_normal();
 }
+
+// The bounded log (BoundLog); writers of any thread read it when they open.
+std::mutex g_boundMutex;
+std::filesystem::path g_boundPath;
+std::uintmax_t g_boundLimit = 0;
 
 // Widest form of one input byte: three UTF-8 bytes, or CR LF.
 constexpr std::size_t kWidest = 3;
@@ -114,7 +121,63 @@ bool LogWriter::Open(const std::filesystem::path& path, bool append) {
   failed_ = false;
   next_ = g_openWriters;
   g_openWriters = this;
-  return true;
+  limit_ = LogBound(path);
+  size_ = 0;
+  if (limit_ > 0) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    size_ = error ? 0 : size;
+    if (size_ >= limit_) StartAnew();
+  }
+  return file_ != nullptr;
+}
+
+void BoundLog(const std::filesystem::path& path, std::uintmax_t limit) {
+  const std::lock_guard lock(g_boundMutex);
+  g_boundPath = limit > 0 ? path : std::filesystem::path();
+  g_boundLimit = path.empty() ? 0 : limit;
+}
+
+std::uintmax_t LogBound(const std::filesystem::path& path) {
+  const std::lock_guard lock(g_boundMutex);
+  return g_boundLimit > 0 && !path.empty() && SameFile(g_boundPath, path) ? g_boundLimit : 0;
+}
+
+std::filesystem::path OldLogPath(const std::filesystem::path& path) {
+  std::filesystem::path old = path;
+  old.replace_filename(path.stem().string() + ".old" + path.extension().string());
+  return old;
+}
+
+void LogWriter::StartAnew() {
+  // Other writers of the file hand over what they hold first, and follow
+  // onto the new file.
+  for (LogWriter* w = g_openWriters; w; w = w->next_)
+    if (w != this && w->file_ && SameFile(w->path_, path_)) {
+      w->WriteOut(w->buffer_.get(), w->used_);
+      w->used_ = 0;
+    }
+  std::error_code error;
+  std::filesystem::rename(path_, OldLogPath(path_), error);
+  // A log that cannot move aside is emptied: the bound holds either way.
+  const char* mode = error ? "wb" : "ab";
+  const std::filesystem::path path = path_;
+  for (LogWriter* w = g_openWriters; w; w = w->next_) {
+    if (!w->file_ || !SameFile(w->path_, path)) continue;
+    w->file_ = std::freopen(path.c_str(), mode, w->file_);
+    mode = "ab";
+    if (w->file_)
+      std::setvbuf(w->file_, nullptr, _IONBF, 0);
+    else
+      w->failed_ = true;
+    w->size_ = 0;
+  }
+}
+
+void LogWriter::WriteOut(const char* data, std::size_t size) {
+  if (size == 0 || !file_) return;
+  if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
+  size_ += size;
 }
 
 void LogWriter::Write(std::string_view text) {
@@ -186,7 +249,8 @@ void LogWriter::WriteVerbatim(std::string_view bytes) {
     used_ += bytes.size();
   } else {
     Drain();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+    if (limit_ > 0 && size_ > 0 && size_ + bytes.size() > limit_) StartAnew();
+    WriteOut(bytes.data(), bytes.size());
   }
   lastWasCr_ = bytes.back() == '\r';
 }
@@ -207,8 +271,21 @@ void LogWriter::WriteInteger(long long value) {
 }
 
 void LogWriter::Drain() {
-  if (used_ > 0 && file_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
+  const char* data = buffer_.get();
+  std::size_t size = used_;
   used_ = 0;
+  if (size == 0 || !file_) return;
+  if (limit_ > 0 && size_ + size > limit_) {
+    // The old file takes the whole lines that fit in it.
+    const std::size_t room = size_ < limit_ ? static_cast<std::size_t>(limit_ - size_) : 0;
+    const void* end = room > 0 ? memrchr(data, '\n', std::min(room, size)) : nullptr;
+    const std::size_t head = end ? static_cast<std::size_t>(static_cast<const char*>(end) - data) + 1 : 0;
+    WriteOut(data, head);
+    data += head;
+    size -= head;
+    if (size_ > 0) StartAnew();
+  }
+  WriteOut(data, size);
 }
 
 bool LogWriter::Flush() {
@@ -218,10 +295,12 @@ bool LogWriter::Flush() {
 }
 
 bool LogWriter::Close() {
-  if (!file_) return !failed_;
-  Drain();
-  if (std::fclose(file_) != 0) failed_ = true;
-  file_ = nullptr;
+  if (file_) {
+    Drain();
+    if (file_ && std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+  }
+  // Also a writer whose log could not begin anew leaves the list.
   for (LogWriter** w = &g_openWriters; *w; w = &(*w)->next_)
     if (*w == this) {
       *w = next_;
@@ -229,12 +308,13 @@ bool LogWriter::Close() {
     }
   next_ = nullptr;
   path_.clear();
+  limit_ = 0;
   return !failed_;
 }
 
 LogWriter* LogWriter::OpenWriterOf(const std::filesystem::path& path) {
   for (LogWriter* w = g_openWriters; w; w = w->next_)
-    if (SameFile(w->path_, path)) return w;
+    if (w->file_ && SameFile(w->path_, path)) return w;
   return nullptr;
 }
 

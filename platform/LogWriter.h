@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -75,6 +76,9 @@ class LogWriter {
   static LogWriter* OpenWriterOf(const std::filesystem::path& path);
 
  private:
+  void WriteOut(const char* data, std::size_t size);
+  // The bounded log moves aside and a new one begins (see BoundLog).
+  void StartAnew();
   static constexpr std::size_t kBufferSize = 1 << 16;
   // At least n free bytes in the buffer (n up to kBufferSize).
   char* Room(std::size_t n) {
@@ -90,8 +94,25 @@ class LogWriter {
   std::size_t used_ = 0;
   bool lastWasCr_ = false;
   bool failed_ = false;
+  std::uintmax_t limit_ = 0;   // of the bounded log; 0 for any other file
+  std::uintmax_t size_ = 0;    // bytes in the bounded log
   LogWriter* next_ = nullptr;  // the other open writers
 };
+
+// The program log's bound: past 64 MB it begins anew.
+inline constexpr std::uintmax_t kProgramLogLimit = std::uintmax_t{64} << 20;
+
+// Keeps one log file bounded: when a write would take it past `limit` bytes,
+// the file becomes OldLogPath (replacing the one before) and a new file
+// begins, at a line end where the written text has one. The check is made
+// when a writer opens the file and when it hands its buffer to the system,
+// never per line. One bounded log at a time; an empty path or a zero limit
+// bounds none.
+void BoundLog(const std::filesystem::path& path, std::uintmax_t limit);
+// The bound of the file; 0 when it has none.
+std::uintmax_t LogBound(const std::filesystem::path& path);
+// The older part of a bounded log: "LogFile.txt" gives "LogFile.old.txt".
+std::filesystem::path OldLogPath(const std::filesystem::path& path);
 
 // "%.*f" of the value into buf, the digits printf writes (the exact binary
 // value rounded half to even at the last decimal), for 0 to 60 decimals; no

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "prj/PrjFileInfo.h"
@@ -73,6 +74,29 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
       return true;
     }
   return false;
+}
+
+// Why a row that ran left no log; "" when its log is there to say why.
+CPlainString WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, int english) {
+  CPlainString text;
+  const std::string input = kx::TextFromPath(row.InputPath);
+  if (row.OutputPath.empty()) {
+    text.Format(kx::Text(kx::TextId::RowNoOutputName, english), input.c_str());
+    return text;
+  }
+  const fs::path log = RunLogPath(row.InputPath, row.OutputPath);
+  if (kx::FileExists(log)) return text;
+  if (const CPlainString why = WhyFileCannotBeWritten(log, english); !why.IsEmpty()) {
+    text.Format(kx::Text(kx::TextId::PageRowLogNotWritten, english), kx::TextFromPath(log).c_str(), why.c_str());
+    return text;
+  }
+  // The driver's refusals before its log.
+  const FileDriver* driver = view.FindFileDriver(row.InputFormat);
+  if (driver && !IsOfKind(driver->Format(), row.InputPath))
+    text.Format(kx::Text(driver->Format().notOfThisKind, english), input.c_str());
+  else
+    text.Format(kx::Text(kx::TextId::RowOutputIsInput, english), input.c_str());
+  return text;
 }
 
 }  // namespace
@@ -169,6 +193,8 @@ RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<voi
     run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
     if (!run.lastResult) ++run.failed;
     if (run.lastResult == kRowPartial) ++run.partial;
+    if (!check.refused[i])
+      if (CPlainString why = WhyNoRowLog(view, rows[i], english); !why.IsEmpty()) run.notLogged.push_back(why);
     if (finished) finished(i, run.lastResult);
   }
   return run;

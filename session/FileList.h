@@ -34,6 +34,9 @@ struct RowsRun {
   int failed = 0;      // rows without an output, the refused ones among them
   int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
+  // Why each row that ran left no log (so that nothing else says why), in
+  // row order: no output name, a log that cannot be written, a refusal.
+  std::vector<CPlainString> notLogged;
 };
 
 // How the outputs of added inputs are named (see BuildRowOutputPath).
@@ -79,7 +82,8 @@ class FileList {
   RowCheck Check(const COrbiqViewCore& view, int english) const;
   // The one run loop of the page and the batch command: the rows are checked
   // together, each message goes to `show`, and every row that is not refused
-  // runs through the view's driver; `finished` hears each row's result.
+  // runs through the view's driver; `finished` hears each row's result. A
+  // row that ran without leaving its log is named in `notLogged`.
   RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const CPlainString&)>& show,
               const std::function<void(std::size_t row, int result)>& finished = {});
 

@@ -116,6 +116,10 @@ bool PointFieldLabels(int coordType, const char* labels[3], int english) {
       labels[1] = kx::Text(kx::TextId::PageFieldEasting, english);
       labels[2] = "H";
       return true;
+    case CT_CAD:
+      // The fields' own names: never those of the type chosen before.
+      labels[0] = "X", labels[1] = "Y", labels[2] = "H";
+      return true;
     default:
       return false;
   }

@@ -22,8 +22,7 @@ struct SettingsGridRow {
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& view, int useDefinedFormat, int english);
 
 // The names of the three point fields of a side by its coordinate type, in
-// the language (code page 1251); false (names unchanged) for cadastral and
-// unknown types.
+// the language (code page 1251); false (names unchanged) for unknown types.
 bool PointFieldLabels(int coordType, const char* labels[3], int english = 1);
 
 // The tip of a page control by its id; "" for controls without one.

@@ -24,6 +24,7 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
+#include "app/OrbiqView.h"
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -369,6 +370,37 @@ TEST_F(MenusTest, ATerminationRequestEndsTheProgramAsExitDoesAlsoUnderADialog) {
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
 
+// Guards a fault: a termination request during a file run was refused by
+// the window the run keeps open and lost; the program stayed open.
+TEST_F(MenusTest, ATerminationRequestDuringARunEndsTheProgramWhenTheRunEnds) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  COrbiqView* view = app.View();
+  ASSERT_NE(view, nullptr);
+  QObject scope;
+  bool timedOut = false, openDuringRun = false;
+  QTimer::singleShot(0, &scope, [&] {
+    view->BeginRun();
+    app.OnTerminationRequest();
+    // What a run's progress does: it serves the event loop.
+    QCoreApplication::processEvents();
+    openDuringRun = app.MainFrame()->isVisible();
+    view->EndRun();
+  });
+  QTimer::singleShot(20000, &scope, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(openDuringRun);
+  EXPECT_TRUE(app.TerminationRequested());
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
 // ---- help ----
 
 class HelpTest : public ::testing::Test {
@@ -489,6 +521,37 @@ TEST_F(HelpTest, WhenNothingOpensTheManualAMessageNamesTheFileEachTime) {
   app->OnHelp();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_NE(prompts.messages[0].find("Отворете го сами"), std::string::npos) << prompts.messages[0];
+}
+
+// Guards a fault: an opener that ended with an error (xdg-open without a
+// program for the file) left Help showing nothing at all.
+TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
+  Put("help/en/index.html");
+  kxtest::TempDir bin;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray(bin.path().c_str()) + ":" + path);
+  // The real opener of the dialog service, on a script in its place.
+  prompts.openUrl = [this](const QUrl& url) {
+    opened.push_back(url.toLocalFile().toStdString());
+    return prompts.CAppDialogs::OpenUrl(url);
+  };
+  const struct {
+    const char* script;
+    bool failed;
+  } cases[] = {{"#!/bin/sh\nexit 3\n", true}, {"#!/bin/sh\nexit 0\n", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    kxtest::WriteBytes(bin / "xdg-open", c.script);
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    prompts.messages.clear();
+    HelpIn(1);
+    EXPECT_EQ(app->HelpFailed(), c.failed);
+    ASSERT_EQ(prompts.messages.size(), c.failed ? 1u : 0u);
+    if (c.failed) {
+      EXPECT_NE(prompts.messages[0].find(At("help/en/index.html")), std::string::npos) << prompts.messages[0];
+    }
+  }
+  qputenv("PATH", path);
 }
 
 TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {

@@ -30,6 +30,7 @@
 #include "common/WidgetShots.h"
 #include "controls/QtText.h"
 #include "engine/Transform.h"
+#include "platform/LogWriter.h"
 
 namespace {
 
@@ -179,6 +180,20 @@ TEST_F(OrbiqAppTest, TheSettingsFileChoosesLanguageLogAndWorkFolder) {
             "engbul=1\r\nfolder_suffix=0\r\nsuffix=0\r\nstr_suffix=_tr\r\nDatabase=db\r\nTempDir=" + moved.string() +
                 "\r\nLogFileFileName=" + otherLog.string() + "\r\nWKTFormat=ESRI\r\nPrevious_trans=0\r\n");
   EXPECT_FALSE(fs::exists(moved));
+}
+
+// Guards a fault: the program log grew without end. It is bounded, and the
+// older part of the last run's log goes with that log at start.
+TEST_F(OrbiqAppTest, TheProgramLogIsBoundedAndTheOlderPartGoesAtStart) {
+  fs::create_directories(WorkFolder());
+  kxtest::WriteBytes(WorkFolder() / "LogFile.old.txt", "an earlier run\r\n");
+  COrbiqApp app(platform);
+  app.SetDialogs(&prompts);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_FALSE(fs::exists(WorkFolder() / "LogFile.old.txt"));
+  EXPECT_EQ(kx::LogBound(WorkFolder() / "LogFile.txt"), kx::kProgramLogLimit);
+  EXPECT_EQ(kx::kProgramLogLimit, 64u << 20);
+  app.ExitInstance();
 }
 
 TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) {

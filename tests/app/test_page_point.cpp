@@ -326,6 +326,46 @@ TEST_F(PointPageTest, ResultsGoWithTheirInputAndTheirSettings) {
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
 }
 
+// Guards two faults: after an edit cleared the results the status bar still
+// said "Transformation complete", and after the output type changed from
+// geographic to cadastral the result labels still read B and L.
+TEST_F(PointPageTest, TheStatusAndTheLabelsFollowTheInput) {
+  Open();
+  auto labels = [&](int first) {
+    std::string names;
+    for (int i = first; i < first + 3; ++i) names += Page()->CoordLabel(i)->text().toStdString() + " ";
+    return names;
+  };
+  const struct {
+    int targetType;
+    const char* outputLabels;
+  } sides[] = {{CT_BL, "B L H "}, {CT_CAD, "X Y H "}, {CT_BL, "B L H "}, {CT_XY, "x y h "}, {CT_CAD, "X Y H "}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(side.targetType);
+    AcceptSettings([&](TransformSettings& s) {
+      EtrsToUtm35(s);
+      s.target.type = side.targetType;
+      s.target.zone = NO_VALUE;
+      s.target.angleFormat = side.targetType == CT_BL ? AF_DDD : AF_METRES;
+    });
+    EXPECT_EQ(labels(0), "B L H ");
+    EXPECT_EQ(labels(3), side.outputLabels);
+    Type("42.7", "23.3", "600");
+    Page()->OnTransformPoint();
+    ASSERT_FALSE(Out(0).empty());
+    EXPECT_EQ(PromptText(), "Transformation complete");
+    Page()->CoordEdit(2)->setText(QStringLiteral("610"));
+    EXPECT_EQ(Out(0), "");
+    EXPECT_EQ(PromptText(), "");
+  }
+  // What the status says of something else stays.
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  frame->StatusBar()->SetPromptText(CPlainString("Transformation clipboard complete"));
+  Page()->CoordEdit(2)->setText(QStringLiteral("620"));
+  EXPECT_EQ(PromptText(), "Transformation clipboard complete");
+}
+
 // No height or a zero height is not shown as a converted 0.000: the output H
 // stays empty and the status says the height was not converted.
 TEST_F(PointPageTest, AHeightThatWasNotConvertedIsNotShown) {

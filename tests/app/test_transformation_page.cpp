@@ -801,6 +801,27 @@ TEST_F(PageTest, ALogThatCannotBeWrittenIsSaidWhereTheUserLooks) {
   app.engbul = 1;
 }
 
+// Guards a fault: of two rows whose logs could not be written only the first
+// was said; the second stayed unmarked without a word.
+TEST_F(PageTest, EveryRowWithoutALogIsSaid) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const std::string text = PointText(kxtest::ProjCase(1));
+  const fs::path a = Fixture("a.txt", text), b = Fixture("b.txt", text);
+  Browse({a, b}, 1);
+  TypeOutput(0, dir / "missing" / "a_tr.txt");
+  TypeOutput(1, dir / "missing" / "b_tr.txt");
+  prompts.messages.clear();
+  Page()->OnTransform();
+  auto line = [&](const char* log) {
+    return "The log " + (dir / "missing" / log).string() + " cannot be written: its folder does not exist";
+  };
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], line("a_tr.log") + "\n" + line("b_tr.log"));
+  EXPECT_EQ(PromptText(), line("a_tr.log"));
+  for (int row : {0, 1}) EXPECT_FALSE(Grid()->GetList()->GetRowInfo(row)->FindCell(2)->flag) << row;
+}
+
 // "Save nomenclature" reaches the rows: each point of a point text output
 // gets its map sheet; choosing files again clears the check with the rows.
 TEST_F(PageTest, SaveNomenclatureReachesTheRowsAndGoesWithThem) {

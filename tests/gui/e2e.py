@@ -12,11 +12,15 @@ point    Bulgarian from the menu; a typed single point transformed; the
          an empty H is not shown as converted, a field read in part refused
 restart  language and "Previous transformation" from the menu, Exit from the
          menu; a second start brings the settings back from sysvarfile.cfg
+terminate  Help with an opener that ends with an error says so; SIGTERM
+         during a run of a million points ends the program after the run,
+         with the output complete and the program log within its bound
 """
 
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -403,7 +407,62 @@ def scenario_restart(s):
     check(second.get("Previous_trans") == "0", "Previous_trans after the second run: %r" % second.get("Previous_trans"))
 
 
-SCENARIOS = {"files": scenario_files, "point": scenario_point, "restart": scenario_restart}
+def message_text(box):
+    return " ".join(w.get("text", "") for w in kxgui.walk(box) if w["class"] == "QLabel")
+
+
+def scenario_terminate(s):
+    seed_settings(s, "engbul=1\n")
+    # An opener that finds no program for the file: it ends with an error.
+    with open(os.path.join(s.home, "bin", "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\nexit 3\n' % s.opened_path)
+    s.start_app()
+    s.wait_for(lambda d: "Program for" in s.main_window(d)["title"], "the English title")
+    s.choose_menu("Help", "Help...")
+    box = s.wait_for(lambda d: s.window(d, cls="QMessageBox"), "the message that the manual did not open")
+    text = message_text(box)
+    check("Open it yourself" in text and "index.html" in text, "help says %r" % text)
+    check(len(s.opened_files()) == 1, "the opener was started %d times" % len(s.opened_files()))
+    s.screenshot("help-not-opened-en", box)
+    s.key("Return")
+    s.wait_for(lambda d: s.window(d, cls="QMessageBox") is None, "the message closed")
+
+    # A large run, and a termination request while it runs.
+    (e, n, h), = utm35_points()[:1]
+    count = 1000000
+    text_in = os.path.join(s.data, "large.txt")
+    with open(text_in, "w") as f:
+        for i in range(count):
+            f.write("P%d %.4f %.4f %.4f\r\n" % (i + 1, n + i % 1000, e + i % 997, h))
+    choose_options(s, "BGS2005", "35")
+    accept_options(s)
+    browse(s, text_in)
+    s.wait_for(lambda d: (grid_cell(d, 0, 0) or {}).get("text") == text_in, "the large file's row")
+    s.click_widget("the Transform button", name="transformButton")
+    s.wait_for(lambda d: s.find(d, name="progress"), "the run's progress")
+    os.kill(s.app.pid, signal.SIGTERM)
+    try:
+        status = s.app.wait(timeout=80)
+    except subprocess.TimeoutExpired:
+        s.fail("the program to end after the run")
+    check(status == 0, "kartovex ended with %d" % status)
+    text_out = os.path.join(s.data, "large_tr.txt")
+    with open(text_out, "rb") as f:
+        rows = sum(1 for line in f if line.strip())
+    check(rows == count, "%d output rows for %d points: the run did not finish" % (rows, count))
+    with open(os.path.join(s.data, "large_tr.log"), encoding="utf-8", errors="replace") as f:
+        check("End on" in f.read(), "the row's log has no end line")
+    with open(os.path.join(s.work, "LogFile.txt"), encoding="utf-8", errors="replace") as f:
+        check(re.search(r"Exit program Kartovex on [^\r]*\r?\n\r?\n?$", f.read()), "no exit line in the program log")
+    # The program log of a million points stays within its bound, with one older part.
+    for name in ("LogFile.txt", "LogFile.old.txt"):
+        size = os.path.getsize(os.path.join(s.work, name))
+        check(size <= (64 << 20) + (64 << 10), "%s holds %d bytes" % (name, size))
+    check(read_settings(s).get("engbul") == "1", "the settings were not written at the end")
+
+
+SCENARIOS = {"files": scenario_files, "point": scenario_point, "restart": scenario_restart,
+             "terminate": scenario_terminate}
 
 
 def main():

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/Cp1251.h"
 #include "platform/LogWriter.h"
 #include "platform/PlainString.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -141,6 +144,69 @@ TEST(LogWriter, OtherWritersOfAnOpenLogKeepTheirOrder) {
   EXPECT_EQ(kx::AppendToLog(path, "exit", "\n"), 0);
   EXPECT_EQ(kxtest::ReadBytes(path),
             "start\r\npoint 1\r\nТочност\r\naccuracy\r\npoint 2\r\n" + std::string(200000, 'x') + "\r\nexit\r\n");
+}
+
+// Guards a fault: the program log grew without end (a few runs of a million
+// points left 2.7 GB). Past its bound it begins anew at a line end and keeps
+// the part before as one older file; other logs are not bounded.
+TEST(LogWriter, TheBoundedLogBeginsAnewAndKeepsOneOlderFile) {
+  kxtest::TempDir dir;
+  const auto path = dir / "LogFile.txt";
+  const auto old = dir / "LogFile.old.txt";
+  EXPECT_EQ(kx::OldLogPath(path), old);
+  EXPECT_EQ(kx::OldLogPath(dir / "program.log"), dir / "program.old.log");
+  struct Case {
+    const char* what;
+    std::uintmax_t limit;
+    bool oneWriter;  // one writer for every line, else a text each time (AppendToLog)
+    int lines;
+  };
+  const Case cases[] = {
+      {"lines appended one at a time", 1000, false, 200},
+      {"a run's writer past its buffer", 100000, true, 20000},
+      {"a writer that rotates more than once", 70000, true, 40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    fs::remove(old);
+    kx::BoundLog(path, c.limit);
+    EXPECT_EQ(kx::LogBound(dir / "." / "LogFile.txt"), c.limit);
+    EXPECT_EQ(kx::LogBound(dir / "other.log"), 0u);
+    std::string all;
+    {
+      kx::LogWriter run;
+      if (c.oneWriter) {
+        ASSERT_TRUE(run.Open(path, true));
+      }
+      for (int i = 0; i < c.lines; ++i) {
+        const std::string line = "point " + std::to_string(i) + " 4700000.000 8500000.000 100.000\n";
+        if (c.oneWriter) {
+          run.Write(line);
+        } else {
+          ASSERT_EQ(kx::AppendToLog(path, line), 0);
+        }
+        all += line.substr(0, line.size() - 1) + "\r\n";
+      }
+      ASSERT_TRUE(run.Close());
+    }
+    kx::BoundLog({}, 0);
+    const std::string now = kxtest::ReadBytes(path), before = kxtest::ReadBytes(old);
+    // Each file at most its bound and a buffer beyond it, the new one holding
+    // the last lines; together they end the log, whole lines only.
+    EXPECT_LE(now.size(), c.limit + (1u << 16));
+    EXPECT_LE(before.size(), c.limit + (c.oneWriter ? 0u : 200u));
+    ASSERT_FALSE(before.empty());
+    ASSERT_LT(before.size() + now.size(), all.size());
+    EXPECT_EQ(all.substr(all.size() - before.size() - now.size()), before + now);
+    EXPECT_EQ(before.rfind("point ", 0), 0u);
+    EXPECT_EQ(now.rfind("point ", 0), 0u);
+  }
+  // Without a bound nothing moves aside.
+  fs::remove(old);
+  const std::string big(5000, 'x');
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(kx::AppendToLog(path, big, "\n"), 0);
+  EXPECT_FALSE(fs::exists(old));
 }
 
 TEST(LogWriter, AFileThatCannotBeOpenedIsReported) {

@@ -171,7 +171,9 @@ TEST(PagePoint, FieldNamesByCoordinateType) {
                {CT_BL, true, {"B", "L", "H"}},
                {CT_XYZ, true, {"X", "Y", "Z"}},
                {CT_UTM, true, {"X (Northing)", "Y (Easting)", "H"}},
-               {CT_CAD, false, {"keep", "keep", "keep"}}};
+               // Guards a fault: cadastral kept the names of the type before (B, L).
+               {CT_CAD, true, {"X", "Y", "H"}},
+               {NO_VALUE, false, {"keep", "keep", "keep"}}};
   for (const auto& c : cases) {
     const char* names[3] = {"keep", "keep", "keep"};
     EXPECT_EQ(PointFieldLabels(c.type, names), c.named) << c.type;

@@ -297,6 +297,33 @@ TEST_F(RowCheckTest, TheBatchCommandRunsOnlyTheRowsThatClashWithNone) {
   EXPECT_EQ(kxtest::ReadBytes(dir / "x/survey.cad"), kxtest::ReadBytes(kxtest::DataPath("rows/plan.cad")));
 }
 
+// Fault: with outputs where no log can be written only the first row's
+// failure was said; every other row stayed unmarked without a word.
+TEST_F(RowCheckTest, EveryRowThatLeftNoLogIsNamedInRowOrder) {
+  for (const char* name : {"x.cad", "y.cad", "z.cad", "ok.cad", "same.cad"}) Copy("rows/plan.cad", name);
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.system = CS_ETRS89, ws.source.heightSystem = HS_WGS;
+    ws.target.system = CS_BGS2005, ws.target.type = CT_CAD, ws.target.heightSystem = HS_WGS;
+    view.SetSettings(ws);
+  }
+  FileList rows({Row(FF_CAD, "x.cad", "missing/x_tr.cad"), Row(FF_CAD, "y.cad", "missing/y_tr.cad"),
+                 kxtest::FileRow(FF_CAD, dir / "z.cad", {}), Row(FF_CAD, "ok.cad", "ok_tr.cad"),
+                 Row(FF_CAD, "same.cad", "same.cad")});
+  std::vector<std::string> shown;
+  const RowsRun run = rows.Run(view, 1, [&](const CPlainString& m) { shown.emplace_back(m.View()); });
+  EXPECT_EQ(run.failed, 4);
+  // The refused row is said by the check; the run's rows without a log here.
+  EXPECT_EQ(shown, std::vector<std::string>{"Specify a different output filename!"});
+  std::vector<std::string> said;
+  for (const CPlainString& line : run.notLogged) said.emplace_back(line.View());
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "The log " + Text("missing/x_tr.log") + " cannot be written: its folder does not exist",
+                      "The log " + Text("missing/y_tr.log") + " cannot be written: its folder does not exist",
+                      "No output file name, nothing transformed: " + Text("z.cad")}));
+  EXPECT_TRUE(fs::exists(dir / "ok_tr.log"));
+}
+
 // Fault: a shapefile whose table is missing was transformed without a word;
 // the row's log now says so and names what was written.
 TEST_F(RowCheckTest, AShapefileWithoutItsTableSaysSoInTheLog) {
