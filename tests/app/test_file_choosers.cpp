@@ -29,6 +29,8 @@ constexpr const char* kPageFilter =
 constexpr unsigned kBrowseFlags =
     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 
+namespace fs = std::filesystem;
+
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
 // A user choosing the filter at a 1-based position.
@@ -139,7 +141,7 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
     EXPECT_EQ(dlg.m_swap, 1);
     if (c.filter == 5) {
       ASSERT_EQ(dlg.m_paths.size(), 1u);
-      EXPECT_EQ(std::string(dlg.m_paths[0].View()), kx::TextFromPath(dir / "plan.dxf"));
+      EXPECT_EQ(dlg.m_paths[0], dir / "plan.dxf");
     }
     EXPECT_EQ(dlg.FilterIndex(), c.filter);
   }
@@ -188,13 +190,13 @@ TEST(NewFileDialog, FolderOfTheCurrentPath) {
   CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Select directory");
   EXPECT_EQ(dlg.fileMode(), QFileDialog::Directory);
-  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out"))));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
-  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out/typed.txt"))));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  EXPECT_TRUE(dlg.OnOK(base + "/out"));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
+  EXPECT_TRUE(dlg.OnOK(base + "/out/typed.txt"));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
   // A path that gives no folder counts as Cancel and keeps the last result.
-  EXPECT_FALSE(dlg.OnOK(CPlainString("")));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  EXPECT_FALSE(dlg.OnOK(fs::path()));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
 }
 
 // The name typed into the chooser resolves as its own OK says, never to
@@ -227,14 +229,21 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
       auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       QTest::keyClicks(name, QString::fromUtf8(c.typed));
-      dlg.accept();
+      // The user's way: the "Choose" button, which a name that does not
+      // exist yet leaves enabled.
+      auto* buttons = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_NE(buttons, nullptr);
+      QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+      ASSERT_NE(choose, nullptr);
+      EXPECT_TRUE(choose->isEnabled());
+      QTest::mouseClick(choose, Qt::LeftButton);
       EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
       if (c.accepted) {
-        EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), c.folder);
+        EXPECT_EQ(dlg.m_chosenFolder.string(), c.folder);
         EXPECT_TRUE(dlg.MessageLabel()->text().isEmpty());
         EXPECT_FALSE(dlg.isVisible());
       } else {
-        EXPECT_TRUE(dlg.m_chosenFolder.IsEmpty());
+        EXPECT_TRUE(dlg.m_chosenFolder.empty());
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(Utf8(dlg.MessageLabel()->text()), (english ? "The folder " : "Директорията ") + c.folder +
                                                         (english ? " does not exist." : " не съществува."));
@@ -280,7 +289,7 @@ class ScriptedHooks : public CAppDialogs {
     lastConfirms = !dlg.testOption(QFileDialog::DontConfirmOverwrite);
     lastTitle = Utf8(dlg.windowTitle());
     if (fileAnswer.empty()) return IDCANCEL;
-    dlg.m_paths = {CPlainString(std::string_view(fileAnswer))};
+    dlg.m_paths = {fs::path(fileAnswer)};
     return IDOK;
   }
   bool BrowseForFolder(CGetFolderDlg& dlg, CPlainString& folder, QWidget*) override {

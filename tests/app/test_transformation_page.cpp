@@ -1166,11 +1166,11 @@ class AnsweringDialogs {
   }
   int RunNewFileDialog(CNewFileDialog& dlg) {
     dlg.m_chosenFolder = folder;
-    return folder.IsEmpty() ? IDCANCEL : IDOK;
+    return folder.empty() ? IDCANCEL : IDOK;
   }
-  std::deque<CPlainString> answers;
+  std::deque<fs::path> answers;
   int filterIndex = 1;
-  CPlainString folder;
+  fs::path folder;
   std::vector<int> seenFilterIndex, seenShowSwap;
   std::vector<std::string> seenFilter;
 };
@@ -1181,9 +1181,9 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   Open(2);
   const fs::path in = Fixture("d.dxf", "");
   fs::create_directories(dir / "out");
-  dialogs.answers = {CPlainString(in.string())};
+  dialogs.answers = {in};
   dialogs.filterIndex = 5;
-  dialogs.folder = CPlainString((dir / "out").string());
+  dialogs.folder = dir / "out";
   Page()->BrowseButton()->click();
   ASSERT_EQ(Grid()->GetItemCount(), 1);
   EXPECT_EQ(dialogs.seenFilterIndex.at(0), 1);
@@ -1193,7 +1193,7 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   EXPECT_EQ(view->Core().Settings().source.swap, 1);
 
   // The save dialog: the DXF entry alone, the chosen name gets ".dxf".
-  dialogs.answers = {CPlainString((dir / "out/named.txt").string())};
+  dialogs.answers = {dir / "out/named.txt"};
   Page()->OnOutputFile();
   EXPECT_EQ(dialogs.seenFilter.back(), "DXF Files (*.dxf)|*.dxf||");
   EXPECT_EQ(dialogs.seenShowSwap.back(), 0);
