@@ -21,8 +21,8 @@
 #include <QShortcut>
 
 #include "app/AppDialogs.h"
-#include "app/DialogText.h"
 #include "app/DesktopOpen.h"
+#include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
 #include "app/FormatComposer.h"

@@ -84,7 +84,10 @@ class PageTest : public kxtest::PageFixture {
     PageFixture::Open();
   }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
-  std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // A cell as the grid shows it.
+  std::string Cell(int row, int column) const {
+    return Grid()->GetList()->GetItemDisplayText(row, column).toStdString();
+  }
   // The middle of the first row's cell in `column`, in the grid's viewport.
   QPoint FirstRowCell(int column) const {
     const CColorListCtrl* list = Grid()->GetList();
@@ -349,6 +352,47 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   EXPECT_EQ(Cell(0, 1), (dir / "new.dxf").string());
   EXPECT_EQ(Page()->RowRecord(0)->OutputPath.string(), (dir / "new.dxf").string());
   EXPECT_EQ(kxtest::ReadBytes(taken), "keep");
+}
+
+// Names with letters the code page lacks stay whole from the dialogs to the
+// files: "Müller-Ψ.txt" once became "M?ller-?.txt" on the way and could not
+// be read. The grid shows them, the row holds them, the run writes the output
+// under its whole name, and "Output file..." and a typed output keep them.
+TEST_F(PageTest, FileNamesOutsideTheCodePageStayWhole) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  ASSERT_FALSE(rows.empty());
+  const fs::path in = Fixture("Müller-Ψ.txt", PointText(rows));
+  Browse({in}, 1);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Page()->RowRecord(0)->InputPath, in);
+  EXPECT_EQ(Cell(0, 0), in.string());
+  EXPECT_EQ(Cell(0, 1), (dir / "Müller-Ψ_tr.txt").string());
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_EQ(kxtest::TabRows(kxtest::ReadBytes(dir / "Müller-Ψ_tr.txt")).size(), rows.size());
+
+  // The save dialog starts on the whole name; an existing file is named whole.
+  const fs::path taken = Fixture("Ψ-taken.txt", "keep");
+  std::vector<QString> offered;
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+    offered.push_back(r.path);
+    r.path = Q(taken);
+    return true;
+  };
+  prompts.askAttention = [](QWidget*, const CPlainString&, int) { return true; };
+  Page()->OnOutputFile();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], Q(dir / "Müller-Ψ_tr.txt"));
+  ASSERT_EQ(prompts.attentionTexts.size(), 1u);
+  EXPECT_EQ(prompts.attentionTexts[0], "Do you want to replace existing file\nΨ-taken.txt?");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, taken);
+  EXPECT_EQ(Cell(0, 1), taken.string());
+
+  // A name typed into the output cell.
+  TypeOutput(0, dir / "Ωmega.txt");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, dir / "Ωmega.txt");
 }
 
 TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
