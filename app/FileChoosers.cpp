@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -63,6 +66,42 @@ class KeepEnabled : public QObject {
   }
 };
 
+// Qt's file list writes sizes and dates in the process's system locale and
+// names folders through a text its Bulgarian translation lacks: the list
+// speaks the dialog's language instead.
+class LanguageFileModel : public QIdentityProxyModel {
+ public:
+  LanguageFileModel(int language, QObject* parent)
+      : QIdentityProxyModel(parent),
+        language_(language),
+        locale_(language == 1 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                              : QLocale(QLocale::Bulgarian, QLocale::Bulgaria)) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const bool folder = files->isDir(source);
+    switch (index.column()) {
+      case 1:
+        return folder ? QString() : locale_.formattedDataSize(files->size(source));
+      case 2:
+        return folder ? DlgText(kx::TextId::DlgFolderKind, language_) : QIdentityProxyModel::data(index, role);
+      default:
+        return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+  }
+
+ private:
+  int language_;
+  QLocale locale_;
+};
+
+void SpeakLanguage(QFileDialog* dialog, int language) {
+  dialog->setProxyModel(new LanguageFileModel(language, dialog));
+}
+
 QString DefaultSuffix(const CPlainString& extension) {
   QString suffix = kx::QStringFromCp1251(extension);
   while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
@@ -77,6 +116,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
                              unsigned flags, const CPlainString& filter, QWidget* parent, int language)
     : QFileDialog(parent), m_filter(filter), m_language(language) {
   setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(this, language);
   setWindowTitle(DlgText(open ? kx::TextId::DlgOpenFilesCaption : kx::TextId::DlgSaveFilesCaption, language));
   if (open) {
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -200,6 +240,7 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   (void)flags;
   (void)filter;
   setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(this, language);
   setWindowTitle(DlgText(kx::TextId::DlgSelectDirectory, language));
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly, true);
@@ -277,6 +318,7 @@ CPlainString& CGetFolderDlg::StartFolder() {
 std::unique_ptr<QFileDialog> CGetFolderDlg::CreateBrowser(QWidget* owner) const {
   auto dialog = std::make_unique<QFileDialog>(owner);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(dialog.get(), m_language);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
   // A read-only model offers neither a new folder nor a delete.
   dialog->setOption(QFileDialog::ReadOnly, true);

@@ -3,15 +3,21 @@
 // choosers and the dialogs' hooks. No test runs a modal loop.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 
 #include "app/AppDialogs.h"
@@ -181,6 +187,48 @@ TEST(MyFileDialog, SaveDialogsConfirmOnlyWhenAsked) {
   EXPECT_FALSE(log.testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_EQ(log.windowTitle(), QString::fromUtf8("Запис на файл(ове)"));
   EXPECT_EQ(Utf8(log.nameFilters().value(0)), "All Files (*.*)");
+}
+
+// The file list speaks the dialog's language: sizes, dates and the folder
+// kind were English under Bulgarian ("Folder", "bytes", "Dec") because Qt
+// formats them in the process's locale.
+TEST(FileDialogs, TheFileListSpeaksTheDialogsLanguage) {
+  kxtest::TempDir dir;
+  fs::create_directories(dir / "sub");
+  kxtest::WriteBytes(dir / "a.txt", "hello\n");
+  const QString folder = QString::fromStdString(dir.path().string());
+  const struct {
+    int language;
+    const char* folderKind;
+    const char* size;
+    QLocale locale;
+  } cases[] = {
+      {0, "Директория", "6 байтове", QLocale(QLocale::Bulgarian, QLocale::Bulgaria)},
+      {1, "Folder", "6 bytes", QLocale(QLocale::English, QLocale::UnitedStates)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    CMyFileDialog open(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr,
+                       c.language);
+    CNewFileDialog folders(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, c.language);
+    CGetFolderDlg browser;
+    browser.m_language = c.language;
+    const std::unique_ptr<QFileDialog> browsing = browser.CreateBrowser(nullptr);
+    for (QFileDialog* dlg : {static_cast<QFileDialog*>(&open), static_cast<QFileDialog*>(&folders), browsing.get()}) {
+      dlg->setDirectory(folder);
+      QAbstractProxyModel* list = dlg->proxyModel();
+      ASSERT_NE(list, nullptr);
+      auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+      ASSERT_NE(files, nullptr);
+      auto shown = [&](const fs::path& p, int column) {
+        return Utf8(list->mapFromSource(files->index(QString::fromStdString(p.string()), column)).data().toString());
+      };
+      EXPECT_EQ(shown(dir / "sub", 2), c.folderKind);
+      EXPECT_EQ(shown(dir / "a.txt", 1), c.size);
+      const QDateTime modified = QFileInfo(QString::fromStdString((dir / "a.txt").string())).lastModified();
+      EXPECT_EQ(shown(dir / "a.txt", 3), Utf8(c.locale.toString(modified, QLocale::ShortFormat)));
+    }
+  }
 }
 
 TEST(NewFileDialog, FolderOfTheCurrentPath) {

@@ -7,15 +7,20 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <clocale>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -219,16 +224,31 @@ TEST_F(MenusTest, QtsOwnTextsFollowTheLanguage) {
     return box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')) + QLatin1Char('/') +
            box.button(QMessageBox::No)->text().remove(QLatin1Char('&'));
   };
+  // Qt's dates, sizes and file types follow the default locale; the
+  // program's numbers stay in "C" whatever the environment set.
+  auto locale = [] {
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    const QMimeType text = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+    return QLocale().name() + QLatin1Char(' ') + QString::fromLatin1(number) + QLatin1Char(' ') +
+           QString::fromLatin1(std::setlocale(LC_NUMERIC, nullptr)) + QLatin1Char(' ') + text.comment();
+  };
+  const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "bg_BG.UTF-8");  // as a Bulgarian desktop leaves it, where that locale is installed
   {
     COrbiqApp app(platform);
     Start(app, 0);  // a start in Bulgarian
     EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    EXPECT_EQ(locale(), QString::fromUtf8("bg_BG 1.5 C Документ с неформатиран текст"));
     Choose(app, ID_LANGUAGE_ENGLISH);
     EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
+    EXPECT_EQ(locale(), QStringLiteral("en_US 1.5 C plain text document"));
     Choose(app, ID_LANGUAGE_BULGARIAN);
     EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    EXPECT_EQ(locale(), QString::fromUtf8("bg_BG 1.5 C Документ с неформатиран текст"));
     app.ExitInstance();
   }
+  std::setlocale(LC_NUMERIC, numeric.c_str());
   // The translation goes with the program.
   EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
 }
