@@ -33,6 +33,8 @@
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
 #include "controls/QtText.h"
+#include "platform/Cp1251.h"
+#include "session/OptionsState.h"
 
 namespace {
 
@@ -526,6 +528,34 @@ TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   EXPECT_EQ(opened, (std::vector<std::string>{std::string(KX_BIN_DIR) + "/help/en/index.html",
                                               std::string(KX_BIN_DIR) + "/help/bg/index.html"}));
   app.ExitInstance();
+}
+
+// The manual's list of systems is the options dialog's list at start-up, in
+// both languages; once it named 1942, 1942/83 and Bessel as if the window
+// offered them. Those it names after the list, where it says how they are
+// reached.
+TEST(ProgramManual, ListsTheSystemsTheWindowOffers) {
+  constexpr std::uint32_t kStartMask = 0x80;  // the mask start-up sets
+  for (int english : {1, 0}) {
+    SCOPED_TRACE(english);
+    const std::string page =
+        kxtest::ReadBytes(fs::path(KX_BIN_DIR) / "help" / (english ? "en" : "bg") / "systems.html");
+    const std::size_t from = page.find("<ul>"), to = page.find("</ul>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::vector<std::string> listed;
+    const std::regex item("<li>([^<]*)</li>");
+    const std::string list = page.substr(from, to - from);
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
+      listed.push_back((*it)[1]);
+    std::vector<std::string> offered;
+    for (const OfferedSystem& s : COptionsLogic::OfferedSystems(kStartMask, english))
+      offered.push_back(kx::Cp1251ToUtf8(s.Name.View()));
+    EXPECT_EQ(listed, offered);
+    const std::string after = page.substr(to);
+    for (const char* other : {"1942", "1942/83", "Bessel"}) EXPECT_NE(after.find(other), std::string::npos) << other;
+    EXPECT_EQ(page.substr(0, to).find("1942"), std::string::npos);
+  }
 }
 
 // The build puts both compiled manuals and their pages beside the program.
