@@ -21,7 +21,6 @@
 #include <QShortcut>
 
 #include "app/AppDialogs.h"
-#include "app/DesktopOpen.h"
 #include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
@@ -694,7 +693,8 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
     if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
-      ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
+      Dialogs()->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {PathQ(file)}),
+                                 DlgText(kx::TextId::AppCaption, English()));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();
