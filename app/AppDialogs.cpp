@@ -19,13 +19,6 @@
 #include "controls/QtText.h"
 #include "platform/Texts.h"
 
-namespace {
-
-QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
-CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
-
-}  // namespace
-
 bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& caption) {
   QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(question),
                   QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
@@ -69,34 +62,37 @@ bool CAppDialogs::ChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
   r.swap = dialog.m_swap;
   r.dxfTextValue = dialog.m_dxfValue;
   r.filterIndex = dialog.FilterIndex();
-  for (const CPlainString& path : dialog.m_paths) r.paths << PathQ(path);
+  for (const std::filesystem::path& path : dialog.m_paths) r.paths << kx::QStringFromPath(path);
   return !r.paths.isEmpty();
 }
 
 bool CAppDialogs::ChooseOutputFolder(QWidget* owner, QString& folder, int english) {
-  CNewFileDialog dialog(true, CPlainString(""), PathP(folder), 0, CPlainString(""), owner, english);
-  if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.IsEmpty()) return false;
-  folder = PathQ(dialog.m_chosenFolder);
+  CNewFileDialog dialog(true, CPlainString(""), CPlainString(""), 0, CPlainString(""), owner, english);
+  dialog.SetStartFile(folder);
+  if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.empty()) return false;
+  folder = kx::QStringFromPath(dialog.m_chosenFolder);
   return true;
 }
 
 bool CAppDialogs::ChooseOutputFile(QWidget* owner, OutputFileRequest& r) {
-  CMyFileDialog dialog(false, CPlainString(""), PathP(r.path), OFN_HIDEREADONLY, r.filter, owner, r.english);
+  CMyFileDialog dialog(false, CPlainString(""), CPlainString(""), OFN_HIDEREADONLY, r.filter, owner, r.english);
+  dialog.SetStartFile(r.path);
   dialog.m_swap = r.swap;
   dialog.m_showSwap = r.showSwap;
   dialog.SetFilterIndex(r.filterIndex);
   if (RunFileDialog(dialog) != IDOK || dialog.m_paths.empty()) return false;
   r.swap = dialog.m_swap;
-  r.path = PathQ(dialog.m_paths.front());
+  r.path = kx::QStringFromPath(dialog.m_paths.front());
   return true;
 }
 
 // The program's file chooser on "*.grd" files.
 QString CAppDialogs::ChooseGeoidFile(QWidget* owner, const QString& current, int english) {
   const CPlainString filter = CPlainString(kx::Text(kx::TextId::OptGeoidFilter, english)) + "|*.grd|*.*|*.*||";
-  CMyFileDialog dlg(true, CPlainString("grd"), PathP(current), 0, filter, owner, english);
+  CMyFileDialog dlg(true, CPlainString("grd"), CPlainString(""), 0, filter, owner, english);
+  dlg.SetStartFile(current);
   if (RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return {};
-  return PathQ(dlg.m_paths.front());
+  return kx::QStringFromPath(dlg.m_paths.front());
 }
 
 CPlainString CAppDialogs::ChooseFolder(QWidget* owner, const CPlainString& start, int language) {
@@ -112,6 +108,20 @@ bool CAppDialogs::ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen
   if (!c.isValid()) return false;
   *chosen = ColorRefFromQColor(c);
   return true;
+}
+
+bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int english) {
+  CAttentionDlg dialog(owner);
+  dialog.m_language = english;
+  dialog.m_question = kx::Cp1251FromQString(question);
+  dialog.m_questionText = question;
+  return dialog.DoModal() == IDOK;
+}
+
+void CAppDialogs::ShowMessageText(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
+                  owner_ ? owner_ : QApplication::activeModalWidget());
+  box.exec();
 }
 
 bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int english) {

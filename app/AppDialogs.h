@@ -73,6 +73,10 @@ class CAppDialogs : public DialogService, public CellDialogs {
   bool ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen) override;
   // The Yes/No question of the attention box; true for Yes.
   virtual bool AskAttention(QWidget* owner, const CPlainString& question, int english);
+  // The same, and a message, for texts that quote file names or what the
+  // user typed: shown whole, with letters the code page lacks.
+  virtual bool AskAttentionText(QWidget* owner, const QString& question, int english);
+  virtual void ShowMessageText(const QString& text, const QString& caption);
   // The field-format composer on a copy of the defined format with one
   // file; `useDefined` is its result flag.
   virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file);

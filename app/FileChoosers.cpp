@@ -5,11 +5,17 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "app/DialogText.h"
@@ -21,9 +27,8 @@
 namespace {
 
 // Starts a file dialog in the folder of `fileName` with its name selected.
-void SelectStartFile(QFileDialog* dialog, const CPlainString& fileName) {
-  if (fileName.IsEmpty()) return;
-  QString name = kx::QStringFromCp1251(fileName);
+void SelectStartFile(QFileDialog* dialog, QString name) {
+  if (name.isEmpty()) return;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QFileInfo info(name);
   if (name.contains(QLatin1Char('/'))) dialog->setDirectory(info.absolutePath());
@@ -49,6 +54,54 @@ void SetDialogLabels(QFileDialog* dialog, int language) {
   }
 }
 
+// Keeps a button enabled whatever its dialog decides: the folder chooser's
+// own OK resolves every typed name, also one that does not exist yet.
+class KeepEnabled : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange)
+      if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->isEnabled()) button->setEnabled(true);
+    return false;
+  }
+};
+
+// Qt's file list writes sizes and dates in the process's system locale and
+// names folders through a text its Bulgarian translation lacks: the list
+// speaks the dialog's language instead.
+class LanguageFileModel : public QIdentityProxyModel {
+ public:
+  LanguageFileModel(int language, QObject* parent)
+      : QIdentityProxyModel(parent),
+        language_(language),
+        locale_(language == 1 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                              : QLocale(QLocale::Bulgarian, QLocale::Bulgaria)) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const bool folder = files->isDir(source);
+    switch (index.column()) {
+      case 1:
+        return folder ? QString() : locale_.formattedDataSize(files->size(source));
+      case 2:
+        return folder ? DlgText(kx::TextId::DlgFolderKind, language_) : QIdentityProxyModel::data(index, role);
+      default:
+        return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+  }
+
+ private:
+  int language_;
+  QLocale locale_;
+};
+
+void SpeakLanguage(QFileDialog* dialog, int language) {
+  dialog->setProxyModel(new LanguageFileModel(language, dialog));
+}
+
 QString DefaultSuffix(const CPlainString& extension) {
   QString suffix = kx::QStringFromCp1251(extension);
   while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
@@ -63,6 +116,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
                              unsigned flags, const CPlainString& filter, QWidget* parent, int language)
     : QFileDialog(parent), m_filter(filter), m_language(language) {
   setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(this, language);
   setWindowTitle(DlgText(open ? kx::TextId::DlgOpenFilesCaption : kx::TextId::DlgSaveFilesCaption, language));
   if (open) {
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -78,7 +132,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
 
   for (const CPlainString& name : NameFiltersOfFilter(filter.View())) nameFilters_ << kx::QStringFromCp1251(name);
   if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
-  SelectStartFile(this, fileName);
+  SelectStartFile(this, kx::QStringFromCp1251(fileName));
 
   swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheckPlain, language), this);
   swap_->setObjectName(QStringLiteral("swapCheck"));
@@ -164,10 +218,12 @@ void CMyFileDialog::done(int result) {
       m_dxfValue = 0;
     const int index = static_cast<int>(nameFilters_.indexOf(selectedNameFilter())) + 1;
     if (index > 0) filterIndex_ = index;
-    for (const QString& path : selectedFiles()) m_paths.push_back(kx::Cp1251FromQString(path));
+    for (const QString& path : selectedFiles()) m_paths.push_back(kx::PathFromQString(path));
   }
   QFileDialog::done(result);
 }
+
+void CMyFileDialog::SetStartFile(const QString& path) { SelectStartFile(this, path); }
 
 int CMyFileDialog::DoModal() {
   OnInitDialog();
@@ -184,14 +240,20 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   (void)flags;
   (void)filter;
   setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(this, language);
   setWindowTitle(DlgText(kx::TextId::DlgSelectDirectory, language));
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly, true);
   setDefaultSuffix(DefaultSuffix(defaultExtension));
   SetDialogLabels(this, language);
-  SelectStartFile(this, fileName);
+  SelectStartFile(this, kx::QStringFromCp1251(fileName));
   if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
+  if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+    if (QPushButton* choose = buttons->button(QDialogButtonBox::Open)) {
+      choose->installEventFilter(new KeepEnabled(choose));
+      choose->setEnabled(true);
+    }
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("chooserMessage"));
   message_->setTextFormat(Qt::PlainText);
@@ -199,6 +261,8 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   if (auto* grid = qobject_cast<QGridLayout*>(layout()))
     grid->addWidget(message_, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }
+
+void CNewFileDialog::SetStartFile(const QString& path) { SelectStartFile(this, path); }
 
 QString CNewFileDialog::TypedPath() const {
   QString typed;
@@ -218,30 +282,30 @@ void CNewFileDialog::accept() {
   // Not QFileDialog's own check: its "Directory not found" is English and
   // refuses the typed file names this chooser resolves.
   const QString path = TypedPath();
-  if (OnOK(kx::Cp1251FromQString(path)) && QFileInfo(kx::QStringFromCp1251(m_chosenFolder)).isDir()) {
+  if (OnOK(kx::PathFromQString(path)) && QFileInfo(kx::QStringFromPath(m_chosenFolder)).isDir()) {
     message_->clear();
     done(QDialog::Accepted);
     return;
   }
-  const QString missing = m_chosenFolder.IsEmpty() ? path : kx::QStringFromCp1251(m_chosenFolder);
-  m_chosenFolder = "";
+  const QString missing = m_chosenFolder.empty() ? path : kx::QStringFromPath(m_chosenFolder);
+  m_chosenFolder.clear();
   message_->setText(DlgText(kx::TextId::DlgFolderNotFound, language_)
                         .replace(QStringLiteral("%s"), QDir::toNativeSeparators(missing)));
 }
 
-bool CNewFileDialog::OnOK(const CPlainString& currentPath) {
+bool CNewFileDialog::OnOK(const std::filesystem::path& currentPath) {
   m_okPressed = true;
   m_currentPath = currentPath;
-  const std::optional<std::filesystem::path> folder = ResolveChosenFolder(kx::PathFromText(currentPath.View()));
+  const std::optional<std::filesystem::path> folder = ResolveChosenFolder(currentPath);
   if (!folder) return false;
-  m_chosenFolder = CPlainString(kx::TextFromPath(*folder));
+  m_chosenFolder = *folder;
   return true;
 }
 
 int CNewFileDialog::DoModal() {
   // Its own OK has resolved the folder.
   if (exec() != QDialog::Accepted) return IDCANCEL;
-  return m_chosenFolder.IsEmpty() ? IDCANCEL : IDOK;
+  return m_chosenFolder.empty() ? IDCANCEL : IDOK;
 }
 
 // ---- CGetFolderDlg ----
@@ -254,6 +318,7 @@ CPlainString& CGetFolderDlg::StartFolder() {
 std::unique_ptr<QFileDialog> CGetFolderDlg::CreateBrowser(QWidget* owner) const {
   auto dialog = std::make_unique<QFileDialog>(owner);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  SpeakLanguage(dialog.get(), m_language);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
   // A read-only model offers neither a new folder nor a delete.
   dialog->setOption(QFileDialog::ReadOnly, true);

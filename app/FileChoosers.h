@@ -5,6 +5,7 @@
 // in their layout.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ class CMyFileDialog : public QFileDialog {
   int FilterIndex() const;
   void SetFilterIndex(int index);
 
+  // Starts in the folder of `path` with its name selected (a name with any
+  // letters, unlike the code-page file name of the constructor).
+  void SetStartFile(const QString& path);
+
   // Shows the added controls from the members (DoModal calls it).
   void OnInitDialog();
   // A filter was chosen (1-based position).
@@ -58,7 +63,7 @@ class CMyFileDialog : public QFileDialog {
   double m_dxfValue = 0;           // in and out: the DXF TEXT value
   CPlainString m_filter;           // the filter text the dialog was built with
   int m_language = 1;
-  std::vector<CPlainString> m_paths;  // out: the chosen paths (code page 1251)
+  std::vector<std::filesystem::path> m_paths;  // out: the chosen paths, whole
 
  public slots:
   // Stores the swap check; on OK also the DXF TEXT value and the paths.
@@ -82,8 +87,10 @@ class CNewFileDialog : public QFileDialog {
   // Opens the dialog and waits: IDOK with m_chosenFolder set, or IDCANCEL
   // (also when the dialog's path gives no folder).
   int DoModal();
+  // As CMyFileDialog::SetStartFile.
+  void SetStartFile(const QString& path);
   // OK on the dialog's current path: true with m_chosenFolder set.
-  bool OnOK(const CPlainString& currentPath);
+  bool OnOK(const std::filesystem::path& currentPath);
   // The dialog's own OK: the typed name resolves to a folder (itself, or the
   // folder part of a file or of a name that does not exist); a folder that
   // does not exist is said in the dialog's language and the dialog stays.
@@ -93,8 +100,8 @@ class CNewFileDialog : public QFileDialog {
   QString TypedPath() const;
   QLabel* MessageLabel() const { return message_; }
 
-  CPlainString m_chosenFolder;  // the result
-  CPlainString m_currentPath;
+  std::filesystem::path m_chosenFolder;  // the result
+  std::filesystem::path m_currentPath;
   bool m_open = true;
   bool m_okPressed = false;
 

@@ -154,7 +154,8 @@ void CFilenameOptions::OnBrowseLogName() {
   CAppDialogs boxes(this);
   CAppDialogs& dialogs = m_dialogs ? *m_dialogs : boxes;
   if (dialogs.RunFileDialog(dlg) != IDOK || dlg.m_paths.empty()) return;
-  m_editedName = TypedLogName(dlg.m_paths.front());
+  // The log's name is a setting in the program's text.
+  m_editedName = TypedLogName(kx::Cp1251FromQString(kx::QStringFromPath(dlg.m_paths.front())));
   logName_->setText(kx::QStringFromCp1251(m_editedName));
 }
 

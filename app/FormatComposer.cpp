@@ -99,7 +99,8 @@ void CFieldParam::Setup() {
   for (const Entry& e : entries) kindList_->addItem(e.text, e.kind);
   kindList_->setCurrentIndex(kindList_->findData(static_cast<int>(kind)));
 
-  nameEdit_->setText(kx::QStringFromCp1251(name));
+  // The name as the column's title shows it ("Поле2" for "Field2" in Bulgarian).
+  nameEdit_->setText(kx::QStringFromCp1251(kx::ShownFieldName(name, engbul)));
   nameCheck_->setChecked(false);
   nameEdit_->setEnabled(false);
   kindList_->setEnabled(editMode);
@@ -115,14 +116,17 @@ void CFieldParam::OnKindOrCheck() {
   // The name follows the kind chosen, back to the start name for the start kind.
   name = kx::FieldNameForKind(kind, startKind_, startName_, coordType);
   nameEdit_->setEnabled(nameCheck_->isChecked());
-  nameEdit_->setText(kx::QStringFromCp1251(name));
+  nameEdit_->setText(kx::QStringFromCp1251(kx::ShownFieldName(name, engbul)));
 }
 
 void CFieldParam::OnOK() {
   if (nameCheck_->isChecked()) {
+    // The shown name left as it was keeps the name it stands for.
     const CPlainString typed = kx::Cp1251FromQString(nameEdit_->text());
-    if (typed != name) changed = true;
-    name = typed;
+    if (typed != kx::ShownFieldName(name, engbul)) {
+      if (typed != name) changed = true;
+      name = typed;
+    }
   }
   accept();
 }

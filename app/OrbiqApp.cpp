@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -162,6 +164,7 @@ int COrbiqApp::ExitInstance() {
   DestroyMenus();
   if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
   qtTranslatorInstalled_ = false;
+  QLocale::setDefault(QLocale::c());
   return 0;
 }
 
@@ -274,6 +277,12 @@ bool COrbiqApp::OnCommand(int id) {
 }
 
 bool COrbiqApp::UpdateQtTranslation() {
+  // Qt's dates, month names, sizes and file types follow the language. The
+  // program's numbers never do: Qt set the process's locale from the
+  // environment, and a decimal comma there would reach every printf.
+  QLocale::setDefault(engbul != 0 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                  : QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+  std::setlocale(LC_NUMERIC, "C");
   if (engbul != 0) {
     if (qtTranslatorInstalled_) QCoreApplication::removeTranslator(&qtTranslator_);
     qtTranslatorInstalled_ = false;

@@ -98,8 +98,9 @@ class COrbiqApp : public COrbiqAppState {
   // "<program folder>Kartovex.hlp", set at start-up.
   const CPlainString& HelpFilePath() const { return helpFilePath_; }
   // Qt's own texts (standard buttons, file dialogs, edit menus) follow the
-  // language: Qt's Bulgarian translation is in force while the language is
-  // Bulgarian. False when that translation is not installed.
+  // language: Qt's Bulgarian translation and locale are in force while the
+  // language is Bulgarian; LC_NUMERIC stays "C". False when that translation
+  // is not installed.
   bool UpdateQtTranslation();
 
  protected:

@@ -77,7 +77,7 @@ QJsonArray DescribeCells(const QAbstractItemView* view) {
       o["row"] = r;
       o["column"] = c;
       if (grid) {
-        o["text"] = kx::QStringFromCp1251(grid->GetItemText(r, c));
+        o["text"] = grid->GetItemDisplayText(r, c);
         o["kind"] = grid->GetCellKind(r, c);
         o["flag"] = grid->GetCellFlag(r, c);
       } else {

@@ -21,7 +21,7 @@
 #include <QShortcut>
 
 #include "app/AppDialogs.h"
-#include "app/DesktopOpen.h"
+#include "app/DialogText.h"
 #include "app/DialogUnits.h"
 #include "app/FileChoosers.h"
 #include "app/FormatComposer.h"
@@ -48,11 +48,11 @@ namespace {
 constexpr int kColumnFormat = LVCFMT_CENTER | 0x400000;
 constexpr COLORREF kLogCellText = 15461355;  // 0xEBEBEB
 
-QString PathQ(const CPlainString& path) { return kx::QStringFromCp1251(path); }
-CPlainString PathP(const QString& path) { return kx::Cp1251FromQString(path); }
-// A path as the widgets show it, and back: through the program's text.
-QString PathQ(const std::filesystem::path& path) { return PathQ(CPlainString(kx::TextFromPath(path))); }
-std::filesystem::path FilePath(const QString& path) { return kx::PathFromText(PathP(path).View()); }
+// A path as the widgets show it, and back: never through the code page.
+QString PathQ(const std::filesystem::path& path) { return kx::QStringFromPath(path); }
+std::filesystem::path FilePath(const QString& path) { return kx::PathFromQString(path); }
+// A path as the file grid's path columns hold it (UTF-8).
+std::string GridPath(const std::filesystem::path& path) { return PathQ(path).toStdString(); }
 
 }  // namespace
 
@@ -341,8 +341,8 @@ FileList* CTransformationPage::MutableRows() {
 
 void CTransformationPage::AppendRow(std::size_t index) {
   const FileRowRecord& record = Rows()[index];
-  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), kx::TextFromPath(record.InputPath).c_str());
-  fileGrid_->SetItemText(row, 1, kx::TextFromPath(record.OutputPath).c_str());
+  const int row = fileGrid_->InsertItem(fileGrid_->GetItemCount(), GridPath(record.InputPath).c_str());
+  fileGrid_->SetItemText(row, 1, GridPath(record.OutputPath).c_str());
   fileGrid_->SetCellKind(row, 1, CLK_EDIT);
   fileGrid_->SetCellKind(row, 2, CLK_CHECKMARK);
   fileGrid_->SetCellFlag(row, 2, 0);
@@ -567,29 +567,28 @@ void CTransformationPage::OnOutputFile() {
   request.filter = OutputFilter(inputFormat_);
   request.filterIndex = FilterIndexOfCode(request.filter.View(), inputFormat_);
   request.showSwap = inputFormat_ == FF_ASCII ? 1 : 0;
-  request.path = PathQ(fileGrid_->GetItemText(row, 1));
+  request.path = PathQ(record->OutputPath);
   while (true) {
     request.swap = core->Settings().target.swap;
     if (!dialogs->ChooseOutputFile(view_, request)) return;
     WorkingSettings settings = core->Settings();
     settings.target.swap = request.swap;
     core->SetSettings(settings);
-    const CPlainString path = WithOutputExtension(PathP(request.path), outputFormat_);
+    const std::filesystem::path path = WithOutputExtension(FilePath(request.path), outputFormat_);
     request.path = PathQ(path);
     FileRowRecord probe = *record;
-    probe.OutputPath = kx::PathFromText(path.View());
+    probe.OutputPath = path;
     if (core->OutputIsInput(probe)) {
       ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentOutputName, english)),
                   CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       continue;
     }
     std::error_code ec;
-    if (std::filesystem::exists(kx::PathFromText(path.View()), ec)) {
-      CPlainString question;
-      question.Format(kx::Text(kx::TextId::PageReplaceFile, english), FileNameOfPath(path).c_str());
-      if (!dialogs->AskAttention(view_, question, english)) continue;
+    if (std::filesystem::exists(path, ec)) {
+      const QString question = FormatDlgText(kx::TextId::PageReplaceFile, english, {PathQ(path.filename())});
+      if (!dialogs->AskAttentionText(view_, question, english)) continue;
     }
-    fileGrid_->SetItemText(row, 1, path.c_str());
+    fileGrid_->SetItemText(row, 1, GridPath(path).c_str());
     const auto index = static_cast<std::size_t>(row);
     FileList& rows = core->Rows();
     const bool renamed = rows.SetOutput(index, probe.OutputPath);
@@ -685,11 +684,15 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
     if (!kx::FileExists(file)) return;
     if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
-      ShowMessage(DesktopCannotOpenText(file, English()), CPlainString(kx::Text(kx::TextId::AppCaption, English())));
+      Dialogs()->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {PathQ(file)}),
+                                 DlgText(kx::TextId::AppCaption, English()));
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();
-    if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), kx::PathFromText(info.newText.View())))
+    // The path column holds UTF-8; a typed '\' separates folders as in the program's texts.
+    QString typed = QString::fromUtf8(info.newText.View().data(), static_cast<qsizetype>(info.newText.View().size()));
+    typed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), FilePath(typed)))
       ShowRowOutcome(info.row, kRowFailed);
   }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/AppDialogs.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr COLORREF kValueText = 0;
+// Stands for the typed text in a message until the message is a QString.
+constexpr const char* kTypedMark = "\x01";
 constexpr COLORREF kValueBackground = 0xFFFFFF;
 
 // The clipboard's text in the program's code page; false without text.
@@ -186,9 +189,15 @@ void CTransformationPage::OnTransformPoint() {
     return;
   }
   if (r.refused >= 0) {
-    // A field that is not one number is never read in part.
+    // A field that is not one number is never read in part. The message
+    // quotes the field as typed, also letters the code page lacks.
     ClearPointOutputs();
-    ShowMessage(r.message, CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    const WorkingSide& s = core->Settings().source;
+    QString message = kx::QStringFromCp1251(
+        FieldNotANumberMessage(s.type, s.angleFormat, r.refused, CPlainString(kTypedMark), english));
+    message.replace(QLatin1String(kTypedMark), coordEdits_[r.refused]->text().trimmed());
+    if (CAppDialogs* dialogs = Dialogs())
+      dialogs->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);
     return;
   }

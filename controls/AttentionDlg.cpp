@@ -65,7 +65,7 @@ CAttentionDlg::CAttentionDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CAttentionDlg::OnInitDialog() {
-  message_->setText(FromCp1251(m_question.c_str()));
+  message_->setText(m_questionText.isEmpty() ? FromCp1251(m_question.c_str()) : m_questionText);
   const int english = m_language != 0 ? 1 : 0;
   setWindowTitle(FromCp1251(kx::Text(kx::TextId::AttentionCaption, english)));
   yes_->setText(FromCp1251(kx::Text(kx::TextId::Yes, english)));

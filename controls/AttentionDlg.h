@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include "controls/DialogResult.h"
 #include "platform/PlainString.h"
@@ -29,6 +30,9 @@ class CAttentionDlg : public QDialog {
 
   int m_language = 0;  // 0 Bulgarian, otherwise English
   CPlainString m_question;
+  // Shown instead of m_question when set: a question that quotes a file name
+  // with letters the code page lacks.
+  QString m_questionText;
 
  private:
   QPushButton* yes_;

@@ -53,6 +53,16 @@ int CColorListCtrlRowInfo::CellRecordCount() const {
 // ---------------------------------------------------------------------------
 // The model behind the view: rows and columns with their records.
 
+namespace {
+
+// A cell's text as shown: path columns hold UTF-8, the others the code page.
+QString ShownText(const CColorListCtrlColumnInfo* info, const CPlainString& text) {
+  if (info && info->paths) return QString::fromUtf8(text.View().data(), static_cast<qsizetype>(text.View().size()));
+  return kx::QStringFromCp1251(text);
+}
+
+}  // namespace
+
 class CColorListModel : public QAbstractTableModel {
  public:
   struct Column {
@@ -76,7 +86,7 @@ class CColorListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const CColorListCtrlRowInfo& row = *rows[index.row()];
-    if (role == Qt::DisplayRole) return kx::QStringFromCp1251(row.slots_[index.column()].text);
+    if (role == Qt::DisplayRole) return ShownText(&columns[index.column()].info, row.slots_[index.column()].text);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(columns[index.column()].format));
     return {};
   }
@@ -430,6 +440,20 @@ CPlainString CColorListCtrl::GetItemText(int row, int column) const {
   return model_->rows[row]->slots_[column].text;
 }
 
+QString CColorListCtrl::GetItemDisplayText(int row, int column) const {
+  return DisplayText(column, GetItemText(row, column));
+}
+
+QString CColorListCtrl::DisplayText(int column, const CPlainString& text) const {
+  return ShownText(GetColumnInfo(column), text);
+}
+
+CPlainString CColorListCtrl::CellText(int column, const QString& text) const {
+  const CColorListCtrlColumnInfo* info = GetColumnInfo(column);
+  if (info && info->paths) return CPlainString(std::string_view(text.toStdString()));
+  return kx::Cp1251FromQString(text);
+}
+
 bool CColorListCtrl::SetItemText(int row, int column, const char* text) {
   if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount()) return false;
   model_->rows[row]->slots_[column].text = CPlainString(text ? text : "");
@@ -745,7 +769,7 @@ void CColorListCtrl::AutoSizeColumn(int column) {
   int widest = 0;
   for (int r = 0; r < GetItemCount(); ++r) {
     const bool isBold = frozenColumns_ > 0 && column < frozenColumns_ && model_->rows[r]->FindCell(column);
-    const QString text = kx::QStringFromCp1251(model_->rows[r]->slots_[column].text);
+    const QString text = DisplayText(column, model_->rows[r]->slots_[column].text);
     widest = std::max(widest, (isBold ? heavy : normal).horizontalAdvance(text));
   }
   // Room for the painters' margins on both sides.
@@ -800,7 +824,7 @@ bool CColorListCtrl::viewportEvent(QEvent* event) {
   hoverColumn_ = index.column();
   // A tip holds at most 79 characters of the cell's text; a path is whole.
   const CColorListCtrlColumnInfo* info = GetColumnInfo(hoverColumn_);
-  QString text = kx::QStringFromCp1251(GetItemText(hoverRow_, hoverColumn_));
+  QString text = GetItemDisplayText(hoverRow_, hoverColumn_);
   if (!info || !info->paths) text = text.left(79);
   if (text.isEmpty()) {
     QToolTip::hideText();

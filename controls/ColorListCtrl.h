@@ -118,7 +118,9 @@ struct CColorListCtrlColumnInfo {
   int groupDirection = 2;
   int groupTitleShown = -1;
   // The cells are file paths: a path too long for its cell loses part of its
-  // folder, never of its file name, and the tip shows it whole.
+  // folder, never of its file name, and the tip shows it whole. Their texts
+  // are UTF-8, not the code page, so that every file name stays whole; the
+  // editor and the change notices use the same form.
   bool paths = false;
 };
 
@@ -184,6 +186,11 @@ class CColorListCtrl : public QTableView {
   int GetItemCount() const;
   CPlainString GetItemText(int row, int column) const;
   bool SetItemText(int row, int column, const char* text);
+  // A cell's text as the grid shows it, and a shown text as the column
+  // holds it (UTF-8 in path columns, else the code page).
+  QString GetItemDisplayText(int row, int column) const;
+  QString DisplayText(int column, const CPlainString& text) const;
+  CPlainString CellText(int column, const QString& text) const;
 
   // Selection, read live in row order.
   void RebuildSelection();

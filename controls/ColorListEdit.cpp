@@ -69,7 +69,7 @@ void CColorListCtrl::OnEndCellEdit(int reason) {
   if (edit_) {
     CEditNew* e = edit_;
     edit_ = nullptr;
-    const CPlainString text = kx::Cp1251FromQString(e->text());
+    const CPlainString text = CellText(editColumn_, e->text());
     DestroyEditor(e);
     if (spin_) CloseSpin();
     if (commit) CommitEditText(text, nullptr);
@@ -178,7 +178,7 @@ void CColorListCtrl::OpenEditor(int row, int column, int x1, int x2) {
   const int bottom = top + RowHeight();
   const QRect band(QPoint(x1, top), QPoint(x2 - 1, bottom - 1));
   const CPlainString text = GetItemText(row, column);
-  const QString qtext = kx::QStringFromCp1251(text);
+  const QString qtext = DisplayText(column, text);
   editRow_ = row;
   editColumn_ = column;
 

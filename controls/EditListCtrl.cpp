@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "controls/ColorListPainter.h"
 #include "controls/InPlaceEditors.h"
@@ -15,7 +16,50 @@
 #include "controls/WinDefs.h"
 #include "platform/NumberText.h"
 
+namespace {
+
+// Whether the left Ctrl key is down. Qt's modifiers do not tell the two Ctrl
+// keys apart; the native key of each Ctrl press and release does (the keysym
+// on X11, the scan code on Windows), so the application's key events are
+// watched from the first list on.
+class LeftCtrlWatch : public QObject {
+ public:
+  using QObject::QObject;
+  static void Install() {
+    static QPointer<LeftCtrlWatch> watch;
+    if (!watch && qApp) {
+      watch = new LeftCtrlWatch(qApp);
+      qApp->installEventFilter(watch);
+    }
+  }
+  static bool Down() { return down_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Control && IsLeft(*key)) down_ = type == QEvent::KeyPress;
+    } else if (type == QEvent::ApplicationDeactivate) {
+      down_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool IsLeft(const QKeyEvent& key) {
+    constexpr quint32 kXControlL = 0xffe3;  // X11 keysym Control_L
+    constexpr quint32 kWinControl = 0x11;   // VK_CONTROL
+    constexpr quint32 kWinLeftCtrlScan = 0x1d;
+    if (key.nativeVirtualKey() == kXControlL) return true;
+    return key.nativeVirtualKey() == kWinControl && key.nativeScanCode() == kWinLeftCtrlScan;
+  }
+  static inline bool down_ = false;
+};
+
+}  // namespace
+
 CEditListCtrl::CEditListCtrl(QWidget* parent) : QTableWidget(parent) {
+  LeftCtrlWatch::Install();
   SetReportListLook(this);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -268,10 +312,15 @@ void CEditListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CEditListCtrl::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) && rowCount() > 0) {
-    selectAll();
-    scrollToItem(item(rowCount() - 1, 0));
-    if (!item(rowCount() - 1, 0)) scrollToBottom();
+  if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
+    // Only with the left Ctrl key; the view's own Ctrl+A would select with either.
+    if (LeftCtrlWatch::Down() && rowCount() > 0) {
+      selectAll();
+      scrollToItem(item(rowCount() - 1, 0));
+      if (!item(rowCount() - 1, 0)) scrollToBottom();
+    }
+    event->accept();
+    return;
   }
   QTableWidget::keyPressEvent(event);
 }

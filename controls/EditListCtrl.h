@@ -1,8 +1,8 @@
 // A report list whose columns each carry an editor kind: none, free text, a
 // drop-down of fixed choices, or a year with an up-down control. A
 // double-click opens the column's editor over the cell; the committed text
-// goes into the cell and is reported by CellChanged. Ctrl+A selects every
-// row; a click on a column title is reported by ColumnClick.
+// goes into the cell and is reported by CellChanged. Ctrl+A with the left
+// Ctrl key selects every row; a click on a column title is reported by ColumnClick.
 //
 // Texts given to and taken from the list are code page 1251.
 #pragma once

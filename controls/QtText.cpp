@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <QFile>
+
 #include "platform/Cp1251.h"
 
 namespace kx {
@@ -14,6 +16,23 @@ QString QStringFromCp1251(std::string_view text) {
 CPlainString Cp1251FromQString(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return CPlainString(std::string_view(Utf8ToCp1251(std::string_view(utf8.constData(), utf8.size()))));
+}
+
+QString QStringFromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+std::filesystem::path PathFromQString(const QString& text) {
+#ifdef _WIN32
+  return std::filesystem::path(text.toStdWString());
+#else
+  const QByteArray name = QFile::encodeName(text);
+  return std::filesystem::path(std::string(name.constData(), static_cast<std::size_t>(name.size())));
+#endif
 }
 
 }  // namespace kx

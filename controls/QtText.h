@@ -1,6 +1,7 @@
 // Code page 1251 texts at the widget boundary.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include <QString>
@@ -15,5 +16,10 @@ inline QString QStringFromCp1251(const CPlainString& text) { return QStringFromC
 
 // Characters outside the code page become '?'.
 CPlainString Cp1251FromQString(const QString& text);
+
+// File names between the widgets and the file system, never through the
+// code page: every letter of a name stays.
+QString QStringFromPath(const std::filesystem::path& path);
+std::filesystem::path PathFromQString(const QString& text);
 
 }  // namespace kx

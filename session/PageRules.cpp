@@ -93,6 +93,13 @@ CPlainString WithOutputExtension(const CPlainString& path, int outputFormat) {
   return result;
 }
 
+std::filesystem::path WithOutputExtension(const std::filesystem::path& path, int outputFormat) {
+  // The rule reads bytes: '/', '.' and the ASCII extensions never occur inside
+  // a UTF-8 letter.
+  const CPlainString named = WithOutputExtension(CPlainString(std::string_view(path.string())), outputFormat);
+  return std::filesystem::path(std::string(named.View()));
+}
+
 CPlainString WhyFileCannotBeWritten(const std::filesystem::path& file, int english) {
   std::error_code ec;
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

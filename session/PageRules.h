@@ -46,6 +46,8 @@ const char* OutputExtensionOfCode(int code);
 // The path with the code's extension: appended when the file name has none,
 // replaced when it has another (letter case aside).
 CPlainString WithOutputExtension(const CPlainString& path, int outputFormat);
+// The same for a file's path, whatever letters its name has.
+std::filesystem::path WithOutputExtension(const std::filesystem::path& path, int outputFormat);
 
 // Why a file cannot be written, in the language: "" when a file of that path
 // can be created or appended to (a file the probe creates is removed again).

@@ -1,5 +1,7 @@
 // kartovex: the program. Qt takes its own options from the command line;
 // the program has none of its own.
+#include <clocale>
+
 #include <QApplication>
 #include <QTimer>
 
@@ -10,6 +12,9 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Qt took the process's locale from the environment: numbers the program
+  // reads and writes keep the decimal point whatever the user's locale says.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setOrganizationName(QStringLiteral("Ostrel"));
   QApplication::setApplicationName(QStringLiteral("Kartovex"));
 

@@ -18,6 +18,7 @@
 #include "app/AppDialogs.h"
 #include "app/KbdInput.h"
 #include "controls/DialogResult.h"
+#include "controls/QtText.h"
 #include "platform/Cp1251.h"
 
 namespace kxtest {
@@ -81,6 +82,15 @@ class ScriptedDialogs : public CAppDialogs {
   bool AskAttention(QWidget* owner, const CPlainString& question, int english) override {
     return askAttention && askAttention(owner, question, english);
   }
+  // Whole texts are recorded whole; the scripts hear them in the code page.
+  bool AskAttentionText(QWidget* owner, const QString& question, int english) override {
+    attentionTexts.push_back(question.toStdString());
+    return AskAttention(owner, kx::Cp1251FromQString(question), english);
+  }
+  void ShowMessageText(const QString& text, const QString& caption) override {
+    messages.push_back(text.toStdString());
+    captions.push_back(caption.toStdString());
+  }
   void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file) override {
     if (runComposer) runComposer(owner, format, useDefined, file);
   }
@@ -88,7 +98,7 @@ class ScriptedDialogs : public CAppDialogs {
   bool OpenLog(QWidget* window, const QString& path) override { return !openLog || openLog(window, path); }
 
   // What was asked and shown, in UTF-8.
-  std::vector<std::string> questions, questionCaptions, messages, captions;
+  std::vector<std::string> questions, questionCaptions, messages, captions, attentionTexts;
   std::deque<bool> answers;
   bool yes = false;
 

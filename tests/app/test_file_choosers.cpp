@@ -3,15 +3,21 @@
 // choosers and the dialogs' hooks. No test runs a modal loop.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
 #include <string>
 
 #include "app/AppDialogs.h"
@@ -28,6 +34,8 @@ constexpr const char* kPageFilter =
     "ASCII (*.txt)|*.txt|CAD (*.cad)|*.cad|ZEM (*.zem)|*.zem|ESRI Shape (*.shp)|*.shp|DXF Files (*.dxf)|*.dxf||";
 constexpr unsigned kBrowseFlags =
     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+
+namespace fs = std::filesystem;
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
@@ -139,7 +147,7 @@ TEST(MyFileDialog, AcceptReadsTheDxfValueAndTheChosenFiles) {
     EXPECT_EQ(dlg.m_swap, 1);
     if (c.filter == 5) {
       ASSERT_EQ(dlg.m_paths.size(), 1u);
-      EXPECT_EQ(std::string(dlg.m_paths[0].View()), kx::TextFromPath(dir / "plan.dxf"));
+      EXPECT_EQ(dlg.m_paths[0], dir / "plan.dxf");
     }
     EXPECT_EQ(dlg.FilterIndex(), c.filter);
   }
@@ -181,6 +189,48 @@ TEST(MyFileDialog, SaveDialogsConfirmOnlyWhenAsked) {
   EXPECT_EQ(Utf8(log.nameFilters().value(0)), "All Files (*.*)");
 }
 
+// The file list speaks the dialog's language: sizes, dates and the folder
+// kind were English under Bulgarian ("Folder", "bytes", "Dec") because Qt
+// formats them in the process's locale.
+TEST(FileDialogs, TheFileListSpeaksTheDialogsLanguage) {
+  kxtest::TempDir dir;
+  fs::create_directories(dir / "sub");
+  kxtest::WriteBytes(dir / "a.txt", "hello\n");
+  const QString folder = QString::fromStdString(dir.path().string());
+  const struct {
+    int language;
+    const char* folderKind;
+    const char* size;
+    QLocale locale;
+  } cases[] = {
+      {0, "Директория", "6 байтове", QLocale(QLocale::Bulgarian, QLocale::Bulgaria)},
+      {1, "Folder", "6 bytes", QLocale(QLocale::English, QLocale::UnitedStates)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    CMyFileDialog open(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr,
+                       c.language);
+    CNewFileDialog folders(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, c.language);
+    CGetFolderDlg browser;
+    browser.m_language = c.language;
+    const std::unique_ptr<QFileDialog> browsing = browser.CreateBrowser(nullptr);
+    for (QFileDialog* dlg : {static_cast<QFileDialog*>(&open), static_cast<QFileDialog*>(&folders), browsing.get()}) {
+      dlg->setDirectory(folder);
+      QAbstractProxyModel* list = dlg->proxyModel();
+      ASSERT_NE(list, nullptr);
+      auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+      ASSERT_NE(files, nullptr);
+      auto shown = [&](const fs::path& p, int column) {
+        return Utf8(list->mapFromSource(files->index(QString::fromStdString(p.string()), column)).data().toString());
+      };
+      EXPECT_EQ(shown(dir / "sub", 2), c.folderKind);
+      EXPECT_EQ(shown(dir / "a.txt", 1), c.size);
+      const QDateTime modified = QFileInfo(QString::fromStdString((dir / "a.txt").string())).lastModified();
+      EXPECT_EQ(shown(dir / "a.txt", 3), Utf8(c.locale.toString(modified, QLocale::ShortFormat)));
+    }
+  }
+}
+
 TEST(NewFileDialog, FolderOfTheCurrentPath) {
   kxtest::TempDir dir;
   std::filesystem::create_directories(dir / "out");
@@ -188,13 +238,13 @@ TEST(NewFileDialog, FolderOfTheCurrentPath) {
   CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Select directory");
   EXPECT_EQ(dlg.fileMode(), QFileDialog::Directory);
-  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out"))));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
-  EXPECT_TRUE(dlg.OnOK(CPlainString(std::string_view(base + "/out/typed.txt"))));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  EXPECT_TRUE(dlg.OnOK(base + "/out"));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
+  EXPECT_TRUE(dlg.OnOK(base + "/out/typed.txt"));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
   // A path that gives no folder counts as Cancel and keeps the last result.
-  EXPECT_FALSE(dlg.OnOK(CPlainString("")));
-  EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), base + "/out");
+  EXPECT_FALSE(dlg.OnOK(fs::path()));
+  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
 }
 
 // The name typed into the chooser resolves as its own OK says, never to
@@ -227,14 +277,21 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
       auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       QTest::keyClicks(name, QString::fromUtf8(c.typed));
-      dlg.accept();
+      // The user's way: the "Choose" button, which a name that does not
+      // exist yet leaves enabled.
+      auto* buttons = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_NE(buttons, nullptr);
+      QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+      ASSERT_NE(choose, nullptr);
+      EXPECT_TRUE(choose->isEnabled());
+      QTest::mouseClick(choose, Qt::LeftButton);
       EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
       if (c.accepted) {
-        EXPECT_EQ(std::string(dlg.m_chosenFolder.View()), c.folder);
+        EXPECT_EQ(dlg.m_chosenFolder.string(), c.folder);
         EXPECT_TRUE(dlg.MessageLabel()->text().isEmpty());
         EXPECT_FALSE(dlg.isVisible());
       } else {
-        EXPECT_TRUE(dlg.m_chosenFolder.IsEmpty());
+        EXPECT_TRUE(dlg.m_chosenFolder.empty());
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(Utf8(dlg.MessageLabel()->text()), (english ? "The folder " : "Директорията ") + c.folder +
                                                         (english ? " does not exist." : " не съществува."));
@@ -280,7 +337,7 @@ class ScriptedHooks : public CAppDialogs {
     lastConfirms = !dlg.testOption(QFileDialog::DontConfirmOverwrite);
     lastTitle = Utf8(dlg.windowTitle());
     if (fileAnswer.empty()) return IDCANCEL;
-    dlg.m_paths = {CPlainString(std::string_view(fileAnswer))};
+    dlg.m_paths = {fs::path(fileAnswer)};
     return IDOK;
   }
   bool BrowseForFolder(CGetFolderDlg& dlg, CPlainString& folder, QWidget*) override {

@@ -408,6 +408,46 @@ TEST_F(ComposerTest, FieldDialogNameFollowsTheKindChosen) {
   EXPECT_EQ(std::string(dialog.name.c_str()), "x");
 }
 
+// The field dialog names a field as its column does: "Поле2" in Bulgarian
+// once showed as "Field2". The shown name left as it is keeps the stored
+// name; a typed name replaces it. Its buttons speak the language.
+TEST_F(ComposerTest, FieldDialogShowsTheNameAsTheColumnDoes) {
+  const struct {
+    int english;
+    const char* name;
+    const char* shown;
+    const char* typed;  // null: the shown name is left
+    const char* result;
+    bool changed;
+    const char* ok;
+  } cases[] = {
+      {0, "Field2", "Поле2", nullptr, "Field2", false, "Добре"},
+      {1, "Field2", "Field2", nullptr, "Field2", false, "OK"},
+      {0, "Field2", "Поле2", "Връх", "Връх", true, "Добре"},
+      {0, "Date", "Дата", nullptr, "Date", false, "Добре"},
+      {0, "NAME", "NAME", nullptr, "NAME", false, "Добре"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFieldParam dialog;
+    dialog.kind = FT_NUMBER;
+    dialog.name = kx::Utf8ToCp1251(c.name).c_str();
+    dialog.coordType = 0;
+    dialog.engbul = c.english;
+    dialog.editMode = true;
+    dialog.Setup();
+    dialog.show();
+    EXPECT_EQ(Utf8(dialog.NameEdit()->text()), c.shown);
+    EXPECT_EQ(Utf8(dialog.findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)->text()), c.ok);
+    dialog.NameCheck()->click();
+    EXPECT_EQ(Utf8(dialog.NameEdit()->text()), c.shown);
+    if (c.typed) dialog.NameEdit()->setText(QString::fromUtf8(c.typed));
+    dialog.OnOK();
+    EXPECT_EQ(kx::Cp1251ToUtf8(dialog.name.View()), c.result);
+    EXPECT_EQ(dialog.changed, c.changed);
+  }
+}
+
 TEST_F(ComposerTest, ScreenshotsInBothLanguages) {
   kxtest::WriteBytes(dir / "pts.txt", "P1 42.5 23.5 550.0\r\nP2 42.6 23.6 560.0\r\n");
   for (int english : {1, 0}) {

@@ -7,15 +7,20 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <clocale>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +34,8 @@
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
 #include "controls/QtText.h"
+#include "platform/Cp1251.h"
+#include "session/OptionsState.h"
 
 namespace {
 
@@ -220,16 +227,31 @@ TEST_F(MenusTest, QtsOwnTextsFollowTheLanguage) {
     return box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')) + QLatin1Char('/') +
            box.button(QMessageBox::No)->text().remove(QLatin1Char('&'));
   };
+  // Qt's dates, sizes and file types follow the default locale; the
+  // program's numbers stay in "C" whatever the environment set.
+  auto locale = [] {
+    char number[16];
+    std::snprintf(number, sizeof number, "%.1f", 1.5);
+    const QMimeType text = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+    return QLocale().name() + QLatin1Char(' ') + QString::fromLatin1(number) + QLatin1Char(' ') +
+           QString::fromLatin1(std::setlocale(LC_NUMERIC, nullptr)) + QLatin1Char(' ') + text.comment();
+  };
+  const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "bg_BG.UTF-8");  // as a Bulgarian desktop leaves it, where that locale is installed
   {
     COrbiqApp app(platform);
     Start(app, 0);  // a start in Bulgarian
     EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    EXPECT_EQ(locale(), QString::fromUtf8("bg_BG 1.5 C Документ с неформатиран текст"));
     Choose(app, ID_LANGUAGE_ENGLISH);
     EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
+    EXPECT_EQ(locale(), QStringLiteral("en_US 1.5 C plain text document"));
     Choose(app, ID_LANGUAGE_BULGARIAN);
     EXPECT_EQ(buttons(), QString::fromUtf8("Да/Не"));
+    EXPECT_EQ(locale(), QString::fromUtf8("bg_BG 1.5 C Документ с неформатиран текст"));
     app.ExitInstance();
   }
+  std::setlocale(LC_NUMERIC, numeric.c_str());
   // The translation goes with the program.
   EXPECT_EQ(buttons(), QStringLiteral("Yes/No"));
 }
@@ -569,6 +591,34 @@ TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   EXPECT_EQ(opened, (std::vector<std::string>{std::string(KX_BIN_DIR) + "/help/en/index.html",
                                               std::string(KX_BIN_DIR) + "/help/bg/index.html"}));
   app.ExitInstance();
+}
+
+// The manual's list of systems is the options dialog's list at start-up, in
+// both languages; once it named 1942, 1942/83 and Bessel as if the window
+// offered them. Those it names after the list, where it says how they are
+// reached.
+TEST(ProgramManual, ListsTheSystemsTheWindowOffers) {
+  constexpr std::uint32_t kStartMask = 0x80;  // the mask start-up sets
+  for (int english : {1, 0}) {
+    SCOPED_TRACE(english);
+    const std::string page =
+        kxtest::ReadBytes(fs::path(KX_BIN_DIR) / "help" / (english ? "en" : "bg") / "systems.html");
+    const std::size_t from = page.find("<ul>"), to = page.find("</ul>");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::vector<std::string> listed;
+    const std::regex item("<li>([^<]*)</li>");
+    const std::string list = page.substr(from, to - from);
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
+      listed.push_back((*it)[1]);
+    std::vector<std::string> offered;
+    for (const OfferedSystem& s : COptionsLogic::OfferedSystems(kStartMask, english))
+      offered.push_back(kx::Cp1251ToUtf8(s.Name.View()));
+    EXPECT_EQ(listed, offered);
+    const std::string after = page.substr(to);
+    for (const char* other : {"1942", "1942/83", "Bessel"}) EXPECT_NE(after.find(other), std::string::npos) << other;
+    EXPECT_EQ(page.substr(0, to).find("1942"), std::string::npos);
+  }
 }
 
 // The build puts both compiled manuals and their pages beside the program.

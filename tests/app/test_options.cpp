@@ -337,7 +337,7 @@ TEST(OptionsDialog, DefaultGeoidChooserIsTheProgramsFileDialog) {
       ++runs;
       filter = std::string(dlg.m_filter.View());
       if (answer.empty()) return IDCANCEL;
-      dlg.m_paths = {CPlainString(std::string_view(answer))};
+      dlg.m_paths = {std::filesystem::path(answer)};
       return IDOK;
     }
     int runs = 0;

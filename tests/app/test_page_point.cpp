@@ -233,6 +233,9 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
       {"42.7", "23.6977abc", "600", 1, "The field L does not hold one number: 23.6977abc",
        u8"Полето L не съдържа едно число: 23.6977abc"},
       {"42.7", "23.3", "6OO", 2, "The field H does not hold one number: 6OO", u8"Полето H не съдържа едно число: 6OO"},
+      // Quoted whole, with letters the code page lacks.
+      {"42.7", "23.3Ψ", "600", 1, "The field L does not hold one number: 23.3Ψ",
+       u8"Полето L не съдържа едно число: 23.3Ψ"},
   };
   for (int english : {1, 0}) {
     app.engbul = english;
@@ -272,6 +275,12 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°42'00\"N");
   EXPECT_EQ(Out(0), "");
+  // Primes are no marks of the code page: the message still quotes them.
+  prompts.messages.clear();
+  Type("42°41′51.7488″", "23 18 00", "600");
+  Page()->OnTransformPoint();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°41′51.7488″");
 }
 
 // Results never stand beside an input they do not belong to: editing any

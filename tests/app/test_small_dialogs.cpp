@@ -52,7 +52,9 @@ TEST(AboutDlg, VersionDescriptionAndLogoInBothLanguages) {
   EXPECT_NE(Utf8(bulgarian.DescriptionLabel()->text()).find("България"), std::string::npos);
   EXPECT_TRUE(english.DistributorLabel()->text().isEmpty());
   EXPECT_TRUE(bulgarian.DistributorLabel()->text().isEmpty());
-  EXPECT_EQ(Utf8(bulgarian.OkButton()->text()), "OK");
+  // The program's dialogs say OK as Qt's message boxes do.
+  EXPECT_EQ(Utf8(english.OkButton()->text()), "OK");
+  EXPECT_EQ(Utf8(bulgarian.OkButton()->text()), "Добре");
 
   // One logo per language.
   const QImage a = english.LogoLabel()->pixmap().toImage();

@@ -84,7 +84,10 @@ class PageTest : public kxtest::PageFixture {
     PageFixture::Open();
   }
   CExtendedColorListCtrl* Grid() const { return Page()->FileGrid(); }
-  std::string Cell(int row, int column) const { return U(Grid()->GetItemText(row, column)); }
+  // A cell as the grid shows it.
+  std::string Cell(int row, int column) const {
+    return Grid()->GetList()->GetItemDisplayText(row, column).toStdString();
+  }
   // The middle of the first row's cell in `column`, in the grid's viewport.
   QPoint FirstRowCell(int column) const {
     const CColorListCtrl* list = Grid()->GetList();
@@ -349,6 +352,47 @@ TEST_F(PageTest, OutputFileRefusesTheInputAndAsksBeforeReplacing) {
   EXPECT_EQ(Cell(0, 1), (dir / "new.dxf").string());
   EXPECT_EQ(Page()->RowRecord(0)->OutputPath.string(), (dir / "new.dxf").string());
   EXPECT_EQ(kxtest::ReadBytes(taken), "keep");
+}
+
+// Names with letters the code page lacks stay whole from the dialogs to the
+// files: "Müller-Ψ.txt" once became "M?ller-?.txt" on the way and could not
+// be read. The grid shows them, the row holds them, the run writes the output
+// under its whole name, and "Output file..." and a typed output keep them.
+TEST_F(PageTest, FileNamesOutsideTheCodePageStayWhole) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  ASSERT_FALSE(rows.empty());
+  const fs::path in = Fixture("Müller-Ψ.txt", PointText(rows));
+  Browse({in}, 1);
+  ASSERT_EQ(Grid()->GetItemCount(), 1);
+  EXPECT_EQ(Page()->RowRecord(0)->InputPath, in);
+  EXPECT_EQ(Cell(0, 0), in.string());
+  EXPECT_EQ(Cell(0, 1), (dir / "Müller-Ψ_tr.txt").string());
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_EQ(kxtest::TabRows(kxtest::ReadBytes(dir / "Müller-Ψ_tr.txt")).size(), rows.size());
+
+  // The save dialog starts on the whole name; an existing file is named whole.
+  const fs::path taken = Fixture("Ψ-taken.txt", "keep");
+  std::vector<QString> offered;
+  prompts.chooseOutputFile = [&](QWidget*, OutputFileRequest& r) {
+    offered.push_back(r.path);
+    r.path = Q(taken);
+    return true;
+  };
+  prompts.askAttention = [](QWidget*, const CPlainString&, int) { return true; };
+  Page()->OnOutputFile();
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], Q(dir / "Müller-Ψ_tr.txt"));
+  ASSERT_EQ(prompts.attentionTexts.size(), 1u);
+  EXPECT_EQ(prompts.attentionTexts[0], "Do you want to replace existing file\nΨ-taken.txt?");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, taken);
+  EXPECT_EQ(Cell(0, 1), taken.string());
+
+  // A name typed into the output cell.
+  TypeOutput(0, dir / "Ωmega.txt");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, dir / "Ωmega.txt");
 }
 
 TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
@@ -1187,11 +1231,11 @@ class AnsweringDialogs {
   }
   int RunNewFileDialog(CNewFileDialog& dlg) {
     dlg.m_chosenFolder = folder;
-    return folder.IsEmpty() ? IDCANCEL : IDOK;
+    return folder.empty() ? IDCANCEL : IDOK;
   }
-  std::deque<CPlainString> answers;
+  std::deque<fs::path> answers;
   int filterIndex = 1;
-  CPlainString folder;
+  fs::path folder;
   std::vector<int> seenFilterIndex, seenShowSwap;
   std::vector<std::string> seenFilter;
 };
@@ -1202,9 +1246,9 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   Open(2);
   const fs::path in = Fixture("d.dxf", "");
   fs::create_directories(dir / "out");
-  dialogs.answers = {CPlainString(in.string())};
+  dialogs.answers = {in};
   dialogs.filterIndex = 5;
-  dialogs.folder = CPlainString((dir / "out").string());
+  dialogs.folder = dir / "out";
   Page()->BrowseButton()->click();
   ASSERT_EQ(Grid()->GetItemCount(), 1);
   EXPECT_EQ(dialogs.seenFilterIndex.at(0), 1);
@@ -1214,7 +1258,7 @@ TEST_F(PageTest, TheDefaultHooksRunTheProgramsChoosers) {
   EXPECT_EQ(view->Core().Settings().source.swap, 1);
 
   // The save dialog: the DXF entry alone, the chosen name gets ".dxf".
-  dialogs.answers = {CPlainString((dir / "out/named.txt").string())};
+  dialogs.answers = {dir / "out/named.txt"};
   Page()->OnOutputFile();
   EXPECT_EQ(dialogs.seenFilter.back(), "DXF Files (*.dxf)|*.dxf||");
   EXPECT_EQ(dialogs.seenShowSwap.back(), 0);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,15 +167,51 @@ TEST(EditList, DeleteAllRowsForgetsTheKinds) {
   e.list.EndOpenEdit(VK_ESCAPE);
 }
 
-TEST(EditList, CtrlASelectsEveryRowAndATitleClickIsReported) {
+// A Ctrl key pressed or released as the platform reports it: Qt's
+// modifiers are the same for both keys, the native key differs.
+void SendCtrl(QWidget* to, QEvent::Type type, quint32 scanCode, quint32 virtualKey) {
+  QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier, scanCode,
+                  virtualKey, 0);
+  QApplication::sendEvent(to, &event);
+}
+
+// Ctrl+A selects every row with the left Ctrl key only; the number-pad 1
+// with the left Ctrl key selects nothing.
+TEST(EditList, LeftCtrlASelectsEveryRowAndATitleClickIsReported) {
+  const struct {
+    const char* what;
+    quint32 scanCode, virtualKey;  // the Ctrl key held
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int selected;
+  } cases[] = {
+      {"left Ctrl (X11)", 37, 0xffe3, Qt::Key_A, Qt::ControlModifier, 30},
+      {"right Ctrl (X11)", 105, 0xffe4, Qt::Key_A, Qt::ControlModifier, 0},
+      {"left Ctrl (Windows)", 0x1d, 0x11, Qt::Key_A, Qt::ControlModifier, 30},
+      {"right Ctrl (Windows)", 0x11d, 0x11, Qt::Key_A, Qt::ControlModifier, 0},
+      {"left Ctrl, number-pad 1", 37, 0xffe3, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<const char*>> rows(30, {"r", "s"});
+    EditList e({"A", "B"}, {ELK_NONE, ELK_NONE}, rows);
+    e.list.setFocus();
+    SendCtrl(&e.list, QEvent::KeyPress, c.scanCode, c.virtualKey);
+    QTest::keyPress(&e.list, c.key, c.modifiers);
+    QTest::keyRelease(&e.list, c.key, c.modifiers);
+    SendCtrl(&e.list, QEvent::KeyRelease, c.scanCode, c.virtualKey);
+    EXPECT_EQ(e.list.selectionModel()->selectedRows().size(), c.selected);
+    if (c.selected) {
+      EXPECT_GT(e.list.verticalScrollBar()->value(), 0);  // the last row scrolled into view
+      // Released, the left key selects no more.
+      e.list.clearSelection();
+      QTest::keyClick(&e.list, Qt::Key_A, Qt::ControlModifier);
+      EXPECT_EQ(e.list.selectionModel()->selectedRows().size(), 0);
+    }
+  }
+
   std::vector<std::vector<const char*>> rows(30, {"r", "s"});
   EditList e({"A", "B"}, {ELK_NONE, ELK_NONE}, rows);
-  e.list.setFocus();
-  QTest::keyClick(&e.list, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
-  EXPECT_EQ(e.list.selectionModel()->selectedRows().size(), 0);
-  QTest::keyClick(&e.list, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(e.list.selectionModel()->selectedRows().size(), 30);
-  EXPECT_GT(e.list.verticalScrollBar()->value(), 0);  // the last row scrolled into view
 
   QSignalSpy clicks(&e.list, &CEditListCtrl::ColumnClick);
   QWidget* header = e.list.horizontalHeader()->viewport();

@@ -234,6 +234,35 @@ def scenario_files(s):
     check(s.wait_exit() == 0, "kartovex ended with %d" % s.app.returncode)
 
 
+def scenario_names(s):
+    """A file named with letters code page 1251 lacks goes through the window whole."""
+    points = utm35_points()
+    expected = expected_cadastral(points)
+    text_in = os.path.join(s.data, "Müller-Ψ.txt")
+    write_point_text(text_in, points)
+
+    s.start_app()
+    choose_options(s, "БГС2005", "35")  # a first start is in Bulgarian
+    accept_options(s)
+    browse(s, text_in)
+    s.wait_for(lambda d: (grid_cell(d, 0, 0) or {}).get("text") == text_in, "the row of Müller-Ψ.txt")
+    out = os.path.join(s.data, "Müller-Ψ_tr.txt")
+    s.wait_for(lambda d: (grid_cell(d, 0, 1) or {}).get("text") == out, "the output Müller-Ψ_tr.txt")
+    transform_files(s, 1)
+    s.screenshot("names", s.wait_for(lambda d: s.main_window(d), "the main window"))
+    check(os.path.isfile(out), "no output " + out + " among " + ", ".join(sorted(os.listdir(s.data))))
+    with open(out, encoding="cp1251") as f:
+        rows = [numbers(line) for line in f if line.strip()]
+    check(len(rows) == len(points), "%d output rows for %d points" % (len(rows), len(points)))
+    for row, (e, n, h) in zip(rows, expected):
+        check(len(row) >= 3 and near(row[-3], n) and near(row[-2], e) and near(row[-1], h),
+              "output %r, PROJ gives %.4f %.4f %.4f" % (row, n, e, h))
+    check(os.path.isfile(os.path.join(s.data, "Müller-Ψ_tr.log")), "no log beside the output")
+
+    s.choose_menu("Файл", "Изход")
+    check(s.wait_exit() == 0, "kartovex ended with %d" % s.app.returncode)
+
+
 def status_text(s):
     d = s.dump()
     bar = s.find(d, cls="CCustomStatusBar")
@@ -462,7 +491,7 @@ def scenario_terminate(s):
 
 
 SCENARIOS = {"files": scenario_files, "point": scenario_point, "restart": scenario_restart,
-             "terminate": scenario_terminate}
+             "terminate": scenario_terminate, "names": scenario_names}
 
 
 def main():
