@@ -11,9 +11,11 @@ cadastral) over a drawing whose entities lie in their own coordinate systems
   world height (the heights are not converted);
 - the world direction of every TEXT and INSERT turned as PROJ turns a 10 m
   step along it (to 0.02 degrees), mirrored ones too;
-- the run's log says no point failed.
+- the run's log counts as failed only the points expected to fail (none,
+  or FAILED: a drawing whose view table aims at a point outside the
+  country, such as the active view's target near 0, 0).
 
-    check_dxf_ocs.py RUNNER DRAWING.dxf
+    check_dxf_ocs.py RUNNER DRAWING.dxf [FAILED]
 """
 import math
 import os
@@ -97,7 +99,8 @@ def main():
             print(f"FAILED: no output for {drawing}")
             return 1
         log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
-        if "Points failed: 0" not in log:
+        expected = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+        if f"Points failed: {expected}\n" not in log:
             fail("the log counts failed points")
         din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
         ea, eb = list(din.modelspace()), list(dout.modelspace())
