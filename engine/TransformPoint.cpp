@@ -482,9 +482,11 @@ int Route(const Location& from, Location* to, double* x, double* y, double* h, b
   const bool ellipsoidalHeight = source.type == CT_XYZ;
   const int route = FindRoute(source.system, target.system);
 
+  // A zone found from the areas holds the point: no second look.
+  bool zoneOfArea = false;
   if (autoZone && target.zone == NO_VALUE && target.system == CS_1970) {
     const int zone = Automatic1970Zone(source, *x, *y, *h, own);
-    if (zone != NO_VALUE) target.zone = zone;
+    if (zone != NO_VALUE) target.zone = zone, zoneOfArea = true;
   }
 
   if (route < 0) {
@@ -509,7 +511,8 @@ int Route(const Location& from, Location* to, double* x, double* y, double* h, b
   int r = RunRoute(route, at, target, x, y, h, &finalConversion, ellipsoidalHeight);
   if (r == PR_DONE && finalConversion) r = FinalConversion(&at, target, x, y, h);
   if (r != PR_DONE) return r;
-  if (zoneAreas && target.system == CS_1970 && OutsideItsZone({.system = CS_1970, .zone = at.zone}, *x, *y)) {
+  if (zoneAreas && !zoneOfArea && target.system == CS_1970 &&
+      OutsideItsZone({.system = CS_1970, .zone = at.zone}, *x, *y)) {
     InvalidatePoint(x, y, h);
     return PR_1970_OUTSIDE_BOX;
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/Angles.h"
+#include "engine/Types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   double value = 0;
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)back;
   char buf[64];
   if (FormatAngleTo(buf, sizeof buf, value, format, decimals) > sizeof buf) std::abort();
-  const CPlainString text = FormatAngle(value, format, decimals);
-  if (text.GetLength() > 512) std::abort();  // FormatAngle prints into 512 bytes
+  const CPlainString printed = FormatAngle(value, format, decimals);
+  if (printed.GetLength() > 512) std::abort();  // FormatAngle prints into 512 bytes
   double az = 0, dist = 0;
   PlaneDirectionDistance(0, 0, value, radians, &az, &dist);
   return 0;
