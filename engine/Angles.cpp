@@ -117,6 +117,34 @@ double AngleToRadians(double value, int format) {
   return value < 0.0 ? -radians : radians;
 }
 
+bool IsWholeAngleValue(double value, int format) {
+  const double v = std::fabs(value);
+  double minutes, seconds;
+  switch (format) {
+    case AF_UNDEFINED:
+    case AF_DDDMMSS:
+    case AF_DMS_SYMBOLS: {
+      const double d = std::trunc(v / 10000.0 + kDegreeGuard);
+      minutes = std::trunc((v - 10000.0 * d) / 100.0 + kMinuteGuard);
+      seconds = v - 10000.0 * d - 100.0 * minutes;
+      break;
+    }
+    case AF_DDD_MMSS: {
+      const double d = std::trunc(v);
+      minutes = std::trunc((v - d) * 100.0 + kMinuteGuard);
+      seconds = (v - d - minutes / 100.0) * 10000.0;
+      break;
+    }
+    case AF_DDDMM: {
+      const double d = std::trunc(v / 100.0 + kDegreeGuard);
+      return v - 100.0 * d + kSecondsCarry / 100.0 < 60.0;
+    }
+    default:
+      return true;
+  }
+  return minutes < 60.0 && seconds + kSecondsCarry < 60.0;
+}
+
 double RadiansToAngle(double radians, int format) {
   const double d = radians * kDegreesPerRadian;
   switch (format) {
@@ -329,6 +357,43 @@ double ParseAngleText(const CPlainString& text, int /*flag*/) {
   const double packed = kx::TextToDouble(joined);
   if (packed == 0.0) return 0.0;
   return AngleToRadians(packed, AF_DDDMMSS);
+}
+
+bool ReadDmsText(std::string_view text, double* packed) {
+  constexpr char kMarks[3] = {kDegreeSign, '\'', '"'};
+  constexpr std::size_t kMaxDigits[3] = {3, 2, 2};
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  // The packed number as text, read as the free reader reads it.
+  std::string joined;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  for (int slot = 0; slot < 3; ++slot) {
+    while (i < n && blank(text[i])) ++i;
+    // The group: digits, and for the seconds a point or comma with decimals.
+    const std::size_t start = i;
+    while (i < n && digit(text[i])) ++i;
+    const std::size_t whole = i - start;
+    if (whole == 0 || whole > kMaxDigits[slot]) return false;
+    if (slot > 0 && whole == 1) joined.push_back('0');
+    joined.append(text.substr(start, whole));
+    if (slot == 2 && i < n && (text[i] == '.' || text[i] == ',')) {
+      joined.push_back('.');
+      for (++i; i < n && digit(text[i]); ++i) joined.push_back(text[i]);
+    }
+    // Its end: blanks, its own mark, or the end of the text after the seconds.
+    const std::size_t end = i;
+    while (i < n && blank(text[i])) ++i;
+    if (i < n && text[i] == kMarks[slot]) {
+      ++i;
+    } else if (i == end && !(slot == 2 && i == n)) {
+      return false;  // no separator after the group
+    }
+  }
+  while (i < n && blank(text[i])) ++i;
+  if (i != n) return false;
+  *packed = kx::TextToDouble(joined);
+  return true;
 }
 
 void PlaneDirectionDistance(double x1, double y1, double x2, double y2, double* azimuth, double* distance) {

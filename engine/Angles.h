@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "platform/PlainString.h"
 
@@ -11,6 +12,13 @@
 // DDDMMSS.s, 2 DDD.MMSSs, 3 decimal degrees, 4 DDDMM.m, 6 arc-seconds; any
 // other format (metres) passes the value through unconverted.
 double AngleToRadians(double value, int format);
+
+// Whether a value of the format is a whole angle: its minutes and seconds,
+// where the format has them (DDDMMSS.*, DDD.MMSS*, DDDMM.*, marked DMS), are
+// below 60 as the format reads them. A value within the carry of printing
+// below 60 (seconds from 59.9999995, DDDMM.* minutes from 59.999999995)
+// counts as 60: no printed angle holds it. Other formats are always whole.
+bool IsWholeAngleValue(double value, int format);
 
 // Radians to the numeric value of the format (0 to 6); -999 for any other
 // format.
@@ -46,6 +54,15 @@ int AngleValueDecimals(int metreDecimals, int format);
 // read from the right (42 30 is 42 minutes 30 seconds). The flag is kept for
 // callers and does not change the result.
 double ParseAngleText(const CPlainString& text, int flag = 0);
+
+// Reads a degree text in the shape of the marked DMS format whole: three
+// groups of digits, degrees (1 to 3 digits), minutes (1 or 2) and seconds (1
+// or 2, with a decimal point or comma and decimals), each followed by blanks
+// or by its own mark (degree sign, apostrophe, quote), blanks around them
+// allowed. A mark in the wrong place, fewer or more groups, or anything else
+// refuses the text (false, packed unchanged). packed gets the value as packed
+// DDDMMSS.s; minutes and seconds are not judged here (IsWholeAngleValue).
+bool ReadDmsText(std::string_view text, double* packed);
 
 // Direction (radians, clockwise from north, 0 to 2 pi) and distance from
 // (x1, y1) to (x2, y2); x is the northing, y the easting.

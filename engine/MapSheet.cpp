@@ -348,9 +348,11 @@ bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double
     case CS_1942_83:
     case CS_BESSEL:
     case CS_ETRS89:
-      // No box for these systems: a convertible point with coordinates given.
-      return ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own) && givenX != 0 && givenX != -9999 &&
-             givenY != 0 && givenY != -9999;
+      // Coordinates given, and inside the country's box like BGS2005: a point
+      // abroad would run through parameters made for the country.
+      if (givenX == 0 || givenX == -9999 || givenY == 0 || givenY == -9999) return false;
+      if (!ToOwnGeographic(system, coordType, zoneWidth, zone, &x, &y, &h, own)) return false;
+      break;
     default:
       return true;
   }

@@ -7,12 +7,13 @@
 #include "engine/Types.h"
 #include "platform/PlainString.h"
 
-// Whether a point lies in the country's geographic box. The 1930, 1950,
-// 1970, Sofia, BGS2005 and cadastral systems are tested against their boxes;
-// 1942, 1942/83, Bessel and ETRS89 points only need to be convertible with
-// given coordinates; other systems are always inside. The point is not
-// changed. With own given, the point's geographic coordinates go there when
-// the check computed them from the point as given (else own->valid is false).
+// Whether a point lies in the country's geographic box: 40..44°30' N,
+// 20..29°30' E for 1950, 41..44°30' N, 20..29° E for every other system with
+// an ellipsoid (1942, 1942/83, Bessel and ETRS89 points also need both
+// coordinates given, neither 0 nor -9999); the local and other systems are
+// always inside. The point is not changed. With own given, the point's
+// geographic coordinates go there when the check computed them from the
+// point as given (else own->valid is false).
 bool IsInsideBulgaria(int system, int coordType, int zoneWidth, int zone, double x, double y, double h,
                       OwnGeographic* own = nullptr);
 

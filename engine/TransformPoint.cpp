@@ -386,11 +386,22 @@ int ApplyTransitionStep(int step, int* currentType, int* currentZoneWidth, int* 
 
 namespace {
 
+int Route(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone, OwnGeographic* own,
+          bool zoneAreas);
+
 // The zone a 1970 target takes when it is automatic: the zone whose area
-// holds the point; NO_VALUE when none does.
+// holds the point; NO_VALUE when none does. A site point, which has no route
+// to ETRS89, goes there through the zone its system is tied to.
 int Automatic1970Zone(const Location& source, double x, double y, double h, OwnGeographic* own) {
+  Location from = source;
+  if (LocalSite(source.system)) {
+    Location zone3{.system = CS_1970, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 3};
+    if (Route(source, &zone3, &x, &y, &h, false, nullptr, false) != PR_DONE) return NO_VALUE;
+    from = zone3;
+    own = nullptr;
+  }
   Location utm{.system = CS_ETRS89, .type = CT_UTM, .zone = 35};
-  TransformPoint(source, &utm, &x, &y, &h, false, own);
+  if (Route(from, &utm, &x, &y, &h, false, own, false) != PR_DONE) return NO_VALUE;
   int zones[kZone1970Count];
   return Find1970Zones(y, x, 1, zones) > 0 ? zones[0] : NO_VALUE;
 }
@@ -440,8 +451,16 @@ int FinalConversion(Location* at, const Location& target, double* x, double* y, 
 
 }  // namespace
 
-int TransformPoint(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone,
-                   OwnGeographic* own) {
+namespace {
+
+// A 1970 point outside its zone's area fails: a point of one zone entered as
+// another lands tens of kilometres away without any other check noticing.
+bool OutsideItsZone(const Location& at, double x, double y) {
+  return at.system == CS_1970 && !In1970ZoneArea(at.zone, x, y);
+}
+
+int Route(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone, OwnGeographic* own,
+          bool zoneAreas) {
   Location source = from, target = *to;
   if (source.system == NO_VALUE) return PR_DONE;
   if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h) ||
@@ -453,15 +472,21 @@ int TransformPoint(const Location& from, Location* to, double* x, double* y, dou
     InvalidatePoint(x, y, h);
     return PR_NO_ROUTE;
   }
+  if (zoneAreas && OutsideItsZone(source, *x, *y)) {
+    InvalidatePoint(x, y, h);
+    return PR_1970_OUTSIDE_BOX;
+  }
   // The cadastral system's plane coordinates are its Lambert coordinates.
   if (source.system == CS_BGSLAMBERT && source.type == CT_XY) source.type = CT_CAD;
   if (target.system == CS_BGSLAMBERT && target.type == CT_XY) target.type = CT_CAD;
   const bool ellipsoidalHeight = source.type == CT_XYZ;
   const int route = FindRoute(source.system, target.system);
 
+  // A zone found from the areas holds the point: no second look.
+  bool zoneOfArea = false;
   if (autoZone && target.zone == NO_VALUE && target.system == CS_1970) {
     const int zone = Automatic1970Zone(source, *x, *y, *h, own);
-    if (zone != NO_VALUE) target.zone = zone;
+    if (zone != NO_VALUE) target.zone = zone, zoneOfArea = true;
   }
 
   if (route < 0) {
@@ -486,8 +511,24 @@ int TransformPoint(const Location& from, Location* to, double* x, double* y, dou
   int r = RunRoute(route, at, target, x, y, h, &finalConversion, ellipsoidalHeight);
   if (r == PR_DONE && finalConversion) r = FinalConversion(&at, target, x, y, h);
   if (r != PR_DONE) return r;
+  if (zoneAreas && !zoneOfArea && target.system == CS_1970 &&
+      OutsideItsZone({.system = CS_1970, .zone = at.zone}, *x, *y)) {
+    InvalidatePoint(x, y, h);
+    return PR_1970_OUTSIDE_BOX;
+  }
   to->zone = at.zone;
   return PR_DONE;
+}
+
+}  // namespace
+
+int TransformPoint(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone,
+                   OwnGeographic* own) {
+  return Route(from, to, x, y, h, autoZone, own, true);
+}
+
+int TransformPointAnyZone(const Location& from, Location* to, double* x, double* y, double* h) {
+  return Route(from, to, x, y, h, false, nullptr, false);
 }
 
 int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int targetSystem, int targetType,

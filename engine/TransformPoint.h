@@ -21,7 +21,8 @@
 // *targetZone (NO_VALUE for types without a zone). Returns PR_DONE,
 // PR_STEP_FAILED, PR_NO_ROUTE, PR_OUTSIDE, PR_NO_PARAMETER_BLOCK, and for a
 // 1970 target the zone projection's PR_1970_NO_ZONE, PR_1970_OUTSIDE_BOX or
-// PR_OUTSIDE. On every failure
+// PR_OUTSIDE. A 1970 point, source or result, outside its zone's area
+// (In1970ZoneArea) gives PR_1970_OUTSIDE_BOX. On every failure
 // the point is invalidated; a failed point is known by its result, never by
 // its height. The reserved value is not read.
 //
@@ -41,6 +42,11 @@ int TransformPoint(int sourceSystem, int sourceType, int sourceZoneWidth, int ta
 // conversion fills it for the next route of the same point.
 int TransformPoint(const Location& source, Location* target, double* x, double* y, double* h, bool autoZone,
                    OwnGeographic* own = nullptr);
+
+// TransformPoint without the check of 1970 points against their zones'
+// areas, and without the automatic zone: for the trials that ask which zone
+// holds a point.
+int TransformPointAnyZone(const Location& source, Location* target, double* x, double* y, double* h);
 
 // Runs one transition step (negative ids in reverse, 99 the empty step) on a
 // point whose current form is described by type, zone width and zone; the

@@ -5,7 +5,9 @@
 
 #include "engine/Angles.h"
 #include "engine/CoordinateTypes.h"
+#include "engine/Ellipsoids.h"
 #include "engine/TransformPoint.h"
+#include "engine/TransverseMercator.h"
 #include "engine/Types.h"
 #include "engine/Zone1970Areas.h"
 
@@ -139,6 +141,22 @@ bool AreaHolds(const Zone1970Area& area, double e, double n) {
   return inside;
 }
 
+// Whether (e, n) lies within `margin` metres of an edge of the area.
+bool AreaNear(const Zone1970Area& area, double e, double n, double margin) {
+  const double margin2 = margin * margin;
+  for (std::size_t i = 0; i < area.count; ++i) {
+    const Zone1970Vertex& p = area.vertices[i];
+    const Zone1970Vertex& q = area.vertices[i + 1 == area.count ? 0 : i + 1];
+    const double de = q.easting - p.easting, dn = q.northing - p.northing;
+    const double length2 = de * de + dn * dn;
+    double t = length2 > 0 ? ((e - p.easting) * de + (n - p.northing) * dn) / length2 : 0.0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const double fe = p.easting + t * de - e, fn = p.northing + t * dn - n;
+    if (fe * fe + fn * fn <= margin2) return true;
+  }
+  return false;
+}
+
 // The zone rules of the detection, on the 1970 coordinates of the zone.
 bool InZone(int zone, double X, double Y) {
   switch (zone) {
@@ -161,10 +179,9 @@ constexpr int kNoZone = -1;
 
 // One trial: the 1950 point in the tested zone, then the zone's rule.
 int TestZone(int zone, double x, double y) {
-  int target = zone;
+  Location target{.system = CS_1970, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = zone};
   double h = 0.0;
-  const int r =
-      TransformPoint(CS_1950, CT_XY, ZW_3DEGREE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &target, 0, &x, &y, &h, true);
+  const int r = TransformPointAnyZone({.system = CS_1950, .type = CT_XY, .zoneWidth = ZW_3DEGREE}, &target, &x, &y, &h);
   if (r != 0) return r;
   return InZone(zone, x, y) ? zone : kNoZone;
 }
@@ -213,6 +230,21 @@ std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zone
     if (zoneSet == 1) break;
   }
   return count;
+}
+
+bool In1970ZoneArea(int zone, double x, double y) {
+  const Zone1970Area* area = FindZone1970Area(zone);
+  if (area == nullptr) return true;
+  if (Convert1970Zone(kZone1970Inverse, zone, &x, &y) != 0) return true;
+  // UTM zone 35 on GRS80 from the geographic coordinates of the zone's
+  // ellipsoid: the datum shift left out is about 120 m in the country.
+  static const TransverseMercatorProjection* const kUtm =
+      TransverseMercatorProjection::Shared(kGrs80A, kGrs80F, 0.9996);
+  double e = 0, n = 0;
+  if (kUtm == nullptr || (kUtm->ForwardIn(27.0 * kDegree, 500000.0, 0.0, x, y, &e, &n) &
+                          ~TransverseMercatorProjection::kLongitudeWarning) != 0)
+    return false;
+  return AreaHolds(*area, e, n) || AreaNear(*area, e, n, kZone1970AreaMargin);
 }
 
 int Detect1970Zone(double x, double y) {

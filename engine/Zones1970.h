@@ -39,6 +39,19 @@ int Check1970Box(double* x, double* y);
 // count (0 when no area holds the point).
 std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zones[kZone1970Count]);
 
+// How far beyond its zone's area a 1970 point may lie, in metres: the areas'
+// borders are drawn from the zone rules, and work near a border may stay in
+// one zone. A point of a wrong zone lands some 35 km or more outside.
+constexpr double kZone1970AreaMargin = 5000.0;
+
+// Whether a plane point of the zone (northing x, easting y) lies in the
+// zone's area or within kZone1970AreaMargin of it. The point is placed in
+// ETRS89 UTM zone 35 from its geographic coordinates on the zone's
+// ellipsoid, without the datum shift, which the margin covers. A zone
+// without an area (15) and a point that the zone's projection cannot take
+// back are not judged here: true.
+bool In1970ZoneArea(int zone, double x, double y);
+
 // The 1970 zone of a point given in 1950 plane coordinates of 3-degree zones
 // (northing x, easting y with the zone's false easting): 3, 5, 7 or 9, -1 for
 // none, or the non-zero result of a failed trial transformation.

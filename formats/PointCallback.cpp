@@ -12,15 +12,17 @@ void SwapAxes(double* x, double* y) {
   *y = t;
 }
 
-void TransformPointParams::ToInternal(double* x, double* y) const {
+bool TransformPointParams::ToInternal(double* x, double* y) const {
   if (swapInput) SwapAxes(x, y);
   if (source.type == CT_BL) {
+    if (!IsWholeAngleValue(*x, inputAngleFormat) || !IsWholeAngleValue(*y, inputAngleFormat)) return false;
     *x = AngleToRadians(*x, inputAngleFormat);
     *y = AngleToRadians(*y, inputAngleFormat);
   } else if (source.type != CT_XYZ) {
     *x = inputScaleX * *x + inputOffsetX;
     *y = inputScaleY * *y + inputOffsetY;
   }
+  return true;
 }
 
 void TransformPointParams::ToOutput(double* x, double* y) const {
@@ -49,8 +51,11 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
       *x += p.inputOffsetX;
       *y += p.inputOffsetY;
     }
-  } else {
-    p.ToInternal(x, y);
+  } else if (!p.ToInternal(x, y)) {
+    InvalidatePoint(x, y, h);
+    p.pointX = *x, p.pointY = *y, p.pointH = *h;
+    p.pointZone = NO_VALUE;
+    return PR_NOT_AN_ANGLE;
   }
   OwnGeographic own;
   const bool changesSide = p.source.system != p.target.system || p.source.type != p.target.type ||

@@ -63,8 +63,10 @@ struct TransformPointParams {
 
   // Every field to its initial value.
   void Init() { *this = TransformPointParams(); }
-  // Input side: swap, angle format to radians, or scale and offset.
-  void ToInternal(double* x, double* y) const;
+  // Input side: swap, angle format to radians, or scale and offset. False
+  // (the values left in the input's form) for a geographic value whose
+  // minutes or seconds are 60 or more.
+  bool ToInternal(double* x, double* y) const;
   // Output side: radians to the angle format, offset and scale, swap.
   void ToOutput(double* x, double* y) const;
 };

@@ -129,6 +129,8 @@ PointWhy WhyOfResult(int result) {
       return PointWhy::Zone1970;
     case PR_NO_UNDULATION:
       return PointWhy::NoUndulation;
+    case PR_NOT_AN_ANGLE:
+      return PointWhy::NotANumber;
     default:
       return PointWhy::StepFailed;
   }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Angles.h"
 #include "engine/MapSheet.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
+#include "engine/Zones1970.h"
 #include "platform/NumberText.h"
 #include "platform/Texts.h"
 #include "session/ViewCore.h"
@@ -30,39 +32,6 @@ CPlainString Fixed(double value, int decimals) { return CPlainString(kx::FixedTe
 CPlainString CoordinateText(double value, int coordType, int angleFormat, int decimals) {
   if (coordType == CT_BL) return FormatAngle(value, angleFormat, AngleDecimals(decimals, angleFormat));
   return Fixed(value, decimals);
-}
-
-// A degree text in the marks of angle format 5: one to three groups of
-// digits (a decimal separator in the last group only) between degree signs,
-// apostrophes, quotes and blanks, nothing else.
-bool IsWholeDegreeText(std::string_view t) {
-  constexpr char kDegreeSign = static_cast<char>(176);  // code page 1251
-  int groups = 0;
-  bool inGroup = false, separatorSeen = false, digitSeen = false;
-  for (char c : t) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool separator = c == '.' || c == ',';
-    if (digit || separator) {
-      if (!inGroup) {
-        if (separatorSeen) return false;  // a separator before the last group
-        ++groups;
-        inGroup = true;
-        digitSeen = false;
-      }
-      if (separator) {
-        if (separatorSeen) return false;
-        separatorSeen = true;
-      }
-      digitSeen = digitSeen || digit;
-    } else if (c == kDegreeSign || c == '\'' || c == '"' || c == ' ' || c == '\t') {
-      if (inGroup && !digitSeen) return false;
-      inGroup = false;
-    } else {
-      return false;
-    }
-  }
-  if (inGroup && !digitSeen) return false;
-  return groups >= 1 && groups <= 3;
 }
 
 // The whole text as one decimal number, a comma counting as a point.
@@ -161,18 +130,19 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
   t.Trim(kBlanks);
   *value = 0;
   if (t.IsEmpty()) return FR_EMPTY;
+  double number = 0;
   if (coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS) {
-    if (!IsWholeDegreeText(t.View())) return FR_NOT_A_NUMBER;
-    const double radians = ParseAngleText(t);
-    // The degree reader gives 0 for a group it cannot place (such as
-    // "4230" as seconds); a text of zeros is a true 0.
-    if (radians == 0.0 && t.View().find_first_of("123456789") != std::string_view::npos) return FR_NOT_A_NUMBER;
-    *value = radians;
+    // Degrees, minutes and seconds in the format's marks, all three.
+    if (!ReadDmsText(t.View(), &number)) return FR_NOT_A_NUMBER;
+  } else if (!WholeDecimal(t.View(), &number)) {
+    return FR_NOT_A_NUMBER;
+  }
+  if (coordType != CT_BL) {
+    *value = number;
     return FR_NUMBER;
   }
-  double number = 0;
-  if (!WholeDecimal(t.View(), &number)) return FR_NOT_A_NUMBER;
-  *value = coordType == CT_BL ? AngleToRadians(number, angleFormat) : number;
+  if (!IsWholeAngleValue(number, angleFormat)) return FR_NOT_WHOLE_ANGLE;
+  *value = AngleToRadians(number, angleFormat);
   return FR_NUMBER;
 }
 
@@ -182,13 +152,15 @@ CPlainString PointFieldName(int coordType, int field, int english) {
   return CPlainString(labels[std::clamp(field, 0, 2)]);
 }
 
-CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english) {
+CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
+                                    FieldReading reading) {
   CPlainString shown = text;
   shown.Trim(kBlanks);
   const bool angle = field < 2 && coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS;
+  kx::TextId id = angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber;
+  if (reading == FR_NOT_WHOLE_ANGLE) id = kx::TextId::PageFieldMinutesSeconds60;
   CPlainString message;
-  message.Format(kx::Text(angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber, english),
-                 PointFieldName(coordType, field, english).c_str(), shown.c_str());
+  message.Format(kx::Text(id, english), PointFieldName(coordType, field, english).c_str(), shown.c_str());
   return message;
 }
 
@@ -215,8 +187,14 @@ kx::TextId PointReasonText(int code) {
 
 }  // namespace
 
-CPlainString SinglePointStatus(int code, bool heightGiven, int english) {
+CPlainString SinglePointStatus(int code, bool heightGiven, int english, int zone1970) {
   CPlainString status;
+  if (code == PR_1970_OUTSIDE_BOX && zone1970 != NO_VALUE) {
+    CPlainString reason;
+    reason.Format(kx::Text(kx::TextId::PointReason1970OutsideZone, english), zone1970);
+    status.Format(kx::Text(kx::TextId::PageTransformationFailedBecause, english), reason.c_str());
+    return status;
+  }
   if (code == PR_DONE && heightGiven) return T(kx::TextId::PageTransformationComplete, english);
   if (code == PR_DONE || code == PR_NO_UNDULATION) {
     status.Format(
@@ -272,13 +250,28 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
       r->missing = field;
       return false;
     }
-    if (reading == FR_NOT_A_NUMBER) {
+    if (reading == FR_NOT_A_NUMBER || reading == FR_NOT_WHOLE_ANGLE) {
       r->refused = field;
-      r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english);
+      r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english, reading);
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The 1970 zone a point failed: the source's when the point as given lies
+// outside its area, else the target's (NO_VALUE when neither side is 1970).
+int Failed1970Zone(const WorkingSettings& w, double x, double y, int foundZone) {
+  if (w.source.system == CS_1970) {
+    if (w.source.swap) std::swap(x, y);
+    if (!In1970ZoneArea(w.source.zone, x + w.source.offsetX, y + w.source.offsetY)) return w.source.zone;
+  }
+  if (w.target.system != CS_1970) return NO_VALUE;
+  return w.target.zone == NO_VALUE ? foundZone : w.target.zone;
 }
 
 }  // namespace
@@ -298,7 +291,9 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
       GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
-  r.status = SinglePointStatus(r.code, heightGiven, english);
+  const int zone1970 =
+      r.code == PR_1970_OUTSIDE_BOX ? Failed1970Zone(w, values[0], values[1], v.FoundZone()) : NO_VALUE;
+  r.status = SinglePointStatus(r.code, heightGiven, english, zone1970);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
     return r;

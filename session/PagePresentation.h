@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/Types.h"
 #include "platform/PlainString.h"
 
 class COrbiqViewCore;
@@ -39,19 +40,26 @@ bool ReadCoordinateText(const CPlainString& text, int coordType, int angleFormat
 // up to three groups of digits between the marks of that format (degree
 // sign, apostrophe, quote, blanks; a decimal separator in the last group
 // only). Values as ReadCoordinateText gives them; FR_NOT_A_NUMBER leaves 0.
-enum FieldReading : int { FR_EMPTY = 0, FR_NUMBER = 1, FR_NOT_A_NUMBER = 2 };
+// A degree text needs all three groups, its marks, where written, each in
+// its place (ReadDmsText). A geographic value whose minutes or seconds are
+// 60 or more is FR_NOT_WHOLE_ANGLE (value 0).
+enum FieldReading : int { FR_EMPTY = 0, FR_NUMBER = 1, FR_NOT_A_NUMBER = 2, FR_NOT_WHOLE_ANGLE = 3 };
 FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int angleFormat, double* value);
 
 // The name of input field 0 X, 1 Y or 2 H of a source coordinate type, as
 // its label reads ("X", "Y", "H" where the label stays unchanged).
 CPlainString PointFieldName(int coordType, int field, int english = 1);
 
-// The message that refuses a field that is not wholly one number.
-CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english);
+// The message that refuses a field that is not wholly one number, or (with
+// FR_NOT_WHOLE_ANGLE) one whose minutes or seconds are 60 or more.
+CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
+                                    FieldReading reading = FR_NOT_A_NUMBER);
 
 // What the status bar says after a single point: complete, complete with the
 // height not converted (and why), or failed with the point routine's reason.
-CPlainString SinglePointStatus(int code, bool heightGiven, int english);
+// A 1970 zone given with PR_1970_OUTSIDE_BOX is named as the zone whose
+// area the point lies outside.
+CPlainString SinglePointStatus(int code, bool heightGiven, int english, int zone1970 = NO_VALUE);
 
 // Decimals of the output height: the view's, held between 3 and 5 unless the
 // target is geocentric.

@@ -17,6 +17,8 @@ CPlainString NomenclatureOfTypedPoint(const NomenclatureInput& point, const CPla
   double x = ParseDecimal(xText, true);
   double y = ParseDecimal(yText, true);
   if (point.coordType == CT_BL) {
+    // Minutes or seconds of 60 or more are no angle: no sheet.
+    if (!IsWholeAngleValue(x, point.angleFormat) || !IsWholeAngleValue(y, point.angleFormat)) return CPlainString("-");
     x = AngleToRadians(x, point.angleFormat);
     y = AngleToRadians(y, point.angleFormat);
   }

@@ -18,7 +18,8 @@ struct NomenclatureInput {
 // The sheet of the typed point: the scale and lettering from their list
 // texts, x and y read as decimals (a comma counts as a point) and, for a
 // geographic point, turned from the angle format into radians. "-" outside
-// the country or when the point cannot be transformed.
+// the country, when the point cannot be transformed, or for a geographic
+// value whose minutes or seconds are 60 or more.
 CPlainString NomenclatureOfTypedPoint(const NomenclatureInput& point, const CPlainString& scaleText,
                                       const CPlainString& letteringText, const CPlainString& xText,
                                       const CPlainString& yText);

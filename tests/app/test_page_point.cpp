@@ -538,9 +538,9 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   ASSERT_EQ(prompts.messages.size(), before + 1);
   EXPECT_EQ(prompts.messages.back(), "Input values for coordinates");
 
-  // A point that fails reads "Error".
-  kbd.InputEdit(1)->setText("13.4");
-  kbd.InputEdit(0)->setText("52");
+  // A point that fails reads "Error" (degree texts: all three groups).
+  kbd.InputEdit(1)->setText(QString::fromUtf8(u8"13°24'00\""));
+  kbd.InputEdit(0)->setText(QString::fromUtf8(u8"52°00'00\""));
   AcceptSettings([](TransformSettings& s) {
     EtrsToUtm35(s);
     s.source.system = CS_BGS2005;
@@ -550,12 +550,14 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
 
   kbd.OkButton()->click();
   EXPECT_FALSE(kbd.Exists());
-  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[0]), "52");
+  EXPECT_EQ(U(view->Core().LastKeyboardTexts()[0]),
+            "52\u00B0"
+            "00'00\"");
   EXPECT_EQ(U(view->Core().LastKeyboardTexts()[3]), "Error");
   // Reopened, it shows the kept texts.
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(dialogs.kbdShown, 2);
-  EXPECT_EQ(kbd.InputEdit(0)->text(), "52");
+  EXPECT_EQ(kbd.InputEdit(0)->text(), QString::fromUtf8(u8"52°00'00\""));
   kbd.CancelButton()->click();
   EXPECT_FALSE(kbd.Exists());
 }

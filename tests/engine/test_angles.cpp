@@ -262,6 +262,107 @@ TEST(ParseAngleText, GroupsOfDegreesMinutesSeconds) {
   EXPECT_NEAR(ParseAngleText(CPlainString("42 30 15.5")), Dms(42, 30, 15.5), kTol);
 }
 
+// Minutes and seconds of 60 or more were read on: 42°41'75" as 42°42'15",
+// 42°61'51" 37 km north. Each format's own reading decides, with the carry
+// of printing (no printed angle holds 59.9999995 seconds).
+TEST(IsWholeAngleValue, MinutesAndSecondsBelowSixty) {
+  struct Case {
+    double value;
+    int format;
+    bool whole;
+  };
+  const Case cases[] = {
+      {424151, AF_DDDMMSS, true},
+      {424175, AF_DDDMMSS, false},
+      {426151, AF_DDDMMSS, false},
+      {426000, AF_DDDMMSS, false},
+      {425959.999, AF_DDDMMSS, true},
+      {425959.9999996, AF_DDDMMSS, false},
+      {425960, AF_UNDEFINED, false},
+      {424175, AF_DMS_SYMBOLS, false},
+      {-424175, AF_DMS_SYMBOLS, false},
+      {-424115, AF_DMS_SYMBOLS, true},
+      {1235959.99, AF_DDDMMSS, true},
+      {42.4115, AF_DDD_MMSS, true},
+      {42.4175, AF_DDD_MMSS, false},
+      {42.6151, AF_DDD_MMSS, false},
+      {42.5960, AF_DDD_MMSS, false},  // 59'60": held as 59'59.99999..." in binary
+      {42.30, AF_DDD_MMSS, true},     // 42.2999... is 30 minutes, not 29'99.99"
+      {4241.5, AF_DDDMM, true},
+      {4275.5, AF_DDDMM, false},
+      {4260, AF_DDDMM, false},
+      {4259.99, AF_DDDMM, true},
+      // Formats without minutes: any value.
+      {42.75, AF_DDD, true},
+      {153675, AF_SECONDS, true},
+      {4700000, AF_METRES, true},
+      // A value that is no number is no angle.
+      {std::nan(""), AF_DDDMMSS, false},
+      {INFINITY, AF_DDD_MMSS, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWholeAngleValue(c.value, c.format), c.whole) << c.value << " " << c.format;
+}
+
+// The marked format's text is read whole: 42°41' was 0°42'41", and a text
+// of marks in the wrong places was read as if they were right.
+TEST(ReadDmsText, ThreeGroupsInTheirMarks) {
+  struct Case {
+    const char* text;
+    bool read;
+    double packed;
+  };
+  const Case cases[] = {
+      {"42\xB0 41' 15.5\"", true, 424115.5},
+      {"42\xB0"
+       "41'15,5\"",
+       true, 424115.5},
+      {"42\xB0 41' 15\"", true, 424115},
+      {"42\xB0 41' 15", true, 424115},   // the seconds' mark may be left out
+      {"42 41 15.25", true, 424115.25},  // blanks between the groups
+      {"42 5 7", true, 420507},
+      {"  42\xB0 05' 07.00\"  ", true, 420507},
+      {"123\xB0 59' 59.99\"", true, 1235959.99},
+      {"42\xB0 41' 75\"", true, 424175},  // read; the minutes and seconds are judged apart
+      // Refused: fewer or more groups, marks out of place, other characters.
+      {"42\xB0 41'", false, 0},
+      {"42 41", false, 0},
+      {"42.5", false, 0},
+      {"42'41\xB0 15\"", false, 0},
+      {"42\xB0 41\" 15'", false, 0},
+      {"42\xB0 41' 15\" 3", false, 0},
+      {"42\xB0\xB0 41' 15", false, 0},
+      {"42\xB0 41' 15\"\"", false, 0},
+      {"42\xB0"
+       "41'15.5.5",
+       false, 0},
+      {"42.5\xB0 41' 15", false, 0},
+      {"42\xB0 41,5' 15", false, 0},
+      {"42\xB0 141' 15", false, 0},
+      {"42\xB0 41' 123.4", false, 0},
+      {"4242\xB0 41' 15", false, 0},
+      {"-42\xB0 41' 15", false, 0},
+      {"42\xB0 41' 15N", false, 0},
+      {"42\xB0 41' .5", false, 0},
+      {"", false, 0},
+      {"   ", false, 0},
+  };
+  for (const Case& c : cases) {
+    double packed = -7;
+    EXPECT_EQ(ReadDmsText(c.text, &packed), c.read) << c.text;
+    if (c.read) {
+      EXPECT_DOUBLE_EQ(packed, c.packed) << c.text;
+      // The same number the free reader makes of the same groups.
+      EXPECT_EQ(AngleToRadians(packed, AF_DMS_SYMBOLS), ParseAngleText(CPlainString(c.text))) << c.text;
+    } else {
+      EXPECT_EQ(packed, -7) << c.text;
+    }
+  }
+  kxtest::CommaDecimalLocale comma;
+  double packed = 0;
+  ASSERT_TRUE(ReadDmsText("42 30 15.5", &packed));
+  EXPECT_EQ(packed, 423015.5);
+}
+
 TEST(PlaneDirectionDistance, QuadrantsAndAxes) {
   struct Case {
     double x2, y2, azimuth, distance;

@@ -150,8 +150,8 @@ TEST_F(CountryTest, BoundsOfEachSystem) {
       {CS_SOFIA, CT_XY, ZW_3DEGREE, 24, 25000, 10000, true},
       // The Sofia system has plane coordinates only.
       {CS_SOFIA, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(243000), false},
-      // No box for 1942, 1942/83, Bessel and ETRS89, but coordinates are needed.
-      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, Dms(600000), Dms(100000), true},
+      // 1942, 1942/83, Bessel and ETRS89 need their coordinates, and the box.
+      {CS_1942, CT_BL, NO_VALUE, NO_VALUE, Dms(600000), Dms(100000), false},
       {CS_1942, CT_BL, NO_VALUE, NO_VALUE, 0, Dms(243000), false},
       {CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), -9999, false},
       {CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, Dms(423000), Dms(243000), true},
@@ -172,6 +172,42 @@ TEST_F(CountryTest, BoundsOfEachSystem) {
     SCOPED_TRACE(testing::Message() << c.system << " " << c.x << " " << c.y);
     double x = c.x, y = c.y, h = 5;
     EXPECT_EQ(IsInsideBulgaria(c.system, c.type, c.zoneWidth, c.zone, x, y, h), c.inside);
+  }
+}
+
+// ETRS89, 1942, 1942/83 and Bessel points were not checked at all: Paris
+// and Vienna went on through parameters made for the country. The plane and
+// geocentric values are PROJ's (cs2cs EPSG:4258 to EPSG:25833 and 25835,
+// EPSG:4937 to EPSG:4936).
+TEST_F(CountryTest, ForeignPointsAreOutsideInEverySystem) {
+  struct Case {
+    const char* what;
+    int system, type, zoneWidth, zone;
+    double x, y, h;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"Sofia", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(42.6977), Rad(23.3219), 0, true},
+      {"Paris", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(48.8566), Rad(2.3522), 0, false},
+      {"Vienna", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(48.2082), Rad(16.3738), 0, false},
+      {"Athens", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(37.9838), Rad(23.7275), 0, false},
+      {"Belgrade", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(44.7866), Rad(20.4489), 0, false},
+      {"east of 29 degrees, in the Black Sea", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, Rad(44.0), Rad(29.5), 0, false},
+      {"Sofia, UTM 35", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, 4733808.2079, 198721.7206, 0, true},
+      {"Vienna, UTM 33", CS_ETRS89, CT_UTM, ZW_6DEGREE, 33, 5340353.5942, 602065.2074, 0, false},
+      {"Paris, UTM 35", CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, 5711547.8714, -1298862.3520, 0, false},
+      {"Sofia, geocentric", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, 4311204.2291, 1858651.6912, 4302880.8088, true},
+      {"Paris, geocentric", CS_ETRS89, CT_XYZ, NO_VALUE, NO_VALUE, 4200914.7957, 172559.7763, 4780081.3419, false},
+      {"Sofia", CS_1942, CT_BL, NO_VALUE, NO_VALUE, Rad(42.6977), Rad(23.3219), 0, true},
+      {"Vienna", CS_1942, CT_BL, NO_VALUE, NO_VALUE, Rad(48.2082), Rad(16.3738), 0, false},
+      {"Vienna", CS_1942_83, CT_BL, NO_VALUE, NO_VALUE, Rad(48.2082), Rad(16.3738), 0, false},
+      {"Sofia", CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, Rad(42.6977), Rad(23.3219), 0, true},
+      {"Paris", CS_BESSEL, CT_BL, NO_VALUE, NO_VALUE, Rad(48.8566), Rad(2.3522), 0, false},
+      {"Paris", CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, Rad(48.8566), Rad(2.3522), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " in system " << c.system);
+    EXPECT_EQ(IsInsideBulgaria(c.system, c.type, c.zoneWidth, c.zone, c.x, c.y, c.h), c.inside);
   }
 }
 

@@ -88,6 +88,17 @@ int Move(int from, int fromZone, int to, Located* point, int toZone = NO_VALUE) 
   return r;
 }
 
+// The same without the check of 1970 points against their zones' areas: the
+// way a point goes between zones, wherever it lies.
+int MoveAnyZone(int from, int fromZone, int to, Located* point, int toZone) {
+  const Form f = NaturalForm(from), t = NaturalForm(to);
+  Location target{.system = to, .type = t.type, .zoneWidth = t.width, .zone = toZone};
+  const int r = TransformPointAnyZone({.system = from, .type = f.type, .zoneWidth = f.width, .zone = fromZone}, &target,
+                                      &point->p.x, &point->p.y, &point->p.h);
+  point->zone = target.zone;
+  return r;
+}
+
 // Points across Bulgaria (ETRS89), and points near the sites (Sofia; the
 // NHRAO and AEC sites by Kozloduy).
 const Pt kCountry[] = {{41.50, 23.30, 0},   {41.90, 25.40, 350}, {42.15, 23.55, 900}, {42.70, 23.30, 600},
@@ -522,23 +533,28 @@ TEST_F(TransformPointTest, AutomaticZoneOfThe1970System) {
   EXPECT_EQ(zone, 5);
   EXPECT_LT(Distance(CT_XY, burgas.p, again.p), 0.001);
 
-  // The same point into zone 9 and back to 5.
+  // The same point into zone 9 and back to 5, the way between the zones
+  // (Burgas lies far outside zone 9's area: the checked route refuses it).
   Located other = burgas;
-  ASSERT_EQ(Move(CS_1970, 5, CS_1970, &other, 9), 0);
+  EXPECT_EQ(Move(CS_1970, 5, CS_1970, &other, 9), PR_1970_OUTSIDE_BOX);
+  other = burgas;
+  ASSERT_EQ(MoveAnyZone(CS_1970, 5, CS_1970, &other, 9), 0);
   EXPECT_EQ(other.zone, 9);
   EXPECT_GT(Distance(CT_XY, burgas.p, other.p), 1000.0);
-  ASSERT_EQ(Move(CS_1970, 9, CS_1970, &other, 5), 0);
+  Located refused = other;
+  EXPECT_EQ(Move(CS_1970, 9, CS_1970, &refused, 5), PR_1970_OUTSIDE_BOX);
+  ASSERT_EQ(MoveAnyZone(CS_1970, 9, CS_1970, &other, 5), 0);
   // Zone 9's series, far from its origin, bring back about a centimetre.
   EXPECT_LT(Distance(CT_XY, burgas.p, other.p), 0.015);
 
-  // A 1970 point in Serbia, west of every zone area: no zone is found and the
-  // projection into zone NO_VALUE fails.
-  double x = 43.5 * kDeg, y = 22.1 * kDeg;
+  // A 1970 point in Serbia, west of every zone area, lies outside its own
+  // zone 3 before any zone is looked for (once it went on and failed only
+  // for want of a target zone).
+  double x = 43.5 * kDeg, y = 22.1 * kDeg, h = 1;
   ASSERT_EQ(Convert1970Zone(kZone1970Forward, 3, &x, &y), 0);
-  double h = 1;
   zone = NO_VALUE;
   EXPECT_EQ(TransformPoint(CS_1970, CT_XY, ZW_3DEGREE, CS_1970, CT_XY, ZW_3DEGREE, 3, &zone, 0, &x, &y, &h, true),
-            kZone1970Unknown);
+            PR_1970_OUTSIDE_BOX);
   EXPECT_EQ(zone, NO_VALUE);
 }
 
@@ -560,18 +576,23 @@ TEST_F(TransformPointTest, SiteSystemsGoThroughZone3) {
       ASSERT_TRUE(MakePoint(site, g, &direct)) << site;
       EXPECT_LT(Distance(CT_XY, direct.p, viaZone3.p), 1e-6);
 
-      // From another 1970 zone the point is first brought into zone 3.
+      // From another 1970 zone the point is first brought into zone 3 (the
+      // sites lie in zone 3's area only: the way between the zones).
       Located zone9 = zone3;
-      ASSERT_EQ(Move(CS_1970, 3, CS_1970, &zone9, 9), 0);
-      ASSERT_EQ(Move(CS_1970, 9, site, &zone9), 0);
+      ASSERT_EQ(MoveAnyZone(CS_1970, 3, CS_1970, &zone9, 9), 0);
+      Located refused = zone9;
+      EXPECT_EQ(Move(CS_1970, 9, site, &refused), PR_1970_OUTSIDE_BOX);
+      ASSERT_EQ(MoveAnyZone(CS_1970, 9, site, &zone9, NO_VALUE), 0);
       EXPECT_LT(Distance(CT_XY, direct.p, zone9.p), 0.002);
 
       // The site to 1970 ends in the requested zone, or in zone 3 without one.
       Located back = direct;
-      ASSERT_EQ(Move(site, NO_VALUE, CS_1970, &back, 9), 0);
+      EXPECT_EQ(Move(site, NO_VALUE, CS_1970, &back, 9), PR_1970_OUTSIDE_BOX);
+      back = direct;
+      ASSERT_EQ(MoveAnyZone(site, NO_VALUE, CS_1970, &back, 9), 0);
       EXPECT_EQ(back.zone, 9);
       Located zone9Again = zone3;
-      ASSERT_EQ(Move(CS_1970, 3, CS_1970, &zone9Again, 9), 0);
+      ASSERT_EQ(MoveAnyZone(CS_1970, 3, CS_1970, &zone9Again, 9), 0);
       EXPECT_LT(Distance(CT_XY, back.p, zone9Again.p), 0.002);
       back = direct;
       int none = NO_VALUE;

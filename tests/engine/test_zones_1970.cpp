@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "CountryOutline.h"
 #include "CsvRows.h"
@@ -254,6 +255,96 @@ TEST_F(Detect1970ZoneTest, TownsWellInsideEachZone) {
 TEST_F(Detect1970ZoneTest, AFailedTrialTransformationIsReturned) {
   // About 36 degrees north: the projection into every zone fails.
   EXPECT_EQ(Detect1970Zone(4000000, 8500000), 1);
+}
+
+// A 1970 point is checked against its zone's area, in both directions; a
+// point of one zone entered as another landed 35 km or more away as a
+// success, and Varna went into zone 3. Expected plane coordinates come from
+// PROJ (cct, the lcc and affine pipeline of each zone in
+// tests/data/route/zones_lcc.csv), within 0.1 m; 1950 geographic points
+// (Krassowsky) keep their datum, so the route is the zone projection alone.
+class Zone1970AreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetRouteTables(); }
+};
+
+TEST_F(Zone1970AreaTest, PointsOutsideTheirZonesAreaFailBothWays) {
+  struct Geo {
+    const char* name;
+    double lat, lon;
+  };
+  const Geo sofia{"Sofia", 42.6977, 23.3219};
+  const Geo varna{"Varna", 43.2141, 27.9147};
+  // About 1 km beyond the border of zone 3, in zone 9's area: within the
+  // margin of zone 3. The second point is 10.5 km beyond it.
+  const Geo border{"1 km beyond zone 3", 43.02, 23.43};
+  const Geo beyond{"10 km beyond zone 3", 42.94, 23.43};
+  struct Case {
+    Geo point;
+    int zone;
+    bool inside;
+    double northing, easting;  // cct; 0 where the point fails
+  };
+  const Case cases[] = {
+      {sofia, 9, true, 4603565.0403483585, 8498352.8395654298},
+      {sofia, 3, false, 4640118.9098861208, 8506957.1224641465},
+      {sofia, 5, false, 4667801.6297346521, 9245657.7766757403},
+      {border, 3, true, 4675944.6723535238, 8515715.6632842030},
+      {border, 9, true, 4639367.1792116985, 8507206.6285045780},
+      {beyond, 3, false, 4667056.8594573690, 8515740.4912343640},
+      {beyond, 9, true, 4630478.9988782536, 8507207.6823495850},
+      {varna, 7, true, 4686493.9942814801, 9640367.4047880396},
+      {varna, 5, false, 4721740.9903294202, 9620906.3473709393},
+      {varna, 3, false, 4708333.6964407656, 8879874.4638037458},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.name << " in zone " << c.zone);
+    // Into the zone.
+    double x = c.point.lat * kDeg, y = c.point.lon * kDeg, h = 0;
+    int zone = c.zone;
+    const int into =
+        TransformPoint(CS_1950, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, false);
+    if (c.inside) {
+      ASSERT_EQ(into, PR_DONE);
+      EXPECT_NEAR(x, c.northing, 0.1);
+      EXPECT_NEAR(y, c.easting, 0.1);
+    } else {
+      EXPECT_EQ(into, PR_1970_OUTSIDE_BOX);
+      EXPECT_EQ(x, -1.0);
+      EXPECT_EQ(y, -1.0);
+    }
+    // Out of the zone: the point's own coordinates in the zone (from PROJ).
+    x = c.northing, y = c.easting, h = 0;
+    zone = NO_VALUE;
+    const int from =
+        TransformPoint(CS_1970, CT_XY, ZW_3DEGREE, CS_1950, CT_BL, NO_VALUE, c.zone, &zone, 0, &x, &y, &h, false);
+    EXPECT_EQ(from, c.inside ? PR_DONE : PR_1970_OUTSIDE_BOX);
+    if (c.inside) {
+      EXPECT_LT(GroundDistance(c.point.lat * kDeg, c.point.lon * kDeg, x, y), 0.1);
+    }
+  }
+  // From zone to zone: Sofia's zone-9 coordinates entered as zone 3 land
+  // some 37 km south of Sofia, far from zone 3's area; taken as zone 9 they
+  // reach zone 3 only to fail there.
+  for (const auto& [fromZone, toZone] : {std::pair{3, 9}, std::pair{9, 3}}) {
+    double x = 4603565.0403483585, y = 8498352.8395654298, h = 0;
+    int zone = toZone;
+    EXPECT_EQ(
+        TransformPoint(CS_1970, CT_XY, ZW_3DEGREE, CS_1970, CT_XY, ZW_3DEGREE, fromZone, &zone, 0, &x, &y, &h, false),
+        PR_1970_OUTSIDE_BOX)
+        << fromZone << " to " << toZone;
+  }
+}
+
+// The margin is measured from the area's border, not from its box.
+TEST_F(Zone1970AreaTest, TheMarginAroundAnArea) {
+  // Zone 15 has no area: only the box judges it.
+  EXPECT_TRUE(In1970ZoneArea(15, 4873822.3699, 8500000));
+  // A point the zone's projection cannot take back is left to the route.
+  EXPECT_TRUE(In1970ZoneArea(3, 5200000, 8500000));
+  // 1 km and 10.5 km beyond zone 3 (the points above).
+  EXPECT_TRUE(In1970ZoneArea(3, 4675944.6723535238, 8515715.6632842030));
+  EXPECT_FALSE(In1970ZoneArea(3, 4667056.8594573690, 8515740.4912343640));
 }
 
 }  // namespace

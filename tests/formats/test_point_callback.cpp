@@ -361,9 +361,10 @@ TEST_F(PointCallbackTest, MapSheets) {
   // Without the record the automatic zone gives no sheet ("-"); with it, the sheet
   // is named in the zone the point ended in (1970 names carry the zone as
   // their second character).
+  // The zone's origin, inside its area (4651234, 8533456 lies in zone 9's).
   TransformPointParams to1970 = Params(CS_1970, CT_XY, ZW_3DEGREE, 3, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE);
   m.fallbackZone = NO_VALUE;
-  px = 4651234, py = 8533456, h = 0;
+  px = 4724463.651, py = 8500000, h = 0;
   ASSERT_EQ(TransformPointCallback(&px, &py, &h, &to1970), 0);
   EXPECT_EQ(MapSheetTextCallback(&px, &py, &h, &m), "-");
   m.point = &to1970;

@@ -192,4 +192,81 @@ TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   EXPECT_EQ(t.result.pointsFailed, 1);
 }
 
+// A file's points pass the shared check of the source system's area: ETRS89
+// and 1942 points abroad went on as successes (Paris to 5711548.520
+// -1298861.840). Sofia agrees with PROJ (cs2cs EPSG:4258 to EPSG:25835)
+// within the program's national ETRS89 to BGS2005 step, which moves a point
+// by up to 9 cm; the 1942 line is only required to move.
+TEST_F(EngineFileRun, PointsAbroadFailInEverySourceSystem) {
+  Formats(AF_DDD, AF_DDD);
+  t.settings.decimals = 3;
+  for (int system : {CS_ETRS89, CS_BGS2005, CS_1942, CS_BESSEL}) {
+    SCOPED_TRACE(system);
+    Sides(system, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+    const auto out =
+        kxtest::TabRows(Run("Paris 48.8566 2.3522\r\nVienna 48.2082 16.3738\r\nSofia 42.6977 23.3219\r\n"));
+    ASSERT_EQ(out.size(), 3u);
+    ASSERT_EQ(out[2].size(), 3u);
+    EXPECT_EQ(out[0], (std::vector<std::string>{"Paris", "-", "-"}));
+    EXPECT_EQ(out[1], (std::vector<std::string>{"Vienna", "-", "-"}));
+    EXPECT_EQ(t.result.pointsFailed, 2);
+    EXPECT_EQ(t.result.pointsTransformed, 1);
+    if (system == CS_ETRS89 || system == CS_BGS2005) {
+      EXPECT_NEAR(Number(out[2][1]), 4733808.2079, 0.15);
+      EXPECT_NEAR(Number(out[2][2]), 198721.7206, 0.15);
+    } else {
+      EXPECT_NE(out[2][1], "-");
+    }
+  }
+}
+
+// Packed degrees-minutes-seconds with minutes or seconds of 60 or more were
+// carried on (424175 as 42°42'15"); each such line fails on its own, in
+// every packed format. The good line agrees with PROJ (cs2cs EPSG:4258 to
+// EPSG:25835: 42°41'51.72" 23°19'18.84" is 42.6977 23.3219) within the
+// national step.
+TEST_F(EngineFileRun, MinutesOrSecondsOfSixtyFailTheirLine) {
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  t.settings.decimals = 3;
+  const struct {
+    int format;
+    const char *good, *badSeconds, *badMinutes;
+  } cases[] = {
+      {AF_DDDMMSS, "424151.72 231918.84", "424175 231918.84", "426151.72 231918.84"},
+      {AF_DMS_SYMBOLS, "42 41 51.72 N 23 19 18.84 E", "42 41 75 N 23 19 18.84 E", "42 41 51.72 N 23 61 18.84 E"},
+      {AF_DDD_MMSS, "42.415172 23.191884", "42.417500 23.191884", "42.615172 23.191884"},
+      {AF_DDDMM, "4241.862 2319.314", "4241.862 2375.5", "4260 2319.314"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    Formats(c.format, AF_DDD);
+    const auto out =
+        kxtest::TabRows(Run(std::string("A ") + c.good + "\r\nB " + c.badSeconds + "\r\nC " + c.badMinutes + "\r\n"));
+    ASSERT_EQ(out.size(), 3u);
+    ASSERT_EQ(out[0].size(), 3u);
+    EXPECT_NEAR(Number(out[0][1]), 4733808.2079, 0.15);
+    EXPECT_NEAR(Number(out[0][2]), 198721.7206, 0.15);
+    EXPECT_EQ(out[1][1], "-");
+    EXPECT_EQ(out[2][1], "-");
+    EXPECT_EQ(t.result.pointsFailed, 2);
+  }
+}
+
+// A file of 1970 points in the wrong zone: Sofia's zone-9 coordinates (PROJ,
+// cct with the zone's Lambert conic, see tests/data/route/zones_lcc.csv) as
+// zone 3 fail; as zone 9 they move. Into zone 3 Sofia fails as well.
+TEST_F(EngineFileRun, PointsOutsideTheir1970ZoneFail) {
+  Formats(AF_DDD, AF_DDD);
+  t.settings.decimals = 3;
+  Sides(CS_1970, CT_XY, ZW_3DEGREE, 3, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  EXPECT_EQ(Run("S 4603565.040 8498352.840\r\n"), "S\t-\t-\r\n");
+  Sides(CS_1970, CT_XY, ZW_3DEGREE, 9, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  EXPECT_NE(Run("S 4603565.040 8498352.840\r\n"), "S\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, 3);
+  EXPECT_EQ(Run("S 42.6977 23.3219\r\n"), "S\t-\t-\r\n");
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, 9);
+  EXPECT_NE(Run("S 42.6977 23.3219\r\n"), "S\t-\t-\r\n");
+}
+
 }  // namespace

@@ -240,6 +240,30 @@ TEST(PagePoint, TypedFieldsAreReadWhole) {
       {"42 41 51 7", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
       {"-42°41'", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
       {"4230", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      // All three groups, each mark in its place: 42°41' was 0°42'41".
+      {"42°41'", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42 41", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42'41°15\"", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42°41\"15'", CT_BL, AF_DMS_SYMBOLS, FR_NOT_A_NUMBER, 0},
+      {"42°41'15", CT_BL, AF_DMS_SYMBOLS, FR_NUMBER, (42 + 41 / 60.0 + 15 / 3600.0) * deg},
+      // Minutes or seconds of 60 or more, in every format that has them:
+      // 42°41'75" was 42°42'15", 42°61'51" 37 km north.
+      {"42°41'75\"", CT_BL, AF_DMS_SYMBOLS, FR_NOT_WHOLE_ANGLE, 0},
+      {"42°61'51\"", CT_BL, AF_DMS_SYMBOLS, FR_NOT_WHOLE_ANGLE, 0},
+      {"42°41'60\"", CT_BL, AF_DMS_SYMBOLS, FR_NOT_WHOLE_ANGLE, 0},
+      {"42°41'59.99\"", CT_BL, AF_DMS_SYMBOLS, FR_NUMBER, (42 + 41 / 60.0 + 59.99 / 3600.0) * deg},
+      {"424175", CT_BL, AF_DDDMMSS, FR_NOT_WHOLE_ANGLE, 0},
+      {"426151", CT_BL, AF_DDDMMSS, FR_NOT_WHOLE_ANGLE, 0},
+      {"424151,7", CT_BL, AF_DDDMMSS, FR_NUMBER, (42 + 41 / 60.0 + 51.7 / 3600.0) * deg},
+      {"424175", CT_BL, AF_UNDEFINED, FR_NOT_WHOLE_ANGLE, 0},
+      {"42.4175", CT_BL, AF_DDD_MMSS, FR_NOT_WHOLE_ANGLE, 0},
+      {"42.6151", CT_BL, AF_DDD_MMSS, FR_NOT_WHOLE_ANGLE, 0},
+      {"42.4151", CT_BL, AF_DDD_MMSS, FR_NUMBER, (42 + 41 / 60.0 + 51 / 3600.0) * deg},
+      {"4275.5", CT_BL, AF_DDDMM, FR_NOT_WHOLE_ANGLE, 0},
+      {"4241.5", CT_BL, AF_DDDMM, FR_NUMBER, (42 + 41.5 / 60.0) * deg},
+      {"42.75", CT_BL, AF_DDD, FR_NUMBER, 42.75 * deg},
+      // Plane values have no minutes.
+      {"4275.5", CT_XY, AF_DDDMM, FR_NUMBER, 4275.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -260,6 +284,10 @@ TEST(PagePoint, RefusalMessagesNameTheField) {
             "The field L does not hold one angle in degrees, minutes and seconds: 23x");
   EXPECT_EQ(U(FieldNotANumberMessage(CT_CAD, AF_METRES, 1, CPlainString("1..2"), 1)),
             "The field Y does not hold one number: 1..2");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_BL, AF_DDDMMSS, 0, CPlainString("424175"), 1, FR_NOT_WHOLE_ANGLE)),
+            "The field B holds minutes or seconds of 60 or more: 424175");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_BL, AF_DDDMMSS, 1, CPlainString("236151"), 0, FR_NOT_WHOLE_ANGLE)),
+            B(u8"Полето L съдържа минути или секунди 60 или повече: 236151"));
   // A UTM field is named as its label reads in the user's language.
   EXPECT_EQ(U(FieldNotANumberMessage(CT_UTM, AF_METRES, 0, CPlainString("1.2.3"), 0)),
             B(u8"Полето X (на север) не съдържа едно число: 1.2.3"));
@@ -479,14 +507,14 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   }
   // A field read in part is refused, nothing transformed (once "42.69.77"
   // was taken as 42.69 and shown as a success).
-  // The keyboard point reads degree texts, where "23 18" is one angle.
+  // The keyboard point reads degree texts, all three groups: "42.7" is none.
   const struct {
     const char *x, *y, *h;
     int refused, kbdRefused;
   } partial[] = {{"42.69.77", "23.3", "600", 0, 0},
-                 {"42.7", "23 18", "600", 1, -1},
-                 {"42.7", "23.3abc", "", 1, 1},
-                 {"42.7", "23.3", "6OO", 2, 2}};
+                 {"42.7", "23 18", "600", 1, 0},
+                 {"42.7", "23.3abc", "", 1, 0},
+                 {"42.7", "23.3", "6OO", 2, 0}};
   for (const auto& c : partial) {
     const SinglePointResult p = TransformSinglePoint(*view, CPlainString(c.x), CPlainString(c.y), CPlainString(c.h), 1);
     EXPECT_EQ(p.refused, c.refused) << c.x << " " << c.y << " " << c.h;
@@ -515,11 +543,102 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   EXPECT_EQ(U(withHeight.output[2]), "600.000");
   EXPECT_EQ(U(withHeight.status), "Transformation complete");
   // The keyboard point fails the same way, its sheet "-".
-  const KbdPointResult k = TransformKbdPoint(*view, CPlainString("52"), CPlainString("13.4"), CPlainString(""), 1);
+  const KbdPointResult k =
+      TransformKbdPoint(*view, CPlainString(u8"52°00'00\""_cp), CPlainString(u8"13°24'00\""_cp), CPlainString(""), 1);
   EXPECT_NE(k.code, 0);
   EXPECT_EQ(U(k.output[0]), "Error");
   EXPECT_EQ(U(k.sheet), "-");
   EXPECT_EQ(TransformKbdPoint(*view, CPlainString(""), CPlainString("1"), CPlainString(""), 1).missing, 0);
+}
+
+// Every point is checked against the area it lands in, whatever its source
+// system: an ETRS89 point in Paris went to BGS2005 UTM 35 as a success, and
+// degrees typed into a packed format (42.6977 read as 0°00'42.6977") gave
+// X = 1472.458. A field with minutes or seconds of 60 is refused, naming it.
+// Sofia agrees with PROJ (cs2cs EPSG:4258 to EPSG:25835: 4733808.2079,
+// 198721.7206) within the program's national step of up to 9 cm.
+TEST_F(ViewFixture, SinglePointsAbroadOrWithSixtyMinutesFail) {
+  const struct {
+    int system, format;
+    const char *x, *y;
+    int code, refused;
+  } cases[] = {
+      {CS_ETRS89, AF_DDD, "42.6977", "23.3219", PR_DONE, -1},
+      {CS_ETRS89, AF_DDD, "48.8566", "2.3522", PR_OUTSIDE, -1},
+      {CS_ETRS89, AF_DDD, "48.2082", "16.3738", PR_OUTSIDE, -1},
+      {CS_BGS2005, AF_DDD, "48.2082", "16.3738", PR_OUTSIDE, -1},
+      {CS_1942, AF_DDD, "48.2082", "16.3738", PR_OUTSIDE, -1},
+      {CS_ETRS89, AF_DDDMMSS, "42.6977", "23.3219", PR_OUTSIDE, -1},
+      {CS_ETRS89, AF_DDDMMSS, "424151.72", "231918.84", PR_DONE, -1},
+      {CS_ETRS89, AF_DDDMMSS, "424175", "231918.84", PR_DONE, 0},
+      {CS_ETRS89, AF_DDDMMSS, "424151.72", "236118.84", PR_DONE, 1},
+      {CS_ETRS89, AF_DMS_SYMBOLS, "42°41'51.72\"", "23°19'18.84\"", PR_DONE, -1},
+      {CS_ETRS89, AF_DMS_SYMBOLS, "42°41'", "23°19'18.84\"", PR_DONE, 0},
+      {CS_ETRS89, AF_DMS_SYMBOLS, "42°41'75\"", "23°19'18.84\"", PR_DONE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.system << " " << c.format << " " << c.x << " " << c.y);
+    GeographicToUtm35(c.system);
+    WorkingSettings ws = view->Settings();
+    ws.source.angleFormat = c.format;
+    view->SetSettings(ws);
+    const SinglePointResult p = TransformSinglePoint(*view, CPlainString(kx::Utf8ToCp1251(c.x)),
+                                                     CPlainString(kx::Utf8ToCp1251(c.y)), CPlainString(""), 1);
+    EXPECT_EQ(p.refused, c.refused);
+    if (c.refused >= 0) {
+      const bool marks = std::string(c.x) == "42°41'";
+      EXPECT_NE(U(p.message).find(marks ? "does not hold one angle" : "60 or more"), std::string::npos) << U(p.message);
+      continue;
+    }
+    EXPECT_EQ(p.code, c.code);
+    if (c.code == PR_DONE) {
+      EXPECT_NEAR(kxtest::Number(U(p.output[0])), 4733808.2079, 0.15);
+      EXPECT_NEAR(kxtest::Number(U(p.output[1])), 198721.7206, 0.15);
+    } else {
+      EXPECT_EQ(U(p.status), "Not transformed: the point is outside the source system's area");
+    }
+  }
+}
+
+// A 1970 point outside its zone's area fails naming the zone, whichever side
+// it is on. Sofia's zone-9 coordinates (PROJ, cct with the zone's Lambert
+// conic, tests/data/route/zones_lcc.csv) entered as zone 3 land some 37 km
+// south; Sofia sent into zone 3 lies 37 km outside it.
+TEST_F(ViewFixture, A1970PointOutsideItsZoneNamesTheZone) {
+  WorkingSettings ws = view->Settings();
+  kxtest::SetPlace(ws.source, {CS_1970, CT_XY, ZW_3DEGREE, 3, HS_WGS});
+  kxtest::SetPlace(ws.target, {CS_1950, CT_BL, NO_VALUE, NO_VALUE, HS_WGS});
+  ws.target.angleFormat = AF_DDD;
+  ws.decimals = 3;
+  view->SetSettings(ws);
+  const CPlainString x("4603565.040"), y("8498352.840");
+  SinglePointResult p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
+  EXPECT_EQ(p.code, PR_1970_OUTSIDE_BOX);
+  EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
+  EXPECT_EQ(U(TransformSinglePoint(*view, x, y, CPlainString(""), 0).status),
+            B(u8"Не е трансформирана: точката е извън областта на зона 3 на система 1970"));
+  ws.source.zone = 9;
+  view->SetSettings(ws);
+  p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
+  ASSERT_EQ(p.code, PR_DONE);
+  EXPECT_NEAR(kxtest::Number(U(p.output[0])), 42.6977, 2e-6);
+  EXPECT_NEAR(kxtest::Number(U(p.output[1])), 23.3219, 2e-6);
+  // Into zone 3 from Sofia's 1950 degrees; from zone 9 into zone 3.
+  kxtest::SetPlace(ws.source, {CS_1950, CT_BL, NO_VALUE, NO_VALUE, HS_WGS});
+  ws.source.angleFormat = AF_DDD;
+  kxtest::SetPlace(ws.target, {CS_1970, CT_XY, ZW_3DEGREE, 3, HS_WGS});
+  view->SetSettings(ws);
+  p = TransformSinglePoint(*view, CPlainString("42.6977"), CPlainString("23.3219"), CPlainString(""), 1);
+  EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
+  kxtest::SetPlace(ws.source, {CS_1970, CT_XY, ZW_3DEGREE, 9, HS_WGS});
+  view->SetSettings(ws);
+  p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
+  EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
+  kxtest::SetPlace(ws.target, {CS_1970, CT_XY, ZW_3DEGREE, 9, HS_WGS});
+  ws.source.zone = 3;
+  view->SetSettings(ws);
+  p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
+  EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
 }
 
 // The keyboard point reads degree texts for a geographic source and shows

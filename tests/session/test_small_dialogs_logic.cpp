@@ -57,6 +57,9 @@ TEST_F(TypedPointSheet, GeographicPointInEachAngleFormat) {
     // A decimal comma reads as a point.
     EXPECT_EQ(Sheet(point, c.scale, c.lettering, "42,55", "23,35"), c.sheet);
     EXPECT_EQ(Sheet(packed, c.scale, c.lettering, "423300", "232100"), c.sheet);
+    // 42°32'60" is no angle (it named the sheet of 42°33'00").
+    EXPECT_EQ(Sheet(packed, c.scale, c.lettering, "423260", "232100"), "-");
+    EXPECT_EQ(Sheet(packed, c.scale, c.lettering, "423300", "226100"), "-");
   }
 }
 

@@ -362,9 +362,10 @@ TEST_F(ViewDriverTest, ProjectionFileDescribesTheZoneThePointsUsed) {
             std::string::npos)
       << Log("pts_tr.log");
 
-  // One zone, the last point failing: that zone's file.
+  // One zone, the last point failing (10 N 10 E lies outside the country;
+  // it once moved as a success): that zone's file, and the run is partial.
   kxtest::WriteBytes(dir / "pts.txt", "A 42.5 23.3 100\r\nB 42.6 23.4 100\r\nC 10.0 10.0 100\r\n");
-  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);
   const std::string prj = kxtest::ReadBytes(dir / "pts_tr.prj");
   EXPECT_NE(prj.find("PARAMETER[\"Central_Meridian\",24.0]"), std::string::npos) << prj;
   EXPECT_NE(prj.find("PARAMETER[\"False_Easting\",8500000.0]"), std::string::npos) << prj;

@@ -199,6 +199,32 @@ TEST_F(ViewListsTest, ClipboardText) {
   EXPECT_EQ(trace.find("Error in row 12"), std::string::npos);
 }
 
+// Clipboard rows pass the shared check of the source system's area and of
+// the angles: Paris (ETRS89) and 42°41'75" went on as successes. Sofia
+// agrees with PROJ (cs2cs EPSG:4258 to EPSG:25835: 4733808.2079,
+// 198721.7206) within the national step of up to 9 cm.
+TEST_F(ViewListsTest, ClipboardRowsAbroadOrWithSixtySecondsFail) {
+  Side(false, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, AF_METRES);
+  for (int format : {AF_DDD, AF_DDDMMSS}) {
+    SCOPED_TRACE(format);
+    Side(true, CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, format);
+    const bool packed = format == AF_DDDMMSS;
+    CPlainString clip(packed ? "424175 231918.84\r\n424151.72 231918.84\r\n" : "48.8566 2.3522\r\n42.6977 23.3219\r\n");
+    fs::remove(programLog);
+    ASSERT_EQ(view.TransformClipboardText(clip, 0, 0), 1);
+    const auto lines = Split(std::string(clip.View()), "\r\n");
+    ASSERT_GE(lines.size(), 2u);
+    const auto good = Split(lines[1], "\t");
+    ASSERT_EQ(good.size(), 2u) << lines[1];
+    EXPECT_NEAR(Number(good[0]), 4733808.2079, 0.15);
+    EXPECT_NEAR(Number(good[1]), 198721.7206, 0.15);
+    EXPECT_EQ(lines[0].find("4"), std::string::npos) << lines[0];
+    const std::string trace = kxtest::ReadBytes(programLog);
+    EXPECT_NE(trace.find("Error in row 1\r\n"), std::string::npos);
+    EXPECT_EQ(trace.find("Error in row 2"), std::string::npos);
+  }
+}
+
 TEST_F(ViewListsTest, ProbeOfAPastedText) {
   Side(true, CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, AF_DDD);
   Side(false, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, AF_METRES);

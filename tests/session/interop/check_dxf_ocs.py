@@ -14,9 +14,11 @@ and checks the output with ezdxf:
 - the world direction of every TEXT and INSERT turned as PROJ turns a 10 m
   step along it (to 0.02 degrees), mirrored ones too; in degrees, whose
   plane is not conformal, by PROJ's turn of grid north there;
-- the run's log says no point failed.
+- the run's log counts as failed only the points expected to fail (none,
+  or FAILED: a drawing whose view table aims at a point outside the
+  country, such as the active view's target near 0, 0).
 
-    check_dxf_ocs.py RUNNER DRAWING.dxf [--geographic]
+    check_dxf_ocs.py RUNNER DRAWING.dxf [FAILED] [--geographic]
 """
 import math
 import os
@@ -100,7 +102,9 @@ def main():
             print(f"FAILED: no output for {drawing}")
             return 1
         log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
-        if "Points failed: 0" not in log:
+        counts = [a for a in sys.argv[3:] if a != "--geographic"]
+        expected = int(counts[0]) if counts else 0
+        if f"Points failed: {expected}\n" not in log:
             fail("the log counts failed points")
         din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
         ea, eb = list(din.modelspace()), list(dout.modelspace())
