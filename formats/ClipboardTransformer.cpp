@@ -220,6 +220,7 @@ void ClipboardTransformerInit(ClipboardTransformer& t) {
   t.pointCallback = nullptr;
   t.pointData = nullptr;
   t.rowNumber = t.failedRows = 0;
+  t.summary.Reset();
 }
 
 void ClipboardTransformerFree(ClipboardTransformer& t) {

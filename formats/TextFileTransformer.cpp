@@ -523,9 +523,9 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
       hReading = ReadCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
   // A value that starts like a number and is not wholly one fails the line
-  // at its field.
+  // of a point at its field.
   const NumberReading readings[3] = {xReading, yReading, hReading};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3 && pair; ++i) {
     if (readings[i] != NumberReading::Broken) continue;
     const CoordinateFieldIndexes at = FindCoordinateFields(t.values, 0);
     const long long index = i == 0 ? at.x : i == 1 ? at.y : at.h;
