@@ -1,5 +1,7 @@
 #include "formats/ClipboardTransformer.h"
 
+#include <cmath>
+
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/TextFileTransformer.h"
@@ -52,6 +54,9 @@ int LogText(ClipboardTransformer& t, std::string_view text) { return t.runLog.Wr
 
 // ---- rows ----
 
+bool ReadQuotedNameRow(ClipboardTransformer& t, std::string_view row, ColumnRowOptions options, bool dms,
+                       ColumnRow* out);
+
 // Reads a row trimmed of white space. With names, a name that starts with a
 // double quote runs over the tokens up to the first one that ends with a
 // double quote, and is the row's text up to its second double quote; the
@@ -61,11 +66,24 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
   ColumnRowOptions options;
   options.separators = &kClipboardSeparators;
   const bool dms = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  bool both = false;
   if (!t.rowsHaveNames || row.empty() || row[0] != '"') {
     options.hasName = t.rowsHaveNames != 0;
     options.dmsReading = dms;
-    return ReadColumnRow(row, options, out, &t.scratch);
+    both = ReadColumnRow(row, options, out, &t.scratch);
+  } else {
+    both = ReadQuotedNameRow(t, row, options, dms, out);
   }
+  // A geocentric Z is a coordinate: one that is no finite number is no value.
+  if (both && out->hNotFinite && t.sourceCoordType == CT_XYZ) {
+    out->brokenField = out->hField;
+    both = false;
+  }
+  return both;
+}
+
+bool ReadQuotedNameRow(ClipboardTransformer& t, std::string_view row, ColumnRowOptions options, bool dms,
+                       ColumnRow* out) {
   ColumnTokenizer tokens(row, kClipboardSeparators);
   std::string_view token;
   int count = 0;
@@ -78,6 +96,7 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
                                                                  : row.substr(0, second + 1);
   options.hasName = false;
   options.dmsReading = dms && count < 7;
+  options.fieldBase = count;
   const bool both = ReadColumnRow(tokens.Remainder(), options, out, &t.scratch);
   out->name = name;
   out->nameRead = true;
@@ -97,15 +116,50 @@ void LogEnd(ClipboardTransformer& t, std::string_view name, std::string_view xTe
   if (t.logFlag) t.runLog.PointEnd(name, false, xText, yText, false, h, Decimals(t));
 }
 
+// A row whose values are no numbers as a whole, or that holds a NUL: "-" in
+// the places of its values (an empty line when it has no two), counted and
+// named.
+void FailRow(ClipboardTransformer& t, const ColumnRow& row, PointWhy why, int field) {
+  t.summary.place.AtLine(t.rowNumber, field);
+  t.summary.CountFailure(why);
+  LogRowError(t);
+  std::string& s = t.result;
+  if (row.xRead && row.yRead) {
+    if (t.rowsHaveNames) {
+      s.append(row.name);
+      s.push_back('\t');
+    }
+    s.append(row.hRead ? "-\t-\t-" : "-\t-");
+    if (!row.rest.empty()) {
+      s.push_back('\t');
+      s.append(row.rest);
+    }
+  }
+  s.append("\r\n");
+}
+
 // One non-empty row of the run into the result text.
 void TransformRow(ClipboardTransformer& t, std::string_view text) {
   std::string& s = t.result;
   ColumnRow row;
-  if (!ReadRow(t, text, &row)) {
+  const bool point = ReadRow(t, text, &row);
+  if (text.find('\0') != std::string_view::npos) {
+    FailRow(t, row, PointWhy::NulByte, 0);
+    return;
+  }
+  if (row.brokenField) {
+    FailRow(t, row, PointWhy::NotANumber, row.brokenField);
+    return;
+  }
+  if (!point) {
+    if (CountNumbersInLine(text, 2) >= 2) t.summary.CountCopiedLine(t.rowNumber);
     s.append("\r\n");  // not a point: an empty line keeps the rows aligned
     return;
   }
-  double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
+  // A height that is no finite number goes as no height (0) and comes back
+  // as it was written; it is not converted.
+  double x = row.x, y = row.y, h = row.hRead && !row.hNotFinite ? row.h : 0.0;
+  const double heightIn = !row.hRead ? kMissingHeight : row.hNotFinite ? std::nan("") : row.h;
   int result = 0;
   if (t.pointCallback) {
     LogStart(t, row.name, x, y, h);
@@ -115,6 +169,8 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
       LogRowError(t);
     }
   }
+  t.summary.place.AtLine(t.rowNumber);
+  t.summary.CountPoint(result, heightIn, h, false);
   const bool failed = result != 0;
   const char* separator = kx::UserDecimalSeparator();
   char xBuf[400], yBuf[400];
@@ -131,6 +187,8 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
     s.push_back('\t');
     if (failed || h == kMissingHeight) {
       s.push_back('-');
+    } else if (row.hNotFinite && t.targetCoordType != CT_XYZ) {
+      s.append(row.hText);
     } else {
       char hBuf[400];
       const int hDecimals = t.targetCoordType == CT_XYZ ? Decimals(t) : 3;
@@ -162,6 +220,7 @@ void ClipboardTransformerInit(ClipboardTransformer& t) {
   t.pointCallback = nullptr;
   t.pointData = nullptr;
   t.rowNumber = t.failedRows = 0;
+  t.summary.Reset();
 }
 
 void ClipboardTransformerFree(ClipboardTransformer& t) {
@@ -223,6 +282,9 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
 
   t.rowNumber = 0;
   t.failedRows = 0;
+  const bool heightsAsked = t.summary.heightsAsked;
+  t.summary.Reset();
+  t.summary.heightsAsked = heightsAsked;
   t.result.clear();
   t.runLog.Open(t.logFlag != 0, t.logPath, t.english != 0);
   long long counter = 0;
@@ -243,6 +305,11 @@ int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text) {
       continue;
     }
     TransformRow(t, trimmed);
+  }
+  if (t.logFlag) {
+    CPlainString counts = RunSummaryText(t.summary, false, t.english ? 1 : 0);
+    counts.Append("\n");
+    LogText(t, counts.View());
   }
   LogText(t, Text(t, kx::TextId::FmtEndOfTransformation));
   LogText(t, kHyphenLine);

@@ -19,6 +19,7 @@
 
 #include "formats/ColumnReader.h"
 #include "formats/RunLog.h"
+#include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
@@ -56,6 +57,9 @@ struct ClipboardTransformer {
   // ---- the last run ----
   int rowNumber = 0;   // rows taken so far (1 for the first)
   int failedRows = 0;  // rows the callback rejected (code 9 not counted)
+  // The run's counts, the failed rows named by row and field (the view sets
+  // heightsAsked before the run; the rest starts anew with every run).
+  RunSummary summary;
 
   // ---- working state ----
   kx::RunLog runLog;  // the program log, open while a run lasts
@@ -82,7 +86,9 @@ int TransformClipboardRow(ClipboardTransformer& t, const CPlainString& row);
 
 // Transforms every row of the text. 1, with the text replaced by the result;
 // 0, with the text unchanged, when more than 10 rejected rows stopped the
-// run.
+// run. A row that holds a NUL byte, or a coordinate or height that starts
+// like a number and is not wholly one, fails: "-" in the places of its
+// values. The counts go to `summary` and to the program log.
 int TransformClipboardRows(ClipboardTransformer& t, CPlainString& text);
 
 // Appends the text to the program log when the log flag is set ("\n"

@@ -304,7 +304,8 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
 // Plain decimals of at most 15 digits, without an exponent: the digits as a
 // whole number and one division by an exact power of ten, which rounds
 // correctly, so the value equals the general reading's.
-[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, const char* readable, double* value) {
+[[gnu::always_inline]] inline bool ParseShortDecimal(std::string_view text, const char* readable, double* value,
+                                                     const char** stop) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* end = text.data() + text.size();
@@ -324,15 +325,27 @@ std::uint64_t DigitsValue(std::uint64_t w, int count) {
   double v = static_cast<double>(mantissa);
   if (decimals > 0) v /= kPow10[decimals];
   *value = negative ? -v : v;
+  *stop = p;
   return true;
 }
 
-// ParseNumberText of a text whose memory may be read from `readable` on.
-bool ParseNumberIn(std::string_view text, const char* readable, double* value, std::string* scratch) {
-  if (!value || !StartsWithNumberText(text)) return false;
-  if (ParseShortDecimal(text, readable, value)) return true;
+// The number at the start of a text whose memory may be read from
+// `readable` on: None when it does not start with one. With `wholeAsked`,
+// Broken when the number is not the whole text; without it the number at
+// the start is read (one beyond the double range as 0).
+NumberReading ReadNumberIn(std::string_view text, const char* readable, double* value, std::string* scratch,
+                           bool wholeAsked) {
+  if (!StartsWithNumberText(text)) return NumberReading::None;
+  const char* stop = nullptr;
+  double v = 0;
+  if (ParseShortDecimal(text, readable, &v, &stop)) {
+    if (wholeAsked && stop != text.data() + text.size()) return NumberReading::Broken;
+    *value = v;
+    return NumberReading::Whole;
+  }
   std::size_t n = 0;
   while (n < text.size() && IsNumberChar(text[n])) ++n;
+  if (wholeAsked && n != text.size()) return NumberReading::Broken;
   char local[128];
   std::string_view number;
   if (n <= sizeof local) {
@@ -343,10 +356,30 @@ bool ParseNumberIn(std::string_view text, const char* readable, double* value, s
     AppendWithPoints(*scratch, text.substr(0, n));
     number = *scratch;
   }
-  double v = 0;
-  kx::ParseDouble(number, &v);
+  const std::size_t used = kx::ParseDouble(number, &v);
+  if (wholeAsked && used != n) return NumberReading::Broken;  // "1.2.3", "12-", "1e999"
   *value = v;
+  return NumberReading::Whole;
+}
+
+// ParseNumberText of a text whose memory may be read from `readable` on.
+bool ParseNumberIn(std::string_view text, const char* readable, double* value, std::string* scratch) {
+  if (!value) return false;
+  return ReadNumberIn(text, readable, value, scratch, false) == NumberReading::Whole;
+}
+
+bool AsciiEqualNoCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + ('a' - 'A')) : text[i];
+    if (c != lower[i]) return false;
+  }
   return true;
+}
+
+bool IsWordByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return IsDigit(c) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '_' || b >= 0x80;
 }
 
 }  // namespace
@@ -355,33 +388,93 @@ bool ParseNumberText(std::string_view text, double* value, std::string* scratch)
   return ParseNumberIn(text, text.data(), value, scratch);
 }
 
+NumberReading ReadWholeNumber(std::string_view text, double* value, std::string* scratch) {
+  double v = 0;
+  const NumberReading reading = ReadNumberIn(text, text.data(), &v, scratch, true);
+  if (reading == NumberReading::Whole && value) *value = v;
+  return reading;
+}
+
+bool IsNonFiniteText(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  if (AsciiEqualNoCase(text, "nan") || AsciiEqualNoCase(text, "inf") || AsciiEqualNoCase(text, "infinity")) return true;
+  // "nan(...)" as printf may write it.
+  if (text.size() > 4 && AsciiEqualNoCase(text.substr(0, 4), "nan(") && text.back() == ')') return true;
+  // The older Windows runtime's forms: 1.#INF00, -1.#IND00, 1.#QNAN0.
+  if (text.size() < 6 || text.substr(0, 3) != "1.#") return false;
+  text.remove_prefix(3);
+  std::size_t word = 0;
+  for (std::string_view w : {"inf", "ind", "qnan", "snan"})
+    if (text.size() >= w.size() && AsciiEqualNoCase(text.substr(0, w.size()), w)) word = w.size();
+  if (word == 0) return false;
+  for (char c : text.substr(word))
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
+int CountNumbersInLine(std::string_view line, int atMost) {
+  int count = 0;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  while (i < n && count < atMost) {
+    if (!IsDigit(line[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < n && IsDigit(line[i])) ++i;
+    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
+      ++i;
+      while (i < n && IsDigit(line[i])) ++i;
+    }
+    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+    const bool joinedAfter = i < n && IsWordByte(line[i]);
+    if (!joinedBefore && !joinedAfter) ++count;
+  }
+  return count;
+}
+
 namespace {
 
 // The six parts of two degree-minute-second coordinates. False when the
 // tokens ran out or a part was not a number: the reading of coordinates ends.
+// A part that starts like a number and is not wholly one marks the row
+// broken at its field.
 // Complexity: one pass over six tokens; the packed text and the dropped 'N'
 // carry from part to part, and it runs for every row read.
-bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch) {
+bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch, int* field) {
   bool droppedN = false;
   std::string& packed = scratch->packed;
   packed.clear();
   for (int part = 0; part < 6; ++part) {
     std::string_view token;
     if (!tokens.Next(&token)) return false;
+    ++*field;
     if (part >= 3 && !droppedN && IsLetter(token, 'N')) {
       droppedN = true;
       if (!tokens.Next(&token)) return false;
+      ++*field;
     }
     if (!StartsWithNumberText(token)) return false;
     if (part == 3) packed.clear();
     // The part's leading run of digits and points, commas read as points.
     const std::size_t from = packed.size();
+    int points = 0;
     for (char c : token) {
       const char d = c == ',' ? '.' : c;
       if (!IsDigit(d) && d != '.') break;
+      points += d == '.';
       packed.push_back(d);
     }
     const std::size_t length = packed.size() - from;
+    // A part is one number, wholly: "15.5x", "1.2.3" and "-42" are none. A
+    // seconds mark after it is no part of it (the clipboard's double quote
+    // separates nothing). The row is then broken; the parts are still taken.
+    const bool marksOnly = token.find_first_not_of('"', length) == std::string_view::npos;
+    if (!marksOnly || points > 1 || length == static_cast<std::size_t>(points)) {
+      if (!out->brokenField) out->brokenField = *field;
+    }
+    if (out->brokenField) continue;
     const int kind = part % 3;  // 0 degrees, 1 minutes, 2 seconds
     bool pad = false;
     if (kind == 1) pad = length == 1;
@@ -402,7 +495,11 @@ bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch
   }
   // One "E" after the second coordinate.
   std::string_view next;
-  if (out->xRead && out->yRead && tokens.Peek(&next) && IsLetter(next, 'E')) tokens.Next(&next);
+  if (out->brokenField) out->xRead = out->yRead = true;  // both places taken, neither value good
+  if (out->xRead && out->yRead && tokens.Peek(&next) && IsLetter(next, 'E')) {
+    tokens.Next(&next);
+    ++*field;
+  }
   return true;
 }
 
@@ -413,24 +510,44 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
   if (row.empty()) return false;
   ColumnTokenizer tokens(row, *options.separators, options.utf8);
   std::string_view token;
+  int field = options.fieldBase;
   if (options.hasName) {
     if (!tokens.NextWord(&token)) return false;
+    ++field;
     out->name = token;
     out->nameRead = true;
   }
-  if (options.dmsReading && !ReadDmsPair(tokens, out, scratch)) {
+  if (options.dmsReading && !ReadDmsPair(tokens, out, scratch, &field)) {
     out->rest = tokens.Remainder();
-    return out->xRead && out->yRead;
+    return out->xRead && out->yRead && !out->brokenField;
   }
   // Plain tokens; with the degree reading both coordinates are read already.
   while (true) {
     const std::string_view before = tokens.Remainder();
     if (!tokens.Next(&token)) break;
+    ++field;
+    const bool height = out->xRead && out->yRead;
+    if (height && IsNonFiniteText(token)) {
+      out->hRead = true;
+      out->hNotFinite = true;
+      out->hText = token;
+      out->hField = field;
+      break;
+    }
     double v = 0;
-    if (!ParseNumberIn(token, row.data(), &v, &scratch->number)) {
+    const NumberReading reading = ReadNumberIn(token, row.data(), &v, &scratch->number, true);
+    if (reading == NumberReading::None) {
       // The token is not lost: it starts the rest of the row.
       out->rest = before;
-      return out->xRead && out->yRead;
+      return out->xRead && out->yRead && !out->brokenField;
+    }
+    if (reading == NumberReading::Broken) {
+      if (!out->brokenField) out->brokenField = field;
+      v = 0;
+    }
+    if (height) {
+      out->hText = token;
+      out->hField = field;
     }
     if (!out->xRead) {
       out->x = v;
@@ -445,7 +562,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     }
   }
   out->rest = tokens.Remainder();
-  return out->xRead && out->yRead;
+  return out->xRead && out->yRead && !out->brokenField;
 }
 
 namespace {
@@ -480,27 +597,40 @@ void AppendPiece(std::string& out, std::string_view piece, bool padShort, std::s
 
 }  // namespace
 
-bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
   std::size_t length = 0;
   if (kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
-    return ParseNumberText(text, value, &scratch->number);
+    return ReadWholeNumber(text, value, &scratch->number);
   std::string& out = scratch->packed;
   out.clear();
   std::string_view rest = text;
   int pieceNumber = 0;
+  bool first = true;
   while (true) {
     const std::size_t sep = kCoordinateTextSeparators.Find(rest, 0, utf8, &length);
     const std::string_view piece = sep == std::string_view::npos ? rest : rest.substr(0, sep);
     ++pieceNumber;
-    if (!piece.empty()) AppendPiece(out, piece, pieceNumber > 1, &scratch->number);
+    if (!piece.empty()) {
+      // Every piece is one number, wholly; only the first may be signed, and
+      // a first piece that is no number makes the text none.
+      const NumberReading reading = ReadWholeNumber(piece, nullptr, &scratch->number);
+      if (first && reading == NumberReading::None) return NumberReading::None;
+      if (reading != NumberReading::Whole || (!first && !IsDigit(piece[0]))) return NumberReading::Broken;
+      first = false;
+      AppendPiece(out, piece, pieceNumber > 1, &scratch->number);
+    }
     if (sep == std::string_view::npos) break;
     rest = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
   }
-  if (!StartsWithNumberText(out)) return false;
+  if (out.empty()) return NumberReading::None;
   double v = 0;
-  kx::ParseDouble(out, &v);
+  if (kx::ParseDouble(out, &v) != out.size()) return NumberReading::Broken;
   *value = v;
-  return true;
+  return NumberReading::Whole;
+}
+
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
+  return ReadCoordinateText(text, value, scratch, utf8) == NumberReading::Whole;
 }
 
 double ParseCoordinateText(const CPlainString& text) {

@@ -123,6 +123,28 @@ bool StartsWithNumberText(std::string_view text);
 // beyond the double range reads as 0, so the value is always finite.
 bool ParseNumberText(std::string_view text, double* value, std::string* scratch);
 
+// How a text reads as a number.
+enum class NumberReading : unsigned char {
+  None,    // it does not start with a number
+  Whole,   // it is one number, wholly
+  Broken,  // it starts like a number and is not one: "4720000.12.5", "450000.5x", "1e999"
+};
+
+// The text read whole as one number, commas read as decimal points; the
+// value is set only for Whole.
+NumberReading ReadWholeNumber(std::string_view text, double* value, std::string* scratch);
+
+// A height written as a value that is no finite number: "nan", "inf",
+// "infinity" in any letter case and with a sign, and the forms "1.#INF",
+// "-1.#IND", "1.#QNAN" and "1.#SNAN" with trailing digits.
+bool IsNonFiniteText(std::string_view text);
+
+// The count, up to `atMost`, of the numbers in a line: runs of digits with
+// at most one decimal point inside, not joined to a letter or a digit ("P12"
+// and "12a" hold none). A comma separates: in "P3,4700000,8500000" it is no
+// decimal comma, so "12,5" counts as two.
+int CountNumbersInLine(std::string_view line, int atMost);
+
 // What the row grammar found in one row.
 struct ColumnRow {
   std::string_view name;  // token 0 when rows have names
@@ -133,6 +155,16 @@ struct ColumnRow {
   bool xRead = false;
   bool yRead = false;
   bool hRead = false;
+  // The height as written (the token read for it).
+  std::string_view hText;
+  // The height token is a value that is no finite number (h is then 0).
+  bool hNotFinite = false;
+  int hField = 0;  // the field (token of the row, from 1) of the height token
+  // The field (token of the row, from 1) of the first coordinate or height
+  // that starts like a number and is not wholly one: the row is then no
+  // point. The reading goes on past it, so that the flags above say which
+  // values the row has.
+  int brokenField = 0;
   // The row's text after the values read. A token that was read for a
   // coordinate or height and is not a number starts it.
   std::string_view rest;
@@ -143,6 +175,7 @@ struct ColumnRowOptions {
   bool utf8 = false;        // the row is UTF-8 text
   bool hasName = true;      // the first token is the point name
   bool dmsReading = false;  // geographic input as degree, minute, second tokens
+  int fieldBase = 0;        // tokens of the line before the row given
 };
 
 // Scratch buffers of the readers; keep one per run.
@@ -159,8 +192,10 @@ struct ColumnScratch {
 // - then plain tokens: the first coordinate, the second, the height; a
 //   coordinate that is not a number ends the reading, and so does the height,
 //   read or not.
-// Commas in numbers are decimal points. The result is true when both
-// coordinates were read.
+// Commas in numbers are decimal points. A coordinate or height that starts
+// like a number and is not wholly one (see ReadWholeNumber) marks the row
+// broken, and the reading goes on as if it had been read. The result is true
+// when both coordinates were read and the row is not broken.
 bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, ColumnRow* out, ColumnScratch* scratch);
 
 // A coordinate text to a number: commas are decimal points, and a text of
@@ -170,5 +205,8 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
 // untouched) when the result does not start with a number, so a genuine -1
 // stays a value.
 bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+// The same, telling a text that does not start with a number (None) from one
+// that does and is not wholly a number or pieces of numbers (Broken).
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
 // The same with the program's old convention: -1 when the text is not a number.
 double ParseCoordinateText(const CPlainString& text);

@@ -393,6 +393,19 @@ int GetCoordinatePair(const FieldValueArray& values, std::string& x, std::string
   return PickResult(picked);
 }
 
+CoordinateFieldIndexes FindCoordinateFields(const FieldValueArray& values, int pairNumber) {
+  const CoordinateValues picked = PickCoordinates(values, pairNumber);
+  CoordinateFieldIndexes at;
+  for (std::uint64_t i = 0; i < values.GetCount(); ++i) {
+    const FieldValue* v = values.GetAt(i);
+    const auto index = static_cast<long long>(i);
+    if (v == picked.x) at.x = index;
+    if (v == picked.y) at.y = index;
+    if (v == picked.h) at.h = index;
+  }
+  return at;
+}
+
 int PutCoordinatePair(FieldValueArray& values, std::string_view x, std::string_view y, std::string_view h,
                       int pairNumber) {
   CoordinateValues picked = PickCoordinates(values, pairNumber);

@@ -142,6 +142,12 @@ std::string JoinFieldValues(const FieldValueArray& values);
 // pair, H only when the line has a height value.
 int GetCoordinatePair(const FieldValueArray& values, std::string& x, std::string& y, std::string& h,
                       int pairNumber = 0);
+// The indexes (fields of the line, from 0) of the values GetCoordinatePair
+// reads; -1 for one it does not.
+struct CoordinateFieldIndexes {
+  long long x = -1, y = -1, h = -1;
+};
+CoordinateFieldIndexes FindCoordinateFields(const FieldValueArray& values, int pairNumber = 0);
 // Writes new texts into the values GetCoordinatePair reads; creates none.
 int PutCoordinatePair(FieldValueArray& values, std::string_view x, std::string_view y, std::string_view h,
                       int pairNumber = 0);

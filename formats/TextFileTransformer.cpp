@@ -211,7 +211,10 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
   t.result = TextFileResult();
   t.result.heightsAsked = heightsAsked;
   CStdioFileEx in;
-  if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
+  // UTF-16 lines come as UTF-8, nothing lost; a NUL stays in its line, which
+  // then fails.
+  if (!in.Open(input, CStdioFileEx::modeRead | CStdioFileEx::typeText | CStdioFileEx::modeReadUtf8 |
+                          CStdioFileEx::modeKeepNul)) {
     t.result.failure = RunReason::CannotOpenInput;
     return false;
   }
@@ -226,13 +229,19 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
     return false;
   }
   unsigned flags = CStdioFileEx::modeCreate | CStdioFileEx::typeText | CStdioFileEx::modeWrite;
-  if (in.HasUtf8Mark()) flags |= CStdioFileEx::modeWriteUtf8Mark;  // the output keeps the input's mark
+  // The output keeps the input's encoding: a UTF-8 mark, or UTF-16 (with
+  // its mark) written from the UTF-8 lines.
+  if (in.HasUtf8Mark()) flags |= CStdioFileEx::modeWriteUtf8Mark;
+  if (in.IsUnicode()) flags |= CStdioFileEx::modeWriteUnicode | CStdioFileEx::modeWriteFromUtf8;
+  t.result.outputEncoding = in.IsUnicode()    ? CStdioFileEx::TE_UTF16
+                            : in.IsUtf8Text() ? CStdioFileEx::TE_UTF8
+                                              : CStdioFileEx::TE_NONE;
   CStdioFileEx out;
   if (!out.Open(target.TempPath(), flags)) {
     t.result.failure = RunReason::CannotCreateOutput;
     return false;
   }
-  if (in.HasUtf8Mark()) out.WriteString("");
+  if (in.HasUtf8Mark() || in.IsUnicode()) out.WriteString("");
 
   // Text added to a UTF-8 file (the degree sign of an angle, a map sheet's
   // letters) is written in UTF-8 too.
@@ -295,10 +304,10 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
 }
 
 // The point through the callback (result 0 without one), a rejection logged;
-// the run's counts take the outcome.
-int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, bool hasHeight) {
+// the run's counts take the outcome. heightIn is the height as read: -9999
+// for none, NaN for one that is no finite number (h is then 0).
+int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, double heightIn) {
   int result = 0;
-  const double heightIn = hasHeight ? *h : kMissingHeight;
   if (t.pointCallback) {
     result = t.pointCallback(x, y, h, t.pointData);
     if (result != 0) LogRowError(t);
@@ -326,6 +335,28 @@ void CopyLine(TextFileTransformer& t, CStdioFileEx& out, std::string_view end) {
   out.WriteString(s.View());
 }
 
+// A line that holds a NUL byte, or a value that is not wholly a number, is
+// a failed point: counted and named (line, field); the line was read whole.
+void CountLineFailure(TextFileTransformer& t, PointWhy why, int field) {
+  t.result.place.AtLine(t.result.rowCount, field);
+  t.result.CountFailure(why);
+  LogRowError(t);
+}
+
+// A line copied unchanged is counted when it holds two or more numbers: its
+// points were not read, so the run is short of them.
+void CountCopiedLine(TextFileTransformer& t) {
+  if (CountNumbersInLine(t.line, 2) >= 2) t.result.CountCopiedLine(t.result.rowCount);
+}
+
+bool HoldsNul(std::string_view line) { return std::memchr(line.data(), '\0', line.size()) != nullptr; }
+
+// The map-sheet column of a row that has no point: empty, so that the
+// columns after it stay in place.
+void AppendNoMapSheet(TextFileTransformer& t, RowBuilder& s) {
+  if (t.settings.mapSheetColumn) s.Append('\t');
+}
+
 // White space at both ends of a row.
 bool IsRowWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -351,14 +382,41 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   // sign and the curly quotes separate.
   options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);
   ColumnRow row;
-  if (!ReadColumnRow(trimmed, options, &row, &t.scratch) || !row.nameRead) {
+  const bool point = ReadColumnRow(trimmed, options, &row, &t.scratch);
+  // A geocentric Z is a coordinate: one that is no finite number is no value.
+  if (point && row.hNotFinite && t.settings.sourceCoordType == CT_XYZ) row.brokenField = row.hField;
+  const bool nul = HoldsNul(t.line);
+  if (nul || row.brokenField) {
+    CountLineFailure(t, nul ? PointWhy::NulByte : PointWhy::NotANumber, nul ? 0 : row.brokenField);
+    if (!row.nameRead || !row.xRead || !row.yRead) {
+      CopyLine(t, out, "\r\n");
+      return;
+    }
+    // The failure mark in the places of the values; the rest stays.
+    RowBuilder s(t.outLine);
+    s.Append(row.name);
+    s.Append(row.hRead ? "\t-\t-\t-" : "\t-\t-");
+    AppendNoMapSheet(t, s);
+    if (!row.rest.empty()) {
+      s.Append('\t');
+      s.Append(row.rest);
+    }
+    s.Append("\r\n");
+    out.WriteString(s.View());
+    return;
+  }
+  if (!point || !row.nameRead) {
+    CountCopiedLine(t);
     CopyLine(t, out, "\r\n");
     return;
   }
 
-  double x = row.x, y = row.y, h = row.hRead ? row.h : 0.0;
+  // A height that is no finite number goes as no height (0) and comes back
+  // as it was written; it is not converted.
+  const double heightIn = !row.hRead ? kMissingHeight : row.hNotFinite ? std::nan("") : row.h;
+  double x = row.x, y = row.y, h = row.hRead && !row.hNotFinite ? row.h : 0.0;
   if (t.pointCallback && t.settings.logging) t.runLog.PointStart(row.name, options.utf8, x, y, h);
-  const int result = TransformAndCount(t, &x, &y, &h, row.hRead);
+  const int result = TransformAndCount(t, &x, &y, &h, heightIn);
   const bool failed = result != 0;
 
   RowBuilder s(t.outLine);
@@ -372,7 +430,10 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   const std::size_t yEnd = s.length();
   if (row.hRead) {
     s.Append('\t');
-    AppendHeight(s, t, h, failed);
+    if (row.hNotFinite && !failed && t.settings.targetCoordType != CT_XYZ)
+      s.Append(row.hText);
+    else
+      AppendHeight(s, t, h, failed);
   }
   AppendMapSheet(t, s, &x, &y, &h);
   if (!row.rest.empty()) {
@@ -391,8 +452,34 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
 
 // ---- field format ----
 
+// The trimmed text of a height field: "-" or nothing is no height.
+bool IsNoHeightText(std::string_view text) {
+  const std::string_view h = TrimRowWhiteSpace(text);
+  return h.empty() || h == "-";
+}
+
+// The line with the failure mark in the places of its coordinates (and
+// height), the other fields kept; a line without a pair is copied.
+void WriteFailedFormattedLine(TextFileTransformer& t, CStdioFileEx& out, bool pair) {
+  if (!pair) {
+    CopyLine(t, out, "\r\n");
+    return;
+  }
+  PutCoordinatePair(t.values, "-", "-", IsNoHeightText(t.hText) ? std::string_view() : std::string_view("-"), 0);
+  JoinFieldValues(t.values, t.outLine);
+  RowBuilder s(t.outLine, t.outLine.size());
+  AppendNoMapSheet(t, s);
+  s.Append("\r\n");
+  out.WriteString(s.View());
+}
+
 void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
+  const bool nul = HoldsNul(t.line);
   if (t.settings.fieldFormat.fields.GetCount() == 0) {
+    if (nul)
+      CountLineFailure(t, PointWhy::NulByte, 0);
+    else
+      CountCopiedLine(t);
     CopyLine(t, out, "\r\n");
     return;
   }
@@ -401,23 +488,53 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   t.xText.clear();
   t.yText.clear();
   t.hText.clear();
-  if (GetCoordinatePair(t.values, t.xText, t.yText, t.hText, 0) < 0) {
+  const int found = GetCoordinatePair(t.values, t.xText, t.yText, t.hText, 0);
+  if (found < 0) {
     // No coordinate or height field on the line (blank, comment, short line).
+    if (nul)
+      CountLineFailure(t, PointWhy::NulByte, 0);
+    else
+      CountCopiedLine(t);
     CopyLine(t, out, "\r\n");
     return;
   }
+  const bool pair = found > 0;
+  if (nul) {
+    CountLineFailure(t, PointWhy::NulByte, 0);
+    WriteFailedFormattedLine(t, out, pair);
+    return;
+  }
   double x = 0, y = 0, h = 0;
-  bool hasHeight = false;
+  bool hasHeight = false, heightNotFinite = false;
   const bool utf8 = t.utf8Input || IsMultibyteUtf8(t.line);
-  bool numbers =
-      ParseCoordinateText(t.xText, &x, &t.scratch, utf8) && ParseCoordinateText(t.yText, &y, &t.scratch, utf8);
-  if (t.hText.empty() || t.hText == "-") {
+  const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8);
+  const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8);
+  NumberReading hReading = NumberReading::Whole;
+  if (IsNoHeightText(t.hText)) {
     hasHeight = t.settings.targetCoordType == CT_XYZ;
   } else {
     hasHeight = true;
-    numbers = numbers && ParseCoordinateText(t.hText, &h, &t.scratch, utf8);
+    // A height that is no finite number goes as no height and stays as it
+    // was written; a geocentric Z is a coordinate and must be a number.
+    heightNotFinite = IsNonFiniteText(TrimRowWhiteSpace(t.hText));
+    if (heightNotFinite && t.settings.sourceCoordType == CT_XYZ)
+      hReading = NumberReading::Broken;
+    else if (!heightNotFinite)
+      hReading = ReadCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
-  if (!numbers) {
+  // A value that starts like a number and is not wholly one fails the line
+  // of a point at its field.
+  const NumberReading readings[3] = {xReading, yReading, hReading};
+  for (int i = 0; i < 3 && pair; ++i) {
+    if (readings[i] != NumberReading::Broken) continue;
+    const CoordinateFieldIndexes at = FindCoordinateFields(t.values, 0);
+    const long long index = i == 0 ? at.x : i == 1 ? at.y : at.h;
+    CountLineFailure(t, PointWhy::NotANumber, static_cast<int>(index + 1));
+    WriteFailedFormattedLine(t, out, pair);
+    return;
+  }
+  if (xReading != NumberReading::Whole || yReading != NumberReading::Whole || hReading != NumberReading::Whole) {
+    CountCopiedLine(t);
     CopyLine(t, out, "\r\n");
     if (t.settings.logging) {
       std::string& l = t.logLine;
@@ -429,7 +546,8 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
 
-  const int result = TransformAndCount(t, &x, &y, &h, hasHeight);
+  const double heightIn = !hasHeight ? kMissingHeight : heightNotFinite ? std::nan("") : h;
+  const int result = TransformAndCount(t, &x, &y, &h, heightIn);
   const bool failed = result != 0;
 
   // The new texts are built in the row buffer and put into the values.
@@ -438,7 +556,10 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   const std::size_t xEnd = texts.length();
   AppendCoordinate(texts, t, y, failed);
   const std::size_t yEnd = texts.length();
-  if (hasHeight) AppendHeight(texts, t, h, failed);
+  if (heightNotFinite && !failed && t.settings.targetCoordType != CT_XYZ)
+    texts.Append(t.hText);
+  else if (hasHeight)
+    AppendHeight(texts, t, h, failed);
   t.xText.assign(texts.View(0, xEnd));
   t.yText.assign(texts.View(xEnd, yEnd));
   t.hText.assign(texts.View(yEnd, texts.length()));

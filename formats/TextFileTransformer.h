@@ -56,6 +56,9 @@ struct TextFileSettings {
 struct TextFileResult : RunSummary {
   long long rowCount = 0;               // lines read (1 for the first)
   RunReason failure = RunReason::None;  // why a run returned false
+  // The encoding the output was written in, the input's: a
+  // CStdioFileEx::TextEncoding (TE_NONE code page 1251, TE_UTF8, TE_UTF16).
+  int outputEncoding = 0;
 };
 
 struct TextFileTransformer {

@@ -143,6 +143,57 @@ void ComposeAccents(std::string& raw) {
   raw.resize(out);
 }
 
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+// The character at the start of UTF-8 text and its length; 0 when the bytes
+// start no valid character (overlong forms and surrogates are none).
+std::size_t DecodeUtf8(std::string_view text, char32_t* u) {
+  const unsigned char b = static_cast<unsigned char>(text[0]);
+  if (b < 0x80) {
+    *u = b;
+    return 1;
+  }
+  std::size_t n = 0;
+  char32_t cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < n) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  *u = cp;
+  return n;
+}
+
 }  // namespace
 
 CStdioFileEx::~CStdioFileEx() {
@@ -327,7 +378,7 @@ bool CStdioFileEx::ReadLine(std::string_view* line) {
   if (unicode_) {
     if (!ReadWideLine(wideLine_)) return false;
     if (!wideLine_.empty() && wideLine_.back() == '\r') wideLine_.pop_back();
-    const std::size_t nul = wideLine_.find('\0');
+    const std::size_t nul = (openFlags_ & modeKeepNul) ? std::string::npos : wideLine_.find('\0');
     if (nul != std::string::npos) wideLine_.resize(nul);
     *line = wideLine_;
   } else if (!ReadNarrowLine(line)) {
@@ -409,7 +460,8 @@ bool CStdioFileEx::ReadNarrowLine(std::string_view* line) {
     }
   }
   std::size_t length = end - readBegin_;
-  if (readNul_ != kNoNul && readNul_ < readBegin_ + length) length = readNul_ - readBegin_;
+  if (readNul_ != kNoNul && readNul_ < readBegin_ + length && !(openFlags_ & modeKeepNul))
+    length = readNul_ - readBegin_;
   *line = std::string_view(readBuffer_ + readBegin_, length);
   readBegin_ = next;
   if (readScan_ < next) readScan_ = next;
@@ -459,9 +511,60 @@ bool CStdioFileEx::ReadWideLine(std::string& line) {
     raw_.push_back(static_cast<char>(hi));
   }
   if (!any) return false;
+  if (openFlags_ & modeReadUtf8) {
+    WideToUtf8(raw_, line);
+    return true;
+  }
   ComposeAccents(raw_);
   WideToNarrow(raw_, line);
   return true;
+}
+
+// UTF-16LE to UTF-8; a lone surrogate or a half code unit becomes U+FFFD.
+void CStdioFileEx::WideToUtf8(std::string_view in, std::string& out) {
+  out.clear();
+  auto unit = [&in](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(in[i]) | (static_cast<unsigned char>(in[i + 1]) << 8));
+  };
+  std::size_t i = 0;
+  for (; i + 1 < in.size(); i += 2) {
+    char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < in.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      u = 0xFFFD;
+    }
+    AppendUtf8(out, u);
+  }
+  if (i < in.size()) AppendUtf8(out, 0xFFFD);
+}
+
+// UTF-8 to UTF-16LE; a byte that starts no valid character becomes U+FFFD.
+void CStdioFileEx::Utf8ToWide(std::string_view in, std::string& out) {
+  out.clear();
+  auto put = [&out](char32_t u) {
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>((u >> 8) & 0xFF));
+  };
+  std::size_t i = 0;
+  while (i < in.size()) {
+    char32_t u = 0;
+    const std::size_t n = DecodeUtf8(in.substr(i), &u);
+    if (n == 0) {
+      put(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += n;
+    if (u >= 0x10000) {
+      u -= 0x10000;
+      put(0xD800 + (u >> 10));
+      put(0xDC00 + (u & 0x3FF));
+    } else {
+      put(u);
+    }
+  }
 }
 
 // UTF-16LE to code page 1251. An unmappable character (a surrogate pair
@@ -609,6 +712,9 @@ bool CStdioFileEx::WriteString(std::string_view text) {
       WriteBytes(wantsWide ? std::string_view("\xFF\xFE", 2) : std::string_view("\xEF\xBB\xBF", 3));
   }
   if (!wantsWide) return WriteBytes(text);
-  NarrowToWide(text, converted_);
+  if (openFlags_ & modeWriteFromUtf8)
+    Utf8ToWide(text, converted_);
+  else
+    NarrowToWide(text, converted_);
   return WriteBytes(converted_);
 }

@@ -34,6 +34,13 @@ class CStdioFileEx {
     typeBinary = 0x8000,
     modeWriteUnicode = 0x200000,   // WriteString writes UTF-16LE, FF FE first
     modeWriteUtf8Mark = 0x400000,  // WriteString writes EF BB BF first, text unchanged
+    // Reading: the lines of a UTF-16 file come out in UTF-8, so that no
+    // character is lost (IsUtf8Text is then true for it).
+    modeReadUtf8 = 0x800000,
+    // Reading: lines are not cut at a NUL byte; the caller sees it.
+    modeKeepNul = 0x1000000,
+    // Writing with modeWriteUnicode: the text given is UTF-8, not code page 1251.
+    modeWriteFromUtf8 = 0x2000000,
   };
 
   // What the byte-order mark of a file said when it was opened.
@@ -61,10 +68,11 @@ class CStdioFileEx {
   long long Seek(long long offset, int origin);
   long long GetPosition() const;
 
-  // Reads one line without its line end, cut at its first NUL. A line ends
-  // at LF, at CR LF or at a lone CR (older Mac files). False, with an empty
-  // line, at the end of the file. A UTF-16 line is converted to code page
-  // 1251; characters the code page cannot hold become '#'.
+  // Reads one line without its line end, cut at its first NUL (whole with
+  // modeKeepNul). A line ends at LF, at CR LF or at a lone CR (older Mac
+  // files). False, with an empty line, at the end of the file. A UTF-16 line
+  // is converted to code page 1251, characters the code page cannot hold
+  // becoming '#' (to UTF-8 with modeReadUtf8).
   bool ReadString(std::string& line);
   // The same line as a view into the file's own buffer, valid until the
   // next read, write, seek or close; no copy for code page and UTF-8 files.
@@ -86,7 +94,7 @@ class CStdioFileEx {
   bool HasUtf8Mark() const { return utf8Mark_; }
   // The file being read is UTF-8: it has the mark, or its first bytes are
   // valid UTF-8 with at least one character beyond ASCII.
-  bool IsUtf8Text() const { return utf8Mark_ || utf8Text_; }
+  bool IsUtf8Text() const { return utf8Mark_ || utf8Text_ || (unicode_ && (openFlags_ & modeReadUtf8)); }
   // The file being read is no text: many of its first bytes are NULs and it
   // is not UTF-16.
   bool LooksBinary() const { return binary_; }
@@ -103,6 +111,8 @@ class CStdioFileEx {
   bool ReadWideLine(std::string& line);
   void WideToNarrow(std::string_view utf16le, std::string& out);
   void NarrowToWide(std::string_view cp1251, std::string& out);
+  static void WideToUtf8(std::string_view utf16le, std::string& out);
+  static void Utf8ToWide(std::string_view utf8, std::string& out);
   bool WriteBytes(std::string_view bytes);
 
   std::FILE* file_ = nullptr;

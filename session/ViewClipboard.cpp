@@ -2,6 +2,7 @@
 // the probe of a pasted text.
 #include <string_view>
 
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/ClipboardTransformer.h"
 #include "session/StatusDisplay.h"
@@ -28,6 +29,7 @@ void Prepare(const COrbiqViewCore& view, ClipboardTransformer& t, TransformPoint
 
   view.FillTextPointParams(params, inputSwap, outputSwap);
   SetClipboardPointCallback(t, TransformPointCallback, &params);
+  t.summary.heightsAsked = HeightsAsked(params.source, params.target);
 }
 
 }  // namespace

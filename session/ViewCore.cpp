@@ -421,6 +421,13 @@ int TextDriver::Run(RunContext& run) const {
   t.result.heightsAsked = run.result.heightsAsked;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
+  // A Unicode input keeps its encoding in the output: the row's log says which.
+  if (done && t.result.outputEncoding != CStdioFileEx::TE_NONE) {
+    CPlainString line;
+    line.Format(kx::Text(kx::TextId::RunOutputEncoding, run.english == 1 ? 1 : 0),
+                t.result.outputEncoding == CStdioFileEx::TE_UTF16 ? "UTF-16 (little-endian)" : "UTF-8");
+    WriteTextToFile(run.logs.row, line, true);
+  }
   RunSummary& result = run.result;
   const RunReason before = result.reason;
   result = t.result;  // the counts and the named points

@@ -147,6 +147,12 @@ TEST(ClipboardTransformer, LogAndStatus) {
             "Start Transform point(B,500.00000000000000000000,500.00000000000000000000,0.000)\r\n"
             "Error in row 2\r\n"
             "End Transform point(B\t-\t-\t0.000\r\n"
+            "Points transformed: 1\r\n"
+            "Points failed: 1\r\n"
+            "Heights not converted: 0\r\n"
+            "Points not transformed as asked (the first 1):\r\n"
+            "  line 2: outside the source system's area\r\n"
+            "The run finished with failures: 1 of 2 points transformed\r\n"
             "End of transformation\r\n"
             "-----------------------------------------------\r\n");
   EXPECT_EQ(CallsSeen, 101);
@@ -166,6 +172,65 @@ TEST(ClipboardTransformer, LogAndStatus) {
   EXPECT_EQ(AppendClipboardLog(t, "x\n"), 5);
   t.logFlag = 0;
   EXPECT_EQ(AppendClipboardLog(t, "x\n"), 0);
+}
+
+// Rows whose values were not wholly numbers were transformed from the number
+// at their start; heights of 0, "nan" and "inf" counted as converted.
+TEST(ClipboardTransformer, RowsAreCountedHonestly) {
+  kxtest::FakePointParams fake;
+  ClipboardTransformer t;
+  Prepare(t, RunSetup{}, &fake);
+  t.summary.heightsAsked = true;
+  CPlainString text(
+      "4720000.12.5 8450000 100 K\n"
+      "4700000 450000.5x\n"
+      "4700000 500000 0\n"
+      "4700000 500000 nan\n"
+      "4700000 500000 -inf\n"
+      "K 4700000 500000\n"
+      "4700000 500000 12,5");
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(std::string(text.View()),
+            "-\t-\t-\tK\r\n"
+            "-\t-\r\n"
+            "4700100.500\t500200.250\t0.000\r\n"
+            "4700100.500\t500200.250\tnan\r\n"
+            "4700100.500\t500200.250\t-inf\r\n"
+            "\r\n"
+            "4700100.500\t500200.250\t12.500\r\n");
+  EXPECT_EQ(t.summary.pointsTransformed, 4);
+  EXPECT_EQ(t.summary.pointsFailed, 2);
+  EXPECT_EQ(t.failedRows, 0);  // the reader's failures do not stop the run
+  EXPECT_EQ(t.summary.heightsNotConverted, 3);
+  EXPECT_EQ(t.summary.heightsZero, 1);
+  EXPECT_EQ(t.summary.linesCopied, 1);
+  EXPECT_EQ(t.summary.copiedAt[0], 6);
+  ASSERT_EQ(t.summary.listedCount, 4);
+  EXPECT_EQ(t.summary.listed[0].place.number, 1);
+  EXPECT_EQ(t.summary.listed[0].place.field, 1);
+  EXPECT_EQ(t.summary.listed[0].why, PointWhy::NotANumber);
+  EXPECT_EQ(t.summary.listed[1].place.number, 2);
+  EXPECT_EQ(t.summary.listed[1].place.field, 2);
+  EXPECT_EQ(t.summary.listed[2].why, PointWhy::HeightNotConverted);
+  EXPECT_EQ(fake.calls, 4);
+
+  // A row holding a NUL byte fails; the counts start anew with every run.
+  const char nul[] =
+      "4700000 500000\n4700000 5\0"
+      "00000 1";
+  text = CPlainString(std::string_view(nul, sizeof nul - 1));
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(std::string(text.View()), "4700100.500\t500200.250\r\n-\t-\t-\r\n");
+  EXPECT_EQ(t.summary.pointsTransformed, 1);
+  EXPECT_EQ(t.summary.pointsFailed, 1);
+  ASSERT_EQ(t.summary.listedCount, 1);
+  EXPECT_EQ(t.summary.listed[0].why, PointWhy::NulByte);
+  EXPECT_TRUE(t.summary.heightsAsked);
+
+  // Not wholly a number is no pasted point either.
+  EXPECT_EQ(TransformClipboardRow(t, "4720000.12.5 8450000"), 0);
+  ClipboardRow row;
+  EXPECT_EQ(ParseClipboardRow(t, "4700000 450000.5x", &row), 0);
 }
 
 TEST(ClipboardTransformer, SingleRows) {

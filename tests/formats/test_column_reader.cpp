@@ -111,7 +111,8 @@ TEST(ReadColumnRow, Cases) {
       {"P1 -5 +7 - x", false, true, true, "P1", -5, 7, 0, true, true, false, "- x"},
       {"P1 100 200 300\"", false, true, true, "P1", 100, 200, 300, true, true, true, ""},
       {"P1  \t 100 \x93 200", false, true, true, "P1", 100, 200, 0, true, true, false, ""},
-      {"P1 1e999 2", false, true, true, "P1", 0, 2, 0, true, true, false, ""},
+      // A magnitude beyond the double range is no number: the row is broken.
+      {"P1 1e999 2", false, true, false, "P1", 0, 2, 0, true, true, false, ""},
       // A quote inside a name is part of it (names as other programs write
       // them); only at the start of a field does it separate.
       {"P\"0\" 4700000.5 8500000.25 10", false, true, true, "P\"0\"", 4700000.5, 8500000.25, 10, true, true, true, ""},
@@ -135,7 +136,8 @@ TEST(ReadColumnRow, Cases) {
       // One N is dropped; a second one is the (unread) height.
       {"T6 42 30 15 N 25 10 5 N 7", true, true, true, "T6", 423015, 251005, 0, true, true, false, "N 7"},
       {"T7 42 30 15 25 10 5 E", true, true, true, "T7", 423015, 251005, 0, true, true, false, ""},
-      {"T8 42 30 15.25abc N 25 10 5", true, true, true, "T8", 423015.25, 251005, 0, true, true, false, ""},
+      // A part that is not wholly a number breaks the row (both places taken).
+      {"T8 42 30 15.25abc N 25 10 5", true, true, false, "T8", 0, 0, 0, true, true, false, ""},
       // The clipboard's grammar: no names, the double quote inside tokens.
       {"4700000,5\t8500000,25", false, false, true, "", 4700000.5, 8500000.25, 0, true, true, false, ""},
       {"1 2 \"3\"", false, false, true, "", 1, 2, 0, true, true, false, "\"3\""},
@@ -157,7 +159,7 @@ TEST(ReadColumnRow, Cases) {
     EXPECT_EQ(row.xRead, c.xRead);
     EXPECT_EQ(row.yRead, c.yRead);
     EXPECT_EQ(row.hRead, c.hRead);
-    if (c.xRead) {
+    if (c.xRead && c.result) {
       EXPECT_DOUBLE_EQ(row.x, c.x);
     }
     if (c.yRead) {
@@ -200,9 +202,8 @@ TEST(ParseCoordinateText, Cases) {
       {"", false, 0},
       {"E", false, 0},
       {"N E", false, 0},
-      // A piece without a point counts by its integer value: "x" gives 0 and
-      // the packed text "042".
-      {"x 42", true, 42},
+      // A text whose first piece is a word is no number ("x 42" was 42).
+      {"x 42", false, 0},
   };
   ColumnScratch scratch;
   for (const Case& c : cases) {
@@ -228,13 +229,139 @@ TEST(ParseCoordinateText, Cases) {
 TEST(ParseCoordinateText, HugePiecesStayFinite) {
   ColumnScratch scratch;
   double v = 0;
-  const std::string big = std::string(400, '9') + ".5 1";
+  const std::string big = std::string(300, '9') + ".5 1";
   ASSERT_TRUE(ParseCoordinateText(big, &v, &scratch));
   EXPECT_TRUE(std::isfinite(v));
+  // Pieces that pack beyond the double range are no number, never infinity.
   std::string many;
   for (int i = 0; i < 2000; ++i) many += "12 ";
-  ASSERT_TRUE(ParseCoordinateText(many, &v, &scratch));
-  EXPECT_TRUE(std::isfinite(v));
+  v = 7;
+  EXPECT_EQ(ReadCoordinateText(many, &v, &scratch), NumberReading::Broken);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(ReadCoordinateText(std::string(400, '9') + ".5 1", &v, &scratch), NumberReading::Broken);
+}
+
+// "4720000.12.5", "4720000,123,5" and "450000.5x" were read from the number
+// at their start: a number is read whole or refused.
+TEST(ReadWholeNumber, WholeNoneOrBroken) {
+  const struct {
+    const char* text;
+    NumberReading reading;
+    double value;
+  } cases[] = {
+      {"4720000.125", NumberReading::Whole, 4720000.125},
+      {"4720000,125", NumberReading::Whole, 4720000.125},  // a decimal comma
+      {"-12.5", NumberReading::Whole, -12.5},
+      {"+1.5e3", NumberReading::Whole, 1500},
+      {"12.", NumberReading::Whole, 12},
+      {"4720000.12.5", NumberReading::Broken, 0},
+      {"4720000,123,5", NumberReading::Broken, 0},
+      {"450000.5x", NumberReading::Broken, 0},
+      {"12-", NumberReading::Broken, 0},
+      {"1e999", NumberReading::Broken, 0},
+      {"1e", NumberReading::Broken, 0},
+      {"1.#QNAN0", NumberReading::Broken, 0},
+      {"abc", NumberReading::None, 0},
+      {"-", NumberReading::None, 0},
+      {".5", NumberReading::None, 0},
+      {"", NumberReading::None, 0},
+  };
+  std::string scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 99;
+    EXPECT_EQ(ReadWholeNumber(c.text, &v, &scratch), c.reading);
+    EXPECT_EQ(v, c.reading == NumberReading::Whole ? c.value : 99);
+  }
+  // The long path (over 15 digits) keeps the rule.
+  EXPECT_EQ(ReadWholeNumber("1." + std::string(30, '5') + "x", nullptr, &scratch), NumberReading::Broken);
+  EXPECT_EQ(ReadWholeNumber("1." + std::string(30, '5'), nullptr, &scratch), NumberReading::Whole);
+}
+
+TEST(ReadCoordinateText, PiecesAreWholeNumbers) {
+  ColumnScratch scratch;
+  double v = 0;
+  EXPECT_EQ(ReadCoordinateText("4720000.12.5", &v, &scratch), NumberReading::Broken);
+  EXPECT_EQ(ReadCoordinateText("42 30x 15", &v, &scratch), NumberReading::Broken);
+  EXPECT_EQ(ReadCoordinateText("42 -30 15", &v, &scratch), NumberReading::Broken);
+  EXPECT_EQ(ReadCoordinateText("42 30 15.5.1", &v, &scratch), NumberReading::Broken);
+  EXPECT_EQ(ReadCoordinateText("abc 42", &v, &scratch), NumberReading::None);
+  EXPECT_EQ(ReadCoordinateText(" ", &v, &scratch), NumberReading::None);
+  EXPECT_EQ(ReadCoordinateText("-42 30 15", &v, &scratch), NumberReading::Whole);
+  EXPECT_EQ(v, -423015);
+}
+
+TEST(IsNonFiniteText, NanAndInfinityInTheirWrittenForms) {
+  for (const char* yes : {"nan", "NaN", "-nan", "inf", "+INF", "-Infinity", "nan(0x7ff)", "1.#INF00", "-1.#IND00",
+                          "1.#QNAN0", "1.#SNAN", "1.#INF"})
+    EXPECT_TRUE(IsNonFiniteText(yes)) << yes;
+  for (const char* no : {"", "n", "nana", "info", "12", "1.#", "1.#INFx", "2.#INF", "-", "1.#IN"})
+    EXPECT_FALSE(IsNonFiniteText(no)) << no;
+}
+
+TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
+  const struct {
+    const char* line;
+    int count;
+  } cases[] = {
+      {"P1;4720000.12;8450000.33;120.5", 3},
+      {"\"P4\",4720000.12,8450000.33", 2},
+      {"P5|4700000|8500000", 2},
+      {"P3,4720000,8450000", 2},
+      {"4720000,12,8450000,33", 4},  // a comma always separates
+      {"Created 2024-05-01", 3},
+      {"Name X Y H", 0},
+      {"P12 K7 3rd", 0},
+      {"# comment 42", 1},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CountNumbersInLine(c.line, 10), c.count) << c.line;
+  EXPECT_EQ(CountNumbersInLine("1 2 3 4 5", 2), 2);
+}
+
+// The row reading marks the first field that is not wholly a number and
+// reads on, so that the failed row keeps its places.
+TEST(ReadColumnRow, BrokenFields) {
+  const struct {
+    const char* row;
+    bool dms;
+    bool names;
+    int brokenField;
+    bool yRead, hRead;
+    const char* rest;
+  } cases[] = {
+      {"P1 4720000.12.5 8450000 100 CODE", false, true, 2, true, true, "CODE"},
+      {"P2 4720000,123,5 8450000", false, true, 2, true, false, ""},
+      {"P3 4500000 450000.5x", false, true, 3, true, false, ""},
+      {"P4 4500000 4500000 12.5m K", false, true, 4, true, true, "K"},
+      {"P5 4720000.1.2", false, true, 2, false, false, ""},
+      {"4720000.12.5 8450000", false, false, 1, true, false, ""},
+      {"T1 42 30 15,5,1 N 25 10 5 E 100", true, true, 4, true, true, ""},
+      {"T2 42 30 15 N 25 10x 5 E 100", true, true, 7, true, true, ""},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ColumnRowOptions options;
+    options.dmsReading = c.dms;
+    options.hasName = c.names;
+    ColumnRow row;
+    EXPECT_FALSE(ReadColumnRow(c.row, options, &row, &scratch));
+    EXPECT_EQ(row.brokenField, c.brokenField);
+    EXPECT_TRUE(row.xRead);
+    EXPECT_EQ(row.yRead, c.yRead);
+    EXPECT_EQ(row.hRead, c.hRead);
+    EXPECT_EQ(row.rest, c.rest);
+  }
+  // A height that is no finite number is read as one, kept as written.
+  ColumnRow row;
+  ASSERT_TRUE(ReadColumnRow("P1 4500000 4500000 -1.#IND00 K", ColumnRowOptions(), &row, &scratch));
+  EXPECT_TRUE(row.hRead);
+  EXPECT_TRUE(row.hNotFinite);
+  EXPECT_EQ(row.hText, "-1.#IND00");
+  EXPECT_EQ(row.hField, 4);
+  EXPECT_EQ(row.h, 0);
+  EXPECT_EQ(row.rest, "K");
 }
 
 }  // namespace

@@ -165,6 +165,38 @@ TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
   }
 }
 
+// A coastal point at 0.000 kept 0.000 while the log said every height was
+// converted; "nan" was written back and counted as converted.
+TEST_F(EngineFileRun, HeightsOfZeroStayAndAreCounted) {
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE);
+  Formats(AF_DDD, AF_DDD);
+  params.source.heightSystem = HS_BALTIC;
+  params.target.heightSystem = HS_WGS;
+  t.result.heightsAsked = HeightsAsked(params.source, params.target);
+  ASSERT_TRUE(t.result.heightsAsked);
+  t.settings.decimals = 3;
+  // The first row of the height oracle: 550.123 m Baltic is 594.397489 m
+  // geodetic (egm96_15.gtx through cct and the Baltic offsets, see the file).
+  std::vector<double> oracle;
+  for (const auto& r : kxtest::ReadCsvRows("heights/heights_oracle.csv"))
+    if (r.size() == 14 && r[0] != 0) {
+      oracle = r;
+      break;
+    }
+  ASSERT_FALSE(oracle.empty());
+  const std::string point = Fixed(oracle[0], 4) + " " + Fixed(oracle[1], 4);
+  const auto out =
+      kxtest::TabRows(Run("V1 43.2 27.95 0\r\nV2 43.2 27.95 nan\r\nS1 " + point + " " + Fixed(oracle[2], 3) + "\r\n"));
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0][3], "0.000");  // no height: it stays 0
+  EXPECT_EQ(out[1][3], "nan");
+  EXPECT_NEAR(Number(out[2][3]), oracle[6], 0.0015);
+  EXPECT_EQ(t.result.pointsTransformed, 3);
+  EXPECT_EQ(t.result.heightsNotConverted, 2);
+  EXPECT_EQ(t.result.heightsZero, 1);
+  EXPECT_TRUE(t.result.Partial());
+}
+
 TEST_F(EngineFileRun, MapSheetsAndRejectedPoints) {
   // BGS2005 geographic degrees to BGS2005 geographic degrees with swapped
   // output axes and the map-sheet column: 42.55N 23.35E lies on K34059092.

@@ -153,16 +153,7 @@ TEST_F(TextFileRun, FormattedHeightRules) {
 
 // UTF-8 Cyrillic lost letters read as separators, and text added to a UTF-8 file was not UTF-8.
 TEST_F(TextFileRun, EncodedInputs) {
-  // UTF-16 with its mark: the lines come out in code page 1251.
-  const std::u16string wide = u"\uFEFF\u04221 4700000 8500000 100\r\nTwo 13 5\r\n";
-  std::string bytes;
-  for (char16_t c : wide) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  EXPECT_EQ(Run(bytes),
-            "\xD2"
-            "1\t4701000.000\t8502000.000\t110.000\r\nTwo\t-\t-\r\n");
+  // UTF-16: see Utf16InputKeepsItsEncoding.
 
   // UTF-8 with its mark: the mark is written again and the bytes of the name stay.
   const std::string name = reinterpret_cast<const char*>(u8"Точка");
@@ -195,6 +186,186 @@ TEST_F(TextFileRun, EncodedInputs) {
   // A code page 1251 file keeps code page 1251.
   EXPECT_EQ(Run("P1 42.5 23.5\r\n"),
             std::string("P1\t0\xB0 10' 42.500\"\t0\xB0 20' 23.500\"\t") + u8"К-35-1-А"_cp + "\r\n");
+}
+
+// The row log's list of the named points, in English.
+std::string Listed(const RunSummary& r) {
+  std::string text(RunSummaryText(r, false, 1).View());
+  const std::size_t at = text.find("Points not transformed as asked");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// "4720000.12.5", "4720000,123,5" and "450000.5x" were transformed from the
+// number at their start and counted as transformed.
+TEST_F(TextFileRun, ValueNotWhollyANumberFailsItsLine) {
+  const std::string input =
+      "P1 4720000.12.5 8450000 100 CODE\r\n"
+      "P2 4720000,123,5 8450000\r\n"
+      "P3 4500000 450000.5x\r\n"
+      "P4 4700000,125 8500000 12,5\r\n"  // decimal commas are whole numbers
+      "P5 4700000 8500000 12.5m\r\n";
+  EXPECT_EQ(Run(input),
+            "P1\t-\t-\t-\tCODE\r\n"
+            "P2\t-\t-\r\n"
+            "P3\t-\t-\r\n"
+            "P4\t4701000.125\t8502000.000\t22.500\r\n"
+            "P5\t-\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  EXPECT_EQ(t.result.pointsFailed, 4);
+  EXPECT_TRUE(t.result.Partial());
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 4):\n"
+            "  line 1, field 2: not a number\n"
+            "  line 2, field 2: not a number\n"
+            "  line 3, field 3: not a number\n"
+            "  line 5, field 4: not a number\n"
+            "The run finished with failures: 1 of 5 points transformed");
+
+  // By a field format: the field of the format, the other fields kept.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H, FT_TEXT}});
+  EXPECT_EQ(Run("P1\t4720000.12.5\t8450000\t100\tK1\r\n"
+                "P2\t4700000\t8500000\t1x\tK2\r\n"
+                "P3\t42 30x 15\t8500000\t1\tK3\r\n"
+                "P4\t4700000\t8500000\t\tK4\r\n",
+                true),
+            "P1\t-\t-\t-\tK1\r\n"
+            "P2\t-\t-\t-\tK2\r\n"
+            "P3\t-\t-\t-\tK3\r\n"
+            "P4\t4701000.000\t8502000.000\t\tK4\r\n");
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 3):\n"
+            "  line 1, field 2: not a number\n"
+            "  line 2, field 4: not a number\n"
+            "  line 3, field 2: not a number\n"
+            "The run finished with failures: 1 of 4 points transformed");
+}
+
+// Lines whose separators the free-column reading does not take were copied
+// unchanged and the log said "transformed 4, failed 0".
+TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {
+  const std::string input =
+      "Name X Y H\r\n"
+      "P1 4700000 8500000 100\r\n"
+      "P2;4700000;8500000;100\r\n"
+      "P3,4700000,8500000\r\n"
+      "\"P4\",4700000,8500000\r\n"
+      "P5|4700000|8500000\r\n"
+      "P6 4700000\r\n"  // one number: not counted
+      "P7 4700000 8500000\r\n";
+  const std::string output = Run(input);
+  EXPECT_EQ(output.substr(0, 12), "Name X Y H\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 2);
+  EXPECT_EQ(t.result.pointsFailed, 0);
+  EXPECT_EQ(t.result.linesCopied, 4);
+  EXPECT_TRUE(t.result.Partial());
+  const std::string text(RunSummaryText(t.result, false, 1).View());
+  EXPECT_NE(text.find("Lines copied unchanged: 4, first at lines 3, 4, 5"), std::string::npos) << text;
+  EXPECT_EQ(std::string(PartialMarkText(t.result, 1).View()), "4 lines copied");
+
+  // By a field format: a line whose X is a word and which holds numbers.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  Run("Name\tX\tY\tH\r\nP1\tabc\t8500000\t100\r\nP2\t4700000\t8500000\t1\r\n", true);
+  EXPECT_EQ(t.result.linesCopied, 1);
+  EXPECT_EQ(t.result.copiedAt[0], 2);
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+}
+
+// A NUL byte cut its line: the second coordinate and the height were dropped
+// and the point counted as transformed.
+TEST_F(TextFileRun, NulByteFailsItsLine) {
+  // (One NUL to a file: many make it a binary file, refused.)
+  const char input[] =
+      "P1 4700000 8500000 100\r\nP2 4700000 85\0"
+      "00000 100\r\nP3 4700000 8500000\r\n";
+  const char output[] = "P1\t4701000.000\t8502000.000\t110.000\r\nP2\t-\t-\t-\r\nP3\t4701000.000\t8502000.000\r\n";
+  EXPECT_EQ(Run(std::string(input, sizeof input - 1)), std::string(output, sizeof output - 1));
+  EXPECT_EQ(t.result.pointsTransformed, 2);
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 1):\n"
+            "  line 2: the line holds a NUL byte\n"
+            "The run finished with failures: 2 of 3 points transformed");
+  // A line that is no point keeps its bytes, NUL and all.
+  const char short_[] = "P1 4700000 8500000\r\nP3 47\0\r\n";
+  EXPECT_EQ(Run(std::string(short_, sizeof short_ - 1)),
+            std::string("P1\t4701000.000\t8502000.000\r\nP3 47\0\r\n", 36));
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  // By a field format as well.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  const char formatted[] =
+      "P2\t4700000\t8500000\t1\0"
+      "00\r\n";
+  EXPECT_EQ(Run(std::string(formatted, sizeof formatted - 1), true), "P2\t-\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsFailed, 1);
+}
+
+// A height of 0 was counted as converted, and "nan" or "inf" was written back
+// and counted as converted, while the height system changed.
+TEST_F(TextFileRun, HeightsOfZeroAndNonNumbersAreNotConverted) {
+  t.result.heightsAsked = true;
+  const std::string input =
+      "P1 4700000 8500000 0\r\n"
+      "P2 4700000 8500000 nan\r\n"
+      "P3 4700000 8500000 -INF K\r\n"
+      "P4 4700000 8500000 1.#QNAN0\r\n"
+      "P5 4700000 8500000 12.5\r\n";
+  EXPECT_EQ(Run(input),
+            "P1\t4701000.000\t8502000.000\t10.000\r\n"  // the fake shifts every height
+            "P2\t4701000.000\t8502000.000\tnan\r\n"
+            "P3\t4701000.000\t8502000.000\t-INF\tK\r\n"
+            "P4\t4701000.000\t8502000.000\t1.#QNAN0\r\n"
+            "P5\t4701000.000\t8502000.000\t22.500\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 5);
+  EXPECT_EQ(t.result.heightsNotConverted, 4);
+  EXPECT_EQ(t.result.heightsZero, 1);
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 3):\n"
+            "  line 2: the height was not converted\n"
+            "  line 3: the height was not converted\n"
+            "  line 4: the height was not converted\n"
+            "The run finished with failures: 5 of 5 points transformed");
+  // By a field format; a geocentric Z that is no number fails its point.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y, FT_H}});
+  EXPECT_EQ(Run("4700000\t8500000\tinf\r\n4700000\t8500000\t0\r\n", true),
+            "4701000.000\t8502000.000\tinf\r\n4701000.000\t8502000.000\t10.000\r\n");
+  EXPECT_EQ(t.result.heightsNotConverted, 2);
+  t.settings.sourceCoordType = CT_XYZ;
+  EXPECT_EQ(Run("4200000\t2000000\tnan\r\n", true), "-\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  EXPECT_EQ(Run("C1 4200000 2000000 nan\r\n"), "C1\t-\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsFailed, 1);
+}
+
+// A UTF-16 file was written back in code page 1251: letters the code page
+// lacks were lost.
+TEST_F(TextFileRun, Utf16InputKeepsItsEncoding) {
+  auto utf16 = [](std::u16string_view text) {
+    std::string bytes;
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<char>(c & 0xFF));
+      bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+  };
+  // Cyrillic, Greek and a letter beyond the basic plane in the names and the rest.
+  const std::u16string name = u"Т\u03A9\U0001D49C";
+  EXPECT_EQ(Run(utf16(u"\uFEFF" + name + u" 4700000 8500000 100 \u0151\r\nTwo 13 5\r\n# \u00E9\r\n")),
+            utf16(u"\uFEFF" + name + u"\t4701000.000\t8502000.000\t110.000\t\u0151\r\nTwo\t-\t-\r\n# \u00E9\r\n"));
+  EXPECT_EQ(t.result.outputEncoding, CStdioFileEx::TE_UTF16);
+  // Without its mark: written with one.
+  EXPECT_EQ(Run(utf16(u"P1 4700000 8500000\r\n")), utf16(u"\uFEFFP1\t4701000.000\t8502000.000\r\n"));
+  // By a field format, with the degree sign of a geographic output.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y}});
+  t.settings.targetCoordType = CT_BL;
+  t.settings.outputAngleFormat = AF_DMS_SYMBOLS;
+  t.settings.decimals = 1;
+  EXPECT_EQ(Run(utf16(u"\uFEFF\u03A9\t42.5\t23.5\r\n"), true),
+            utf16(u"\uFEFF\u03A9\t0\u00B0 10' 42.500\"\t0\u00B0 20' 23.500\"\r\n"));
+  // Code page and UTF-8 inputs say so too.
+  Run("P1 1 2\r\n");
+  EXPECT_EQ(t.result.outputEncoding, CStdioFileEx::TE_NONE);
+  Run("\xEF\xBB\xBFP1 1 2\r\n");
+  EXPECT_EQ(t.result.outputEncoding, CStdioFileEx::TE_UTF8);
 }
 
 // Files that are refused before anything is written, with the reason the

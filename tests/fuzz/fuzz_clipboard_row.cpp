@@ -27,9 +27,8 @@ int Callback(double* x, double* y, double* h, void*) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const unsigned flags = data[0];
-  std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  // Clipboard text ends at its first NUL.
-  text = text.substr(0, text.find('\0'));
+  // A NUL inside a row fails that row.
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   ClipboardTransformer t;
   ClipboardTransformerInit(t);
@@ -47,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ClipboardRow row;
   const int parsed = ParseClipboardRow(t, CPlainString(text), &row);
-  if (parsed != (row.xRead && row.yRead ? 1 : 0)) std::abort();
+  // A row that is not wholly numbers is no point, whatever it read.
+  if (parsed && !(row.xRead && row.yRead)) std::abort();
   if (!std::isfinite(row.x) || !std::isfinite(row.y) || !std::isfinite(row.h)) std::abort();
 
   CPlainString all(text);
@@ -63,5 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view out = all.View();
   for (std::size_t at = out.find("\r\n"); at != std::string_view::npos; at = out.find("\r\n", at + 2)) ++lines;
   if (lines != rows.GetCount()) std::abort();
+  const RunSummary& s = t.summary;
+  if (s.pointsTransformed + s.pointsFailed > static_cast<long long>(rows.GetCount())) std::abort();
+  if (s.listedCount > RunSummary::kListed || s.heightsZero > s.heightsNotConverted) std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
-// The free-column row reader on any bytes: no crash, finite values, the name
-// and the rest are pieces of the row, and the result says both coordinates.
+// The free-column row reader on any bytes: no crash, finite values, the name,
+// the height's text and the rest are pieces of the row, and the result says
+// both coordinates and no broken value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ColumnScratch scratch;
   ColumnRow out;
   const bool result = ReadColumnRow(row, options, &out, &scratch);
-  if (result != (out.xRead && out.yRead)) std::abort();
-  if (out.hRead && !result) std::abort();
+  if (result != (out.xRead && out.yRead && !out.brokenField)) std::abort();
+  if (out.hRead && !out.yRead) std::abort();
+  if (out.hNotFinite && (!out.hRead || out.h != 0)) std::abort();
+  if (!Inside(out.hText, row)) std::abort();
   if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.h)) std::abort();
   if (!Inside(out.name, row) || !Inside(out.rest, row)) std::abort();
   if (out.nameRead != (options.hasName && !row.empty())) std::abort();

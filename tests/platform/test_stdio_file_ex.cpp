@@ -208,6 +208,41 @@ TEST(StdioFileEx, Utf16WritingRoundTrips) {
   EXPECT_EQ(lines[1], expected);
 }
 
+// UTF-16 text read in UTF-8 and written back from it loses nothing: letters
+// beyond the code page, a pair of surrogates; a lone surrogate becomes U+FFFD.
+// With modeKeepNul a NUL stays in its line.
+TEST(StdioFileEx, Utf16ThroughUtf8KeepsEveryCharacter) {
+  kxtest::TempDir dir;
+  const auto in = dir / "in.txt";
+  const std::u16string text(u"Т\u03A9\u0151\U0001D49C\r\nb\0c\r\n", 12);
+  kxtest::WriteBytes(in, Utf16(text) + std::string("\x00\xD8x\0", 4));
+  CStdioFileEx f;
+  ASSERT_TRUE(f.Open(in, kRead | CStdioFileEx::modeReadUtf8 | CStdioFileEx::modeKeepNul));
+  EXPECT_TRUE(f.IsUnicode());
+  EXPECT_TRUE(f.IsUtf8Text());
+  const Lines lines = ReadAll(f);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], reinterpret_cast<const char*>(u8"Т\u03A9\u0151\U0001D49C"));
+  EXPECT_EQ(lines[1], std::string("b\0c", 3));
+  EXPECT_EQ(lines[2], reinterpret_cast<const char*>(u8"\uFFFDx"));
+  f.Close();
+
+  const auto out = dir / "out.txt";
+  ASSERT_TRUE(f.Open(out, kCreate | CStdioFileEx::modeWriteUnicode | CStdioFileEx::modeWriteFromUtf8));
+  for (const std::string& line : lines) EXPECT_TRUE(f.WriteString(line + "\r\n"));
+  EXPECT_TRUE(f.WriteString("\xFF\r\n"));  // no UTF-8: U+FFFD
+  EXPECT_TRUE(f.Close());
+  EXPECT_EQ(kxtest::ReadBytes(out), Utf16(text + u"\uFFFDx\r\n\uFFFD\r\n"));
+
+  // Without the flags: code page 1251 and the line cut at its NUL.
+  ASSERT_TRUE(f.Open(in, kRead));
+  EXPECT_FALSE(f.IsUtf8Text());
+  const Lines narrow = ReadAll(f);
+  ASSERT_EQ(narrow.size(), 3u);
+  EXPECT_EQ(narrow[0], "\xD2###");
+  EXPECT_EQ(narrow[1], "b");
+}
+
 TEST(StdioFileEx, MarkIsWrittenOnlyAtTheStart) {
   kxtest::TempDir dir;
   auto path = dir / "mark.txt";

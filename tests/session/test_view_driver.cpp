@@ -173,7 +173,23 @@ TEST_F(ViewDriverTest, LineEndsEncodingsAndQuotedNames) {
     kxtest::WriteBytes(dir / "pts.txt", c.bytes);
     FileRowRecord row = Row("pts.txt", "pts_tr.txt");
     ASSERT_EQ(view.TransformFileRow(&row), 1);
-    const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
+    std::string written = kxtest::ReadBytes(dir / "pts_tr.txt");
+    const bool wide = c.bytes.size() > 1 && c.bytes[1] == '\0';
+    if (wide) {
+      // UTF-16 in, UTF-16 (with its mark) out, and the row's log says so.
+      ASSERT_EQ(written.substr(0, 2), "\xFF\xFE");
+      std::string narrow;
+      for (std::size_t i = 2; i + 1 < written.size(); i += 2) {
+        EXPECT_EQ(written[i + 1], '\0');
+        narrow.push_back(written[i]);
+      }
+      written = narrow;
+      EXPECT_NE(Log("pts_tr.log").find("The output is written in UTF-16 (little-endian), as the input is\r\n"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(Log("pts_tr.log").find("The output is written in"), std::string::npos);
+    }
+    const auto out = kxtest::TabRows(written);
     ASSERT_EQ(out.size(), rows.size());
     EXPECT_EQ(out[0][0], c.firstName);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -233,9 +249,11 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
   for (const Language& language :
        {Language{1,
                  "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
+                 "Lines copied unchanged: 3, first at lines 1, 2, 3\r\n"
                  "The run failed: no coordinates found in 3 lines: choose a field format\r\nEnd on "},
         Language{0,
                  "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
+                 "Редове, копирани без промяна: 3, първите на редове 1, 2, 3\r\n"
                  "Трансформацията е неуспешна: не са намерени координати в 3 реда: изберете формат на "
                  "полетата\r\nКрай в "}}) {
     App().engbul = language.engbul;
