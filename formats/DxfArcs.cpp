@@ -9,6 +9,8 @@
 
 using dxfrules::Degrees;
 using dxfrules::IntValue;
+using dxfrules::kNotANumber;
+using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::ParseNumber;
 
@@ -29,6 +31,7 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
     k.value.assign(g->Value());
     if (*markerAt < 0 && g->code == 100 && g->ValueIs("ACDBENTITY")) *markerAt = static_cast<int>(keptCount_);
     if (g->code == 67 && IntValue(*g) != 0) paper_ = true;
+    if (g->code == 5 && !handleSeen_) PlaceHandle(g->Value());
     ++keptCount_;
   }
   return false;
@@ -56,7 +59,7 @@ DxfTransformer::PlannedPoint& DxfTransformer::PlanPoint(PlannedStep step, double
   p.result = 0;
   p.at = 0;
   p.step = step;
-  p.heightGroup = false;
+  p.heightGroup = p.heightNotNumber = false;
   return p;
 }
 
@@ -150,18 +153,19 @@ void DxfTransformer::PlanArc(std::size_t from) {
   if (!arcData || idx[ArcPlan::I10] < 0 || idx[ArcPlan::I20] < 0) return;
   const bool okX = ParseNumber(kept_[idx[ArcPlan::I10]].value, &a.x);
   const bool okY = ParseNumber(kept_[idx[ArcPlan::I20]].value, &a.y);
-  if (idx[ArcPlan::I30] >= 0) ParseNumber(kept_[idx[ArcPlan::I30]].value, &a.z);
+  const bool okZ = idx[ArcPlan::I30] < 0 || ParseNumber(kept_[idx[ArcPlan::I30]].value, &a.z);
   if (idx[ArcPlan::I40] >= 0) ParseNumber(kept_[idx[ArcPlan::I40]].value, &a.radius);
   const bool okS = idx[ArcPlan::I50] >= 0 && ParseNumber(kept_[idx[ArcPlan::I50]].value, &a.start);
   const bool okE = idx[ArcPlan::I51] >= 0 && ParseNumber(kept_[idx[ArcPlan::I51]].value, &a.end);
   if (!okS || !okE) a.start = a.end = 0;
   if (idx[ArcPlan::I30] < 0 && ocs_.active) a.z = ocs_.elevation;
   if (!okX || !okY || (!ocs_.active && (a.x <= 0 || a.y <= 0))) {
-    PlanPoint(PS_LEFT, a.x, a.y, a.z);
+    PlanPoint(PS_LEFT, a.x, a.y, a.z).result = okX && okY ? kNotPositive : kNotANumber;
     return;
   }
   PlanArcPoints(a.x, a.y, a.z, a.radius, a.start, a.end);
   planned_[plannedCount_ - 1].heightGroup = idx[ArcPlan::I30] >= 0;
+  planned_[plannedCount_ - 1].heightNotNumber = !okZ;
   a.planned = true;
 }
 
@@ -180,7 +184,7 @@ void DxfTransformer::FinishArc() {
         n = CoordinateText(buf, sizeof buf, geo.x);
       else if (li == idx[ArcPlan::I20])
         n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[ArcPlan::I30] && std::fabs(geo.h - a.z) >= 0.001)
+      else if (li == idx[ArcPlan::I30] && (a.z != 0 || ocs_.active) && std::fabs(geo.h - a.z) >= 0.001)
         n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
       else if (!geo.centreOnly && li == idx[ArcPlan::I40])
         n = kx::FormatFixed(buf, sizeof buf, geo.radius, settings.decimals);
@@ -234,7 +238,9 @@ void DxfTransformer::PlanLwPolyline(std::size_t from) {
     double x = 0, y = 0;
     const bool ok = ParseNumber(kept_[i].value, &x) && ParseNumber(kept_[i + 1].value, &y);
     const bool left = !ok || (!ocs_.active && (x <= 0 || y <= 0));
-    PlanPoint(left ? PS_LEFT : PS_POINT, x, y, h).at = i;
+    PlannedPoint& p = PlanPoint(left ? PS_LEFT : PS_POINT, x, y, h);
+    p.at = i;
+    if (left) p.result = ok ? kNotPositive : kNotANumber;
     ++i;
   }
 }
@@ -248,7 +254,7 @@ void DxfTransformer::FinishLwPolyline() {
       elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, settings.decimals);
   } else if (lwPlan_.elevationPlanned) {
     const PlannedPoint& e = planned_[0];
-    if (e.result == PR_DONE && std::fabs(e.h - e.ih) >= 0.001)
+    if (e.result == PR_DONE && e.ih != 0 && std::fabs(e.h - e.ih) >= 0.001)
       elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, e.h, settings.decimals);
   }
 
