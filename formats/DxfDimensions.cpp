@@ -64,5 +64,6 @@ bool DxfTransformer::DrawsModelDimension(std::string_view blockName) {
   // Block names are compared without regard to case.
   std::string upper(blockName);
   for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return std::any_of(dimBlocks_.begin(), dimBlocks_.end(), [&upper](const std::string& n) { return DxfNameIs(n, upper); });
+  return std::any_of(dimBlocks_.begin(), dimBlocks_.end(),
+                     [&upper](const std::string& n) { return DxfNameIs(n, upper); });
 }

@@ -53,21 +53,20 @@ TEST(ViewDxfRowLog, PositionsLeftAndHeightsNotConvertedMakeThePartialRow) {
     ws.decimals = 3;
     view.SetSettings(ws);
   }
-  kxtest::WriteBytes(dir / "plan.dxf", Dxf({{0, "SECTION"},  {2, "ENTITIES"}, {0, "LINE"},     {5, "5A"},
-                                            {10, "450000.0"}, {20, "4720000.0"}, {30, "0.0"},     {11, "0.0"},
-                                            {21, "0.0"},      {31, "0.0"},       {0, "INSERT"},   {5, "5B"},
-                                            {2, "B"},         {10, "0.0"},       {20, "0.0"},     {30, "0.0"},
-                                            {50, "30.0"},     {0, "POINT"},      {5, "5C"},       {10, "450010.0"},
-                                            {20, "4720010.0"}, {30, "nan"},      {0, "ENDSEC"},   {0, "EOF"}}));
+  kxtest::WriteBytes(
+      dir / "plan.dxf",
+      Dxf({{0, "SECTION"}, {2, "ENTITIES"},  {0, "LINE"},       {5, "5A"},   {10, "450000.0"}, {20, "4720000.0"},
+           {30, "0.0"},    {11, "0.0"},      {21, "0.0"},       {31, "0.0"}, {0, "INSERT"},    {5, "5B"},
+           {2, "B"},       {10, "0.0"},      {20, "0.0"},       {30, "0.0"}, {50, "30.0"},     {0, "POINT"},
+           {5, "5C"},      {10, "450010.0"}, {20, "4720010.0"}, {30, "nan"}, {0, "ENDSEC"},    {0, "EOF"}}));
   FileRowRecord row = kxtest::FileRow(FF_DXF, dir / "plan.dxf", dir / "plan_tr.dxf");
   ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);
   const std::string log = kxtest::ReadBytes(dir / "plan_tr.log");
-  for (const char* line : {"Points transformed: 2", "Points failed: 2", "Heights not converted: 2",
-                           "  of them with height 0 (no height), kept as 0: 1",
-                           "  LINE, handle 5A: outside the source system's area",
-                           "  INSERT, handle 5B: outside the source system's area",
-                           "  POINT, handle 5C: the height was not converted",
-                           "The run finished with failures: 2 of 4 points transformed"}) {
+  for (const char* line :
+       {"Points transformed: 2", "Points failed: 2", "Heights not converted: 2",
+        "  of them with height 0 (no height), kept as 0: 1", "  LINE, handle 5A: outside the source system's area",
+        "  INSERT, handle 5B: outside the source system's area", "  POINT, handle 5C: the height was not converted",
+        "The run finished with failures: 2 of 4 points transformed"}) {
     EXPECT_NE(log.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << log;
   }
   // The insert stays where it was, with its angle as read.
