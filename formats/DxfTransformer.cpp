@@ -363,7 +363,9 @@ void DxfTransformer::CountPoint(int result, int row, PointFailure failure, doubl
                                           : WhyOfResult(result));
   if (!settings.logging) return;
   if (left)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, settings.english), row);
+    LogRow(kx::TextId::FmtRow,
+           kx::Text(result == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
+           row);
   else if (failure == PF_ERROR_IN_ROW)
     LogRow(kx::TextId::FmtErrorInRow, "", row);
   else
@@ -406,7 +408,10 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       // (logged); an unused point at the origin without a word.
       if (!InModel()) {
         unset = true;
-        if (settings.logging) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, settings.english), row);
+        if (settings.logging)
+          LogRow(kx::TextId::FmtRow,
+                 kx::Text(r == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
+                 row);
       } else if (UnusedPending()) {
         unset = true;
       }

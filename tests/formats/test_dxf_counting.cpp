@@ -59,7 +59,11 @@ struct DxfCountRun {
   DxfTransformer t;
   fs::path output = dir / "out.dxf";
 
-  DxfCountRun() { t.SetPointCallback(kxtest::FakePointCallback, &fake); }
+  DxfCountRun() {
+    t.SetPointCallback(kxtest::FakePointCallback, &fake);
+    t.settings.logging = 1;
+    t.settings.logFile = dir / "program.log";
+  }
   int On(const std::vector<Group>& groups) {
     kxtest::WriteBytes(dir / "in.dxf", Dxf(groups));
     return t.TransformDxfFile(dir / "in.dxf", output);
@@ -163,6 +167,11 @@ TEST(DxfCounting, PositionsLeftUnchangedCountAsFailedAndAreNamed) {
       EXPECT_NE(log.find(c.listed + "\n"), std::string::npos) << log;
     }
     EXPECT_EQ(run.Summary().listedCount, c.failed) << log;
+    // The program log says which: not positive, or not a number.
+    if (c.listed.ends_with("not a number")) {
+      EXPECT_NE(kxtest::ReadBytes(run.dir / "program.log").find(":Coordinates are not numbers, left unchanged"),
+                std::string::npos);
+    }
   }
 }
 

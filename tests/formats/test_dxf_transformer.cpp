@@ -1015,7 +1015,7 @@ TEST(DxfTransformer, UcsZDirectlyAfterGroup71IsNoHeight) {
 // Coordinate groups the drawing did not have were written.
 TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
   // A lone Y, a lone Z and an X whose Y belongs to another point: nothing is
-  // invented, nothing moves, each gets the not-positive line.
+  // invented, nothing moves, each is logged as no number (and counted as failed).
   DxfRun run;
   const std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {20, "6010.0"},
                                  {8, "0"},       {31, "4.0"},     {8, "0"},    {10, "5010.0"},
@@ -1025,7 +1025,8 @@ TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
   const std::vector<std::string> trace = run.TraceLines();
   ASSERT_EQ(trace.size(), 4u);
   for (const std::string& line : trace)
-    EXPECT_NE(line.find(":Coordinates are not positive, left unchanged"), std::string::npos);
+    EXPECT_NE(line.find(":Coordinates are not numbers, left unchanged"), std::string::npos);
+  EXPECT_EQ(run.t.Result().pointsFailed, 4);
 }
 
 TEST(DxfTransformer, FailedPointsKeepTheirTextsAndAreLogged) {
