@@ -10,6 +10,8 @@
 
 using dxfrules::Degrees;
 using dxfrules::IntValue;
+using dxfrules::kNotANumber;
+using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::ParseNumber;
 
@@ -30,6 +32,7 @@ bool DxfTransformer::ReadEntityGroups(int* markerAt) {
     k.value.assign(g->Value());
     if (*markerAt < 0 && g->code == 100 && g->ValueIs("ACDBENTITY")) *markerAt = static_cast<int>(keptCount_);
     if (g->code == 67 && IntValue(*g) != 0) paper_ = true;
+    if (g->code == 5 && !handleSeen_) PlaceHandle(g->Value());
     ++keptCount_;
   }
   return false;
@@ -57,7 +60,7 @@ DxfTransformer::PlannedPoint& DxfTransformer::PlanPoint(PlannedStep step, double
   p.result = 0;
   p.at = 0;
   p.step = step;
-  p.heightGroup = false;
+  p.heightGroup = p.heightNotNumber = false;
   return p;
 }
 
@@ -172,18 +175,19 @@ void DxfTransformer::PlanArc(std::size_t from) {
   if (!arcData || idx[ArcPlan::I10] < 0 || idx[ArcPlan::I20] < 0) return;
   const bool okX = ParseNumber(kept_[idx[ArcPlan::I10]].value, &a.x);
   const bool okY = ParseNumber(kept_[idx[ArcPlan::I20]].value, &a.y);
-  if (idx[ArcPlan::I30] >= 0) ParseNumber(kept_[idx[ArcPlan::I30]].value, &a.z);
+  const bool okZ = idx[ArcPlan::I30] < 0 || ParseNumber(kept_[idx[ArcPlan::I30]].value, &a.z);
   if (idx[ArcPlan::I40] >= 0) ParseNumber(kept_[idx[ArcPlan::I40]].value, &a.radius);
   const bool okS = idx[ArcPlan::I50] >= 0 && ParseNumber(kept_[idx[ArcPlan::I50]].value, &a.start);
   const bool okE = idx[ArcPlan::I51] >= 0 && ParseNumber(kept_[idx[ArcPlan::I51]].value, &a.end);
   if (!okS || !okE) a.start = a.end = 0;
   if (idx[ArcPlan::I30] < 0 && ocs_.active) a.z = ocs_.elevation;
   if (!okX || !okY || (!ocs_.active && (a.x <= 0 || a.y <= 0))) {
-    PlanPoint(PS_LEFT, a.x, a.y, a.z);
+    PlanPoint(PS_LEFT, a.x, a.y, a.z).result = okX && okY ? kNotPositive : kNotANumber;
     return;
   }
   PlanArcPoints(a.x, a.y, a.z, a.radius, a.start, a.end);
   planned_[plannedCount_ - 1].heightGroup = idx[ArcPlan::I30] >= 0;
+  planned_[plannedCount_ - 1].heightNotNumber = !okZ;
   a.planned = true;
 }
 
@@ -193,11 +197,12 @@ void DxfTransformer::FinishArc(std::string_view handle) {
   DxfArcGeometry geo;
   const bool transformed = a.planned && FinishArcGeometry(a.x, a.y, a.z, a.radius, a.start, a.end, &geo) == PR_DONE;
   if (transformed && geo.notCircle) {
-    ++result_.arcsNotCircles;
-    if (summary_) {
-      summary_->place.AtEntity("ARC", handle);
-      summary_->List(PointWhy::NotACircle);
-    }
+    RunSummary& s = result_.summary;
+    ++s.arcsNotCircles;
+    // Listed at the arc; the place the transformer keeps is set again at its next point.
+    PointPlace at;
+    at.AtEntity("ARC", handle);
+    s.List(at, PointWhy::NotACircle);
   }
   char buf[512];
   for (std::size_t i = 0; i < keptCount_; ++i) {
@@ -209,7 +214,7 @@ void DxfTransformer::FinishArc(std::string_view handle) {
         n = CoordinateText(buf, sizeof buf, geo.x);
       else if (li == idx[ArcPlan::I20])
         n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[ArcPlan::I30] && std::fabs(geo.h - a.z) >= 0.001)
+      else if (li == idx[ArcPlan::I30] && (a.z != 0 || ocs_.active) && std::fabs(geo.h - a.z) >= 0.001)
         n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
       else if (!geo.centreOnly && li == idx[ArcPlan::I40])
         n = kx::FormatFixed(buf, sizeof buf, geo.radius, settings.decimals);
@@ -263,7 +268,9 @@ void DxfTransformer::PlanLwPolyline(std::size_t from) {
     double x = 0, y = 0;
     const bool ok = ParseNumber(kept_[i].value, &x) && ParseNumber(kept_[i + 1].value, &y);
     const bool left = !ok || (!ocs_.active && (x <= 0 || y <= 0));
-    PlanPoint(left ? PS_LEFT : PS_POINT, x, y, h).at = i;
+    PlannedPoint& p = PlanPoint(left ? PS_LEFT : PS_POINT, x, y, h);
+    p.at = i;
+    if (left) p.result = ok ? kNotPositive : kNotANumber;
     ++i;
   }
 }
@@ -277,7 +284,7 @@ void DxfTransformer::FinishLwPolyline() {
       elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, ocs_.elevation + ocs_.shift, settings.decimals);
   } else if (lwPlan_.elevationPlanned) {
     const PlannedPoint& e = planned_[0];
-    if (e.result == PR_DONE && std::fabs(e.h - e.ih) >= 0.001)
+    if (e.result == PR_DONE && e.ih != 0 && std::fabs(e.h - e.ih) >= 0.001)
       elevationLen = kx::FormatFixed(elevationBuf, sizeof elevationBuf, e.h, settings.decimals);
   }
 

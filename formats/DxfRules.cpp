@@ -8,6 +8,8 @@
 #include "formats/DxfTransformer.h"
 
 using dxfrules::IntValue;
+using dxfrules::kHatchKind;
+using dxfrules::ParseNumber;
 
 namespace {
 
@@ -36,6 +38,7 @@ struct PointCodes {
   unsigned char len = 0;  // vectors that are lengths
   AngleRule angle = AR_NONE;
   Special special = SP_NONE;
+  unsigned char unused = 0;  // positions that writers fill with zeros when the entity does not use them
 };
 
 constexpr unsigned char B(int code) { return static_cast<unsigned char>(1u << (code % 10)); }
@@ -51,8 +54,8 @@ constexpr PointCodes kEntities[] = {
     {"WIPEOUT", B(10), B(30), 0, B(11) | B(12)},  // pixel vectors
     {"IMAGE", B(10), B(30), 0, B(11) | B(12)},
     {"ARCALIGNEDTEXT", 0x03, 0x03},
-    {"ATTDEF", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
-    {"ATTRIB", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB},
+    {"ATTDEF", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB, B(11)},  // 11: the alignment point
+    {"ATTRIB", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_ATTRIB, B(11)},
     {"ELLIPSE", B(10), B(30), 0, B(11)},  // the major axis
     {"HATCH", B(10) | B(11), B(30) | B(31), 0, 0, AR_NONE, SP_HATCH},
     {"LINE", 0x03, 0x03},
@@ -63,27 +66,29 @@ constexpr PointCodes kEntities[] = {
     {"TABLE", B(10), B(30), B(11)},
     {"ACAD_TABLE", B(10), B(30), B(11)},
     {"TOLERANCE", B(10), B(30), B(11)},
-    {"TEXT", 0x03, 0x03, 0, 0, AR_TURN_ADD},
+    {"TEXT", 0x03, 0x03, 0, 0, AR_TURN_ADD, SP_NONE, B(11)},
     {"INSERT", 0x01, 0x01, 0, 0, AR_TURN_ADD},
     {"SHAPE", 0x01, 0x01, 0, 0, AR_TURN_ADD},
     {"MTEXT", B(10), B(30), B(11), 0, AR_TURN_ADD, SP_MTEXT},
     {"CIRCLE", 0x01, 0x01},
     {"LEADER", 0x01, 0x01, 0, 0, AR_NONE, SP_LEADER},
     {"POINT", 0x01, 0x01},
-    {"POLYLINE", 0x01, 0x01},
-    {"VERTEX", 0x01, 0x01, 0, 0, AR_TURN},  // 50: curve-fit tangent
+    {"POLYLINE", 0x01, 0x01, 0, 0, AR_NONE, SP_NONE, B(10)},  // 10: a dummy point holding the elevation
+    {"VERTEX", 0x01, 0x01, 0, 0, AR_TURN},                    // 50: curve-fit tangent
     {"MPOLYGON", 0x01, 0x01},
     {"MESH", 0x01, 0x01},
     {"PDFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
     {"DWFUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
     {"DGNUNDERLAY", 0x01, 0x01, 0, 0, AR_TURN},
-    {"DIMENSION", 0x7F, 0x7F, 0, 0, AR_TURN},
-    {"ARC_DIMENSION", 0xFF, 0xFF},
-    {"LARGE_RADIAL_DIMENSION", 0x3F, 0x3F},
+    // Dimensions: 12 is the offset of a clone's drawing; the definition
+    // points from 13 on are used by some kinds of dimension only.
+    {"DIMENSION", 0x7B, 0x7B, 0, B(12), AR_TURN, SP_NONE, 0x78},
+    {"ARC_DIMENSION", 0xFB, 0xFB, 0, B(12), AR_NONE, SP_NONE, 0xF8},
+    {"LARGE_RADIAL_DIMENSION", 0x3B, 0x3B, 0, B(12), AR_NONE, SP_NONE, 0x38},
     {"MLINE", B(10) | B(11), B(30) | B(31), B(12) | B(13)},  // start, vertices; segment and miter directions
     {"MULTILEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
     {"MLEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
-    {"VIEWPORT", B(12) | B(17), B(37), B(16), 0, AR_NONE, SP_VIEWPORT},  // 10 is on paper
+    {"VIEWPORT", B(12) | B(17), B(37), B(16), 0, AR_NONE, SP_VIEWPORT, B(12) | B(17)},  // 10 is on paper
 };
 
 constexpr int KindOf(std::string_view name) {
@@ -221,6 +226,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
     tableNameNext_ = false;
     headerVar_ = HV_OTHER;
     headerVarListed_ = false;
+    blockBegins_ = dimBlock_ = false;
   }
   if (g.ValueIs("ENDSEC")) {
     sectionStart_ = false;
@@ -292,9 +298,37 @@ int DxfTransformer::ClassifyTablesGroup(const DxfGroup& g) {
   return ClassByCodes(kTables[tableKind_], g.code, &role_);
 }
 
+// Block definitions are copied, except the blocks that draw the drawing's
+// model-space dimensions: their entities lie in world coordinates and move
+// as the drawing's own.
 int DxfTransformer::ClassifyBlocksGroup(const DxfGroup& g) {
-  if (g.code == 0) objectKind_ = -1;
-  return DGC_OTHER;
+  if (g.code == 0) {
+    objectKind_ = -1;
+    if (g.ValueIs("BLOCK") || g.ValueIs("ENDBLK")) {
+      blockBegins_ = g.ValueIs("BLOCK");
+      dimBlock_ = false;
+      return DGC_OTHER;
+    }
+    blockBegins_ = false;
+  } else if (blockBegins_) {
+    if (g.code == 2) dimBlock_ = DrawsModelDimension(g.Value());
+    return DGC_OTHER;
+  }
+  return dimBlock_ ? ClassifyEntitiesGroup(g) : DGC_OTHER;
+}
+
+bool DxfTransformer::UnusedPending() const {
+  if (objectKind_ < 0 || pending_.base < 10 || (pending_.base > 17 && pending_.base != 110)) return false;
+  const CoordGroup& gx = pending_.xyz[0];
+  const CoordGroup& gy = pending_.xyz[1];
+  double x = 0, y = 0;
+  if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y) || x != 0 || y != 0)
+    return false;
+  // A hatch's first point, before its boundary paths, holds its elevation.
+  if (objectKind_ == kHatchKind) return pending_.base == 10 && !hatchPaths_;
+  // A multileader's plane origin, and its block position without a block.
+  if (kEntities[objectKind_].special == SP_MLEADER) return pending_.base == 110 || pending_.base == 15;
+  return (kEntities[objectKind_].unused & B(pending_.base)) != 0;
 }
 
 int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
@@ -305,9 +339,12 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
     paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
     hatchEdge_ = mleaderLevel_ = 0;
     insertAt_ = std::string::npos;
-    if (objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD) {
+    entityLeft_ = false;
+    angleAddable_ = objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD;
+    if (objectKind_ >= 0) {
       buffering_ = true;
       entityBuf_.clear();
+      turnedCount_ = 0;
     }
     return DGC_OTHER;
   }

@@ -13,11 +13,13 @@
 
 namespace dxfrules {
 
-// The point was left alone: X or Y missing, not a number, zero or negative.
+// The point was left alone: X or Y zero or negative.
 constexpr int kNotPositive = -1;
 // The elevation point of an entity in its own coordinate system: not a
 // position, neither counted nor logged.
 constexpr int kElevationPoint = -2;
+// The point was left alone: X or Y missing or not a number.
+constexpr int kNotANumber = -3;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -39,15 +41,20 @@ inline int IntValue(std::string_view t) {
 }
 inline int IntValue(const DxfGroup& g) { return IntValue(g.Value()); }
 
-// The number at the start of the text, a decimal comma read as a point.
-// False (value 0) when the text does not start with one.
+// The (trimmed) text as one number, a decimal comma read as a point.
+// False (value 0) when it is not wholly one number ("1.#QNAN", "5050x").
 inline bool ParseNumber(std::string_view text, double* value) {
   char buf[256];
+  std::size_t n = 0;
   if (text.size() < sizeof buf) {
     for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
-    return kx::ParseDouble(std::string_view(buf, text.size()), value) > 0;
+    n = kx::ParseDouble(std::string_view(buf, text.size()), value);
+  } else {
+    n = kx::ParseDouble(text, value);
   }
-  return kx::ParseDouble(text, value) > 0;
+  if (n > 0 && n == text.size()) return true;
+  *value = 0;
+  return false;
 }
 
 inline double Degrees(double radians) { return RadiansToAngle(radians, AF_DDD); }

@@ -18,6 +18,7 @@ using dxfrules::kArcKind;
 using dxfrules::kElevationPoint;
 using dxfrules::kHatchKind;
 using dxfrules::kLwPolylineKind;
+using dxfrules::kNotANumber;
 using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::kPolylineKind;
@@ -210,7 +211,7 @@ void DxfTransformer::TransformPlannedPoints(int row, bool count) {
     PlannedPoint& p = planned_[i];
     switch (p.step) {
       case PS_LEFT:
-        if (count) CountPoint(kNotPositive, row, PF_ARC, false);
+        if (count) CountPoint(p.result, row, PF_ARC, kNoHeight, kNoHeight);
         parts = i + 1;
         break;
       case PS_PART:
@@ -228,12 +229,16 @@ void DxfTransformer::TransformPlannedPoints(int row, bool count) {
         parts = i + 1;
         if (!count) break;
         if (p.result == PR_DONE && !ocs_.active) ProbeAt(p.ix, p.iy, p.x, p.y, row);
-        CountPoint(p.result, row, PF_ARC, p.heightGroup && heightMissing);
+        const double heightIn = !p.heightGroup ? kNoHeight : p.heightNotNumber ? std::nan("") : p.ih;
+        CountPoint(p.result, row, PF_ARC, heightIn, heightMissing ? kNoHeight : p.h);
         break;
       }
       case PS_ELEVATION:
         p.result = CallPoint(&p.x, &p.y, &p.h);
-        if (p.result == PR_DONE && lastHeightMissing_) ++result_.heightsNotConverted;
+        if (p.result == PR_DONE && count) {
+          result_.summary.CountHeight(p.ih, lastHeightMissing_ ? kNoHeight : p.h);
+          result_.heightsNotConverted = result_.summary.heightsNotConverted;
+        }
         parts = i + 1;
         break;
     }
@@ -257,6 +262,7 @@ void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
   c.code = g.code;
   c.value.assign(g.Value());
   c.text.assign(g.valueLine);
+  c.asRead.assign(g.valueLine);
 }
 
 int DxfTransformer::TransformPendingPoint() {
@@ -266,11 +272,14 @@ int DxfTransformer::TransformPendingPoint() {
   double x = 0, y = 0, z = 0;
   const bool okX = gx.present && ParseNumber(gx.value, &x);
   const bool okY = gy.present && ParseNumber(gy.value, &y);
-  if (!okX || !okY) return kNotPositive;
-  if (gz.present)
-    ParseNumber(gz.value, &z);
-  else if (ocs_.active)
+  pendingHeightIn_ = pendingHeightOut_ = kNoHeight;
+  if (!okX || !okY) return kNotANumber;
+  if (gz.present) {
+    // A height that is not a number is passed as 0 (no height) and its text kept.
+    if (!ParseNumber(gz.value, &z)) pendingHeightIn_ = std::nan("");
+  } else if (ocs_.active) {
     z = ocs_.elevation;
+  }
   if (ocs_.active && pending_.base == 10 &&
       (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
     // The elevation point of a 2D polyline or a hatch: X and Y are not a
@@ -289,11 +298,17 @@ int DxfTransformer::TransformPendingPoint() {
   const bool heightMissing = lastHeightMissing_;
   if (!ocs_.active && section_ == DS_ENTITIES) ProbeAt(x, y, nx, ny, Row());
   lastHeightMissing_ = heightMissing;
+  if (gz.present) {
+    if (pendingHeightIn_ == kNoHeight) pendingHeightIn_ = z;
+    pendingHeightOut_ = heightMissing ? kNoHeight : nz;
+  }
   char bx[512], by[512], bz[512];
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
   std::size_t lz = 0;
-  const bool heightChanged = gz.present && std::fabs(nz - z) >= 0.001;
+  // A height of 0 is no height (and one that is no number was passed as
+  // 0): it stays as read. In its own coordinate system the entity's plane moves.
+  const bool heightChanged = gz.present && (z != 0 || ocs_.active) && std::fabs(nz - z) >= 0.001;
   if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, settings.decimals);
   if (lx == 0 || ly == 0 || (heightChanged && lz == 0)) return 1;
   gx.text.assign(bx, lx);
@@ -333,19 +348,31 @@ void DxfTransformer::TurnPendingVector() {
   gy.text.assign(by, ly);
 }
 
-void DxfTransformer::CountPoint(int result, int row, PointFailure failure, bool heightMissing) {
+void DxfTransformer::CountPoint(int result, int row, PointFailure failure, double heightIn, double heightOut) {
+  RunSummary& s = result_.summary;
   if (result == 0) {
     ++result_.pointsMoved;
-    if (heightMissing) ++result_.heightsNotConverted;
+    ++s.pointsTransformed;
+    s.CountHeight(heightIn, heightOut);
+    result_.heightsNotConverted = s.heightsNotConverted;
     return;
   }
-  if (result == kNotPositive)
-    ++result_.pointsLeft;
-  else
-    ++result_.pointsFailed;
+  // The entity keeps its angles and vectors.
+  entityLeft_ = true;
+  ++result_.pointsFailed;
+  const bool left = result == kNotPositive || result == kNotANumber;
+  if (left) ++result_.pointsLeft;
+  // An entity in its own coordinate system whose plane cannot be moved.
+  const bool blocked = ocs_.active && ocs_.blocked && ocs_.blockCode == PR_STEP_FAILED && result == PR_STEP_FAILED;
+  s.CountFailure(result == kNotANumber    ? PointWhy::NotANumber
+                 : result == kNotPositive ? PointWhy::Outside
+                 : blocked                ? PointWhy::CannotBeMoved
+                                          : WhyOfResult(result));
   if (!settings.logging) return;
-  if (result == kNotPositive)
-    LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfNotPositive, settings.english), row);
+  if (left)
+    LogRow(kx::TextId::FmtRow,
+           kx::Text(result == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
+           row);
   else if (failure == PF_ERROR_IN_ROW)
     LogRow(kx::TextId::FmtErrorInRow, "", row);
   else
@@ -382,12 +409,29 @@ void DxfTransformer::EndPendingPoint(EndKind kind) {
       unset = true;
       r = 0;
     }
+    if (r == kNotPositive || r == kNotANumber) {
+      // Only the drawing's own positions count: a header variable, a table
+      // entry or an object that is not positive is copied as it stands
+      // (logged); an unused point at the origin without a word.
+      if (!InModel()) {
+        unset = true;
+        if (settings.logging)
+          LogRow(kx::TextId::FmtRow,
+                 kx::Text(r == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
+                 row);
+      } else if (UnusedPending()) {
+        unset = true;
+      }
+    }
     if (!unset)
-      CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT,
-                 pending_.xyz[2].present && lastHeightMissing_);
+      CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT, pendingHeightIn_, pendingHeightOut_);
   }
   for (const CoordGroup& c : pending_.xyz) {
-    if (c.present) WriteGroup(c.code, c.text);
+    if (!c.present) continue;
+    if (pending_.role == DVR_POSITION)
+      WriteGroup(c.code, c.text);
+    else
+      WriteTurned(c.code, c.text, c.asRead);
   }
   // A default angle added to the entity goes after its first position.
   if (buffering_ && insertAt_ == std::string::npos && pending_.role == DVR_POSITION && pending_.base == 10)
@@ -422,14 +466,39 @@ void DxfTransformer::FlushHeldAngles(bool clockwise) {
         value = angleText_;
       }
     }
-    WriteGroup(h.code, value);
+    WriteTurned(h.code, value, h.valueLine);
   }
+}
+
+void DxfTransformer::WriteTurned(int code, std::string_view value, std::string_view asRead) {
+  WriteGroup(code, value);
+  if (!buffering_ || value.data() == asRead.data() || value == asRead) return;
+  if (turnedCount_ == turned_.size()) turned_.emplace_back();
+  TurnedSpan& t = turned_[turnedCount_++];
+  t.at = entityBuf_.size() - 2 - value.size();  // before the line end
+  t.length = value.size();
+  t.asRead.assign(asRead);
 }
 
 void DxfTransformer::FlushEntity() {
   if (!buffering_) return;
   buffering_ = false;
-  const bool add = !paper_ && !angleSeen_ && insertAt_ != std::string::npos && result_.rotation != 0 &&
+  const std::size_t turnedCount = turnedCount_;
+  turnedCount_ = 0;
+  if (entityLeft_) {
+    // A position left unchanged keeps its angles and vectors as read.
+    const std::string_view buf = entityBuf_;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < turnedCount; ++i) {
+      const TurnedSpan& t = turned_[i];
+      out_.WriteRaw(buf.substr(from, t.at - from));
+      out_.WriteRaw(t.asRead);
+      from = t.at + t.length;
+    }
+    out_.WriteRaw(buf.substr(from));
+    return;
+  }
+  const bool add = angleAddable_ && !paper_ && !angleSeen_ && insertAt_ != std::string::npos && result_.rotation != 0 &&
                    !(ocs_.active && ocs_.blocked);
   if (!add) {
     out_.WriteRaw(entityBuf_);
@@ -453,6 +522,11 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     FlushEntity();
     // A 2D polyline's vertices are replayed in its own system.
     if (!replaying_) ocs_.active = false;
+    // Failed points are named by the object they belong to.
+    result_.summary.place.AtEntity(g.Value(), "");
+    handleSeen_ = false;
+  } else if (g.code == 5 && !handleSeen_ && section_ != DS_HEADER) {
+    PlaceHandle(g.Value());
   }
   TrackSection(g);
   if (sectionNamed_) {
@@ -477,6 +551,7 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     h.valueLine.assign(g.valueLine);
     return;
   }
+  if (section_ == DS_HEADER && g.code == 9) result_.summary.place.AtEntity(g.Value(), "");
   std::string_view value = g.valueLine;
   if (cls == DGC_ANGLE && ocs_.active)
     value = OcsTurnedAngle(g.Value(), false, value);
@@ -492,14 +567,22 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     Emit(value);
     Emit("\r\n");
   } else {
-    WriteGroup(g.code, value);
+    WriteTurned(g.code, value, g.valueLine);
   }
-  if (section_ == DS_ENTITIES && g.code == 0) {
+  if (InModel() && g.code == 0) {
     if (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)
       TransformKeptEntity();
     else if (ocsKind_ && !replaying_)
       ReplayInItsOcs();
   }
+}
+
+void DxfTransformer::PlaceHandle(std::string_view handle) {
+  handleSeen_ = true;
+  PointPlace& place = result_.summary.place;
+  char entity[sizeof place.entity];
+  std::memcpy(entity, place.entity, sizeof entity);
+  place.AtEntity(entity, handle);
 }
 
 void DxfTransformer::TransformKeptEntity() {
@@ -577,12 +660,17 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   rotationFixed_ = false;
   result_ = DxfResult{};
   result_.rotation = settings.rotation;
+  result_.summary.heightsAsked = settings.heightsAsked;
   rotationPreset_ = result_.rotation != 0;
   probeDone_ = probeTried_ = false;
   ocs_ = Ocs{};
   ocsKind_ = hatchPaths_ = replaying_ = inSection_ = false;
   role_ = headerVarRole_ = DVR_POSITION;
   paper_ = embedded_ = angleSeen_ = hatchPolyline_ = buffering_ = false;
+  angleAddable_ = entityLeft_ = blockBegins_ = dimBlock_ = handleSeen_ = false;
+  dimBlocksRead_ = false;
+  dimBlocks_.clear();
+  turnedCount_ = 0;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;
   geoVersion_ = 2;
   insertAt_ = std::string::npos;

@@ -97,6 +97,9 @@ struct DxfSettings {
   std::filesystem::path logFile;  // the program log
   int english = 1;
   double rotation = 0;  // degrees added to every angle; 0: worked out from the drawing
+  // The run converts heights: a height of 0 (no height) or one that is not
+  // a number is counted as not converted.
+  bool heightsAsked = false;
 };
 
 // What a run did.
@@ -111,24 +114,27 @@ struct DxfResult {
   int extMinTransformed = 0;
   int extMaxTransformed = 0;
 
-  // Model-space points of the run: moved; failed (the callback refused them,
-  // logged); left alone (zero, negative or not a number, logged).
+  // Points of the run: moved; failed (the callback refused them, or they
+  // were left alone, logged); among the failed, those left alone (zero,
+  // negative or not a number). Positions outside the drawing's entities
+  // (header, tables, objects) that are not positive, and the unused
+  // points that writers fill with zeros, are copied without a count.
   long long pointsMoved = 0;
   long long pointsFailed = 0;
   long long pointsLeft = 0;
-  // Transformed points with a height group whose height came back as not
-  // converted; each point once (working out the turn counts nothing).
+  // Transformed points with a height group whose height was not converted
+  // (with heights asked for, those of 0 or not a number too); each point
+  // once (working out the turn counts nothing).
   long long heightsNotConverted = 0;
+  // The same counts for the row log, with the first failed points named
+  // (entity, handle, why).
+  RunSummary summary;
   // Entities in their own coordinate system that could not be moved (each
   // named in the log; their points count as failed).
   long long entitiesNotMoved = 0;
   // When the turn was worked out at the first point: the log's line on it
   // (without its row), for the file's own log.
   std::string turnNote;
-
-  // Arcs whose transformed points do not lie on one circle (each listed in
-  // the run's summary when one is set).
-  long long arcsNotCircles = 0;
 
   // Angle groups added to entities that had the default angle (each two
   // lines more in the output).
@@ -152,9 +158,6 @@ class DxfTransformer {
   void SetStatusCallbacks(StatusBeginFunc begin, StatusStepFunc step, StatusGetTextFunc getText,
                           StatusSetTextFunc setText, StatusEndFunc end);
   void SetStatusCallbacks(const StatusCallbacks& callbacks) { status_ = callbacks; }
-  // The run's summary, where arcs that are no circles are listed at their
-  // entity; may be absent.
-  void SetRunSummary(RunSummary* summary) { summary_ = summary; }
 
   // Copies the input to the output. 1 when the whole input was copied; 0
   // when the input cannot be read, is a binary DXF, or the output cannot be
@@ -195,8 +198,9 @@ class DxfTransformer {
   struct CoordGroup {
     bool present = false;
     int code = 0;
-    std::string value;  // trimmed
-    std::string text;   // what is written: the value line as read, or the new text
+    std::string value;   // trimmed
+    std::string text;    // what is written: the value line as read, or the new text
+    std::string asRead;  // the value line as read
   };
   struct PendingPoint {
     bool active = false;
@@ -264,8 +268,26 @@ class DxfTransformer {
   // are not correct", or the arc's text.
   enum PointFailure : int { PF_POINT, PF_ERROR_IN_ROW, PF_ARC };
   // The one count of the drawing's points (moved, failed, left alone, and
-  // heights not converted); a failure is logged at its row.
-  void CountPoint(int result, int row, PointFailure failure, bool heightMissing);
+  // heights not converted); a failure is logged at its row and listed at
+  // the entity. heightIn: kNoHeight without a height group, NaN when it is
+  // not a number; heightOut: kNoHeight when it was not converted.
+  void CountPoint(int result, int row, PointFailure failure, double heightIn, double heightOut);
+  // The drawing's own entities: the ENTITIES section, and the blocks that
+  // draw its model-space dimensions.
+  bool InModel() const { return section_ == DS_ENTITIES || dimBlock_; }
+  // The pending point is an unused one that writers fill with zeros (a 2D
+  // polyline's dummy point, a hatch's elevation point, a text's default
+  // alignment point, a dimension's unused definition points, a viewport's
+  // view): at (0, 0) it is copied without a count.
+  bool UnusedPending() const;
+  // A block named so draws a model-space dimension of the drawing (found by
+  // reading the ENTITIES section ahead, once).
+  bool DrawsModelDimension(std::string_view blockName);
+  // An angle or vector group of the current entity: written, and when it
+  // changed, its place kept so that the entity can take it back.
+  void WriteTurned(int code, std::string_view value, std::string_view asRead);
+  // The handle (group 5) of the object being read names its failed points.
+  void PlaceHandle(std::string_view handle);
   // The groups of an arc or light-weight polyline read and what they say of
   // its coordinate system; false when it was copied as it stands (paper
   // space). Its own groups start at `from`.
@@ -299,7 +321,8 @@ class DxfTransformer {
     int result = 0;                 // a point's takes its parts' first failure (the last part's first)
     std::size_t at = 0;             // its X group in kept_ (a polyline's vertex)
     PlannedStep step = PS_LEFT;
-    bool heightGroup = false;  // a height not converted is counted
+    bool heightGroup = false;      // a height not converted is counted
+    bool heightNotNumber = false;  // its height group is not a number
   };
   PlannedPoint& PlanPoint(PlannedStep step, double x, double y, double h);
   // An arc's points: the centre alone (degenerate), else the points at the
@@ -393,7 +416,6 @@ class DxfTransformer {
 
   TransformPointFunc pointCallback_ = nullptr;
   void* callbackData_ = nullptr;
-  RunSummary* summary_ = nullptr;
   StatusCallbacks status_;
 
   DxfGroupReader reader_;
@@ -434,9 +456,26 @@ class DxfTransformer {
   int hatchEdge_ = 0;     // edge type of a hatch edge path
   int mleaderLevel_ = 0;  // 0 entity, 1 context, 2 leader, 3 leader line
   int geoVersion_ = 2;
-  // An entity whose default angle may have to be added is held until its
-  // end; the angle goes after its first position.
+  // An entity of the drawing is held until its end: its turned angles and
+  // vectors are taken back when one of its positions was left unchanged,
+  // and a default angle may have to be added after its first position.
   bool buffering_ = false;
+  bool angleAddable_ = false;  // the kind takes a default angle
+  bool entityLeft_ = false;    // a position of the entity was left unchanged
+  struct TurnedSpan {
+    std::size_t at = 0, length = 0;  // the new value in entityBuf_
+    std::string asRead;
+  };
+  std::vector<TurnedSpan> turned_;  // grows once, reused by every entity
+  std::size_t turnedCount_ = 0;
+  // Blocks that draw model-space dimensions; read ahead once.
+  std::vector<std::string> dimBlocks_;
+  bool dimBlocksRead_ = false;
+  bool blockBegins_ = false;  // the groups of a BLOCK entity itself
+  bool dimBlock_ = false;     // in a block that draws a model-space dimension
+  bool handleSeen_ = false;   // the object being read has named its handle
+  // The pending point's height as read and as transformed, for the count.
+  double pendingHeightIn_ = 0, pendingHeightOut_ = 0;
   std::string entityBuf_;
   std::size_t insertAt_ = std::string::npos;
   // Arc edges of a hatch: angles held until the edge's direction flag.

@@ -38,18 +38,17 @@ int DxfDriver::Run(RunContext& run) const {
   t.settings.angleFormat = params.outputAngleFormat;
   t.settings.targetCoordType = run.target.type;
   t.settings.sourceCoordType = run.source.type;
+  t.settings.heightsAsked = run.result.heightsAsked;
   t.SetStatusCallbacks(run.status);
   // The transformer counts each point once, its heights too: working out
   // the turn and rebuilding arcs call the callback for more points.
   t.SetPointCallback(TransformPointCallback, &params);
-  // Arcs that are no circles after the transformation are listed there.
-  t.SetRunSummary(&run.result);
 
   bool done = t.TransformDxfFile(run.input, run.output) != 0;
-  run.result.pointsTransformed = t.Result().pointsMoved;
-  run.result.pointsFailed = t.Result().pointsFailed;
-  run.result.heightsNotConverted = t.Result().heightsNotConverted;
-  run.result.arcsNotCircles = t.Result().arcsNotCircles;
+  // The counts and the failed points named, for the row log.
+  const RunReason before = run.result.reason;
+  run.result = t.Result().summary;
+  run.result.reason = before;
   if (done && t.Truncated()) {
     // Ends inside a section (or an entity, a point): the drawing is cut short.
     run.result.Fail(RunReason::DrawingCutShort);
@@ -58,9 +57,9 @@ int DxfDriver::Run(RunContext& run) const {
     // Not one point transformed: the drawing lies outside the source
     // system's area, every point failed, or it holds no point at all (an
     // empty file, a file of another kind).
-    run.result.Fail(run.result.pointsFailed > 0 ? RunReason::OutsideArea
-                    : t.Result().pointsLeft > 0 ? RunReason::NoPointTransformed
-                                                : RunReason::NoPoints);
+    run.result.Fail(run.result.pointsFailed > t.Result().pointsLeft ? RunReason::OutsideArea
+                    : t.Result().pointsLeft > 0                     ? RunReason::NoPointTransformed
+                                                                    : RunReason::NoPoints);
     done = false;
   }
   if (done) {

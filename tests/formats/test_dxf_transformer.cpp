@@ -212,7 +212,7 @@ TEST(DxfTransformer, R2000DrawingRebuildsArcsAndPolylinesAndMovesHatchesAndDimen
       {{10, "5310.0"}, "5410.500"},
       {{10, "5305.0"}, "5405.500"},
       {{20, "6310.0"}, "6510.250"},
-      // DIMENSION definition points (the block *D1 stays)
+      // DIMENSION definition points, and the block *D1 that draws it
       {{10, "5420.0"}, "5520.500"},
       {{20, "6390.0"}, "6590.250"},
       {{11, "5400.0"}, "5500.500"},
@@ -221,23 +221,19 @@ TEST(DxfTransformer, R2000DrawingRebuildsArcsAndPolylinesAndMovesHatchesAndDimen
       {{23, "6380.0"}, "6580.250"},
       {{14, "5420.0"}, "5520.500"},
       {{24, "6380.0"}, "6580.250"},
+      {{10, "5380.0"}, "5480.500"},
+      {{20, "6380.0"}, "6580.250"},
+      {{11, "5420.0"}, "5520.500"},
+      {{21, "6380.0"}, "6580.250"},
   };
   const std::vector<Group> in = FileGroups(Fixture("r2000.dxf"));
   const std::vector<Group> out = run.Out();
   ASSERT_EQ(in.size(), out.size());
-  bool inBlocks = false, inHatchOrEllipse = false;
+  // Z groups of 0 are no heights and stay; the block's base point stays.
   for (std::size_t i = 0; i < in.size(); ++i) {
-    if (in[i].code == 2 && (in[i].value == "BLOCKS" || in[i].value == "ENTITIES")) inBlocks = in[i].value == "BLOCKS";
-    if (in[i].code == 0) inHatchOrEllipse = in[i].value == "HATCH" || in[i].value == "ELLIPSE";
     std::string want = in[i].value;
-    if (!inBlocks) {
-      auto it = changes.find({in[i].code, in[i].value});
-      if (it != changes.end()) want = it->second;
-      // Z groups of moved points get the height shift; those of refused points stay.
-      if ((in[i].code == 30 || (in[i].code >= 31 && in[i].code <= 34)) && in[i].value == "0.0" && !inHatchOrEllipse)
-        want = "1.500";
-      if (in[i].code == 30 && in[i].value == "0.0" && inHatchOrEllipse && in[i - 1].value == "6250.0") want = "1.500";
-    }
+    auto it = changes.find({in[i].code, in[i].value});
+    if (it != changes.end()) want = it->second;
     EXPECT_EQ(out[i], (Group{in[i].code, want})) << "group " << i << ", input " << in[i];
   }
 }
@@ -343,9 +339,20 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
       {"MPOLYGON", ent("MPOLYGON"), {10, 20, 30}},
       {"MESH", ent("MESH"), {10, 20, 30}},
       {"LIGHT", ent("LIGHT"), {10, 11, 20, 21, 30, 31}},
-      {"DIMENSION", ent("DIMENSION"), Concat({Range(10, 16), Range(20, 26), Range(30, 36)}), {}, true},
-      {"ARC_DIMENSION", ent("ARC_DIMENSION"), Concat({Range(10, 17), Range(20, 27), Range(30, 37)})},
-      {"LARGE_RADIAL_DIMENSION", ent("LARGE_RADIAL_DIMENSION"), Concat({Range(10, 15), Range(20, 25), Range(30, 35)})},
+      // 12 is the offset of a clone's drawing: a vector, its Z copied.
+      {"DIMENSION",
+       ent("DIMENSION"),
+       {10, 11, 13, 14, 15, 16, 20, 21, 23, 24, 25, 26, 30, 31, 33, 34, 35, 36},
+       {12, 22},
+       true},
+      {"ARC_DIMENSION",
+       ent("ARC_DIMENSION"),
+       {10, 11, 13, 14, 15, 16, 17, 20, 21, 23, 24, 25, 26, 27, 30, 31, 33, 34, 35, 36, 37},
+       {12, 22}},
+      {"LARGE_RADIAL_DIMENSION",
+       ent("LARGE_RADIAL_DIMENSION"),
+       {10, 11, 13, 14, 15, 20, 21, 23, 24, 25, 30, 31, 33, 34, 35},
+       {12, 22}},
       {"MLINE", ent("MLINE"), {10, 11, 20, 21, 30, 31}, {12, 13, 22, 23}},
       {"VIEWPORT", ent("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
       {"paper-space VIEWPORT", paper("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
@@ -1008,7 +1015,7 @@ TEST(DxfTransformer, UcsZDirectlyAfterGroup71IsNoHeight) {
 // Coordinate groups the drawing did not have were written.
 TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
   // A lone Y, a lone Z and an X whose Y belongs to another point: nothing is
-  // invented, nothing moves, each gets the not-positive line.
+  // invented, nothing moves, each is logged as no number (and counted as failed).
   DxfRun run;
   const std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {20, "6010.0"},
                                  {8, "0"},       {31, "4.0"},     {8, "0"},    {10, "5010.0"},
@@ -1018,7 +1025,8 @@ TEST(DxfTransformer, OnlyTheCoordinateGroupsThatWereReadAreWritten) {
   const std::vector<std::string> trace = run.TraceLines();
   ASSERT_EQ(trace.size(), 4u);
   for (const std::string& line : trace)
-    EXPECT_NE(line.find(":Coordinates are not positive, left unchanged"), std::string::npos);
+    EXPECT_NE(line.find(":Coordinates are not numbers, left unchanged"), std::string::npos);
+  EXPECT_EQ(run.t.Result().pointsFailed, 4);
 }
 
 TEST(DxfTransformer, FailedPointsKeepTheirTextsAndAreLogged) {
@@ -1294,13 +1302,12 @@ TEST(DxfTransformer, ArcsThatAreNoCirclesAreCountedAndNamed) {
     Stretch stretch;
     if (!stretched) stretch.kx = 1;
     DxfTransformer t;
-    RunSummary summary;
     t.SetPointCallback(StretchCallback, &stretch);
-    t.SetRunSummary(&summary);
     kxtest::WriteBytes(dir / "in.dxf", Dxf(in));
     ASSERT_EQ(t.TransformDxfFile(dir / "in.dxf", dir / "out.dxf"), 1);
     EXPECT_EQ(t.Result().pointsMoved, 2);
-    EXPECT_EQ(t.Result().arcsNotCircles, stretched ? 1 : 0);
+    const RunSummary& summary = t.Result().summary;
+    EXPECT_EQ(summary.arcsNotCircles, stretched ? 1 : 0);
     ASSERT_EQ(summary.listedCount, stretched ? 1 : 0);
     if (!stretched) continue;
     EXPECT_EQ(summary.listed[0].why, PointWhy::NotACircle);

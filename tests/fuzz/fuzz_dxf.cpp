@@ -2,7 +2,7 @@
 // scaling and shifting the drawing: no crash, no hang; every input line comes
 // out as one output line, with two more for each angle group added (a binary
 // DXF is refused and writes nothing), and no line the transformer wrote holds
-// a NaN or an infinity. Its seeds stay under 4 KiB: libFuzzer takes its
+// a NaN or an infinity; the row log's counts agree with the run's. Its seeds stay under 4 KiB: libFuzzer takes its
 // input length limit from the longest seed, and a run slows with the length
 // of its inputs.
 #include <cstddef>
@@ -94,5 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!inputs.count(std::string(line))) std::abort();
   }
   if (outputLines != inputLines + 2 * static_cast<std::size_t>(t.Result().anglesAdded)) std::abort();
+  // The row log's counts are the run's.
+  const DxfResult& r = t.Result();
+  if (r.summary.pointsTransformed != r.pointsMoved || r.summary.pointsFailed != r.pointsFailed ||
+      r.pointsLeft > r.pointsFailed || r.summary.heightsNotConverted != r.heightsNotConverted)
+    std::abort();
   return 0;
 }

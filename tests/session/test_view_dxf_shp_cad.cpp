@@ -391,9 +391,15 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   for (const Language& language :
        {Language{1,
                  "Points transformed: 0\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"
+                 "Points not transformed as asked (the first 3):\r\n"
+                 "  POINT: outside the source system's area\r\n  LINE: outside the source system's area\r\n"
+                 "  LINE: outside the source system's area\r\n"
                  "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
         Language{0,
                  "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
+                 "Точки, нетрансформирани както е поискано (първите 3):\r\n"
+                 "  POINT: извън областта на изходната система\r\n  LINE: извън областта на изходната система\r\n"
+                 "  LINE: извън областта на изходната система\r\n"
                  "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на изходната "
                  "система\r\nКрай в "}}) {
     App().engbul = language.engbul;
@@ -442,8 +448,9 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
            Failing{"empty", 1, ""},
            Failing{"points", 0, ""},
            Failing{"local", 1,
-                   "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\nThe run failed: no "
-                   "point could be transformed\r\nEnd on "},
+                   "Points transformed: 0\r\nPoints failed: 1\r\nHeights not converted: 0\r\n"
+                   "Points not transformed as asked (the first 1):\r\n  POINT: outside the source system's area\r\n"
+                   "The run failed: no point could be transformed\r\nEnd on "},
        }) {
     SCOPED_TRACE(f.stem);
     App().engbul = f.engbul;

@@ -4,7 +4,8 @@ reads input and output with two independent readers:
 
 - ezdxf reads the output, its audit finds no error, and every drawing entity's
   points equal the input's moved by the fake's shift (points the fake refuses
-  stay as they were); block definitions are unchanged;
+  stay as they were); block definitions are unchanged, except the blocks that
+  draw model-space dimensions, whose entities move as model space;
 - GDAL's ogrinfo reads the output with the feature count of the input.
 
     check_dxf.py RUNNER FIXTURE.dxf [--output-only]
@@ -81,6 +82,7 @@ POINT_ATTRIBS = {
     "3DFACE": ["vtx0", "vtx1", "vtx2", "vtx3"],
     "DIMENSION": ["defpoint", "text_midpoint", "defpoint2", "defpoint3", "defpoint4"],
     "VERTEX": ["location"],
+    "MTEXT": ["insert"],
 }
 
 
@@ -157,6 +159,8 @@ def compare_documents(din, dout):
     check_equal("modelspace entity count", len(ea), len(eb))
     for i, (a, b) in enumerate(zip(ea, eb)):
         compare_entity(i, a, b)
+    drawn = {e.dxf.geometry for e in ea if e.dxftype() == "DIMENSION" and e.dxf.hasattr("geometry")
+             and not e.dxf.get("insert", (0, 0, 0))[0] and not e.dxf.get("insert", (0, 0, 0))[1]}
     for block in din.blocks:
         if block.name.lower().startswith(("*model_space", "*paper_space")):
             continue
@@ -167,7 +171,10 @@ def compare_documents(din, dout):
         ba, bb = list(block), list(other)
         check_equal(f"block {block.name} entity count", len(ba), len(bb))
         for i, (a, b) in enumerate(zip(ba, bb)):
-            same_entity(f"block {block.name} entity {i}", a, b)
+            if block.name in drawn:
+                compare_entity(f"{block.name} {i}", a, b)
+            else:
+                same_entity(f"block {block.name} entity {i}", a, b)
         check_equal(f"block {block.name} base", block.block.dxf.base_point, other.block.dxf.base_point)
     return len(ea)
 
