@@ -323,7 +323,7 @@ MifSystem IdentifyMifCoordSys(std::string_view clause) {
     const double meridian = std::round(lon0);
     const double number = std::round((fe - 500000.0) / 1000000.0);
     if (!Near(lon0, meridian, 1e-8) || !Near(fe, number * 1000000.0 + 500000.0, 1e-3) || !Near(k, 1.0, 1e-9) ||
-        meridian < 0 || meridian > 180)
+        meridian < 0 || meridian > 180 || number < 0 || number > 1000)
       return result;
     const int m = static_cast<int>(meridian);
     const int n = static_cast<int>(number);

@@ -27,8 +27,10 @@ constexpr unsigned kAllSystems = 0x1FFu;  // 1930 to BGS2005
 std::string Folded(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c >= 'A' && c <= 'Z') out.push_back(static_cast<char>(c - 'A' + 'a'));
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(c);
+    if (c >= 'A' && c <= 'Z')
+      out.push_back(static_cast<char>(c - 'A' + 'a'));
+    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      out.push_back(c);
   }
   return out;
 }
@@ -196,14 +198,22 @@ int ParamOf(std::string_view name, int code) {
     int param;
   };
   static constexpr Entry kNames[] = {
-      {"latitudeoforigin", P_LAT0},        {"latitudeofnaturalorigin", P_LAT0},
-      {"latitudeoffalseorigin", P_LAT0},   {"centralmeridian", P_LON0},
-      {"longitudeofnaturalorigin", P_LON0}, {"longitudeoffalseorigin", P_LON0},
-      {"scalefactor", P_SCALE},            {"scalefactoratnaturalorigin", P_SCALE},
-      {"falseeasting", P_FE},              {"eastingatfalseorigin", P_FE},
-      {"falsenorthing", P_FN},             {"northingatfalseorigin", P_FN},
-      {"standardparallel1", P_SP1},        {"latitudeof1ststandardparallel", P_SP1},
-      {"standardparallel2", P_SP2},        {"latitudeof2ndstandardparallel", P_SP2},
+      {"latitudeoforigin", P_LAT0},
+      {"latitudeofnaturalorigin", P_LAT0},
+      {"latitudeoffalseorigin", P_LAT0},
+      {"centralmeridian", P_LON0},
+      {"longitudeofnaturalorigin", P_LON0},
+      {"longitudeoffalseorigin", P_LON0},
+      {"scalefactor", P_SCALE},
+      {"scalefactoratnaturalorigin", P_SCALE},
+      {"falseeasting", P_FE},
+      {"eastingatfalseorigin", P_FE},
+      {"falsenorthing", P_FN},
+      {"northingatfalseorigin", P_FN},
+      {"standardparallel1", P_SP1},
+      {"latitudeof1ststandardparallel", P_SP1},
+      {"standardparallel2", P_SP2},
+      {"latitudeof2ndstandardparallel", P_SP2},
   };
   const std::string f = Folded(name);
   for (const Entry& e : kNames)
@@ -305,7 +315,7 @@ bool ProjectedIds(const Projection& p, int system, PrjIds* ids) {
     const double number = std::round((v[P_FE] - 500000.0) / 1000000.0);
     if (!Near(v[P_LON0], meridian, kAngle) || !Near(v[P_FE], number * 1000000.0 + 500000.0, kLength) ||
         !Near(v[P_FN], 0.0, kLength) || !Near(v[P_SCALE], PlaneScaleFactor(system, CT_XY), kScale) ||
-        std::fabs(meridian) > 180)
+        std::fabs(meridian) > 180 || std::fabs(number) > 1000)
       return false;
     const int m = static_cast<int>(meridian);
     const int n = static_cast<int>(number);
@@ -455,8 +465,8 @@ PrjParameterMatch MatchParameters(const CNodeElementPrj* node, int kind) {
     for (int s = CS_1930; s <= CS_BGS2005; ++s) {
       PrjIds ids;
       if (!(systems & Bit(s)) || !ProjectedIds(p, s, &ids)) continue;
-      if (match.systems != 0 && !(ids.coordType == match.ids.coordType && ids.zone == match.ids.zone &&
-                                  ids.zoneWidth == match.ids.zoneWidth))
+      if (match.systems != 0 &&
+          !(ids.coordType == match.ids.coordType && ids.zone == match.ids.zone && ids.zoneWidth == match.ids.zoneWidth))
         continue;
       match.systems |= Bit(s);
       match.ids = ids;

@@ -21,9 +21,9 @@ struct PrjIds {
 
 // What the datum, ellipsoid and projection of a horizontal record say.
 struct PrjParameterMatch {
-  bool read = false;      // enough was there to judge; otherwise nothing is said
-  unsigned systems = 0;   // bit per CoordSystem the contents fit, all with `ids`' type and zone
-  PrjIds ids;             // the pick when the contents name one system, else system -999
+  bool read = false;     // enough was there to judge; otherwise nothing is said
+  unsigned systems = 0;  // bit per CoordSystem the contents fit, all with `ids`' type and zone
+  PrjIds ids;            // the pick when the contents name one system, else system -999
 };
 
 // The horizontal record of a tree: the root, or the horizontal part of a

@@ -96,8 +96,8 @@ class FileSystemQuestionTest : public ::testing::Test {
       kxtest::WriteBytes(dir / "set.prj", description);
     } else {
       kxtest::WriteBytes(in, "Version 300\r\nCharset \"WindowsCyrillic\"\r\nDelimiter \",\"\r\n" + description +
-                                 "\r\nColumns 1\r\n  id Integer\r\nData\r\n\r\nPoint " + kx::FixedText(kEast, 4) +
-                                 " " + kx::FixedText(kNorth, 4) + "\r\n");
+                                 "\r\nColumns 1\r\n  id Integer\r\nData\r\n\r\nPoint " + kx::FixedText(kEast, 4) + " " +
+                                 kx::FixedText(kNorth, 4) + "\r\n");
       kxtest::WriteBytes(dir / "p.mid", "1\r\n");
     }
     FileRowRecord row = kxtest::FileRow(f.code, in, dir / f.output);
