@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/Types.h"
 #include "platform/Cp1251.h"
@@ -216,6 +217,129 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
       break;
   }
   return CPlainString("CoordSys NonEarth Units \"m\"");
+}
+
+CPlainString ReadMifCoordSys(const fs::path& mif) {
+  CStdioFileEx in;
+  if (!in.Open(mif, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return CPlainString("");
+  std::string line;
+  // A header is short; a file without a "Data" line is not read to its end.
+  for (int n = 0; n < 10000 && in.ReadString(line); ++n) {
+    const std::string_view word = FirstWord(line);
+    if (kx::EqualsNoCaseAscii(word, "coordsys")) return CPlainString(line);
+    if (kx::EqualsNoCaseAscii(word, "data")) break;
+  }
+  return CPlainString("");
+}
+
+namespace {
+
+// The comma-separated items of a clause after "Earth Projection", up to
+// "Bounds"; blanks and quotes trimmed.
+std::vector<std::string> ClauseItems(std::string_view rest) {
+  std::vector<std::string> items;
+  std::string item;
+  auto flush = [&] {
+    std::size_t a = 0, b = item.size();
+    while (a < b && (item[a] == ' ' || item[a] == '\t' || item[a] == '"')) ++a;
+    while (b > a && (item[b - 1] == ' ' || item[b - 1] == '\t' || item[b - 1] == '"')) --b;
+    items.push_back(item.substr(a, b - a));
+    item.clear();
+  };
+  for (char c : rest) {
+    if (c == ',') {
+      flush();
+    } else {
+      item.push_back(c);
+    }
+  }
+  flush();
+  return items;
+}
+
+bool ItemNumber(const std::vector<std::string>& items, std::size_t i, double* value) {
+  return i < items.size() && !items[i].empty() && kx::ParseDouble(items[i], value) == items[i].size() &&
+         std::isfinite(*value);
+}
+
+bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+constexpr unsigned Bit(int system) { return 1u << system; }
+
+}  // namespace
+
+MifSystem IdentifyMifCoordSys(std::string_view clause) {
+  MifSystem result;
+  // Words up to "Bounds", letter case aside.
+  std::string lower;
+  for (char c : clause) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  std::size_t end = lower.find("bounds");
+  if (end == std::string::npos) end = lower.size();
+  std::size_t i = lower.find("coordsys");
+  if (i == std::string::npos || i >= end) return result;
+  i += 8;
+  auto word = [&](std::string_view w) {
+    while (i < end && (lower[i] == ' ' || lower[i] == '\t')) ++i;
+    if (lower.compare(i, w.size(), w) != 0) return false;
+    i += w.size();
+    return true;
+  };
+  if (word("nonearth")) return result;
+  result.kind = MIF_SYSTEM_UNKNOWN;
+  if (!word("earth") || !word("projection")) return result;
+  const std::vector<std::string> items = ClauseItems(std::string_view(lower).substr(i, end - i));
+
+  double projection = 0, datum = 0;
+  if (!ItemNumber(items, 0, &projection) || !ItemNumber(items, 1, &datum)) return result;
+  const bool pulkovo = datum == 1001;
+  const bool etrs = datum == 115;
+  if (!pulkovo && !etrs) return result;
+  const unsigned pulkovoSystems = Bit(CS_1950) | Bit(CS_1942) | Bit(CS_1942_83);
+  const unsigned etrsSystems = Bit(CS_ETRS89) | Bit(CS_BGS2005);
+  auto known = [&](int system, int type, int width, int zone, unsigned alike) {
+    result = {MIF_SYSTEM_KNOWN, system, type, width, zone, alike};
+    return result;
+  };
+
+  if (projection == 1 && items.size() == 2) {
+    return pulkovo ? known(CS_1950, CT_BL, NO_VALUE, NO_VALUE, pulkovoSystems)
+                   : known(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, etrsSystems);
+  }
+  double v[7] = {};
+  if (items.size() < 3 || items[2] != "m") return result;
+  for (std::size_t k = 3; k < items.size() && k < 10; ++k)
+    if (!ItemNumber(items, k, &v[k - 3])) return result;
+  if (projection == 8 && items.size() == 8) {
+    // Origin longitude, origin latitude, scale, false easting, false northing.
+    const double lon0 = v[0], lat0 = v[1], k = v[2], fe = v[3], fn = v[4];
+    if (!Near(lat0, 0, 1e-8) || !Near(fn, 0, 1e-3)) return result;
+    if (etrs) {
+      const double zone = std::round((lon0 + 183.0) / 6.0);
+      if (!Near(lon0, zone * 6.0 - 183.0, 1e-8) || !Near(k, 0.9996, 1e-9) || !Near(fe, 500000, 1e-3) || zone < 1 ||
+          zone > 60)
+        return result;
+      return known(CS_ETRS89, CT_UTM, ZW_6DEGREE, static_cast<int>(zone), etrsSystems);
+    }
+    const double meridian = std::round(lon0);
+    const double number = std::round((fe - 500000.0) / 1000000.0);
+    if (!Near(lon0, meridian, 1e-8) || !Near(fe, number * 1000000.0 + 500000.0, 1e-3) || !Near(k, 1.0, 1e-9) ||
+        meridian < 0 || meridian > 180 || number < 0 || number > 1000)
+      return result;
+    const int m = static_cast<int>(meridian);
+    const int n = static_cast<int>(number);
+    // As the register names Pulkovo 1942(58) Gauss-Krüger zones: 1942.
+    if (m % 3 == 0 && m > 0 && n == m / 3) return known(CS_1942, CT_XY, ZW_3DEGREE, m, pulkovoSystems);
+    if ((m + 3) % 6 == 0 && n == (m + 3) / 6) return known(CS_1942, CT_XY, ZW_6DEGREE, m, pulkovoSystems);
+    return result;
+  }
+  if (projection == 3 && etrs && items.size() == 9) {
+    // Origin longitude and latitude, the standard parallels, false easting
+    // and northing of the cadastral system.
+    if (Near(v[0], 25.5, 1e-8) && Near(v[1], 42.66787568333333, 1e-8) && Near(v[2], 42, 1e-8) &&
+        Near(v[3], 43.333333333333336, 1e-8) && Near(v[4], 500000, 1e-3) && Near(v[5], 4725824.3591, 1e-3))
+      return known(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, Bit(CS_BGS2005));
+  }
+  return result;
 }
 
 namespace {

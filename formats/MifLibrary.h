@@ -16,7 +16,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
+#include "engine/Types.h"
 #include "platform/LogWriter.h"
 #include "platform/PlainString.h"
 #include "platform/TextWriter.h"
@@ -128,6 +130,29 @@ class MifLibrary {
 // UTM and geographic (ETRS89 datum) and the BGS2005 cadastral Lambert
 // projection, "CoordSys NonEarth Units \"m\"" for every other target.
 CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone);
+
+// The "CoordSys" line of a MIF file's header (before its "Data" line), as
+// written; "" when there is none or the file cannot be read.
+CPlainString ReadMifCoordSys(const std::filesystem::path& mif);
+
+// What a "CoordSys" clause says of the program's systems.
+enum MifSystemKind : int {
+  MIF_SYSTEM_NONE = 0,     // no clause, or a NonEarth one: it names no system
+  MIF_SYSTEM_KNOWN = 1,    // `ids` and the systems of `alike` (a bit per CoordSystem)
+  MIF_SYSTEM_UNKNOWN = 2,  // an Earth system the program does not know
+};
+struct MifSystem {
+  int kind = MIF_SYSTEM_NONE;
+  int system = NO_VALUE, type = NO_VALUE, zoneWidth = NO_VALUE, zone = NO_VALUE;
+  // Systems the clause fits as well as `system`: one MapInfo datum serves
+  // 1950, 1942 and 1942/83, another ETRS89 and BGS2005.
+  unsigned alike = 0;
+};
+// Reads the clauses MifCoordSysClause writes and their equivalents: datum
+// 1001 (Pulkovo 1942) and 115 (ETRS89), Transverse Mercator in metres with
+// the zones' parameters (1 mm, 1e-8 degrees, scale 1e-9), the cadastral
+// Lambert conic, geographic. Anything else of the Earth is unknown.
+MifSystem IdentifyMifCoordSys(std::string_view clause);
 // "Bounds (minY, minX) (maxY, maxX)" with the decimals, easting first,
 // rounded outward so that the bounds enclose every value between them.
 CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, int decimals);

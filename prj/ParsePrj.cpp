@@ -15,6 +15,17 @@ constexpr std::size_t npos = std::string_view::npos;
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// A keyword (a letter, then letters, digits or '_') at `at` followed by an
+// opening bracket before `limit`.
+bool BareKeywordAt(std::string_view s, std::size_t at, std::size_t limit) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (at < s.size() && IsWhite(s[at])) ++at;
+  if (at >= s.size() || !letter(s[at])) return false;
+  std::size_t i = at + 1;
+  while (i < s.size() && (letter(s[i]) || (s[i] >= '0' && s[i] <= '9') || s[i] == '_')) ++i;
+  return i < s.size() && i < limit && (s[i] == '[' || s[i] == '{');
+}
+
 std::string_view Trimmed(std::string_view text) {
   std::size_t b = 0;
   std::size_t e = text.size();
@@ -213,14 +224,19 @@ void CParsePrj::ParseSegment(std::string_view s) {
       // KEY[name, or KEY[name]. At the very end of the text KEY[name may have
       // neither: the node opens, named by the rest, and the text is done.
       const bool unterminated = kind == 4 && close < 0;
-      const bool staysOpen = kind == 1 || unterminated;
-      const std::size_t end = unterminated ? n : (kind == 1 ? c : cl);
+      std::size_t end = unterminated ? n : (kind == 1 ? c : cl);
+      // WKT2 nests a keyword in one without a name (USAGE[SCOPE[...]]): a
+      // bare keyword and its bracket right after the bracket open a node
+      // with no name, and the keyword is read next.
+      const bool nameless = BareKeywordAt(s, o + 1, end);
+      if (nameless) end = o;
+      const bool staysOpen = kind == 1 || unterminated || nameless;
       if (droppedLevels_ > 0) {
         if (staysOpen) ++droppedLevels_;
       } else {
         auto* node = new CNodeElementPrj();
         node->SetKeyword(CPlainString(s.substr(pos, o - pos)));
-        node->SetName(CPlainString(s.substr(o + 1, end - o - 1)));
+        node->SetName(nameless ? CPlainString("") : CPlainString(s.substr(o + 1, end - o - 1)));
         node->SetKind(CElementPrj::KIND_NODE);
         if (!AddNode(node)) {
           if (staysOpen) droppedLevels_ = 1;
@@ -229,7 +245,7 @@ void CParsePrj::ParseSegment(std::string_view s) {
           CloseNode();
         }
       }
-      pos = unterminated ? n : end + 1;
+      pos = nameless ? o + 1 : unterminated ? n : end + 1;
     } else if (close == 0) {
       // A closing bracket first: it closes the current node.
       ++pos;

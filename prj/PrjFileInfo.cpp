@@ -5,6 +5,7 @@
 
 #include "platform/FileOps.h"
 #include "platform/TextWriter.h"
+#include "prj/PrjIdentify.h"
 #include "prj/WktNames.h"
 #include "prj/WktWriter.h"
 
@@ -22,18 +23,6 @@ int HorizontalKind(const CrsDescription& description) {
 bool HasVerticalPart(const CrsDescription& description) {
   if (const WktCompdCs* compound = description.CompdCs()) return compound->vertCs != nullptr;
   return description.kind == WKT_VERT_CS;
-}
-
-// ESRI's form of a compound system: the horizontal record followed by a
-// VERTCS record of its own, as GDAL writes a shapefile's projection file.
-// Null when the tree has no such record after its first.
-const CNodeElementPrj* TrailingVertical(const CParsePrj& parser) {
-  const CNodeElementPrj* root = parser.GetFirstRoot();
-  for (const CNodeElementPrj* node = root ? root->GetNext() : nullptr; node; node = node->GetNext()) {
-    const CPlainString& keyword = node->Keyword();
-    if (keyword.CompareNoCase("VERTCS") == 0 || keyword.CompareNoCase("VERT_CS") == 0) return node;
-  }
-  return nullptr;
 }
 
 // Coordinate types the description builder places correctly, by system.
@@ -189,27 +178,53 @@ int WriteCompanionPrj(PrjFileInfo* info, const fs::path& fileName) {
 int MapPrjToSystem(PrjFileInfo* info) {
   if (!info) return 0;
   const CParsePrj& parser = info->parser;
-  int system = NO_VALUE, coordType = NO_VALUE, zone = NO_VALUE, zoneWidth = NO_VALUE;
-  LookupCsName(parser.GetCsName(), &system, &coordType, &zone, &zoneWidth);
+  const CNodeElementPrj* horizontal = HorizontalNode(parser.GetFirstRoot());
+  const int kind = horizontal ? HorizontalNodeKind(horizontal) : HorizontalKind(parser.GetDescription());
+  CPlainString name = parser.GetCsName();
+  if (name.IsEmpty() && horizontal) name = horizontal->GetName();  // WKT2 builds no description
 
+  PrjIds byName;
+  LookupCsName(name, &byName.system, &byName.coordType, &byName.zone, &byName.zoneWidth);
   // The record's kind decides geographic or geocentric, whatever the name's
   // row says ("ETRS89" and "BGS2005" name geocentric rows).
-  const int kind = HorizontalKind(parser.GetDescription());
   bool fits = true;
-  if (system != NO_VALUE && (kind == WKT_GEOGCS || kind == WKT_GEOCCS)) {
-    coordType = kind == WKT_GEOGCS ? CT_BL : CT_XYZ;
-    zone = NO_VALUE;
-    zoneWidth = NO_VALUE;
+  if (byName.system != NO_VALUE && (kind == WKT_GEOGCS || kind == WKT_GEOCCS)) {
+    byName = {byName.system, kind == WKT_GEOGCS ? CT_BL : CT_XYZ, NO_VALUE, NO_VALUE};
   } else if (kind == WKT_PROJCS) {
-    fits = coordType == CT_XY || coordType == CT_UTM || coordType == CT_CAD;
+    fits = byName.coordType == CT_XY || byName.coordType == CT_UTM || byName.coordType == CT_CAD;
   } else {
     fits = false;
   }
 
-  info->system = system;
-  info->coordType = coordType;
-  info->zone = zone;
-  info->zoneWidth = zoneWidth;
+  // The name first, then the authority code, then datum and projection;
+  // a file whose name, code and contents disagree names nothing.
+  PrjIds chosen;
+  bool have = byName.system != NO_VALUE && fits;
+  bool refused = false;
+  if (have) chosen = byName;
+  PrjIds byCode;
+  if (IdsOfEpsgCode(EpsgCodeOfNode(horizontal), &byCode)) {
+    const int codeKind = byCode.coordType == CT_BL ? WKT_GEOGCS : byCode.coordType == CT_XYZ ? WKT_GEOCCS : WKT_PROJCS;
+    if (codeKind != kind || (have && !(byCode == chosen))) {
+      refused = true;
+    } else {
+      chosen = byCode;
+      have = true;
+    }
+  }
+  const PrjParameterMatch match = MatchParameters(horizontal, kind);
+  if (have) {
+    if (!ParametersAgree(match, chosen)) refused = true;
+  } else if (match.read && match.ids.Known()) {
+    chosen = match.ids;
+    have = true;
+  }
+  const PrjIds ids = have && !refused ? chosen : byName;
+  const int system = ids.system;
+  info->system = ids.system;
+  info->coordType = ids.coordType;
+  info->zone = ids.zone;
+  info->zoneWidth = ids.zoneWidth;
   info->other = system == CS_OTHER ? 1 : 0;
 
   // Without a vertical part the file says nothing of heights (the program's
@@ -217,9 +232,9 @@ int MapPrjToSystem(PrjFileInfo* info) {
   // it fixes one, else the vertical name tells.
   int height = NO_VALUE;
   const bool vertical = HasVerticalPart(parser.GetDescription());
-  const CNodeElementPrj* trailing = vertical ? nullptr : TrailingVertical(parser);
-  if (vertical || trailing) {
-    LookupHeightName(trailing ? trailing->GetName() : parser.GetVerticalName(), &height);
+  const CNodeElementPrj* other = vertical ? nullptr : VerticalNode(parser.GetFirstRoot());
+  if (vertical || other) {
+    LookupHeightName(other ? other->GetName() : parser.GetVerticalName(), &height);
     switch (system) {
       case CS_1950:
       case CS_1970:
@@ -244,7 +259,7 @@ int MapPrjToSystem(PrjFileInfo* info) {
   info->heightSystem = height;
   // OTHER and BGSLAMBERT are never offered as a source.
   const bool offered = system >= 0 && system < kCoordSystemCount && system != CS_OTHER && system != CS_BGSLAMBERT;
-  info->recognised = fits && offered && coordType >= CT_XY && coordType <= CT_CAD;
+  info->recognised = have && !refused && offered && ids.coordType >= CT_XY && ids.coordType <= CT_CAD;
   return 0;
 }
 

@@ -86,11 +86,13 @@ int WriteCompanionPrj(PrjFileInfo* info, const std::filesystem::path& fileName);
 // when none remains.
 bool RemoveCompanionPrj(const std::filesystem::path& fileName);
 
-// Fills the record's ids from its description: the names of the horizontal
-// and the vertical system through LookupCsName and LookupHeightName, the
-// record's kind deciding geographic or geocentric. A description with a
-// vertical part gives the height system the system fixes, else the vertical
-// name's; one without a vertical part says nothing of heights (-999). Sets recognised when the system is one
+// Fills the record's ids from the parsed file: the horizontal system's name
+// through LookupCsName, then its EPSG code and its datum, ellipsoid and
+// projection (PrjIdentify.h), in WKT1 or WKT2; a name, code and contents
+// that disagree name nothing. The record's kind decides geographic or
+// geocentric. A description with a vertical part gives the height system
+// the system fixes, else the vertical name's; one without a vertical part
+// says nothing of heights (-999). Sets recognised when the system is one
 // the options offer and the coordinate type is known and fits the record's
 // kind. Returns 0.
 int MapPrjToSystem(PrjFileInfo* info);

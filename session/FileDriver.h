@@ -90,6 +90,16 @@ bool RunTransformedPoints(RunSummary& result);
 // that differs from the run's source, the user is asked whether to use it,
 // and Yes makes it the run's source. True when it did.
 bool UseCompanionProjection(RunContext& run);
+// Asks whether to use the system a file describes when it differs from the
+// run's source (systems of `alike`, a bit per CoordSystem, count as the
+// same); Yes makes it the run's source. True when it did.
+bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike = 0);
+namespace kx {
+enum class TextId : int;
+}
+// Notes in the row's log that the file's own description (`described`)
+// names a system the program does not know.
+void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::filesystem::path& described);
 // Writes the output's projection file of the run's target in the
 // application's WKT flavour, with the zone the run's points used (the
 // record's zones) and its output angle format. With no flavour nothing is

@@ -494,33 +494,56 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 // ---- companion projection files ----
 
+bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike) {
+  // Zone width and zone count where the coordinate type uses them; a file
+  // without a height system leaves the run's.
+  const SideSettings& s = run.source;
+  const bool usesZone = file.type == CT_XY || file.type == CT_UTM;
+  const bool heightKnown = file.heightSystem != HS_UNKNOWN;
+  // A height system the file names counts as well: a compound file of the
+  // source's horizontal system whose heights are normal is no match for
+  // geodetic heights (some 40 m apart). It comes with the rest on Yes.
+  const bool sameSystem =
+      file.system == s.system || (s.system >= 0 && s.system < 32 && (alike & (1u << s.system)) != 0);
+  const bool differs = !sameSystem || file.type != s.type || (file.type == CT_XY && file.zoneWidth != s.zoneWidth) ||
+                       (usesZone && file.zone != s.zone) || (heightKnown && file.heightSystem != s.heightSystem);
+  if (!differs) return false;
+  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
+  if (!run.dialogs || !run.dialogs->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  // A file that fits the source's own system as well keeps it.
+  if (!sameSystem) run.source.system = file.system;
+  run.source.type = file.type;
+  run.source.zoneWidth = file.zoneWidth;
+  run.source.zone = file.zone;
+  if (heightKnown) run.source.heightSystem = file.heightSystem;
+  run.source.additional = 0;
+  return true;
+}
+
+void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::filesystem::path& described) {
+  if (run.logs.row.empty()) return;
+  CPlainString line;
+  line.Format(kx::Text(id, run.english), kx::TextFromPath(described).c_str());
+  WriteTextToFile(run.logs.row, line, true);
+}
+
 bool UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
   const bool logging = run.logs.programOn && !run.logs.program.empty();
   if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path())) return false;
-  // A file that names nothing the program can take is never offered.
-  if (!prj.recognised) return false;
-  // Zone width and zone count where the coordinate type uses them; a file
-  // without a height system leaves the run's.
-  const SideSettings& s = run.source;
-  const bool usesZone = prj.coordType == CT_XY || prj.coordType == CT_UTM;
-  const bool heightKnown = prj.heightSystem != HS_UNKNOWN;
-  // A height system the file names counts as well: a compound file of the
-  // source's horizontal system whose heights are normal is no match for
-  // geodetic heights (some 40 m apart). It comes with the rest on Yes.
-  const bool differs = prj.system != s.system || prj.coordType != s.type ||
-                       (prj.coordType == CT_XY && prj.zoneWidth != s.zoneWidth) || (usesZone && prj.zone != s.zone) ||
-                       (heightKnown && prj.heightSystem != s.heightSystem);
-  if (!differs) return false;
-  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
-  if (!run.dialogs || !run.dialogs->AskYesNo(question, CPlainString("Ploteria"))) return false;
-  run.source.system = prj.system;
-  run.source.type = prj.coordType;
-  run.source.zoneWidth = prj.zoneWidth;
-  run.source.zone = prj.zone;
-  if (heightKnown) run.source.heightSystem = prj.heightSystem;
-  run.source.additional = 0;
-  return true;
+  // A file that names nothing the program can take is never offered, and
+  // the row's log says it was passed over.
+  if (!prj.recognised) {
+    NoteUnknownFileSystem(run, kx::TextId::PrjSystemUnknown, prj.projectionPath);
+    return false;
+  }
+  SideSettings file;
+  file.system = prj.system;
+  file.type = prj.coordType;
+  file.zoneWidth = prj.zoneWidth;
+  file.zone = prj.zone;
+  file.heightSystem = prj.heightSystem;
+  return UseFileSystem(run, file);
 }
 
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {

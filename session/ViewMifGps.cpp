@@ -8,6 +8,7 @@
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
 #include "platform/FileOps.h"
+#include "platform/Texts.h"
 #include "session/OutputFiles.h"
 #include "session/ViewCore.h"
 
@@ -38,10 +39,26 @@ RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
   };
 }
 
+// The system of the input's "CoordSys" clause, offered as the source when
+// it differs; one the program does not know is named in the row's log.
+void UseMifCoordSys(RunContext& run) {
+  const MifSystem mif = IdentifyMifCoordSys(ReadMifCoordSys(run.input).View());
+  if (mif.kind == MIF_SYSTEM_UNKNOWN) NoteUnknownFileSystem(run, kx::TextId::MifSystemUnknown, run.input);
+  if (mif.kind != MIF_SYSTEM_KNOWN) return;
+  SideSettings file;
+  file.system = mif.system;
+  file.type = mif.type;
+  file.zoneWidth = mif.zoneWidth;
+  file.zone = mif.zone;
+  file.heightSystem = HS_UNKNOWN;  // MIF files carry no heights
+  UseFileSystem(run, file, mif.alike);
+}
+
 }  // namespace
 
 template <>
 int MifDriver::Run(RunContext& run) const {
+  UseMifCoordSys(run);
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;

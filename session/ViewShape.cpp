@@ -9,6 +9,8 @@
 
 template <>
 int ShapeDriver::Run(RunContext& run) const {
+  // The shapefile's own projection file may change the run's source.
+  UseCompanionProjection(run);
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

@@ -5,7 +5,7 @@
 #   <name>-gdal.prj  projinfo -o WKT1_GDAL --single-line -q EPSG:<code>
 #   <name>-esri.prj  projinfo -o WKT1_ESRI -q EPSG:<code>
 #   <name>-wkt2.prj  projinfo -o WKT2_2019 -q EPSG:<code>   (multi-line)
-# WKT1_ESRI has no geocentric form, so EPSG:4936 has no -esri file.
+# WKT1_ESRI has no geocentric form, so EPSG:4936 and 7796 have no -esri file.
 set -euo pipefail
 out=${1:-$(dirname "$0")/../tests/data/prj}
 mkdir -p "$out"
@@ -17,9 +17,11 @@ fixture() {  # fixture <file> <projinfo arguments...>
   projinfo "$@" | sed '/^$/d' >"$out/$file"
 }
 
-for code in 7801 7803 9391 4258 4936 3835; do
+# The systems the window offers by their register codes (and 3835, a zone
+# outside the country).
+for code in 7801 7803 9391 4258 4936 3835 25834 25835 7798 7796 3332 3839 3334 3335 4434 3836 4179 4178 4004 4022; do
   fixture "epsg$code-gdal.prj" -o WKT1_GDAL --single-line -q "EPSG:$code"
-  if [ "$code" != 4936 ]; then
+  if [ "$code" != 4936 ] && [ "$code" != 7796 ]; then
     fixture "epsg$code-esri.prj" -o WKT1_ESRI -q "EPSG:$code"
   fi
   fixture "epsg$code-wkt2.prj" -o WKT2_2019 -q "EPSG:$code"
@@ -27,3 +29,10 @@ done
 # A vertical system and a compound of BGS2005 / UTM 34N with EVRF2007 heights.
 fixture "epsg5621-gdal.prj" -o WKT1_GDAL --single-line -q EPSG:5621
 fixture "epsg7803+5621-gdal.prj" -o WKT1_GDAL --single-line -q EPSG:7803+5621
+fixture "epsg7803+5621-wkt2.prj" -o WKT2_2019 -q EPSG:7803+5621
+# Systems the program does not take: the deprecated 7804 (named zone 35N,
+# defined in zone 34), WGS 84 / UTM zone 34N, Pulkovo 1942 / Gauss-Kruger
+# zone 4 (another datum than 1942(58)).
+for code in 7804 32634 28404; do
+  fixture "epsg$code-gdal.prj" -o WKT1_GDAL --single-line -q "EPSG:$code"
+done

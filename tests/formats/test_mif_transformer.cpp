@@ -193,6 +193,51 @@ TEST(MifHeader, ClauseOfEachTarget) {
   EXPECT_STREQ(MifBoundsText(0, 0, 0, 0, 2).c_str(), "Bounds (0.00, 0.00) (0.00, 0.00)");
 }
 
+// A MIF file's CoordSys named no system, so a file of another zone than the
+// chosen source was never asked about. Every Earth clause the program writes
+// reads back as its system (or one it stands for alike) and zone.
+TEST(MifHeader, ClausesIdentifyTheirSystem) {
+  struct Case {
+    int system, type, width, zone;
+  } written[] = {
+      {CS_1942, CT_XY, ZW_3DEGREE, 24},        {CS_1950, CT_XY, ZW_6DEGREE, 27},
+      {CS_1942_83, CT_XY, ZW_6DEGREE, 21},     {CS_1942, CT_BL, NO_VALUE, NO_VALUE},
+      {CS_ETRS89, CT_UTM, ZW_6DEGREE, 35},     {CS_BGS2005, CT_UTM, ZW_6DEGREE, 34},
+      {CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE}, {CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+  };
+  for (const Case& c : written) {
+    const CPlainString clause = MifCoordSysClause(c.system, c.type, c.width, c.zone);
+    SCOPED_TRACE(clause.c_str());
+    const MifSystem m = IdentifyMifCoordSys((clause + " Bounds (1, 2) (3, 4)").View());
+    EXPECT_EQ(m.kind, MIF_SYSTEM_KNOWN);
+    EXPECT_TRUE(m.alike & (1u << c.system));
+    EXPECT_EQ(m.type, c.type);
+    EXPECT_EQ(m.zone, c.zone);
+    if (c.type == CT_XY) {
+      EXPECT_EQ(m.zoneWidth, c.width);
+    }
+  }
+  struct {
+    const char* clause;
+    int kind;
+  } others[] = {
+      {"", MIF_SYSTEM_NONE},
+      {"CoordSys NonEarth Units \"m\"", MIF_SYSTEM_NONE},
+      {"CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // WGS 84
+      {"CoordSys Earth Projection 8, 115, \"ft\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 8, 115, \"m\", 21.5, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 8, 1001, \"m\", 24, 0, 1, 7500000, 0", MIF_SYSTEM_UNKNOWN},  // no zone's easting
+      {"CoordSys Earth Projection 8, 1001, \"m\", 24, 0, 1, 8500000", MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 8, 1001, \"m\", 111, 0, 1, 8.5e94, 0", MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 3, 1001, \"m\", 25.5, 42.66787568333333, 42, 43.3333333333, 500000, 4725824.3591",
+       MIF_SYSTEM_UNKNOWN},
+  };
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.clause);
+    EXPECT_EQ(IdentifyMifCoordSys(c.clause).kind, c.kind);
+  }
+}
+
 // The header rewrite replaced more than the first CoordSys, kept its Bounds and left a .mff.
 TEST(MifHeader, RewriteReplacesOnlyTheHeadersClause) {
   kxtest::TempDir dir;
