@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/Cp1251.h"
 #include "platform/FastNumbers.h"
 #include "platform/NumberText.h"
 
@@ -137,29 +138,9 @@ bool IsMultibyteUtf8(std::string_view text) {
       continue;
     }
     high = true;
-    std::size_t n = 0;
     char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      n = 2;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      n = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      n = 4;
-      cp = b & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i < n) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+    const std::size_t n = kx::DecodeUtf8(text.substr(i), &cp);
+    if (!n) return false;
     i += n;
   }
   return high;

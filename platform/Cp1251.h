@@ -19,6 +19,11 @@ int UnicodeToCp1251(char32_t cp);
 
 std::string Cp1251ToUtf8(std::string_view text);
 
+// The character at the start of UTF-8 text and its length; 0 when the bytes
+// start no valid character (overlong forms, surrogates and values beyond
+// Unicode are none).
+std::size_t DecodeUtf8(std::string_view text, char32_t* u);
+
 // Characters the code page cannot hold (and invalid UTF-8) become `replacement`.
 std::string Utf8ToCp1251(std::string_view text, char replacement = '?');
 

@@ -161,39 +161,6 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
-// The character at the start of UTF-8 text and its length; 0 when the bytes
-// start no valid character (overlong forms and surrogates are none).
-std::size_t DecodeUtf8(std::string_view text, char32_t* u) {
-  const unsigned char b = static_cast<unsigned char>(text[0]);
-  if (b < 0x80) {
-    *u = b;
-    return 1;
-  }
-  std::size_t n = 0;
-  char32_t cp = 0;
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-    cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    cp = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    cp = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < n) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  *u = cp;
-  return n;
-}
-
 }  // namespace
 
 CStdioFileEx::~CStdioFileEx() {
@@ -550,7 +517,7 @@ void CStdioFileEx::Utf8ToWide(std::string_view in, std::string& out) {
   std::size_t i = 0;
   while (i < in.size()) {
     char32_t u = 0;
-    const std::size_t n = DecodeUtf8(in.substr(i), &u);
+    const std::size_t n = kx::DecodeUtf8(in.substr(i), &u);
     if (n == 0) {
       put(0xFFFD);
       ++i;

@@ -18,7 +18,6 @@ check_dxf_engine.py) applied to points of the input arc's own sweep:
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
@@ -26,7 +25,7 @@ import ezdxf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import GEOGRAPHIC, cct, finish  # noqa: E402
+from check_dxf_engine import GEOGRAPHIC, cct, finish, run_drawing  # noqa: E402
 
 # Ground metres of one unit of the output.
 UNIT = 111320.0 if GEOGRAPHIC else 1.0
@@ -51,10 +50,8 @@ def on_arc(c, r, start, end, p):
 def main():
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "out.dxf")
-        r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
-        if r.returncode != 0 or not os.path.exists(out):
-            print(f"FAILED: no output for {drawing}")
+        out = run_drawing(runner, drawing, tmp)
+        if out is None:
             return 1
         log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
         ain = [e for e in ezdxf.readfile(drawing).modelspace() if e.dxftype() == "ARC"]

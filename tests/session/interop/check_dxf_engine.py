@@ -161,13 +161,22 @@ def feature_count(path):
     return int(m.group(1)) if m else None
 
 
+def run_drawing(runner, drawing, tmp):
+    """Runs the runner over the drawing into tmp/out.dxf (to degrees with
+    --geographic); the output's path, or None when it made none."""
+    out = os.path.join(tmp, "out.dxf")
+    r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
+    if r.returncode != 0 or not os.path.exists(out):
+        print(f"FAILED: no output for {drawing}")
+        return None
+    return out
+
+
 def main():
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "out.dxf")
-        r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
-        if r.returncode != 0 or not os.path.exists(out):
-            print(f"FAILED: no output for {drawing}")
+        out = run_drawing(runner, drawing, tmp)
+        if out is None:
             return 1
         trace = os.path.join(tmp, "out.dxf.trace")
         if os.path.exists(trace):

@@ -22,7 +22,6 @@ and checks the output with ezdxf:
 """
 import math
 import os
-import subprocess
 import sys
 import tempfile
 
@@ -31,7 +30,7 @@ from ezdxf.math import OCS, Vec3
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import FROM, GEOGRAPHIC, cct, cs2cs, finish  # noqa: E402
+from check_dxf_engine import FROM, GEOGRAPHIC, cct, cs2cs, finish, run_drawing  # noqa: E402
 
 TOL = 1e-3
 failures = []
@@ -96,10 +95,8 @@ def world_direction(e):
 def main():
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "out.dxf")
-        r = subprocess.run([runner, drawing, out] + (["geographic"] if GEOGRAPHIC else []))
-        if r.returncode != 0 or not os.path.exists(out):
-            print(f"FAILED: no output for {drawing}")
+        out = run_drawing(runner, drawing, tmp)
+        if out is None:
             return 1
         log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
         counts = [a for a in sys.argv[3:] if a != "--geographic"]
