@@ -274,8 +274,8 @@ void CAshteckParser::CollectPoints() {
         rec.Line = lineOf(k);
         rec.LatDegrees = IntOf(at(k + 1));
         rec.LatMinutes = IntOf(at(k + 3));
-        rec.LatRead = WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') &&
-                      WholeSeconds(at(k + 4), &rec.LatSeconds);
+        rec.LatRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LatSeconds);
         rec.LatValue = ValueOf(at(k + 7));
         rec.Remark = at(k + 8);
         lat = filled = true;
@@ -284,8 +284,8 @@ void CAshteckParser::CollectPoints() {
         if (!have(k, 0, 7)) break;
         rec.LonDegrees = IntOf(at(k + 1));
         rec.LonMinutes = IntOf(at(k + 3));
-        rec.LonRead = WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') &&
-                      WholeSeconds(at(k + 4), &rec.LonSeconds);
+        rec.LonRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LonSeconds);
         rec.LonValue = ValueOf(at(k + 7));
         lon = filled = true;
         next = k + 8;
@@ -300,8 +300,8 @@ void CAshteckParser::CollectPoints() {
         if (!have(k, 0, 6)) break;
         rec.LatDegrees = IntOf(at(k + 1));
         rec.LatMinutes = IntOf(at(k + 3));
-        rec.LatRead = WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') &&
-                      WholeSeconds(at(k + 4), &rec.LatSeconds);
+        rec.LatRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LatSeconds);
         rec.LatValue = ValueOf(at(k + 6));
         lat = filled = true;
         next = k + 8;
@@ -313,8 +313,8 @@ void CAshteckParser::CollectPoints() {
         rec.Line = lineOf(k);
         rec.LonDegrees = IntOf(at(k + 1));
         rec.LonMinutes = IntOf(at(k + 3));
-        rec.LonRead = WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') &&
-                      WholeSeconds(at(k + 4), &rec.LonSeconds);
+        rec.LonRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LonSeconds);
         rec.LonValue = ValueOf(at(k + 6));
         rec.Remark = at(k + 7);
         lon = filled = true;

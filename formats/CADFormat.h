@@ -99,8 +99,7 @@ class CCADFormat {
   // TransformRelative of the offsets in tokens i and i + 1 (fallback when
   // missing); an offset that is not wholly one finite number fails the point
   // (FailNumber) without the callback.
-  bool TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond,
-                        bool hasHeight = false);
+  bool TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond, bool hasHeight = false);
   // A point whose number is not wholly a number: counted, listed and logged,
   // its coordinates the failure mark -1.
   void FailNumber(double* outFirst, double* outSecond);

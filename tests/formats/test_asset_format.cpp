@@ -78,9 +78,10 @@ TEST(AssetFormat, PieceNotWhollyANumberFailsItsPoint) {
   asset.logging = 1;
   asset.logFile = log;
   ASSERT_TRUE(asset.TransformFile(Text(input), Text(output), 0));
-  EXPECT_EQ(kxtest::ReadBytes(output), "1.000 2.000\r\n12abc 34\r\n4720000.12.5 450000\r\n3.000 4.000\r\n"
-                                       "450000.5x 1\r\n" +
-                                           output.string() + " 1.000 3.000 2.000 4.000 out\r\n");
+  EXPECT_EQ(kxtest::ReadBytes(output),
+            "1.000 2.000\r\n12abc 34\r\n4720000.12.5 450000\r\n3.000 4.000\r\n"
+            "450000.5x 1\r\n" +
+                output.string() + " 1.000 3.000 2.000 4.000 out\r\n");
   EXPECT_EQ(summary.pointsTransformed, 2);
   EXPECT_EQ(summary.pointsFailed, 3);
   EXPECT_EQ(asset.failedCount, 3);

@@ -299,20 +299,29 @@ TEST(CadTransformer, NumbersAreReadWholeOrRefused) {
     bool notFinite;
   };
   const Case cases[] = {{"450000.5x", false}, {"4720000.12.5", false}, {"4720000,123,5", false}, {"1e", false},
-                        {"1e999", false},     {"0x10", false},         {"--1", false},          {"nan", true},
+                        {"1e999", false},     {"0x10", false},         {"--1", false},           {"nan", true},
                         {"-INF", true},       {"Infinity", true}};
   kxtest::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string t = c.text;
-    kxtest::WriteBytes(dir / "in.cad", "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\n"
-                                       "P 1 0 " + t + " 1 5\n"       // line 5
-                                       "C 2 K 1 " + t + "\n"         // line 6
-                                       "L 1\n"                       // line 7
-                                       "1 " + t + " 1;2 1 1;\n"      // line 8
-                                       "P 3 0 1 1 " + t + "\n"       // line 9: the height
-                                       "P 4 0 +1.5e0 -2,5 1E1\n"     // line 10: good numbers
-                                       "END_LAYER\n");
+    kxtest::WriteBytes(dir / "in.cad",
+                       "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\n"
+                       "P 1 0 " +
+                           t +
+                           " 1 5\n"  // line 5
+                           "C 2 K 1 " +
+                           t +
+                           "\n"     // line 6
+                           "L 1\n"  // line 7
+                           "1 " +
+                           t +
+                           " 1;2 1 1;\n"  // line 8
+                           "P 3 0 1 1 " +
+                           t +
+                           "\n"                       // line 9: the height
+                           "P 4 0 +1.5e0 -2,5 1E1\n"  // line 10: good numbers
+                           "END_LAYER\n");
     CadRun run;
     run.cad.settings.heightsAsked = true;
     ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));

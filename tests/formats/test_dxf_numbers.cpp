@@ -21,11 +21,21 @@ TEST(DxfNumbers, ValuesAreReadWholeOrRefused) {
     bool number;
     double value;
   } cases[] = {
-      {"4720000.125", true, 4720000.125}, {"+5.5E+3", true, 5500}, {"-1e-2", true, -0.01},
-      {"4720000,5", true, 4720000.5},     {".5", true, 0.5},       {"5.", true, 5},
-      {"4720000.12.5", false, 0},         {"4720000,123,5", false, 0}, {"450000.5x", false, 0},
-      {"1e", false, 0},                   {"1e999", false, 0},     {"nan", false, 0},
-      {"-inf", false, 0},                 {"0x1p3", false, 0},     {"1 2", false, 0},
+      {"4720000.125", true, 4720000.125},
+      {"+5.5E+3", true, 5500},
+      {"-1e-2", true, -0.01},
+      {"4720000,5", true, 4720000.5},
+      {".5", true, 0.5},
+      {"5.", true, 5},
+      {"4720000.12.5", false, 0},
+      {"4720000,123,5", false, 0},
+      {"450000.5x", false, 0},
+      {"1e", false, 0},
+      {"1e999", false, 0},
+      {"nan", false, 0},
+      {"-inf", false, 0},
+      {"0x1p3", false, 0},
+      {"1 2", false, 0},
       {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -41,10 +51,10 @@ TEST(DxfNumbers, PointWithABadNumberIsLeftAsRead) {
   for (const char* bad : {"5050.12.5", "5050,123,5", "5050.5x", "nan", "1e999"}) {
     SCOPED_TRACE(bad);
     kxtest::TempDir dir;
-    const std::string in = std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") +
-                           "  0\r\nPOINT\r\n 10\r\n" + bad + "\r\n 20\r\n6050.0\r\n" +   // logged at row 12
-                           "  0\r\nPOINT\r\n 10\r\n5050.0\r\n 20\r\n" + bad + "\r\n" +   // logged at row 18
-                           "  0\r\nPOINT\r\n 10\r\n 5050.0 \r\n 20\r\n6050.0\r\n" +      // moves
+    const std::string in = std::string("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n") + "  0\r\nPOINT\r\n 10\r\n" + bad +
+                           "\r\n 20\r\n6050.0\r\n" +                                    // logged at row 12
+                           "  0\r\nPOINT\r\n 10\r\n5050.0\r\n 20\r\n" + bad + "\r\n" +  // logged at row 18
+                           "  0\r\nPOINT\r\n 10\r\n 5050.0 \r\n 20\r\n6050.0\r\n" +     // moves
                            "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     kxtest::WriteBytes(dir / "in.dxf", in);
     kxtest::FakePointParams fake;

@@ -368,9 +368,8 @@ TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<std::string> tokens = {"Lat", "42", "",  "30", "1",   "N",    "0.5", "x",      "1",
-                                       "",    "A",  "Long", "23", "",  "20",   "2",   "E",      "0.25",
-                                       "R",   "height", "600", "0.125"};
+    std::vector<std::string> tokens = {"Lat",  "42", "", "30", "1", "N", "0.5",  "x", "1",      "",    "A",
+                                       "Long", "23", "", "20", "2", "E", "0.25", "R", "height", "600", "0.125"};
     tokens[static_cast<std::size_t>(c.field)] = c.text;
     CAshteckParser p;
     p.Layout = 1;
