@@ -1,10 +1,12 @@
 #include "formats/AshteckParser.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <system_error>
 
 #include "engine/Vocabulary.h"
+#include "formats/NumberView.h"
 #include "platform/NumberText.h"
 #include "platform/StdioFileEx.h"
 
@@ -209,16 +211,38 @@ int CAshteckParser::ReadTokens(const std::filesystem::path& path) {
 namespace {
 
 int IntOf(const CPlainString& s) { return kx::TextToInt(s.View()); }
-double DecimalOf(const CPlainString& s) { return ParseDecimal(s, true); }
-// A value column: missing when the token is empty or not a number.
-double ValueOf(const CPlainString& s) {
-  if (!StartsWithNumber(s)) {
-    std::string_view v = s.View();
-    // ".5" and "-.5" are numbers too
-    if (!(v.size() >= 2 && v[0] == '.' && v[1] >= '0' && v[1] <= '9')) return kAshteckNoValue;
-  }
-  return ParseDecimal(s, true);
+
+// The text less one trailing mark of the report's own (the degree sign, ' or ").
+std::string_view WithoutMark(std::string_view t, char mark) {
+  if (!t.empty() && t.back() == mark) t.remove_suffix(1);
+  return t;
 }
+
+// Degrees or minutes: wholly an integer of int's range, its mark allowed after it.
+bool WholeInt(const CPlainString& s, char mark) {
+  const std::string_view t = WithoutMark(s.View(), mark);
+  long long v = 0;
+  bool overflow = false;
+  return !t.empty() && kx::ParseInteger(t, &v, &overflow) == t.size() && !overflow && v >= INT_MIN && v <= INT_MAX;
+}
+
+// Seconds: wholly one finite number (a decimal comma read as a point), " allowed after it.
+bool WholeSeconds(const CPlainString& s, double* value) { return kx::WholeFinite(WithoutMark(s.View(), '"'), value); }
+
+// A value column: missing when the token is empty or not wholly a number.
+double ValueOf(const CPlainString& s) {
+  double v = 0;
+  return kx::WholeFinite(s.View(), &v) ? v : kAshteckNoValue;
+}
+
+// The height: *finite false for "nan" or "inf"; false when it is not a number at all.
+bool HeightOf(const CPlainString& s, double* value, bool* finite) {
+  const kx::WholeNumber read = kx::ReadWholeNumber(s.View(), value);
+  *finite = read == kx::WholeNumber::Finite;
+  return read != kx::WholeNumber::NotANumber;
+}
+
+constexpr char kDegreeSign = '\xB0';
 
 }  // namespace
 
@@ -250,7 +274,8 @@ void CAshteckParser::CollectPoints() {
         rec.Line = lineOf(k);
         rec.LatDegrees = IntOf(at(k + 1));
         rec.LatMinutes = IntOf(at(k + 3));
-        rec.LatSeconds = DecimalOf(at(k + 4));
+        rec.LatRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LatSeconds);
         rec.LatValue = ValueOf(at(k + 7));
         rec.Remark = at(k + 8);
         lat = filled = true;
@@ -259,13 +284,14 @@ void CAshteckParser::CollectPoints() {
         if (!have(k, 0, 7)) break;
         rec.LonDegrees = IntOf(at(k + 1));
         rec.LonMinutes = IntOf(at(k + 3));
-        rec.LonSeconds = DecimalOf(at(k + 4));
+        rec.LonRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LonSeconds);
         rec.LonValue = ValueOf(at(k + 7));
         lon = filled = true;
         next = k + 8;
       } else if (t.CompareNoCase("Elv.") == 0) {
         if (!have(k, 0, 2)) break;
-        rec.Height = DecimalOf(at(k + 1));
+        rec.HeightRead = HeightOf(at(k + 1), &rec.Height, &rec.HeightFinite);
         rec.HeightValue = ValueOf(at(k + 2));
         height = filled = true;
       }
@@ -274,7 +300,8 @@ void CAshteckParser::CollectPoints() {
         if (!have(k, 0, 6)) break;
         rec.LatDegrees = IntOf(at(k + 1));
         rec.LatMinutes = IntOf(at(k + 3));
-        rec.LatSeconds = DecimalOf(at(k + 4));
+        rec.LatRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LatSeconds);
         rec.LatValue = ValueOf(at(k + 6));
         lat = filled = true;
         next = k + 8;
@@ -286,14 +313,15 @@ void CAshteckParser::CollectPoints() {
         rec.Line = lineOf(k);
         rec.LonDegrees = IntOf(at(k + 1));
         rec.LonMinutes = IntOf(at(k + 3));
-        rec.LonSeconds = DecimalOf(at(k + 4));
+        rec.LonRead =
+            WholeInt(at(k + 1), kDegreeSign) && WholeInt(at(k + 3), '\'') && WholeSeconds(at(k + 4), &rec.LonSeconds);
         rec.LonValue = ValueOf(at(k + 6));
         rec.Remark = at(k + 7);
         lon = filled = true;
         next = k + 8;
       } else if (t.CompareNoCase("height") == 0) {
         if (!have(k, 0, 2)) break;
-        rec.Height = DecimalOf(at(k + 1));
+        rec.HeightRead = HeightOf(at(k + 1), &rec.Height, &rec.HeightFinite);
         rec.HeightValue = ValueOf(at(k + 2));
         height = filled = true;
       }

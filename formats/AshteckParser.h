@@ -40,6 +40,14 @@ struct CAshteckPoint {
   double LonValue = kAshteckNoValue;     // the value after the longitude
   double HeightValue = kAshteckNoValue;  // the value after the height
   long long Line = 0;                    // the report line of the row that names the point, from 1
+  // Each of latitude, longitude and height was wholly a number (the
+  // degrees, minutes and seconds with at most their own mark after them);
+  // a point where one is not fails.
+  bool LatRead = true;
+  bool LonRead = true;
+  bool HeightRead = true;
+  // The height is "nan" or "inf": the position moves, the height is not converted.
+  bool HeightFinite = true;
 };
 
 class CAshteckParser {

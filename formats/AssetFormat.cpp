@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formats/NumberView.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
@@ -20,18 +21,23 @@ void AppendFixed(std::string& s, double value, int decimals) {
 
 }  // namespace
 
-bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* scratch) {
+AssetLine ReadAssetLine(std::string_view line, double* first, double* second) {
   const std::string_view text = TrimView(line, kRowWhiteSpace);
   const std::size_t gap = text.find_first_of(kBlanks);
-  if (gap == std::string_view::npos) return false;
+  if (gap == std::string_view::npos) return AssetLine::Text;
   const std::string_view a = text.substr(0, gap);
   const std::string_view b = TrimView(text.substr(gap), kBlanks);
-  if (b.find_first_of(kBlanks) != std::string_view::npos) return false;
+  if (b.find_first_of(kBlanks) != std::string_view::npos) return AssetLine::Text;
+  if (!kx::StartsWithDigit(a) || !kx::StartsWithDigit(b)) return AssetLine::Text;
   double va = 0, vb = 0;
-  if (!ParseNumberText(a, &va, scratch) || !ParseNumberText(b, &vb, scratch)) return false;
+  if (!kx::WholeFinite(a, &va) || !kx::WholeFinite(b, &vb)) return AssetLine::BadNumber;
   *first = va;
   *second = vb;
-  return true;
+  return AssetLine::Point;
+}
+
+bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* /*scratch*/) {
+  return ReadAssetLine(line, first, second) == AssetLine::Point;
 }
 
 std::string AssetExtentLine(const CPlainString& outputPath, double minFirst, double maxFirst, double minSecond,
@@ -108,12 +114,25 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
   while (in.ReadString(line_)) {
     ++lineCount;
     double first = 0, second = 0;
-    if (!ReadAssetPoint(line_, &first, &second, &scratch_)) {
+    const AssetLine kind = ReadAssetLine(line_, &first, &second);
+    if (kind == AssetLine::Text) {
       out.WriteRaw(line_);
       out.WriteRaw("\r\n");
       continue;
     }
     ++pointCount;
+    if (kind == AssetLine::BadNumber) {
+      // Never a point from the number at a piece's start: kept as read, failed.
+      if (summary) {
+        summary->place.AtLine(lineCount);
+        summary->CountFailure(PointWhy::NotANumber);
+      }
+      ++failedCount;
+      LogRowError();
+      out.WriteRaw(line_);
+      out.WriteRaw("\r\n");
+      continue;
+    }
     // Easting first in the file; the callback takes the northing as x.
     double x = second, y = first, h = 0;
     const int result = pointCallback_ ? pointCallback_(&x, &y, &h, pointData_) : 0;

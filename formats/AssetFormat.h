@@ -23,9 +23,21 @@
 #include "platform/PlainString.h"
 #include "platform/TextWriter.h"
 
-// Reads one line of an ASSET file: true, with the two values, when the line
-// trimmed of blanks and tabs is two pieces separated by blanks and tabs and
-// both pieces start with a number (commas are read as decimal points).
+// What one line of an ASSET file is.
+enum class AssetLine : unsigned char {
+  Text,       // copied as it stands
+  Point,      // two numbers
+  BadNumber,  // two pieces that start with numbers, one not wholly a number: a failed point
+};
+
+// Reads one line of an ASSET file: a point, with the two values, when the
+// line trimmed of blanks and tabs is two pieces separated by blanks and tabs
+// and each piece is wholly one finite number (commas are read as decimal
+// points); a bad number when both pieces start with a number but one holds
+// more (12abc, 4720000.12.5); text otherwise (values untouched).
+AssetLine ReadAssetLine(std::string_view line, double* first, double* second);
+
+// ReadAssetLine is a point.
 bool ReadAssetPoint(std::string_view line, double* first, double* second, std::string* scratch);
 
 // The extent line "<output> <min first> <max first> <min second> <max

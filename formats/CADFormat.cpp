@@ -41,8 +41,6 @@ bool StartsNoCase(std::string_view s, std::string_view word) {
   return s.size() >= word.size() && kx::EqualsNoCaseAscii(s.substr(0, word.size()), word);
 }
 
-double ParseNumber(std::string_view text, std::size_t* used = nullptr) { return kx::DecimalAtStart(text, used); }
-
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
 constexpr double kFailed = -1;         // a coordinate of a point that failed
@@ -259,10 +257,10 @@ bool CCADFormat::TransformReference(std::string_view line) {
     first = line.substr(a + 1, b > a ? b - a - 1 : 0);
     second = line.substr(b + 1);
   }
-  const double r1 = ParseNumber(TrimBlanks(first));
-  const double r2 = ParseNumber(TrimBlanks(second));
+  double r1 = 0, r2 = 0;
+  const bool numbers = kx::WholeFinite(TrimBlanks(first), &r1) && kx::WholeFinite(TrimBlanks(second), &r2);
   double x = r1, y = r2, h = 0;
-  const int rc = pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
+  const int rc = !numbers ? 1 : pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
   if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
     LogRowError();
     failed_ = true;
@@ -286,11 +284,15 @@ bool CCADFormat::TransformReference(std::string_view line) {
 void CCADFormat::TransformWindow(std::string_view line) {
   NeedReference();
   Split(line);
-  const double w1 = TokenDouble(1, 0), w2 = TokenDouble(2, 0), w3 = TokenDouble(3, 0), w4 = TokenDouble(4, 0);
+  // A corner whose numbers are not wholly numbers fails as the callback's
+  // failure would, with -1 for its values.
+  bool whole1 = true, whole2 = true;
+  const double w1 = TokenDouble(1, 0, &whole1), w2 = TokenDouble(2, 0, &whole1);
+  const double w3 = TokenDouble(3, 0, &whole2), w4 = TokenDouble(4, 0, &whole2);
   double x1 = reference_[0] + w1, y1 = reference_[1] + w2, h1 = 0;
-  double x2 = reference_[0] + w3, y2 = reference_[1] + w4, h2 = 0;
-  const int rc1 = pointFunc_ ? pointFunc_(&x1, &y1, &h1, pointData_) : 0;
-  const int rc2 = pointFunc_ ? pointFunc_(&x2, &y2, &h2, pointData_) : 0;
+  double x2 = whole2 ? reference_[0] + w3 : kFailed, y2 = whole2 ? reference_[1] + w4 : kFailed, h2 = 0;
+  const int rc1 = !whole1 ? 1 : pointFunc_ ? pointFunc_(&x1, &y1, &h1, pointData_) : 0;
+  const int rc2 = !whole2 ? 1 : pointFunc_ ? pointFunc_(&x2, &y2, &h2, pointData_) : 0;
   double v[4];
   v[0] = rc1 == 0 ? x1 - cutReference_[0] : -1;
   v[1] = rc1 == 0 ? y1 - cutReference_[1] : -1;
@@ -320,9 +322,21 @@ void CCADFormat::RecordLine(std::string_view line) {
     // A record without a height keeps the mark -9999: it goes through as no
     // height (0), not as a height of -9999 m to convert.
     const bool hasHeight = tokenCount_ > 5;
-    double h = hasHeight ? TokenDouble(5, 0) : 0;
+    double h = 0;
+    const kx::WholeNumber height = hasHeight ? kx::ReadWholeNumber(Token(5), &h) : kx::WholeNumber::Finite;
     double rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -9999999), TokenDouble(4, -9999999), &h, &rx, &ry, hasHeight);
+    // A height that is not a number, or not finite, is written as read.
+    const bool heightAsRead = height != kx::WholeNumber::Finite;
+    if (height == kx::WholeNumber::NotANumber) {
+      FailNumber(&rx, &ry);
+    } else if (height == kx::WholeNumber::NotFinite) {
+      // The position moves; the height is not converted.
+      const double heightIn = h;
+      h = 0;
+      if (TransformOffsets(3, -9999999, &h, &rx, &ry)) summary_.CountHeight(heightIn, heightIn);
+    } else {
+      TransformOffsets(3, -9999999, &h, &rx, &ry, hasHeight);
+    }
     if (!hasHeight) h = kNoHeight;
     Put("P   ");
     PutInt(TokenInt(1, 0));
@@ -333,7 +347,10 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put(" ");
     PutFixed(ry, settings.decimals);
     Put(" ");
-    PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
+    if (heightAsRead)
+      Put(Token(5));
+    else
+      PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
     Put(" ");
     PutInt(TokenInt(6, -1));
     Put(" ");
@@ -347,7 +364,7 @@ void CCADFormat::RecordLine(std::string_view line) {
   } else if (kind == 'C' && lastKind_ != RK_T) {
     Split(line);
     double h = 0, rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    TransformOffsets(3, -1, &h, &rx, &ry);
     Put("C   ");
     PutInt(TokenInt(1, -1));
     Put("  ");
@@ -367,7 +384,7 @@ void CCADFormat::RecordLine(std::string_view line) {
   } else if (kind == 'T') {
     Split(line);
     double h = 0, rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    TransformOffsets(3, -1, &h, &rx, &ry);
     const bool longForm = tokenCount_ >= 7;
     Put("T  ");
     PutInt(TokenInt(1, 0));
@@ -379,7 +396,12 @@ void CCADFormat::RecordLine(std::string_view line) {
     PutFixed(ry, settings.decimals);
     Put(" ");
     if (longForm) {
-      PutFixed(TokenDouble(5, 0), 1);
+      bool whole = true;
+      const double angle = TokenDouble(5, 0, &whole);
+      if (whole)
+        PutFixed(angle, 1);
+      else
+        Put(Token(5));  // not a number: kept as read
       for (int i = 6; i <= 9; ++i) {
         Put(" ");
         Put(Token(i));
@@ -392,7 +414,7 @@ void CCADFormat::RecordLine(std::string_view line) {
   } else if (kind == 'S') {
     Split(line);
     double h = 0, rx = 0, ry = 0;
-    TransformRelative(TokenDouble(3, -1), TokenDouble(4, -1), &h, &rx, &ry);
+    TransformOffsets(3, -1, &h, &rx, &ry);
     Put("S ");
     PutInt(TokenInt(1, 0));
     Put("    ");
@@ -433,12 +455,11 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
     // A broken item (an offset missing, or a position of 0) is kept as it
     // is and counts as failed; the items after it are transformed.
     Split(item);
-    std::size_t used1 = 0, used2 = 0;
-    const double first = tokenCount_ > 1 ? ParseNumber(Token(1), &used1) : 0;
-    const double second = tokenCount_ > 2 ? ParseNumber(Token(2), &used2) : 0;
-    if (used1 == 0 || used2 == 0 || reference_[0] + first == 0 || reference_[1] + second == 0) {
+    double first = 0, second = 0;
+    const bool numbers = tokenCount_ > 2 && kx::WholeFinite(Token(1), &first) && kx::WholeFinite(Token(2), &second);
+    if (!numbers || reference_[0] + first == 0 || reference_[1] + second == 0) {
       summary_.place.AtLine(lineCounter_);
-      summary_.CountFailure(used1 == 0 || used2 == 0 ? PointWhy::NotANumber : PointWhy::Outside);
+      summary_.CountFailure(!numbers ? PointWhy::NotANumber : PointWhy::Outside);
       LogRowError();
       Put(item);
     } else {
@@ -459,6 +480,25 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
     if (written % 4 == 0) Put("\n");
   }
   if (written == 0 || written % 4 != 0) Put("\n");
+}
+
+bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond,
+                                  bool hasHeight) {
+  bool whole = true;
+  const double first = TokenDouble(i, fallback, &whole);
+  const double second = TokenDouble(i + 1, fallback, &whole);
+  if (!whole) {
+    FailNumber(outFirst, outSecond);
+    return false;
+  }
+  return TransformRelative(first, second, h, outFirst, outSecond, hasHeight);
+}
+
+void CCADFormat::FailNumber(double* outFirst, double* outSecond) {
+  *outFirst = *outSecond = kFailed;
+  summary_.place.AtLine(lineCounter_);
+  summary_.CountFailure(PointWhy::NotANumber);
+  LogRowError();
 }
 
 bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
@@ -512,8 +552,12 @@ int CCADFormat::Split(std::string_view text) {
   return tokenCount_;
 }
 
-double CCADFormat::TokenDouble(int i, double fallback) const {
-  return i < tokenCount_ ? ParseNumber(tokens_[i]) : fallback;
+double CCADFormat::TokenDouble(int i, double fallback, bool* whole) const {
+  if (i >= tokenCount_) return fallback;
+  double v = 0;
+  const bool read = kx::WholeFinite(tokens_[i], &v);
+  if (whole && !read) *whole = false;
+  return v;
 }
 
 long CCADFormat::TokenInt(int i, long fallback) const { return i < tokenCount_ ? kx::TextToInt(tokens_[i]) : fallback; }

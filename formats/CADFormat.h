@@ -96,11 +96,20 @@ class CCADFormat {
   // then the failure mark -1. Only a point record has a height to count.
   bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
                          bool hasHeight = false);
+  // TransformRelative of the offsets in tokens i and i + 1 (fallback when
+  // missing); an offset that is not wholly one finite number fails the point
+  // (FailNumber) without the callback.
+  bool TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond, bool hasHeight = false);
+  // A point whose number is not wholly a number: counted, listed and logged,
+  // its coordinates the failure mark -1.
+  void FailNumber(double* outFirst, double* outSecond);
   void NeedReference();
   void LogRowError();
   int Split(std::string_view text);
   std::string_view Token(int i) const { return i < tokenCount_ ? tokens_[i] : std::string_view(); }
-  double TokenDouble(int i, double fallback) const;
+  // The number of token i, fallback when missing; *whole false (value 0) when
+  // the token is there but not wholly one finite number.
+  double TokenDouble(int i, double fallback, bool* whole = nullptr) const;
   long TokenInt(int i, long fallback) const;
   void Put(std::string_view text) { out_.append(text); }
   void PutInt(long value);

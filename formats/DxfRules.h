@@ -9,6 +9,7 @@
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
+#include "formats/NumberView.h"
 #include "platform/NumberText.h"
 
 namespace dxfrules {
@@ -41,20 +42,12 @@ inline int IntValue(std::string_view t) {
 }
 inline int IntValue(const DxfGroup& g) { return IntValue(g.Value()); }
 
-// The (trimmed) text as one number, a decimal comma read as a point.
-// False (value 0) when it is not wholly one number ("1.#QNAN", "5050x").
+// The text (a group's trimmed value) read whole as one finite number, a
+// decimal comma read as a point. False (value 0) when it is not wholly one:
+// 4720000.12.5, 450000.5x, nan.
 inline bool ParseNumber(std::string_view text, double* value) {
-  char buf[256];
-  std::size_t n = 0;
-  if (text.size() < sizeof buf) {
-    for (std::size_t i = 0; i < text.size(); ++i) buf[i] = text[i] == ',' ? '.' : text[i];
-    n = kx::ParseDouble(std::string_view(buf, text.size()), value);
-  } else {
-    n = kx::ParseDouble(text, value);
-  }
-  if (n > 0 && n == text.size()) return true;
-  *value = 0;
-  return false;
+  // Commas only in values short enough to map without allocating.
+  return kx::WholeFinite(text, value, text.size() < 256);
 }
 
 inline double Degrees(double radians) { return RadiansToAngle(radians, AF_DDD); }

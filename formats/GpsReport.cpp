@@ -93,7 +93,20 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
     double y = GpsAngleRadians(p.LonDegrees, p.LonMinutes, p.LonSeconds);
     double h = p.Height;
     if (run.summary) run.summary->place.AtLine(p.Line);
-    int result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
+    int result = 1;
+    if (!p.LatRead || !p.LonRead || !p.HeightRead) {
+      // Never a point from the number at a word's start: it fails.
+      x = y = h = -1;
+      if (run.summary) run.summary->CountFailure(PointWhy::NotANumber);
+    } else if (!p.HeightFinite) {
+      // The position moves without a height; the height is not converted.
+      h = kNoHeight;
+      result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
+      if (result == 0 && run.summary) run.summary->CountHeight(p.Height, p.Height);
+      h = kNoHeight;
+    } else {
+      result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
+    }
     if (result != 0 && log.IsOpen()) {
       CPlainString s;
       log.Write("***----------------***\n");

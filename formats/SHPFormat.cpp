@@ -319,8 +319,8 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
   char value[400];
   std::size_t length = 0;
   bool ok = false;
-  if (kx::StartsWithDigit(text)) {
-    double h = kx::DecimalAtStart(text);
+  double h = 0;
+  if (kx::StartsWithDigit(text) && kx::WholeFinite(text, &h)) {
     const double heightIn = h;
     const int rc = pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
     if (rc == 0 && std::isfinite(h)) {
@@ -337,7 +337,7 @@ void CSHPFormat::TransformHeight(DBFHandle table, int record, int fieldIndex, do
       ++summary_.heightsNotConverted;
     }
   } else if (summary_.heightsAsked) {
-    // Not a number: kept as it stands, not converted.
+    // Not wholly a number (n/a, 12.5x): kept as it stands, not converted.
     ++summary_.heightsNotConverted;
     summary_.List(PointWhy::HeightNotConverted);
   }

@@ -18,39 +18,81 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
   return s;
 }
 
-// ASSET lines with other than two trimmed numeric pieces were taken as points.
+// ASSET lines with other than two trimmed numeric pieces were taken as points,
+// and a piece that only started with a number gave a point from that number.
 TEST(AssetFormat, WhichLinesArePoints) {
   struct Case {
     const char* line;
-    bool point;
+    AssetLine kind;
     double first, second;
   };
   const Case cases[] = {
-      {"500000 4700000", true, 500000, 4700000},
-      {"  500000.5\t4700000.25   ", true, 500000.5, 4700000.25},  // indented, tab, trailing blanks
-      {"500000,5 4700000,75", true, 500000.5, 4700000.75},        // decimal commas
-      {"-12.5 +3", true, -12.5, 3},
-      {"12abc 34", true, 12, 34},  // each piece starts with a number
-      {"A1 4700000", false, 0, 0},
-      {"500000 x", false, 0, 0},
-      {".5 1", false, 0, 0},
-      {"1 2 3", false, 0, 0},
-      {"1", false, 0, 0},
-      {"", false, 0, 0},
-      {" \t ", false, 0, 0},
-      {"1;2", false, 0, 0},
+      {"500000 4700000", AssetLine::Point, 500000, 4700000},
+      {"  500000.5\t4700000.25   ", AssetLine::Point, 500000.5, 4700000.25},  // indented, tab, trailing blanks
+      {"500000,5 4700000,75", AssetLine::Point, 500000.5, 4700000.75},        // decimal commas
+      {"-12.5 +3", AssetLine::Point, -12.5, 3},
+      {"5.0e5 4.7E+6", AssetLine::Point, 500000, 4700000},
+      {"12abc 34", AssetLine::BadNumber, 0, 0},
+      {"4720000.12.5 1", AssetLine::BadNumber, 0, 0},
+      {"1 4720000,123,5", AssetLine::BadNumber, 0, 0},
+      {"450000.5x 4700000", AssetLine::BadNumber, 0, 0},
+      {"1 2e", AssetLine::BadNumber, 0, 0},
+      {"1 1e999", AssetLine::BadNumber, 0, 0},
+      {"1 +-2", AssetLine::Text, 0, 0},
+      {"A1 4700000", AssetLine::Text, 0, 0},
+      {"500000 x", AssetLine::Text, 0, 0},
+      {"500000 nan", AssetLine::Text, 0, 0},
+      {".5 1", AssetLine::Text, 0, 0},
+      {"1 2 3", AssetLine::Text, 0, 0},
+      {"1", AssetLine::Text, 0, 0},
+      {"", AssetLine::Text, 0, 0},
+      {" \t ", AssetLine::Text, 0, 0},
+      {"1;2", AssetLine::Text, 0, 0},
   };
   std::string scratch;
   for (const Case& c : cases) {
     double a = -7, b = -7;
-    EXPECT_EQ(ReadAssetPoint(c.line, &a, &b, &scratch), c.point) << c.line;
-    if (c.point) {
+    EXPECT_EQ(ReadAssetLine(c.line, &a, &b), c.kind) << c.line;
+    if (c.kind == AssetLine::Point) {
       EXPECT_EQ(a, c.first) << c.line;
       EXPECT_EQ(b, c.second) << c.line;
     } else {
       EXPECT_EQ(a, -7) << c.line;
     }
+    EXPECT_EQ(ReadAssetPoint(c.line, &a, &b, &scratch), c.kind == AssetLine::Point) << c.line;
   }
+}
+
+// A line of two pieces that only start with numbers was transformed from the
+// numbers at their start: it is a failed point, kept as read, counted, listed
+// and logged; the points around it move.
+TEST(AssetFormat, PieceNotWhollyANumberFailsItsPoint) {
+  kxtest::TempDir dir;
+  const auto input = dir / "in.txt";
+  const auto output = dir / "out.txt";
+  const auto log = dir / "log.txt";
+  kxtest::WriteBytes(input, "1 2\n12abc 34\n4720000.12.5 450000\n3 4\n450000.5x 1\n");
+  CASSETFormat asset;  // no callback: points are rewritten as read
+  RunSummary summary;
+  asset.summary = &summary;
+  asset.logging = 1;
+  asset.logFile = log;
+  ASSERT_TRUE(asset.TransformFile(Text(input), Text(output), 0));
+  EXPECT_EQ(kxtest::ReadBytes(output),
+            "1.000 2.000\r\n12abc 34\r\n4720000.12.5 450000\r\n3.000 4.000\r\n"
+            "450000.5x 1\r\n" +
+                output.string() + " 1.000 3.000 2.000 4.000 out\r\n");
+  EXPECT_EQ(summary.pointsTransformed, 2);
+  EXPECT_EQ(summary.pointsFailed, 3);
+  EXPECT_EQ(asset.failedCount, 3);
+  ASSERT_EQ(summary.listedCount, 3);
+  const long long lines[] = {2, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(summary.listed[i].place.kind, PointPlace::Kind::Line);
+    EXPECT_EQ(summary.listed[i].place.number, lines[i]);
+    EXPECT_EQ(summary.listed[i].why, PointWhy::NotANumber);
+  }
+  EXPECT_EQ(kxtest::ReadBytes(log), "Error in row 2\r\nError in row 3\r\nError in row 5\r\n");
 }
 
 // A failed ASSET point was not written as read, logged and counted.

@@ -287,3 +287,71 @@ TEST(CadTransformer, PointsAreCountedAndListedByLine) {
     EXPECT_NE(out.find(kx::ToTextMode("P   5  0 3.750 3.250 -9999.000 -1 -1\n")), std::string::npos) << out;
   }
 }
+
+// A coordinate or height that only started with a number was transformed from
+// that number, and a height "nan" read as 0 (no height): a coordinate or
+// height that is not wholly one number fails its point (the failure mark,
+// counted, listed at its line); a height that is not finite leaves the
+// position to move and is counted as not converted, written as read.
+TEST(CadTransformer, NumbersAreReadWholeOrRefused) {
+  struct Case {
+    const char* text;
+    bool notFinite;
+  };
+  const Case cases[] = {{"450000.5x", false}, {"4720000.12.5", false}, {"4720000,123,5", false}, {"1e", false},
+                        {"1e999", false},     {"0x10", false},         {"--1", false},           {"nan", true},
+                        {"-INF", true},       {"Infinity", true}};
+  kxtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string t = c.text;
+    kxtest::WriteBytes(dir / "in.cad",
+                       "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\n"
+                       "P 1 0 " +
+                           t +
+                           " 1 5\n"  // line 5
+                           "C 2 K 1 " +
+                           t +
+                           "\n"     // line 6
+                           "L 1\n"  // line 7
+                           "1 " +
+                           t +
+                           " 1;2 1 1;\n"  // line 8
+                           "P 3 0 1 1 " +
+                           t +
+                           "\n"                       // line 9: the height
+                           "P 4 0 +1.5e0 -2,5 1E1\n"  // line 10: good numbers
+                           "END_LAYER\n");
+    CadRun run;
+    run.cad.settings.heightsAsked = true;
+    ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
+    const RunSummary& s = run.cad.Result();
+    EXPECT_EQ(s.pointsFailed, c.notFinite ? 3 : 4);
+    EXPECT_EQ(s.pointsTransformed, c.notFinite ? 3 : 2);
+    EXPECT_EQ(s.heightsNotConverted, c.notFinite ? 1 : 0);
+    std::vector<std::pair<long long, PointWhy>> listed = {
+        {5, PointWhy::NotANumber}, {6, PointWhy::NotANumber}, {8, PointWhy::NotANumber}};
+    listed.emplace_back(9, c.notFinite ? PointWhy::HeightNotConverted : PointWhy::NotANumber);
+    ASSERT_EQ(s.listedCount, 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(s.listed[i].place.number, listed[static_cast<std::size_t>(i)].first);
+      EXPECT_EQ(s.listed[i].why, listed[static_cast<std::size_t>(i)].second);
+    }
+    const std::string out = kxtest::ReadBytes(dir / "out.cad");
+    const std::string expected = "P   1  0 -1.000 -1.000 5.000 -1 -1\nC   2  K -1.000 -1.000\nL 1\n1 " + t +
+                                 " 1;2 1.750 1.250;\n" +
+                                 (c.notFinite ? "P   3  0 1.750 1.250 " : "P   3  0 -1.000 -1.000 ") + t +
+                                 " -1 -1\nP   4  0 2.250 -2.250 20.000 -1 -1\n";
+    EXPECT_NE(out.find(kx::ToTextMode(expected)), std::string::npos) << out;
+  }
+
+  // A reference or window number that is not wholly a number fails them.
+  kxtest::WriteBytes(dir / "ref.cad", "HEADER\nREFERENCE 4700000.5x 8500000\nEND_HEADER\n");
+  CadRun run;
+  EXPECT_FALSE(run.Go(dir / "ref.cad", dir / "out.cad"));
+  EXPECT_EQ(run.cad.Result().reason, RunReason::ReferenceFailed);
+  EXPECT_EQ(run.fake.calls, 0);
+  kxtest::WriteBytes(dir / "win.cad", "HEADER\nREFERENCE 4700000 8500000\nWINDOW 1 2 3x 4\nEND_HEADER\n");
+  ASSERT_TRUE(run.Go(dir / "win.cad", dir / "out.cad"));
+  EXPECT_NE(kxtest::ReadBytes(dir / "out.cad").find(kx::ToTextMode("WINDOW     -1 -1 -1 -1\n")), std::string::npos);
+}

@@ -342,3 +342,90 @@ TEST(GpsReportRun, ControlPointsKeepTheirNamesAndFailuresAreListedByLine) {
   EXPECT_EQ(summary.listed[0].place.number, 11);
   EXPECT_EQ(summary.listed[0].why, PointWhy::Outside);
 }
+
+// A degree, minute, second or height word that only started with a number
+// was read as that number (42.5 degrees as 42, 12.34.567 seconds as 12.34):
+// the point's latitude, longitude or height is marked as not read; a height
+// "nan" or "inf" is read, not finite. Each word may carry its own mark (the
+// degree sign, ', ").
+TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
+  enum Field { LatD = 1, LatM = 3, LatS = 4, LonD = 12, LonM = 14, LonS = 15, Height = 20 };
+  const struct {
+    Field field;
+    const char* text;
+    bool lat, lon, height, finite;
+  } cases[] = {
+      {LatD, "42\xB0", true, true, true, true},     {LatM, "30'", true, true, true, true},
+      {LatS, "1\"", true, true, true, true},        {LatS, "+1.5e1", true, true, true, true},
+      {LonS, "2,25", true, true, true, true},       {Height, "-6.005E2", true, true, true, true},
+      {Height, "nan", true, true, true, false},     {Height, "-Inf", true, true, true, false},
+      {LatD, "42.5", false, true, true, true},      {LatD, "42x", false, true, true, true},
+      {LatM, "30.5'", false, true, true, true},     {LatM, "", false, true, true, true},
+      {LatS, "12.34.567", false, true, true, true}, {LatS, "12,34,5", false, true, true, true},
+      {LatS, "nan", false, true, true, true},       {LonD, "99999999999", true, false, true, true},
+      {LonM, "20''", true, false, true, true},      {LonS, "2x", true, false, true, true},
+      {Height, "600.5m", true, true, false, false}, {Height, "6e", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> tokens = {"Lat",  "42", "", "30", "1", "N", "0.5",  "x", "1",      "",    "A",
+                                       "Long", "23", "", "20", "2", "E", "0.25", "R", "height", "600", "0.125"};
+    tokens[static_cast<std::size_t>(c.field)] = c.text;
+    CAshteckParser p;
+    p.Layout = 1;
+    for (const std::string& t : tokens) p.Tokens.emplace_back(t.c_str());
+    p.CollectPoints();
+    ASSERT_EQ(p.Points.size(), 1u);
+    EXPECT_EQ(p.Points[0].LatRead, c.lat);
+    EXPECT_EQ(p.Points[0].LonRead, c.lon);
+    EXPECT_EQ(p.Points[0].HeightRead, c.height);
+    if (c.height) {
+      EXPECT_EQ(p.Points[0].HeightFinite, c.finite);
+    }
+  }
+}
+
+// A report point whose seconds are not wholly a number fails (no call of the
+// point routine, "-" in its columns, counted and listed at its line); one
+// whose height is "nan" moves without a height, counted as not converted.
+TEST(GpsReportRun, PointsWithBadNumbersFailAndNanHeightsAreNotConverted) {
+  kxtest::TempDir dir;
+  std::string report = kxtest::ReadBytes(kxtest::DataPath("gps/control-points.rtf"));
+  report.replace(report.find("12.34567"), 8, "12.34.567");
+  report.replace(report.find("1000.5"), 6, "nan");
+  kxtest::WriteBytes(dir / "in.rtf", report);
+  struct Stand {
+    int calls = 0;
+    static int Point(double* x, double* y, double*, void* data) {
+      ++static_cast<Stand*>(data)->calls;
+      *x = 4700000;
+      *y = 8500000;
+      return PR_DONE;
+    }
+  } stand;
+  RunSummary summary;
+  summary.heightsAsked = true;
+  PointCounter counter{Stand::Point, &stand, &summary, true};
+  GpsReportRun run;
+  run.point = CountingPointCallback;
+  run.pointData = &counter;
+  run.summary = &summary;
+  run.targetType = CT_XY;
+  run.logging = 1;
+  run.logFile = dir / "*.err";
+  ASSERT_EQ(RunGpsReportFile(run, dir / "in.rtf", dir / "out.txt"), 1);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"),
+            "P07\t-\t-\t-\t0.005\t0.004\t0.010\tRemark7\r\n"
+            "P08\t4700000.000\t8500000.000\t-\t0.015\t0.014\t0.020\tRemark8\r\n");
+  EXPECT_EQ(stand.calls, 1);
+  EXPECT_EQ(summary.pointsTransformed, 1);
+  EXPECT_EQ(summary.pointsFailed, 1);
+  EXPECT_EQ(summary.heightsNotConverted, 1);
+  ASSERT_EQ(summary.listedCount, 2);
+  EXPECT_EQ(summary.listed[0].place.number, 8);
+  EXPECT_EQ(summary.listed[0].why, PointWhy::NotANumber);
+  EXPECT_EQ(summary.listed[1].place.number, 11);
+  EXPECT_EQ(summary.listed[1].why, PointWhy::HeightNotConverted);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.err"),
+            "***----------------***\r\nError in row 1\r\n----------------------\r\n");
+}

@@ -230,6 +230,49 @@ TEST(ShapeTransformer, HeightField) {
   }
 }
 
+// A height text that only started with a number (103.25x, 103.2.5) was
+// converted from that number: it stays as it stands, counted and logged as
+// a height not converted, and the shape still moves.
+TEST(ShapeTransformer, HeightThatIsNotWhollyANumberIsKept) {
+  for (const char* bad : {"103.25      ", "103.25x     ", "103.2.5     ", "103,25,0    ", "1e999       "}) {
+    SCOPED_TRACE(bad);
+    const bool number = std::string(bad) == "103.25      ";  // the table as it is
+    kxtest::TempDir dir;
+    CopySet("pointz", dir.path());
+    std::string table = kxtest::ReadBytes(dir / "pointz.dbf");
+    const std::size_t at = table.find("103.25      ");
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, 12, bad);
+    kxtest::WriteBytes(dir / "pointz.dbf", table);
+    ShpRun run;
+    run.shp.settings.heightsAsked = true;
+    run.shp.settings.logging = true;
+    run.shp.settings.logFile = dir / "program.log";
+    ASSERT_TRUE(run.Go(dir / "pointz.shp", dir / "out.shp", "hs"));
+    EXPECT_EQ(run.shp.Result().failedHeights, number ? 1 : 2);  // this one and n/a
+    EXPECT_EQ(run.shp.Summary().heightsNotConverted, number ? 2 : 3);
+    EXPECT_EQ(run.shp.Summary().pointsFailed, 0);
+    const std::string log = kxtest::ReadBytes(dir / "program.log");
+    EXPECT_EQ(log.find("Error in shape 0, height " + std::string(bad).substr(0, std::string(bad).find(' '))) !=
+                  std::string::npos,
+              !number)
+        << log;
+    CSHPFormat reader;
+    DBFHandle out = reader.OpenDbf(dir / "out.shp", "rb");
+    ASSERT_NE(out, nullptr);
+    int field = -1;
+    for (int j = 0; j < reader.GetFieldCount(out); ++j) {
+      CPlainString name;
+      reader.GetFieldInfo(out, j, &name, nullptr, nullptr);
+      if (name.CompareNoCase("hs") == 0) field = j;
+    }
+    ASSERT_GE(field, 0);
+    EXPECT_EQ(RawField(out, 0, field), number ? "113.250     " : bad);
+    EXPECT_EQ(RawField(out, 1, field), "213.500     ");
+    reader.CloseDbf(out);
+  }
+}
+
 // The decimal point of written heights and of the numbers read for the
 // composer never follows the process locale.
 // Heights were written with the process locale's decimal separator.

@@ -1,5 +1,5 @@
 // The ASSET line reader on any bytes: no crash, finite values, and a line is
-// a point only when it is two pieces that both start with a number.
+// a point only when it is two pieces that are both wholly numbers.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/AssetFormat.h"
+#include "formats/NumberView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view t = TrimView(line, kRowWhiteSpace);
       const std::size_t gap = t.find_first_of(" \t");
       if (gap == std::string_view::npos || !StartsWithNumberText(t)) std::abort();
-      if (!StartsWithNumberText(TrimView(t.substr(gap), " \t"))) std::abort();
+      const std::string_view second = TrimView(t.substr(gap), " \t");
+      if (!StartsWithNumberText(second)) std::abort();
+      double va = 0, vb = 0;
+      if (!kx::WholeFinite(t.substr(0, gap), &va) || !kx::WholeFinite(second, &vb)) std::abort();
+      if (va != a || vb != b) std::abort();
     }
     from = end + 1;
   }
