@@ -45,8 +45,9 @@ TEST(DxfNumbers, ValuesAreReadWholeOrRefused) {
   }
 }
 
-// A point whose X or Y group is not wholly a number is left as read and
-// logged at the group that ends it, and the points around it still move.
+// A point whose X or Y group is not wholly a number is left as read, logged
+// at the group that ends it, counted as failed and named as not a number; the
+// points around it still move.
 TEST(DxfNumbers, PointWithABadNumberIsLeftAsRead) {
   for (const char* bad : {"5050.12.5", "5050,123,5", "5050.5x", "nan", "1e999"}) {
     SCOPED_TRACE(bad);
@@ -66,13 +67,18 @@ TEST(DxfNumbers, PointWithABadNumberIsLeftAsRead) {
               1);
     EXPECT_EQ(t.Result().pointsMoved, 1);
     EXPECT_EQ(t.Result().pointsLeft, 2);
+    const RunSummary& summary = t.Result().summary;
+    EXPECT_EQ(summary.pointsFailed, 2);
+    ASSERT_EQ(summary.listedCount, 2);
+    EXPECT_EQ(summary.listed[0].why, PointWhy::NotANumber);
+    EXPECT_EQ(summary.listed[1].why, PointWhy::NotANumber);
     const std::string out = kxtest::ReadBytes(dir / "out.dxf");
     const std::size_t good = in.find(" 5050.0 ");
     EXPECT_EQ(out.substr(0, good), in.substr(0, good));
     EXPECT_EQ(out.substr(good), "5150.500\r\n 20\r\n6250.250\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");  // moved
     const std::string log = kxtest::ReadBytes(dir / "log.txt");
-    EXPECT_NE(log.find("Row 12:Coordinates are not positive"), std::string::npos) << log;
-    EXPECT_NE(log.find("Row 18:Coordinates are not positive"), std::string::npos) << log;
+    EXPECT_NE(log.find("Row 12:Coordinates are not numbers"), std::string::npos) << log;
+    EXPECT_NE(log.find("Row 18:Coordinates are not numbers"), std::string::npos) << log;
   }
 }
 
