@@ -1,5 +1,6 @@
 #include "session/ViewCore.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
+#include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "platform/Texts.h"
 #include "prj/PrjFileInfo.h"
 #include "session/OutputFiles.h"
@@ -246,10 +249,10 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   RemoveReported(*this, logPath);
 
   kx::LocalDateTime now = kx::LocalNow();
-  CPlainString header;
-  header.Format(kx::Text(kx::TextId::RowLogHeader, english), inputText.c_str(), kx::TextFromPath(run.output).c_str(),
-                now.day, now.month, now.year, now.hour, now.minute, now.second);
-  WriteTextToFile(logPath, header, true);
+  // The log is UTF-8: its header names both files whole, as the system
+  // names them.
+  WriteUtf8ToLog(logPath, TextNamingFiles(kx::TextId::RowLogHeader, english, run.input.c_str(), run.output.c_str(),
+                                          now.day, now.month, now.year, now.hour, now.minute, now.second));
 
   int result = 0;
   run_.result.Reset();
@@ -281,6 +284,24 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, run);
   }
   return result;
+}
+
+std::string TextNamingFiles(kx::TextId id, int english, ...) {
+  const std::string format = kx::Cp1251ToUtf8(kx::Text(id, english));
+  va_list args;
+  va_start(args, english);
+  std::string text = kx::StrFormatV(format.c_str(), args);
+  va_end(args);
+  return text;
+}
+
+void WriteUtf8ToLog(const std::filesystem::path& log, std::string_view text) {
+  if (log.empty()) return;
+  if (kx::LogWriter writer; writer.Open(log, true)) {
+    writer.WriteUtf8(text);
+    writer.WriteUtf8("\n");
+    writer.Close();
+  }
 }
 
 bool RunTransformedPoints(RunSummary& result) {
@@ -524,15 +545,13 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   if (flavour == -1) return;
   const int engbul = run.english;
   const std::filesystem::path& logPath = run.logs.row;
-  // The output's and its projection file's names as the log shows them.
-  const std::string output = kx::TextFromPath(run.output);
-  const std::string prjPath = kx::TextFromPath(CompanionPrjPath(run.output));
-  // Why no projection file stands beside the output goes to the run's log.
+  const std::filesystem::path prjPath = CompanionPrjPath(run.output);
+  // Why no projection file stands beside the output goes to the run's log,
+  // the files named whole.
   auto note = [&](kx::TextId id) {
-    CPlainString line;
-    line.Format(kx::Text(id, engbul), id == kx::TextId::PrjCannotWrite ? prjPath.c_str() : output.c_str(),
-                prjPath.c_str());
-    WriteTextToFile(logPath, line, true);
+    WriteUtf8ToLog(logPath,
+                   TextNamingFiles(id, engbul, id == kx::TextId::PrjCannotWrite ? prjPath.c_str() : run.output.c_str(),
+                                   prjPath.c_str()));
   };
   // An output of the input's stem would share its projection file, which
   // describes the input.

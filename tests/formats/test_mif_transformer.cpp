@@ -227,11 +227,16 @@ TEST(MifErrorLogName, FollowsTheProgramLogsName) {
     const char* output;
     const char* name;
   } cases[] = {
-      {"/logs/*.err", "/data/a.mif", "/data/a.err"},   {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
+      {"/logs/*.err", "/data/a.mif", "/data/a.err"},
+      {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
       {"/logs/*.err", "/da.ta/a.mif", "/da.ta/a.err"},  // dots of folders do not count
-      {"/logs/*.err", "/data/a", "/data/a.err"},       {"/logs/*", "/data/a.mif", "/data/a"},
-      {"*.mif", "/data/a.mif", "/data/a.mif_1"},       {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
+      {"/logs/*.err", "/data/a", "/data/a.err"},
+      {"/logs/*", "/data/a.mif", "/data/a"},
+      {"*.mif", "/data/a.mif", "/data/a.mif_1"},
+      {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
       {"/data/a.mif", "/data/a.mif", "/data/a.mif_1"},
+      // letters outside code page 1251 stay
+      {"/logs/*.err", "/data/Müller-Ψ.mif", "/data/Müller-Ψ.err"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(MifErrorLog::NameFor(c.log, c.output).c_str(), c.name) << c.log << " " << c.output;
