@@ -223,27 +223,21 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
   run.writeMapSheet = row->WriteMapSheet;
 
+  // A refusal goes to the standard error and the program log, the input
+  // named whole.
+  auto refuse = [&](kx::TextId id) {
+    const std::string line = TextNamingFiles(id, english, run.input.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (programLog_.on) WriteUtf8ToLog(programLog_.file, line);
+    return 0;
+  };
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  // The input's name as the logs show it.
-  const std::string inputText = kx::TextFromPath(run.input);
-  if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output)) {
-    CPlainString line;
-    line.Format(kx::Text(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput, english),
-                inputText.c_str());
-    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-    WriteProgramLog(line);
-    return 0;
-  }
+  if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output))
+    return refuse(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput);
   // A file that is not of the row's format is refused the same way: the
   // format comes from the dialog's filter, not from the file.
-  if (driver && !IsOfKind(driver->Format(), run.input)) {
-    CPlainString line;
-    line.Format(kx::Text(driver->Format().notOfThisKind, english), inputText.c_str());
-    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-    WriteProgramLog(line);
-    return 0;
-  }
+  if (driver && !IsOfKind(driver->Format(), run.input)) return refuse(driver->Format().notOfThisKind);
 
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);

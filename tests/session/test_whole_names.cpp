@@ -18,6 +18,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
+#include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
 #include "session/FileList.h"
 #include "session/ViewCore.h"
@@ -160,8 +161,8 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
   struct Case {
     const char* name;
     int code;
-    const char* ext;        // of the input
-    const char* outExt;     // of the output
+    const char* ext;     // of the input
+    const char* outExt;  // of the output
     void (*write)(const fs::path& input);
     bool prj;  // the run writes the output's projection file
   };
@@ -183,6 +184,17 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
     const fs::path input = folder / (kStem + c.ext);
     const fs::path output = folder / (kStem + "_tr" + c.outExt);
     c.write(input);
+    // Point text reads its input's projection file: one of another system
+    // is offered (and declined).
+    if (c.code == FF_ASCII) {
+      PrjFileInfo info;
+      PrjFileInfoInit(&info);
+      info.wktFlavour = 1;
+      PrjFileInfoSetSystem(&info, CS_BGS2005, CT_UTM, ZW_6DEGREE, HS_WGS, 35, AF_DDD);
+      ASSERT_EQ(WriteCompanionPrj(&info, input), PRJ_WRITTEN);
+      PrjFileInfoFree(&info);
+    }
+    questions.asked.clear();
     // The error log of MIF and GPS report runs is named by the output.
     view.SetProgramLog({.file = c.code == FF_MIF || c.code == FF_ASHTECK ? work / "*.err" : work / "LogFile.txt"});
     if (c.code == FF_ASHTECK) {
@@ -198,19 +210,20 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
     view.Rows().Clear();
     view.Rows().Add(row);
     std::vector<std::string> shown;
-    const RowsRun run = view.Rows().Run(view, 1, [&](const CPlainString& m) { shown.push_back(m.c_str()); }, {});
+    const RowsRun run = view.Rows().Run(view, 1, [&](const std::string& m) { shown.push_back(m); }, {});
     const fs::path log = folder / (kStem + "_tr.log");
     const std::string logText = kxtest::ReadBytes(log);
+    EXPECT_EQ(questions.asked.size(), c.code == FF_ASCII ? 1u : 0u);
     EXPECT_EQ(run.failed, 0) << logText;
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(run.notLogged.empty());
     EXPECT_TRUE(fs::exists(output)) << logText;
     EXPECT_EQ(fs::exists(folder / (kStem + "_tr.prj")), c.prj) << logText;
     // The log is UTF-8: it names both files whole.
-    EXPECT_EQ(logText.rfind("Transform file " + input.string() + "\r\nin file                " + output.string() +
-                                "\r\nBegin on ",
-                            0),
-              0u)
+    EXPECT_EQ(
+        logText.rfind(
+            "Transform file " + input.string() + "\r\nin file                " + output.string() + "\r\nBegin on ", 0),
+        0u)
         << logText;
     if (c.code == FF_ASHTECK) {
       WorkingSettings ws = view.Settings();
@@ -224,4 +237,21 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
   EXPECT_TRUE(fs::exists(dir / "MIF" / (kStem + "_tr.mid")));
   // One of the report's points lies outside the country.
   EXPECT_TRUE(fs::exists(dir / "GPS report" / (kStem + "_tr.err")));
+}
+
+// The row checks and the rows that left no log quote the names whole.
+TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
+  const fs::path input = dir / (kStem + ".txt");
+  kxtest::WriteBytes(input, PointText());
+  // Not a drawing.
+  const RowCheck check = FileList({kxtest::FileRow(FF_DXF, input, dir / (kStem + ".dxf"))}).Check(view, 1);
+  EXPECT_EQ(check.messages, std::vector<std::string>{"The file is not a DXF drawing: " + input.string()});
+  // Its log's folder is missing; and a row without an output name.
+  FileList rows(
+      {kxtest::FileRow(FF_ASCII, input, dir / "missing" / (kStem + "_tr.txt")), kxtest::FileRow(FF_ASCII, input, {})});
+  const RowsRun run = rows.Run(view, 0, {});
+  EXPECT_EQ(run.notLogged,
+            (std::vector<std::string>{"Протоколът " + (dir / "missing" / (kStem + "_tr.log")).string() +
+                                          " не може да бъде записан: директорията му не съществува",
+                                      "Няма име на изходен файл, нищо не е трансформирано: " + input.string()}));
 }
