@@ -107,7 +107,8 @@ bool UseCompanionProjection(RunContext& run);
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params);
 // The reason of a failed MIF or GPS report run: its points, or the message
 // the user saw (written into the row's log), or its files.
-void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFailed);
+// The message is UTF-8.
+void ExplainFailure(RunContext& run, const std::string& message, bool pointsFailed);
 
 // A line of the texts naming files (each argument the path's own string,
 // UTF-8 as the system names it): UTF-8 text for the row's log or a message,

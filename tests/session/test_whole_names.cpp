@@ -44,6 +44,7 @@ class Questions : public DialogService {
   void ShowMessage(const CPlainString& text, const CPlainString&) override {
     shown.push_back(kx::Cp1251ToUtf8(text.View()));
   }
+  void ShowMessageUtf8(const std::string& text, const CPlainString&) override { shown.push_back(text); }
   std::vector<std::string> asked, shown;
 };
 
@@ -254,4 +255,12 @@ TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
             (std::vector<std::string>{"Протоколът " + (dir / "missing" / (kStem + "_tr.log")).string() +
                                           " не може да бъде записан: директорията му не съществува",
                                       "Няма име на изходен файл, нищо не е трансформирано: " + input.string()}));
+  // A report that cannot be read: the message and the row's log.
+  const fs::path report = dir / (kStem + ".rtf");
+  FileRowRecord row = kxtest::FileRow(FF_ASHTECK, report, dir / (kStem + "_tr.txt"));
+  row.OutputFormat = FF_ASCII;
+  EXPECT_EQ(view.TransformFileRow(&row), 0);
+  ASSERT_EQ(questions.shown.size(), 1u);
+  EXPECT_EQ(questions.shown[0].rfind("Cannot read " + report.string(), 0), 0u) << questions.shown[0];
+  EXPECT_NE(kxtest::ReadBytes(dir / (kStem + "_tr.log")).find("Cannot read " + report.string()), std::string::npos);
 }
