@@ -1,7 +1,9 @@
 #include "session/PreviousSettings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Vocabulary.h"
 #include "platform/FileOps.h"
@@ -45,6 +47,21 @@ void ReadSide(const TokenArray& f, WorkingSide& s, int language) {
   s.angleFormat = Integer(*f.GetAt(8));
 }
 
+// A path that the code page cannot hold whole is written as its UTF-8 name
+// behind this mark (no path begins with it); the reader takes it back whole.
+constexpr std::string_view kWholeName = "\xEF\xBB\xBF";
+
+std::string NameText(const std::filesystem::path& path) {
+  std::string text = kx::TextFromPath(path);
+  if (kx::PathFromText(text) != path) text = std::string(kWholeName) + path.string();
+  return text;
+}
+
+std::filesystem::path NameOf(std::string_view text) {
+  if (text.starts_with(kWholeName)) return std::filesystem::path(std::string(text.substr(kWholeName.size())));
+  return kx::PathFromText(text);
+}
+
 }  // namespace
 
 bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view) {
@@ -52,10 +69,10 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view)
   const WorkingSettings& settings = view.Settings();
   std::string text = std::string(SideLine(settings.source).View()) + std::string(SideLine(settings.target).View());
   for (const FileRowRecord& r : view.Rows().Rows()) {
-    const std::string output = kx::TextFromPath(r.OutputPath);
+    const std::string output = NameText(r.OutputPath);
     CPlainString line;
     line.Format("%d;%d;%d;%d;%s;%s", r.InputSwap, r.OutputSwap, r.InputFormat, r.OutputFormat,
-                kx::TextFromPath(r.InputPath).c_str(), output.c_str());
+                NameText(r.InputPath).c_str(), output.c_str());
     text += line.View();
     // The reader trims a line's end: an output path ending in a blank or a tab
     // keeps it behind a closing ';', which the reader's split ignores.
@@ -111,8 +128,8 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view) {
     row.InputFormat = Integer(*fields.GetAt(2));
     row.OutputFormat = Integer(*fields.GetAt(3));
     // The names become paths here, where they enter.
-    row.InputPath = kx::PathFromText(fields.GetAt(4)->View());
-    row.OutputPath = kx::PathFromText(fields.GetAt(5)->View());
+    row.InputPath = NameOf(fields.GetAt(4)->View());
+    row.OutputPath = NameOf(fields.GetAt(5)->View());
     view.Rows().Add(row);
   }
   std::fclose(f);
