@@ -169,10 +169,10 @@ namespace {
 bool RemoveReported(const COrbiqViewCore& view, const std::filesystem::path& path) {
   std::error_code ec;
   if (kx::RemoveFile(path, &ec)) return true;
-  CPlainString line;
-  line.Format("Error deleting file %s: %s", kx::TextFromPath(path).c_str(), kx::Utf8ToCp1251(ec.message()).c_str());
-  std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-  view.WriteProgramLog(line);
+  // The name whole: the line is UTF-8, as the program log is.
+  const std::string line = "Error deleting file " + path.string() + ": " + ec.message();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (view.ProgramLog().on) WriteUtf8ToLog(view.ProgramLog().file, line);
   return false;
 }
 
