@@ -264,3 +264,22 @@ TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
   EXPECT_EQ(questions.shown[0].rfind("Cannot read " + report.string(), 0), 0u) << questions.shown[0];
   EXPECT_NE(kxtest::ReadBytes(dir / (kStem + "_tr.log")).find("Cannot read " + report.string()), std::string::npos);
 }
+
+// Names that differ only in letters the code page lacks are different
+// files: an earlier output set's clearing leaves the other set alone, and an
+// output so named is not taken for its input.
+TEST_F(WholeNamesTest, NamesDifferingInSuchLettersAreOtherFiles) {
+  WriteShapes(dir / (kStem + ".shp"));
+  const std::string other = "Mäller-Ω_tr";  // the same text in the code page
+  for (const char* ext : {".shp", ".shx", ".dbf"}) kxtest::WriteBytes(dir / (other + ext), "another set");
+  FileRowRecord shapes = kxtest::FileRow(FF_SHP, dir / (kStem + ".shp"), dir / (kStem + "_tr.shp"));
+  EXPECT_EQ(view.TransformFileRow(&shapes), 1) << kxtest::ReadBytes(dir / (kStem + "_tr.log"));
+  for (const char* ext : {".shp", ".shx", ".dbf"}) EXPECT_EQ(kxtest::ReadBytes(dir / (other + ext)), "another set");
+
+  kxtest::WriteBytes(dir / "Mäller.txt", PointText());
+  FileRowRecord text = kxtest::FileRow(FF_ASCII, dir / "Mäller.txt", dir / "Müller.txt");
+  EXPECT_FALSE(view.OutputIsInput(text));
+  EXPECT_EQ(view.TransformFileRow(&text), 1);
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Mäller.txt"), PointText());
+  EXPECT_TRUE(fs::exists(dir / "Müller.txt"));
+}
