@@ -47,21 +47,6 @@ void ReadSide(const TokenArray& f, WorkingSide& s, int language) {
   s.angleFormat = Integer(*f.GetAt(8));
 }
 
-// A path that the code page cannot hold whole is written as its UTF-8 name
-// behind this mark (no path begins with it); the reader takes it back whole.
-constexpr std::string_view kWholeName = "\xEF\xBB\xBF";
-
-std::string NameText(const std::filesystem::path& path) {
-  std::string text = kx::TextFromPath(path);
-  if (kx::PathFromText(text) != path) text = std::string(kWholeName) + path.string();
-  return text;
-}
-
-std::filesystem::path NameOf(std::string_view text) {
-  if (text.starts_with(kWholeName)) return std::filesystem::path(std::string(text.substr(kWholeName.size())));
-  return kx::PathFromText(text);
-}
-
 }  // namespace
 
 bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view) {
@@ -69,10 +54,10 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view)
   const WorkingSettings& settings = view.Settings();
   std::string text = std::string(SideLine(settings.source).View()) + std::string(SideLine(settings.target).View());
   for (const FileRowRecord& r : view.Rows().Rows()) {
-    const std::string output = NameText(r.OutputPath);
+    const std::string output = kx::SettingsTextFromPath(r.OutputPath);
     CPlainString line;
     line.Format("%d;%d;%d;%d;%s;%s", r.InputSwap, r.OutputSwap, r.InputFormat, r.OutputFormat,
-                NameText(r.InputPath).c_str(), output.c_str());
+                kx::SettingsTextFromPath(r.InputPath).c_str(), output.c_str());
     text += line.View();
     // The reader trims a line's end: an output path ending in a blank or a tab
     // keeps it behind a closing ';', which the reader's split ignores.
@@ -128,8 +113,8 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view) {
     row.InputFormat = Integer(*fields.GetAt(2));
     row.OutputFormat = Integer(*fields.GetAt(3));
     // The names become paths here, where they enter.
-    row.InputPath = NameOf(fields.GetAt(4)->View());
-    row.OutputPath = NameOf(fields.GetAt(5)->View());
+    row.InputPath = kx::PathFromSettingsText(fields.GetAt(4)->View());
+    row.OutputPath = kx::PathFromSettingsText(fields.GetAt(5)->View());
     view.Rows().Add(row);
   }
   std::fclose(f);
