@@ -31,6 +31,10 @@ void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& capt
   box.exec();
 }
 
+void CAppDialogs::ShowMessageUtf8(const std::string& text, const CPlainString& caption) {
+  ShowMessageText(QString::fromStdString(text), kx::QStringFromCp1251(caption));
+}
+
 int CAppDialogs::RunFileDialog(CMyFileDialog& dlg) { return dlg.DoModal(); }
 int CAppDialogs::RunNewFileDialog(CNewFileDialog& dlg) { return dlg.DoModal(); }
 int CAppDialogs::RunAbout(CAboutZarinDlg& dlg) { return dlg.DoModal(); }

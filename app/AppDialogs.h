@@ -42,6 +42,7 @@ class CAppDialogs : public DialogService, public CellDialogs {
   // Message boxes: Yes and No with the question icon; OK with the information icon.
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override;
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override;
+  void ShowMessageUtf8(const std::string& text, const CPlainString& caption) override;
 
   // Modal runs: IDOK or IDCANCEL (QDialog's result for the options), the
   // dialog's members holding the answers.

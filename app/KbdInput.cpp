@@ -108,9 +108,11 @@ void CKbdInput::OnInitDialog() {
   KbdAxisLabels(m_outputType, labels);
   for (int i = 0; i < 3; ++i) outLabel_[i]->setText(QLatin1String(labels[i]));
 
-  in_[0]->setText(kx::QStringFromCp1251(m_inputX));
-  in_[1]->setText(kx::QStringFromCp1251(m_inputY));
-  in_[2]->setText(kx::QStringFromCp1251(m_inputH));
+  const CPlainString* inputs[3] = {&m_inputX, &m_inputY, &m_inputH};
+  for (int i = 0; i < 3; ++i) {
+    const bool kept = !typed_[i].isEmpty() && kx::Cp1251FromQString(typed_[i]) == *inputs[i];
+    in_[i]->setText(kept ? typed_[i] : kx::QStringFromCp1251(*inputs[i]));
+  }
   out_[0]->setText(kx::QStringFromCp1251(m_outputX));
   out_[1]->setText(kx::QStringFromCp1251(m_outputY));
   out_[2]->setText(kx::QStringFromCp1251(m_outputH));
@@ -133,10 +135,13 @@ void CKbdInput::DestroyWindow() {
 }
 
 void CKbdInput::StoreInput() {
-  m_inputX = kx::Cp1251FromQString(in_[0]->text());
-  m_inputY = kx::Cp1251FromQString(in_[1]->text());
-  m_inputH = kx::Cp1251FromQString(in_[2]->text());
+  for (int i = 0; i < 3; ++i) typed_[i] = in_[i]->text();
+  m_inputX = kx::Cp1251FromQString(typed_[0]);
+  m_inputY = kx::Cp1251FromQString(typed_[1]);
+  m_inputH = kx::Cp1251FromQString(typed_[2]);
 }
+
+QString CKbdInput::TypedInput(int i) const { return i >= 0 && i < 3 ? in_[i]->text().trimmed() : QString(); }
 
 void CKbdInput::ShowResult() {
   out_[0]->setText(kx::QStringFromCp1251(m_outputX));

@@ -47,6 +47,8 @@ class CKbdInput : public QDialog {
   void OnCancel();
 
   QLineEdit* InputEdit(int i) const { return in_[i]; }
+  // Input field i's text as typed, trimmed.
+  QString TypedInput(int i) const;
   QLineEdit* OutputEdit(int i) const { return out_[i]; }
   QLabel* InputLabel(int i) const { return inLabel_[i]; }
   QLabel* OutputLabel(int i) const { return outLabel_[i]; }
@@ -55,10 +57,10 @@ class CKbdInput : public QDialog {
   QPushButton* OkButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
 
-  int m_language = 1;    // 1 English
-  int m_inputType = 0;   // CoordType of the input
-  int m_outputType = 0;  // CoordType of the output
-  CPlainString m_inputX, m_inputY, m_inputH;
+  int m_language = 1;                         // 1 English
+  int m_inputType = 0;                        // CoordType of the input
+  int m_outputType = 0;                       // CoordType of the output
+  CPlainString m_inputX, m_inputY, m_inputH;  // in the code page; the edits keep them whole
   CPlainString m_outputH, m_outputX, m_outputY;
   CPlainString m_mapSheet;
   CKbdInputView* m_view;
@@ -70,6 +72,9 @@ class CKbdInput : public QDialog {
   void StoreInput();
 
   bool exists_ = false;
+  // The input texts as typed, with letters the code page lacks: shown again
+  // while the members still hold them.
+  QString typed_[3];
   QGroupBox* inGroup_;
   QGroupBox* outGroup_;
   QLabel* inLabel_[3];

@@ -102,7 +102,7 @@ COptions::COptions(QWidget* parent) : QDialog(parent) {
   geoidPath_->setObjectName(QStringLiteral("geoidPath"));
   geoidPath_->setGeometry(du.Rect(148, 300, 200, 12));
   connect(geoidPath_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { COptionsLogic::SetGeoidPath(state_, Cp(text)); });
+          [this](const QString& text) { COptionsLogic::SetGeoidPath(state_, text.toStdString()); });
   geoidButton_ = new QPushButton(QStringLiteral("..."), this);
   geoidButton_->setObjectName(QStringLiteral("geoidButton"));
   geoidButton_->setGeometry(du.Rect(352, 299, 26, 14));
@@ -293,7 +293,7 @@ void COptions::Mirror() {
       w.offsetLabel[a]->setVisible(st.OffsetsVisible);
     }
   }
-  SetTextIfChanged(geoidPath_, Q(st.GeoidPath));
+  SetTextIfChanged(geoidPath_, QString::fromStdString(st.GeoidPath));
   for (QWidget* g : std::initializer_list<QWidget*>{geoidGroup_, geoidPath_, geoidButton_}) {
     g->setEnabled(st.GeoidEnabled);
     g->setVisible(st.GeoidVisible);
@@ -314,9 +314,10 @@ void COptions::OnOK() {
 
 void COptions::OnGeoidButton() {
   CAppDialogs own(this);
-  const QString path = (dialogs_ ? *dialogs_ : own).ChooseGeoidFile(this, Q(state_.GeoidPath), state_.English);
+  const QString path =
+      (dialogs_ ? *dialogs_ : own).ChooseGeoidFile(this, QString::fromStdString(state_.GeoidPath), state_.English);
   if (path.isEmpty()) return;
-  COptionsLogic::SetGeoidPath(state_, Cp(path));
+  COptionsLogic::SetGeoidPath(state_, path.toStdString());
   Mirror();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
+#include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/PreviousSettings.h"
 
@@ -130,9 +131,9 @@ bool COrbiqView::OnOptions() {
   core_.MarkSettingsChosen();
   app_->SettingsChosen = 1;
   if (Transform* engine = app_->Engine.get()) {
-    if (!s.GeoidModelFile.IsEmpty()) {
-      engine->SetChosenGridFile(s.GeoidModelFile);
-      if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(s.GeoidModelFile);
+    if (!s.GeoidModelFile.empty()) {
+      engine->SetChosenGridFile(CPlainString(kx::TextFromPath(s.GeoidModelFile)));
+      if (CHeightGrid* grid = engine->GetLocalGrid()) grid->OpenFile(s.GeoidModelFile);
     } else {
       engine->SetChosenGridFile(CPlainString(""));
       if (CHeightGrid* grid = engine->GetLocalGrid()) grid->Open(engine->GetDefaultGridFile());

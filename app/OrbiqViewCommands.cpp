@@ -13,6 +13,7 @@
 #include "app/OrbiqView.h"
 #include "app/TransformationPage.h"
 #include "controls/DialogResult.h"
+#include "controls/QtText.h"
 #include "engine/Angles.h"
 #include "engine/Transform.h"
 #include "engine/TransformPoint.h"
@@ -214,7 +215,14 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     // Nothing is transformed from a field read in part.
     dlg.m_outputX = dlg.m_outputY = dlg.m_outputH = dlg.m_mapSheet = "";
     dlg.ShowResult();
-    if (dialogs_) dialogs_->ShowMessage(r.message, CPlainString("Ploteria"));
+    // The message quotes the field as typed, also letters the code page lacks.
+    const WorkingSide& s = core_.Settings().source;
+    const int format = s.type == CT_BL ? AF_DMS_SYMBOLS : s.angleFormat;
+    const char* typed = "\x01";  // stands for the field until the message is a QString
+    QString message =
+        kx::QStringFromCp1251(FieldNotANumberMessage(s.type, format, r.refused, CPlainString(typed), english));
+    message.replace(QLatin1String(typed), dlg.TypedInput(r.refused));
+    if (dialogs_) dialogs_->ShowMessageText(message, QStringLiteral("Ploteria"));
     return;
   }
   dlg.m_outputX = r.output[0];

@@ -653,8 +653,9 @@ void CTransformationPage::OnTransform() {
   view_->BeginRun();
   const RowsRun run = list.Run(
       core, english,
-      [&](const CPlainString& message) {
-        ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      [&](const std::string& message) {
+        if (CAppDialogs* dialogs = Dialogs())
+          dialogs->ShowMessageUtf8(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
       [&](std::size_t row, int result) { ShowRowOutcome(static_cast<int>(row), result); });
   const bool allDone = rows > 0 && run.failed == 0 && run.partial == 0;
@@ -663,10 +664,12 @@ void CTransformationPage::OnTransform() {
   ResetStatusBar();
   if (!run.notLogged.empty()) {
     // Rows without a log are said where the user looks, every one of them.
-    CPlainString said = run.notLogged.front();
-    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said = said + "\n" + run.notLogged[i];
-    SetPrompt(run.notLogged.front());
-    ShowMessage(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+    std::string said = run.notLogged.front();
+    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
+    if (view_->Frame())
+      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.notLogged.front()));
+    if (CAppDialogs* dialogs = Dialogs())
+      dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
   }
   const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete

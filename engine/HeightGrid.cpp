@@ -73,11 +73,17 @@ void CHeightGrid::Close() {
   line.Format("Close file %s\n", path_.c_str());
   WriteLog(line);
   path_ = "";
+  openFile_.clear();
 }
 
 int CHeightGrid::DetectFormat(const CPlainString& path) {
   if (path.IsEmpty()) return -1;
-  std::FILE* f = std::fopen(kx::PathFromText(path.View()).c_str(), "rb");
+  return DetectFileFormat(kx::PathFromText(path.View()));
+}
+
+int CHeightGrid::DetectFileFormat(const std::filesystem::path& file) {
+  if (file.empty()) return -1;
+  std::FILE* f = std::fopen(file.c_str(), "rb");
   if (!f) return -1;
   unsigned char buf[48] = {};
   const std::size_t n = std::fread(buf, 1, sizeof buf, f);
@@ -185,10 +191,19 @@ bool CHeightGrid::HeaderIsSound(std::uint64_t fileSize) const {
 
 bool CHeightGrid::Open(CPlainString path) {
   if (path.IsEmpty()) return open_;
-  if (open_ && path_.CompareNoCase(path.c_str()) == 0) return open_;
+  return OpenFile(kx::PathFromText(path.View()));
+}
+
+bool CHeightGrid::OpenFile(const std::filesystem::path& file) {
+  if (file.empty()) return open_;
+  // The name as the log shows it.
+  const CPlainString path(kx::TextFromPath(file));
+  // The open grid in any letter case, where the code page holds both names.
+  const bool whole = kx::PathFromText(path.View()) == file && kx::PathFromText(path_.View()) == openFile_;
+  if (open_ && (file == openFile_ || (whole && path_.CompareNoCase(path.c_str()) == 0))) return open_;
   Close();
-  format_ = DetectFormat(path);
-  std::FILE* f = std::fopen(kx::PathFromText(path.View()).c_str(), "rb");
+  format_ = DetectFileFormat(file);
+  std::FILE* f = std::fopen(file.c_str(), "rb");
   CPlainString line;
   if (!f) {
     line.Format("Error in open file %s with format %d\n", path.c_str(), format_);
@@ -199,6 +214,7 @@ bool CHeightGrid::Open(CPlainString path) {
   WriteLog(line);
   file_ = f;
   path_ = path;
+  openFile_ = file;
   open_ = true;
 
   const int headerSize = format_ >= 0 && format_ <= 3 ? HeaderSize(format_) : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/PlainString.h"
 
@@ -21,6 +22,9 @@ class CHeightGrid {
   // path, or the path of the open grid (in any letter case), changes nothing.
   // Any other path closes the open grid first.
   bool Open(CPlainString path);
+  // The same for a file named as the system names it (a name the code page
+  // cannot hold stays whole).
+  bool OpenFile(const std::filesystem::path& file);
   void Close();
   bool IsOpen() const { return open_; }
 
@@ -49,6 +53,7 @@ class CHeightGrid {
 
   // Format code of a file by its first bytes: 0 to 3, or -1.
   int DetectFormat(const CPlainString& path);
+  int DetectFileFormat(const std::filesystem::path& file);
 
  private:
   bool ReadHeader(const unsigned char* header, int format);
@@ -73,6 +78,7 @@ class CHeightGrid {
   std::int32_t cellType_ = 0;
   std::int32_t geoidHeightCode_ = 0;
   CPlainString path_;
+  std::filesystem::path openFile_;  // the open grid's file
   std::int32_t windowSize_ = 2;
   std::int32_t format_ = -1;
   CPlainString logFile_;

@@ -1,6 +1,7 @@
 #include "formats/GpsReport.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
@@ -8,6 +9,7 @@
 #include "formats/MifLibrary.h"
 #include "formats/PointCallback.h"
 #include "formats/TextFileTransformer.h"
+#include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 
@@ -76,9 +78,8 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
   CAshteckParser parser;
   if (!parser.ReadFile(input)) {
     if (run.message) {
-      CPlainString text =
-          CPlainString(kx::Text(kx::TextId::FmtCannotRead, run.english)) + CPlainString(kx::TextFromPath(input));
-      if (!parser.ErrorText.IsEmpty()) text = text + ": " + parser.ErrorText;
+      std::string text = kx::Cp1251ToUtf8(kx::Text(kx::TextId::FmtCannotRead, run.english)) + input.string();
+      if (!parser.ErrorText.IsEmpty()) text += ": " + kx::Cp1251ToUtf8(parser.ErrorText.View());
       run.message(text, CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
     TextFileTransformerFree(writer);  // the report is discarded: the output stays as it was

@@ -415,14 +415,15 @@ bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
 // ---- error log ----
 
 fs::path MifErrorLog::NameFor(const fs::path& programLog, const fs::path& output) {
-  // The rule reads the program log's name as text.
-  const std::string log = kx::TextFromPath(programLog);
+  // The rule reads the program log's name as the system's; the output's
+  // name is never turned into program text, so it stays whole.
+  const std::string log = programLog.string();
   const std::size_t star = log.find('*');
   fs::path name = programLog;
   if (star != std::string::npos) {
     // The output's name up to its first '.', in the output's folder.
-    const std::string file = kx::TextFromPath(output.filename());
-    name = output.parent_path() / kx::PathFromText(file.substr(0, file.find('.')) + log.substr(star + 1));
+    const std::string file = output.filename().string();
+    name = output.parent_path() / fs::path(file.substr(0, file.find('.')) + log.substr(star + 1));
   }
   if (name == output) name += "_1";
   return name;
@@ -432,7 +433,7 @@ bool MifErrorLog::Open(const fs::path& programLog, const fs::path& output) {
   Close();
   path_ = NameFor(programLog, output);
   if (path_.empty()) return false;
-  const bool append = kx::TextFromPath(programLog).find('*') == std::string::npos;
+  const bool append = programLog.string().find('*') == std::string::npos;
   if (!file_.Open(path_, append)) {
     path_.clear();
     return false;

@@ -198,7 +198,7 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
   mif.Init(run.libraryPath);
   if (!mif.IsLoaded()) {
     if (run.message) {
-      run.message(CPlainString(kx::Text(kx::TextId::MifNotInstalled, run.english)),
+      run.message(kx::Cp1251ToUtf8(kx::Text(kx::TextId::MifNotInstalled, run.english)),
                   CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
     return 0;
@@ -216,18 +216,11 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
   if (!mif.CopyMid(input, output)) {
     if (run.message) {
       // The input before the last '.' of its file name.
-      CPlainString source(kx::TextFromPath(input));
-      int dot = source.ReverseFind('.');
-      int sep = -1;
-      for (int i = source.GetLength() - 1; i >= 0; --i) {
-        char c = source.GetAt(i);
-        if (c == '/' || c == '\\') {
-          sep = i;
-          break;
-        }
-      }
-      if (dot > sep) source = source.Left(dot);
-      run.message(CPlainString("Failed copying ") + source + ".mid", CPlainString("Ploteria"));
+      std::string source = input.string();
+      const std::size_t dot = source.rfind('.');
+      const std::size_t sep = source.find_last_of("/\\");
+      if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) source.resize(dot);
+      run.message("Failed copying " + source + ".mid", CPlainString("Ploteria"));
     }
   }
   const int zone = run.targetZone ? *run.targetZone : 0;

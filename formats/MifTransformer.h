@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
@@ -14,8 +15,9 @@
 
 class MifErrorLog;
 
-// A message of the run: text and caption.
-using RunMessageFunc = std::function<void(const CPlainString& text, const CPlainString& caption)>;
+// A message of the run: its text in UTF-8 (it names files whole) and its
+// caption.
+using RunMessageFunc = std::function<void(const std::string& text, const CPlainString& caption)>;
 
 // Most failed points before reading stops.
 inline constexpr int kMifMaxFailures = 10;

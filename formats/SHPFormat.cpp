@@ -56,8 +56,6 @@ class LibraryMessageScope {
   std::string* previous_;
 };
 
-std::string NativePath(const CPlainString& text) { return kx::PathFromText(text.View()).string(); }
-
 // The path without the extension of its file name (shapelib's rule: the last
 // '.' after the last folder separator).
 std::string StemOf(const std::string& path) {
@@ -508,7 +506,7 @@ bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targe
     for (const fs::path& t : temps) kx::RemoveFile(t);
   };
 
-  bool ok = Run(source, CPlainString(kx::TextFromPath(temps[3])), target, heightField);
+  bool ok = Run(sourcePath, temps[3], target, heightField);
   libraryMessages_.clear();
   if (ok) {
     // The .shp goes last, so a set under the target's name is whole.
@@ -537,17 +535,19 @@ bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targe
 bool CSHPFormat::TransformSet(const CPlainString& source, const CPlainString& target, const CPlainString& heightField) {
   BeginRun();
   const LogCloser closer{log_};
-  return Run(source, target, target, heightField);
+  return Run(kx::PathFromText(source.View()), kx::PathFromText(target.View()), target, heightField);
 }
 
 // Complexity: the whole run over the open shape and table handles with one
 // cleanup; splitting would pass the handles around, and its per-point loop is measured.
-bool CSHPFormat::Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
+bool CSHPFormat::Run(const fs::path& sourcePath, const fs::path& targetPath, const CPlainString& shownTarget,
                      const CPlainString& heightField) {
   LibraryMessageScope messages(&libraryMessages_);
   result_.noTableNote = "";
-  const std::string src = NativePath(source);
-  const std::string dst = NativePath(target);
+  // The files by their own names; the source's text is for messages only.
+  const std::string src = sourcePath.string();
+  const std::string dst = targetPath.string();
+  const CPlainString source(kx::TextFromPath(sourcePath));
 
   SHPHandle in = SHPOpenLL(src.c_str(), "rb", &hooks_);
   if (!in) {

@@ -133,7 +133,7 @@ class CSHPFormat {
   // The settings' log and the counts and texts of a new run (the table's
   // note stays until the run reads the table).
   void BeginRun();
-  bool Run(const CPlainString& source, const CPlainString& target, const CPlainString& shownTarget,
+  bool Run(const std::filesystem::path& source, const std::filesystem::path& target, const CPlainString& shownTarget,
            const CPlainString& heightField);
   bool Fail(const CPlainString& message);
   void Trace(const CPlainString& text);

@@ -22,12 +22,6 @@ void SetError(std::error_code* error, const std::error_code& ec) {
   if (error) *error = ec;
 }
 
-std::string FoldCase(std::string_view utf8Name) {
-  std::string s = Utf8ToCp1251(utf8Name);
-  for (char& c : s) c = static_cast<char>(Cp1251ToLower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string StemOf(const std::string& name) {
   std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
@@ -47,6 +41,18 @@ fs::path TempNameBeside(const fs::path& target) {
 }
 
 }  // namespace
+
+// The first byte keeps the two kinds of folded names apart.
+std::string FoldCase(std::string_view utf8Name) {
+  std::string s = Utf8ToCp1251(utf8Name);
+  const bool whole = Cp1251ToUtf8(s) == utf8Name;
+  if (!whole) s.assign(utf8Name);
+  for (char& c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (whole || u < 0x80) c = static_cast<char>(Cp1251ToLower(u));
+  }
+  return (whole ? "c" : "u") + s;
+}
 
 bool FileExists(const fs::path& path) {
   std::error_code ec;

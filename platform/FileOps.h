@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -24,6 +25,10 @@ bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 // The regular files of a folder ("" is the current one), in the order the
 // system lists them; none when the folder cannot be read.
 std::vector<std::filesystem::path> RegularFilesIn(const std::filesystem::path& folder);
+// A file name (UTF-8) for a comparison in any letter case: in the code page
+// where it holds the name, otherwise its own bytes with only the ASCII letters
+// folded, so that names differing in letters the code page lacks never match.
+std::string FoldCase(std::string_view utf8Name);
 
 // The files in the folder whose name up to its last '.' equals the stem
 // (exactly; a name without '.' is its own stem), sorted by name.

@@ -11,4 +11,10 @@ namespace kx {
 std::filesystem::path PathFromText(std::string_view cp1251);
 std::string TextFromPath(const std::filesystem::path& path);
 
+// A path in a settings file of program text: the code page's text where it
+// holds the name, otherwise its UTF-8 name behind the mark EF BB BF (no path
+// begins with it), which PathFromSettingsText reads back whole.
+std::string SettingsTextFromPath(const std::filesystem::path& path);
+std::filesystem::path PathFromSettingsText(std::string_view text);
+
 }  // namespace kx

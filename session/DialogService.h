@@ -9,6 +9,9 @@
 // every question is answered No and messages are dropped.
 #pragma once
 
+#include <string>
+
+#include "platform/Cp1251.h"
 #include "platform/PlainString.h"
 
 class DialogService {
@@ -19,4 +22,9 @@ class DialogService {
   virtual bool AskYesNo(const CPlainString& question, const CPlainString& caption) = 0;
   // A message with an OK button.
   virtual void ShowMessage(const CPlainString& text, const CPlainString& caption) = 0;
+  // The same for a UTF-8 text that names files or quotes what the user
+  // typed, to be shown whole; a service without it shows it in the code page.
+  virtual void ShowMessageUtf8(const std::string& text, const CPlainString& caption) {
+    ShowMessage(CPlainString(kx::Utf8ToCp1251(text)), caption);
+  }
 };

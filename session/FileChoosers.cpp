@@ -105,15 +105,18 @@ std::optional<std::filesystem::path> ResolveChosenFolder(const std::filesystem::
   if (path.empty()) return std::nullopt;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return path;
-  // Either separator counts: the path's text is cut at its last one.
-  const std::string text = kx::TextFromPath(path);
-  const std::size_t cut = text.find_last_of("/\\");
+  // Either separator counts: the name is cut at its last one, whole; '\\'
+  // separators become '/' as in every path the program takes from text.
+  std::string text = path.string();
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  const std::size_t cut = text.find_last_of('/');
   if (cut == std::string::npos || cut == 0) {
     // "/name": the root folder.
-    if (cut == 0) return kx::PathFromText(std::string_view(text).substr(0, 1));
+    if (cut == 0) return std::filesystem::path("/");
     return std::nullopt;
   }
-  return kx::PathFromText(std::string_view(text).substr(0, cut));
+  return std::filesystem::path(text.substr(0, cut));
 }
 
 CPlainString FormatDxfTextValue(double value) {

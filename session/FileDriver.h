@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Types.h"
@@ -18,6 +20,10 @@
 #include "session/DialogService.h"
 #include "session/FormatInfo.h"
 #include "session/WorkingSettings.h"
+
+namespace kx {
+enum class TextId : int;
+}
 
 // What a run takes of the view's options, copied when the run starts.
 
@@ -111,7 +117,16 @@ void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::file
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params);
 // The reason of a failed MIF or GPS report run: its points, or the message
 // the user saw (written into the row's log), or its files.
-void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFailed);
+// The message is UTF-8.
+void ExplainFailure(RunContext& run, const std::string& message, bool pointsFailed);
+
+// A line of the texts naming files (each argument the path's own string,
+// UTF-8 as the system names it): UTF-8 text for the row's log or a message,
+// with no letter of a name lost to the code page.
+std::string TextNamingFiles(kx::TextId id, int english, ...);
+// Appends UTF-8 text and a line end to the log, as WriteTextToFile does
+// program text.
+void WriteUtf8ToLog(const std::filesystem::path& log, std::string_view text);
 
 // A format's driver.
 class FileDriver {

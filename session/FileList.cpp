@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
@@ -76,27 +77,21 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
   return false;
 }
 
-// Why a row that ran left no log; "" when its log is there to say why.
-CPlainString WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, int english) {
-  CPlainString text;
-  const std::string input = kx::TextFromPath(row.InputPath);
-  if (row.OutputPath.empty()) {
-    text.Format(kx::Text(kx::TextId::RowNoOutputName, english), input.c_str());
-    return text;
-  }
+// Why a row that ran left no log, the files named whole (UTF-8); "" when
+// its log is there to say why.
+std::string WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, int english) {
+  const char* input = row.InputPath.c_str();
+  if (row.OutputPath.empty()) return TextNamingFiles(kx::TextId::RowNoOutputName, english, input);
   const fs::path log = RunLogPath(row.InputPath, row.OutputPath);
-  if (kx::FileExists(log)) return text;
-  if (const CPlainString why = WhyFileCannotBeWritten(log, english); !why.IsEmpty()) {
-    text.Format(kx::Text(kx::TextId::PageRowLogNotWritten, english), kx::TextFromPath(log).c_str(), why.c_str());
-    return text;
-  }
+  if (kx::FileExists(log)) return {};
+  if (const CPlainString why = WhyFileCannotBeWritten(log, english); !why.IsEmpty())
+    return TextNamingFiles(kx::TextId::PageRowLogNotWritten, english, log.c_str(),
+                           kx::Cp1251ToUtf8(why.View()).c_str());
   // The driver's refusals before its log.
   const FileDriver* driver = view.FindFileDriver(row.InputFormat);
   if (driver && !IsOfKind(driver->Format(), row.InputPath))
-    text.Format(kx::Text(driver->Format().notOfThisKind, english), input.c_str());
-  else
-    text.Format(kx::Text(kx::TextId::RowOutputIsInput, english), input.c_str());
-  return text;
+    return TextNamingFiles(driver->Format().notOfThisKind, english, input);
+  return TextNamingFiles(kx::TextId::RowOutputIsInput, english, input);
 }
 
 }  // namespace
@@ -146,15 +141,13 @@ RowCheck FileList::Check(const COrbiqViewCore& view, int english) const {
     if (row.OutputPath.empty()) continue;  // the run says there is no output name
     if (view.OutputIsInput(row)) {
       check.refused[i] = 1;
-      check.messages.emplace_back(kx::Text(kx::TextId::PageDifferentOutputName, english));
+      check.messages.push_back(kx::Cp1251ToUtf8(kx::Text(kx::TextId::PageDifferentOutputName, english)));
       continue;
     }
     const FileDriver* driver = view.FindFileDriver(row.InputFormat);
     if (driver && !IsOfKind(driver->Format(), row.InputPath)) {
       check.refused[i] = 1;
-      CPlainString text;
-      text.Format(kx::Text(driver->Format().notOfThisKind, english), kx::TextFromPath(row.InputPath).c_str());
-      check.messages.push_back(text);
+      check.messages.push_back(TextNamingFiles(driver->Format().notOfThisKind, english, row.InputPath.c_str()));
       continue;
     }
     runs[i] = 1;
@@ -164,37 +157,35 @@ RowCheck FileList::Check(const COrbiqViewCore& view, int english) const {
   files.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) files.push_back(FilesOf(view, rows[i], runs[i] != 0));
 
-  CPlainString clashes;
+  std::string clashes;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!runs[i]) continue;
     const RowFile* mine = nullptr;
     std::size_t other = 0;
     if (!FindClash(files, i, &mine, &other)) continue;
     check.refused[i] = 1;
-    CPlainString line;
-    line.Format(kx::Text(kx::TextId::RowSharesFile, english), static_cast<int>(i) + 1,
-                kx::TextFromPath(mine->path.filename()).c_str(), static_cast<int>(other) + 1);
-    clashes.Append("\n");
-    clashes.Append(line);
+    clashes += "\n";
+    clashes += TextNamingFiles(kx::TextId::RowSharesFile, english, static_cast<int>(i) + 1,
+                               mine->path.filename().c_str(), static_cast<int>(other) + 1);
   }
-  if (!clashes.IsEmpty())
-    check.messages.push_back(CPlainString(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
+  if (!clashes.empty())
+    check.messages.push_back(kx::Cp1251ToUtf8(kx::Text(kx::TextId::RowsShareFiles, english)) + clashes);
   return check;
 }
 
-RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<void(const CPlainString&)>& show,
+RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
                       const std::function<void(std::size_t row, int result)>& finished) {
   std::vector<FileRowRecord>& rows = rows_;
   const RowCheck check = Check(view, english);
   if (show)
-    for (const CPlainString& message : check.messages) show(message);
+    for (const std::string& message : check.messages) show(message);
   RowsRun run;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
     if (!run.lastResult) ++run.failed;
     if (run.lastResult == kRowPartial) ++run.partial;
     if (!check.refused[i])
-      if (CPlainString why = WhyNoRowLog(view, rows[i], english); !why.IsEmpty()) run.notLogged.push_back(why);
+      if (std::string why = WhyNoRowLog(view, rows[i], english); !why.empty()) run.notLogged.push_back(why);
     if (finished) finished(i, run.lastResult);
   }
   return run;

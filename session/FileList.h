@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,8 @@
 class COrbiqViewCore;
 
 struct RowCheck {
-  std::vector<char> refused;           // per row: not to be run
-  std::vector<CPlainString> messages;  // what the user is told, in order
+  std::vector<char> refused;          // per row: not to be run
+  std::vector<std::string> messages;  // what the user is told, in order; UTF-8, files named whole
 };
 
 // What a run of rows did.
@@ -36,7 +37,8 @@ struct RowsRun {
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
   // Why each row that ran left no log (so that nothing else says why), in
   // row order: no output name, a log that cannot be written, a refusal.
-  std::vector<CPlainString> notLogged;
+  // UTF-8, the files named whole.
+  std::vector<std::string> notLogged;
 };
 
 // How the outputs of added inputs are named (see BuildRowOutputPath).
@@ -84,7 +86,7 @@ class FileList {
   // together, each message goes to `show`, and every row that is not refused
   // runs through the view's driver; `finished` hears each row's result. A
   // row that ran without leaving its log is named in `notLogged`.
-  RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const CPlainString&)>& show,
+  RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
               const std::function<void(std::size_t row, int result)>& finished = {});
 
  private:

@@ -199,7 +199,7 @@ OptionsDialogState COptionsLogic::Load(const TransformSettings& b) {
   st.English = b.English;
   st.Title = b.Title;
   st.Mask = b.SystemsMask;
-  st.GeoidPath = b.GeoidModelFile;
+  st.GeoidPath = b.GeoidModelFile.string();
   st.Decimals = b.Decimals;
   st.DeriveHeightSystem = b.DeriveHeightSystem;
   st.UtmZones = b.UtmZones;
@@ -607,7 +607,7 @@ void COptionsLogic::SetOffsetText(OptionsDialogState& st, int side, int axis, co
 
 void COptionsLogic::SetDecimalsText(OptionsDialogState& st, const CPlainString& text) { st.DecimalsText = text; }
 
-void COptionsLogic::SetGeoidPath(OptionsDialogState& st, const CPlainString& path) { st.GeoidPath = path; }
+void COptionsLogic::SetGeoidPath(OptionsDialogState& st, const std::string& path) { st.GeoidPath = path; }
 
 // ---- OK ----
 
@@ -685,14 +685,19 @@ bool COptionsLogic::Accept(OptionsDialogState& st, CPlainString* message) {
     s.HeightSystem = HeightSystemFromName(s.Height.SelectedText());
     for (int a = 0; a < 2; ++a) s.Offset[a] = offsets[side][a];
   }
-  st.GeoidPath.TrimRight(" \t\r\n");
+  st.GeoidPath.erase(st.GeoidPath.find_last_not_of(" \t\r\n") + 1);
   st.Decimals = decimals;
   *message = "";
   return true;
 }
 
 void COptionsLogic::Store(const OptionsDialogState& st, TransformSettings& b) {
-  b.GeoidModelFile = st.GeoidPath;
+  // A path, whole; '\' separators become '/' as in every path the program
+  // takes from text.
+  std::string geoid = st.GeoidPath;
+  for (char& c : geoid)
+    if (c == '\\') c = '/';
+  b.GeoidModelFile = geoid;
   for (int i = 0; i < 2; ++i) {
     const OptionsSideState& s = st.Side[i];
     DialogSide& o = i == 0 ? b.source : b.target;

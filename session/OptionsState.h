@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/PlainString.h"
@@ -75,7 +76,7 @@ struct OptionsDialogState {
   OptionsSideState Side[2];
   CPlainString DecimalsText;
   int Decimals = 3;
-  CPlainString GeoidPath;
+  std::string GeoidPath;  // UTF-8, as typed or chosen
   bool GeoidEnabled = true;
   // Hidden by the compact layout.
   bool OffsetsVisible = true;
@@ -118,7 +119,7 @@ class COptionsLogic {
   static void LeaveZone(OptionsDialogState& state, int side);
   static void SetOffsetText(OptionsDialogState& state, int side, int axis, const CPlainString& text);
   static void SetDecimalsText(OptionsDialogState& state, const CPlainString& text);
-  static void SetGeoidPath(OptionsDialogState& state, const CPlainString& path);
+  static void SetGeoidPath(OptionsDialogState& state, const std::string& path);  // UTF-8
 
   // OK: true when every choice is valid (the state then holds the final ids);
   // otherwise false with the message for the user in the dialog's language.

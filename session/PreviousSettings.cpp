@@ -1,7 +1,9 @@
 #include "session/PreviousSettings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Vocabulary.h"
 #include "platform/FileOps.h"
@@ -52,10 +54,10 @@ bool WritePreviousSettings(const CPlainString& path, const COrbiqViewCore& view)
   const WorkingSettings& settings = view.Settings();
   std::string text = std::string(SideLine(settings.source).View()) + std::string(SideLine(settings.target).View());
   for (const FileRowRecord& r : view.Rows().Rows()) {
-    const std::string output = kx::TextFromPath(r.OutputPath);
+    const std::string output = kx::SettingsTextFromPath(r.OutputPath);
     CPlainString line;
     line.Format("%d;%d;%d;%d;%s;%s", r.InputSwap, r.OutputSwap, r.InputFormat, r.OutputFormat,
-                kx::TextFromPath(r.InputPath).c_str(), output.c_str());
+                kx::SettingsTextFromPath(r.InputPath).c_str(), output.c_str());
     text += line.View();
     // The reader trims a line's end: an output path ending in a blank or a tab
     // keeps it behind a closing ';', which the reader's split ignores.
@@ -111,8 +113,8 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view) {
     row.InputFormat = Integer(*fields.GetAt(2));
     row.OutputFormat = Integer(*fields.GetAt(3));
     // The names become paths here, where they enter.
-    row.InputPath = kx::PathFromText(fields.GetAt(4)->View());
-    row.OutputPath = kx::PathFromText(fields.GetAt(5)->View());
+    row.InputPath = kx::PathFromSettingsText(fields.GetAt(4)->View());
+    row.OutputPath = kx::PathFromSettingsText(fields.GetAt(5)->View());
     view.Rows().Add(row);
   }
   std::fclose(f);

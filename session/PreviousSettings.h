@@ -1,6 +1,8 @@
 // The previous-settings file: the working settings of both sides and the
 // chosen files with their rows, one record per line, ';' separated, code
-// page 1251. Both functions do nothing with an empty path.
+// page 1251; a file name the code page cannot hold is written in UTF-8 behind
+// a mark (EF BB BF), so that it is read back whole. Both functions do
+// nothing with an empty path.
 #pragma once
 
 #include "platform/PlainString.h"

@@ -57,7 +57,7 @@ void ApplyLine(COrbiqAppState& app, std::string_view line) {
   } else if (key == "Database") {
     app.Database = CPlainString(value);
   } else if (key == "TempDir") {
-    app.TempDir = kx::PathFromText(value);
+    app.TempDir = kx::PathFromSettingsText(value);
   } else if (key == "LogFileFileName") {
     app.LogFileFileName = CPlainString(value);
   } else if (key == "WKTFormat") {
@@ -106,7 +106,7 @@ std::string SettingsText(const COrbiqAppState& app) {
   AppendLine(out, "suffix", std::to_string(app.suffix));
   AppendLine(out, "str_suffix", app.str_suffix.View());
   AppendLine(out, "Database", app.Database.View());
-  AppendLine(out, "TempDir", kx::TextFromPath(app.TempDir));
+  AppendLine(out, "TempDir", kx::SettingsTextFromPath(app.TempDir));
   AppendLine(out, "LogFileFileName", app.LogFileFileName.View());
   AppendLine(out, "WKTFormat", WktFormatText(app.WKTFormat));
   AppendLine(out, "Previous_trans", app.Previous_trans != 0 ? "1" : "0");

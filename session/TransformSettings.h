@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "engine/Types.h"
@@ -40,7 +41,7 @@ struct TransformSettings {
   // Zone widths: 1 six and 0 three degrees, -999 none; zones: a zone or base meridian, -999 automatic.
   DialogSide source = Side(6, 4, 3, 1, 1, 34);  // ETRS89, GRS80, UTM, 6 degrees, geodetic heights, zone 34
   DialogSide target = Side(2, 2, 0, 0, 0, 3);   // 1970, Krasovsky 1942, plane, 3 degrees, Baltic, zone 3
-  CPlainString GeoidModelFile;                  // empty: the default grid
+  std::filesystem::path GeoidModelFile;         // empty: the default grid
   std::int32_t Decimals = 3;                    // 0..100
   CPlainString Title = "Options";
   std::int32_t DeriveHeightSystem = 1;  // height systems follow the coordinate systems

@@ -65,15 +65,15 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
 
   // Rows that would overwrite inputs or each other's files are refused
   // before any of them runs.
-  const auto show = [&](const CPlainString& message) {
+  const auto show = [&](const std::string& message) {
     if (view.Dialogs())
-      view.Dialogs()->ShowMessage(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
+      view.Dialogs()->ShowMessageUtf8(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
   };
   const RowsRun run = rows.Run(view, english, show);
   // Rows that left no log to say why are named together.
   if (!run.notLogged.empty()) {
-    CPlainString said = run.notLogged.front();
-    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said = said + "\n" + run.notLogged[i];
+    std::string said = run.notLogged.front();
+    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
     show(said);
   }
   if (failed) *failed = run.failed;

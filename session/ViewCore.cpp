@@ -1,5 +1,6 @@
 #include "session/ViewCore.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/LocalTime.h"
+#include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "platform/Texts.h"
 #include "prj/PrjFileInfo.h"
 #include "session/OutputFiles.h"
@@ -166,10 +169,10 @@ namespace {
 bool RemoveReported(const COrbiqViewCore& view, const std::filesystem::path& path) {
   std::error_code ec;
   if (kx::RemoveFile(path, &ec)) return true;
-  CPlainString line;
-  line.Format("Error deleting file %s: %s", kx::TextFromPath(path).c_str(), kx::Utf8ToCp1251(ec.message()).c_str());
-  std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-  view.WriteProgramLog(line);
+  // The name whole: the line is UTF-8, as the program log is.
+  const std::string line = "Error deleting file " + path.string() + ": " + ec.message();
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (view.ProgramLog().on) WriteUtf8ToLog(view.ProgramLog().file, line);
   return false;
 }
 
@@ -220,36 +223,30 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
   run.writeMapSheet = row->WriteMapSheet;
 
+  // A refusal goes to the standard error and the program log, the input
+  // named whole.
+  auto refuse = [&](kx::TextId id) {
+    const std::string line = TextNamingFiles(id, english, run.input.c_str());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (programLog_.on) WriteUtf8ToLog(programLog_.file, line);
+    return 0;
+  };
   // An output that would overwrite the input (or a member of its set) is
   // refused before anything is created or removed.
-  // The input's name as the logs show it.
-  const std::string inputText = kx::TextFromPath(run.input);
-  if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output)) {
-    CPlainString line;
-    line.Format(kx::Text(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput, english),
-                inputText.c_str());
-    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-    WriteProgramLog(line);
-    return 0;
-  }
+  if (run.input.empty() || run.output.empty() || OutputNamesInput(driver, run.input, run.output))
+    return refuse(run.output.empty() ? kx::TextId::RowNoOutputName : kx::TextId::RowOutputIsInput);
   // A file that is not of the row's format is refused the same way: the
   // format comes from the dialog's filter, not from the file.
-  if (driver && !IsOfKind(driver->Format(), run.input)) {
-    CPlainString line;
-    line.Format(kx::Text(driver->Format().notOfThisKind, english), inputText.c_str());
-    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(line.View()).c_str());
-    WriteProgramLog(line);
-    return 0;
-  }
+  if (driver && !IsOfKind(driver->Format(), run.input)) return refuse(driver->Format().notOfThisKind);
 
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
 
   kx::LocalDateTime now = kx::LocalNow();
-  CPlainString header;
-  header.Format(kx::Text(kx::TextId::RowLogHeader, english), inputText.c_str(), kx::TextFromPath(run.output).c_str(),
-                now.day, now.month, now.year, now.hour, now.minute, now.second);
-  WriteTextToFile(logPath, header, true);
+  // The log is UTF-8: its header names both files whole, as the system
+  // names them.
+  WriteUtf8ToLog(logPath, TextNamingFiles(kx::TextId::RowLogHeader, english, run.input.c_str(), run.output.c_str(),
+                                          now.day, now.month, now.year, now.hour, now.minute, now.second));
 
   int result = 0;
   run_.result.Reset();
@@ -281,6 +278,24 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     RemoveOutputSet(*this, driver, run);
   }
   return result;
+}
+
+std::string TextNamingFiles(kx::TextId id, int english, ...) {
+  const std::string format = kx::Cp1251ToUtf8(kx::Text(id, english));
+  va_list args;
+  va_start(args, english);
+  std::string text = kx::StrFormatV(format.c_str(), args);
+  va_end(args);
+  return text;
+}
+
+void WriteUtf8ToLog(const std::filesystem::path& log, std::string_view text) {
+  if (log.empty()) return;
+  if (kx::LogWriter writer; writer.Open(log, true)) {
+    writer.WriteUtf8(text);
+    writer.WriteUtf8("\n");
+    writer.Close();
+  }
 }
 
 bool RunTransformedPoints(RunSummary& result) {
@@ -554,15 +569,13 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   if (flavour == -1) return;
   const int engbul = run.english;
   const std::filesystem::path& logPath = run.logs.row;
-  // The output's and its projection file's names as the log shows them.
-  const std::string output = kx::TextFromPath(run.output);
-  const std::string prjPath = kx::TextFromPath(CompanionPrjPath(run.output));
-  // Why no projection file stands beside the output goes to the run's log.
+  const std::filesystem::path prjPath = CompanionPrjPath(run.output);
+  // Why no projection file stands beside the output goes to the run's log,
+  // the files named whole.
   auto note = [&](kx::TextId id) {
-    CPlainString line;
-    line.Format(kx::Text(id, engbul), id == kx::TextId::PrjCannotWrite ? prjPath.c_str() : output.c_str(),
-                prjPath.c_str());
-    WriteTextToFile(logPath, line, true);
+    WriteUtf8ToLog(logPath,
+                   TextNamingFiles(id, engbul, id == kx::TextId::PrjCannotWrite ? prjPath.c_str() : run.output.c_str(),
+                                   prjPath.c_str()));
   };
   // An output of the input's stem would share its projection file, which
   // describes the input.

@@ -69,9 +69,7 @@ int DxfDriver::Run(RunContext& run) const {
   } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {
     run.result.Fail(RunReason::BinaryInput);
     // The row's own log says why, whether the program log is kept or not.
-    CPlainString line;
-    line.Format(kx::Text(kx::TextId::DxfBinary, run.english), kx::TextFromPath(run.input).c_str());
-    WriteTextToFile(run.logs.row, line, true);
+    WriteUtf8ToLog(run.logs.row, TextNamingFiles(kx::TextId::DxfBinary, run.english, run.input.c_str()));
   } else {
     run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   }

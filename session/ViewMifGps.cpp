@@ -2,6 +2,8 @@
 // to the point routine of a copy of the run's settings, so that what a run
 // changes (the output's angle format, the report's geographic source) never
 // reaches the view.
+#include <string>
+
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/GpsReport.h"
@@ -32,10 +34,10 @@ int MifPoint(double* x, double* y, double* h, void* data) {
 }
 
 // The run's messages go to the user and are kept for the row's own log.
-RunMessageFunc PromptMessages(DialogService* prompts, CPlainString* kept) {
-  return [prompts, kept](const CPlainString& text, const CPlainString& caption) {
+RunMessageFunc PromptMessages(DialogService* prompts, std::string* kept) {
+  return [prompts, kept](const std::string& text, const CPlainString& caption) {
     if (kept) *kept = text;
-    if (prompts) prompts->ShowMessage(text, caption);
+    if (prompts) prompts->ShowMessageUtf8(text, caption);
   };
 }
 
@@ -78,7 +80,7 @@ int MifDriver::Run(RunContext& run) const {
   // The bounds keep the metre precision in degrees too.
   mif.decimals = run.target.type == CT_BL ? AngleDecimals(run.settings.decimals, AF_DDD) : run.settings.decimals;
   mif.english = run.english;
-  CPlainString why;
+  std::string why;  // UTF-8
   mif.message = PromptMessages(run.dialogs, &why);
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
@@ -109,19 +111,19 @@ int GpsReportDriver::Run(RunContext& run) const {
   report.decimals = run.settings.decimals;
   report.english = run.english;
   report.summary = &run.result;
-  CPlainString why;
+  std::string why;  // UTF-8
   report.message = PromptMessages(run.dialogs, &why);
   const int result = RunGpsReportFile(report, run.input, run.output);
   if (!result) ExplainFailure(run, why, false);
   return result;
 }
 
-void ExplainFailure(RunContext& run, const CPlainString& message, bool pointsFailed) {
+void ExplainFailure(RunContext& run, const std::string& message, bool pointsFailed) {
   if (pointsFailed) {
     run.result.Fail(RunReason::SomePointsFailed);
-  } else if (!message.IsEmpty()) {
+  } else if (!message.empty()) {
     // The message the user saw says why.
-    WriteTextToFile(run.logs.row, message, true);
+    WriteUtf8ToLog(run.logs.row, message);
     run.result.Fail(RunReason::Reported);
   } else if (!kx::FileExists(run.input)) {
     run.result.Fail(RunReason::CannotOpenInput);

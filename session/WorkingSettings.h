@@ -4,6 +4,7 @@
 // whole.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/Types.h"
@@ -31,8 +32,8 @@ struct WorkingSide : SideSettings {
 struct WorkingSettings {
   WorkingSide source;
   WorkingSide target;
-  int decimals = 3;             // decimals of output coordinates
-  CPlainString geoidModelFile;  // empty: the engine's default grid
+  int decimals = 3;                      // decimals of output coordinates
+  std::filesystem::path geoidModelFile;  // empty: the engine's default grid
 
   WorkingSettings() {
     static_cast<Location&>(source) = {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS};

@@ -306,7 +306,7 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
     EXPECT_EQ(parent, &dialog);
     offered = current;
     language = english;
-    return QStringLiteral(u"/grids/геоид.grd");
+    return QStringLiteral(u"/grids/геоид-Ψ.grd");
   };
   Open(dialog, block);
   EXPECT_EQ(dialog.GeoidPathEdit()->text(), QStringLiteral("/grids/old.grd"));
@@ -315,10 +315,10 @@ TEST(OptionsDialog, GeoidButtonGoesThroughTheChooserHook) {
   dialog.GeoidButton()->click();
   EXPECT_EQ(offered, QStringLiteral("/grids/old.grd"));
   EXPECT_EQ(language, 1);
-  EXPECT_EQ(dialog.GeoidPathEdit()->text(), QStringLiteral(u"/grids/геоид.grd"));
+  EXPECT_EQ(dialog.GeoidPathEdit()->text(), QStringLiteral(u"/grids/геоид-Ψ.grd"));
   dialog.OkButton()->click();
   dialog.Store(block);
-  EXPECT_EQ(S(block.GeoidModelFile), S(u8"/grids/геоид.grd"_cp));
+  EXPECT_EQ(block.GeoidModelFile.string(), "/grids/геоид-Ψ.grd");
 
   // Equal heights: the geoid controls are disabled.
   COptions same;

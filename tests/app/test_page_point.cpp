@@ -558,6 +558,15 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   view->OnCommand(ID_VIEW_TRANSFORM);
   EXPECT_EQ(dialogs.kbdShown, 2);
   EXPECT_EQ(kbd.InputEdit(0)->text(), QString::fromUtf8(u8"52°00'00\""));
+  // A field with marks the code page lacks is quoted whole, and shown whole
+  // when the dialog opens again.
+  const QString typed = QString::fromUtf8("42°42′00″x");
+  kbd.InputEdit(0)->setText(typed);
+  kbd.TransformButton()->click();
+  EXPECT_EQ(prompts.messages.back(), "The field B does not hold one angle in degrees, minutes and seconds: 42°42′00″x");
+  kbd.OkButton()->click();
+  view->OnCommand(ID_VIEW_TRANSFORM);
+  EXPECT_EQ(kbd.InputEdit(0)->text(), typed);
   kbd.CancelButton()->click();
   EXPECT_FALSE(kbd.Exists());
 }

@@ -427,8 +427,10 @@ TEST_F(PageTest, RemoveTakesTheSelectedRowsAndTheLastRowResetsTheChoice) {
 
 TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   Open();
-  const fs::path gridFile = kxtest::DataPath("heightgrid/fmt1.grd");
-  ASSERT_TRUE(fs::exists(gridFile));
+  // A grid whose name the code page cannot hold.
+  kxtest::TempDir grids;
+  const fs::path gridFile = grids / "geoid-Ψ.grd";
+  fs::copy_file(kxtest::DataPath("heightgrid/fmt1.grd"), gridFile);
 
   TransformSettings offered;
   prompts.chooseSettings = [&](TransformSettings& s) {
@@ -446,7 +448,7 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
     s.target.system = 1002;
     s.source.offsetX = 12.5;
     s.UtmZones = {CPlainString("35")};
-    s.GeoidModelFile = CPlainString(gridFile.string());
+    s.GeoidModelFile = gridFile;
   });
   COrbiqViewCore& core = view->Core();
   EXPECT_EQ(app.SettingsChosen, 1);
@@ -462,9 +464,9 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   EXPECT_DOUBLE_EQ(app.Offsets[0], 12.5);
   EXPECT_DOUBLE_EQ(core.Settings().source.offsetX, 12.5);
   EXPECT_EQ(app.ZoneLists.UtmZones.size(), 1u);
-  EXPECT_EQ(S(app.Engine->GetChosenGridFile()), gridFile.string());
   ASSERT_NE(app.Engine->GetLocalGrid(), nullptr);
   EXPECT_TRUE(app.Engine->GetLocalGrid()->IsOpen());
+  EXPECT_EQ(core.Settings().geoidModelFile, gridFile);
   // The point button waits for X and Y.
   EXPECT_FALSE(Page()->TransformPointButton()->isEnabled());
   Page()->CoordEdit(0)->setText("42.7");
@@ -472,9 +474,9 @@ TEST_F(PageTest, SettingsCopyTheAcceptedBlockBackAndReopenTheGeoidGrid) {
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
 
   // An empty model goes back to the engine's default grid.
-  AcceptSettings([](TransformSettings& s) { s.GeoidModelFile = CPlainString(""); });
+  AcceptSettings([](TransformSettings& s) { s.GeoidModelFile.clear(); });
   EXPECT_TRUE(app.Engine->GetChosenGridFile().IsEmpty());
-  EXPECT_TRUE(core.Settings().geoidModelFile.IsEmpty());
+  EXPECT_TRUE(core.Settings().geoidModelFile.empty());
 }
 
 // ---- file runs ----

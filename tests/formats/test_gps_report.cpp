@@ -232,7 +232,7 @@ TEST(GpsReportRun, ReportThatCannotBeReadFailsAndReportWithoutPointsIsEmpty) {
   kxtest::TempDir dir;
   GpsReportRun run;
   std::vector<std::string> messages;
-  run.message = [&](const CPlainString& t, const CPlainString&) { messages.emplace_back(t.c_str()); };
+  run.message = [&](const std::string& t, const CPlainString&) { messages.push_back(t); };
   run.point = [](double*, double*, double*, void*) { return 0; };
   EXPECT_EQ(RunGpsReportFile(run, dir / "missing.rtf", dir / "out.txt"), 0);
   EXPECT_FALSE(fs::exists(dir / "out.txt"));

@@ -38,8 +38,8 @@ std::vector<mifx::MifObject> ReadObjects(const fs::path& path, std::vector<std::
 struct Messages {
   std::vector<std::string> texts, captions;
   RunMessageFunc Func() {
-    return [this](const CPlainString& t, const CPlainString& c) {
-      texts.emplace_back(t.c_str());
+    return [this](const std::string& t, const CPlainString& c) {
+      texts.push_back(t);
       captions.emplace_back(c.c_str());
     };
   }
@@ -272,11 +272,16 @@ TEST(MifErrorLogName, FollowsTheProgramLogsName) {
     const char* output;
     const char* name;
   } cases[] = {
-      {"/logs/*.err", "/data/a.mif", "/data/a.err"},   {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
+      {"/logs/*.err", "/data/a.mif", "/data/a.err"},
+      {"/logs/*.err", "/data/a.b.mif", "/data/a.err"},
       {"/logs/*.err", "/da.ta/a.mif", "/da.ta/a.err"},  // dots of folders do not count
-      {"/logs/*.err", "/data/a", "/data/a.err"},       {"/logs/*", "/data/a.mif", "/data/a"},
-      {"*.mif", "/data/a.mif", "/data/a.mif_1"},       {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
+      {"/logs/*.err", "/data/a", "/data/a.err"},
+      {"/logs/*", "/data/a.mif", "/data/a"},
+      {"*.mif", "/data/a.mif", "/data/a.mif_1"},
+      {"/logs/LogFile.txt", "/data/a.mif", "/logs/LogFile.txt"},
       {"/data/a.mif", "/data/a.mif", "/data/a.mif_1"},
+      // letters outside code page 1251 stay
+      {"/logs/*.err", "/data/Müller-Ψ.mif", "/data/Müller-Ψ.err"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(MifErrorLog::NameFor(c.log, c.output).c_str(), c.name) << c.log << " " << c.output;
@@ -540,8 +545,8 @@ TEST_F(MifRunFixture, MissingLibraryIsAMessageAndAFailedRun) {
   run.english = 0;
   EXPECT_EQ(RunMifFile(run, in, dir / "out.mif"), 0);
   ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_EQ(messages.texts[0], std::string(u8"Програмата не е инсталирана правилно и вие нямате функционалност за "
-                                           u8"трансформиране на MIF файлове"_cp));
+  EXPECT_EQ(messages.texts[0],
+            "Програмата не е инсталирана правилно и вие нямате функционалност за трансформиране на MIF файлове");
   EXPECT_EQ(messages.captions[0], std::string(u8"Картовекс"_cp));
   EXPECT_FALSE(fs::exists(dir / "out.mif"));
 }

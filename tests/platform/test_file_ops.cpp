@@ -159,6 +159,19 @@ TEST(FileOps, FindCompanion) {
       {"none", {"pts.txt", "pts.prj.bak", "pts2.prj"}, "pts.txt", "prj", ""},
       {"stem up to the last dot", {"a.b.txt", "a.b.dbf", "a.dbf"}, "a.b.txt", "dbf", "a.b.dbf"},
       {"name without extension", {"survey", "survey.prj"}, "survey", "prj", "survey.prj"},
+      // letters outside the code page: never another file's whose name
+      // differs in them
+      {"whole name in another case", {"Müller-Ψ.shp", "MÜLLER-Ψ.PRJ", "Mäller-Ψ.prj"}, "Müller-Ψ.shp", "prj", ""},
+      {"whole name, extension in another case",
+       {"Müller-Ψ.shp", "Müller-Ψ.PRJ", "Mäller-Ψ.prj"},
+       "Müller-Ψ.shp",
+       "prj",
+       "Müller-Ψ.PRJ"},
+      {"whole name, stem in another case",
+       {"Müller-Ψ.shp", "MüLLER-Ψ.Prj", "M?ller-?.prj"},
+       "Müller-Ψ.shp",
+       "prj",
+       "MüLLER-Ψ.Prj"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -125,16 +125,20 @@ TEST(ChosenFolder, FolderFilePathOrCancel) {
       {base + "/missing/deeper", true, base + "/missing"},  // nothing exists: still the text before the last separator
       {"C:\\data\\x.txt", true, "C:\\data"},
       {"/x.txt", true, "/"},
+      {base + "/Müller-Ψ/new.txt", true, base + "/Müller-Ψ"},  // a typed folder the code page cannot hold
       {"", false, ""},
       {"name.txt", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const std::optional<std::filesystem::path> folder = ResolveChosenFolder(kx::PathFromText(c.path));
+    // The case texts are the code page's, except the one it cannot hold.
+    const bool whole = c.path.find("Ψ") != std::string::npos;
+    auto pathOf = [&](const std::string& text) { return whole ? std::filesystem::path(text) : kx::PathFromText(text); };
+    const std::optional<std::filesystem::path> folder = ResolveChosenFolder(pathOf(c.path));
     ASSERT_EQ(folder.has_value(), c.ok);
     if (c.ok) {
       // Both texts become paths the same way, separators and all.
-      EXPECT_EQ(*folder, kx::PathFromText(c.folder));
+      EXPECT_EQ(*folder, pathOf(c.folder));
     }
   }
 }

@@ -505,7 +505,7 @@ void ExpectSameBlock(const TransformSettings& a, const TransformSettings& b) {
   EXPECT_EQ(a.target.offsetY, b.target.offsetY);
   EXPECT_EQ(a.source.angleFormat, b.source.angleFormat);
   EXPECT_EQ(a.target.angleFormat, b.target.angleFormat);
-  EXPECT_EQ(S(a.GeoidModelFile), S(b.GeoidModelFile));
+  EXPECT_EQ(a.GeoidModelFile, b.GeoidModelFile);
   EXPECT_EQ(a.Decimals, b.Decimals);
   EXPECT_EQ(S(a.Title), S(b.Title));
   EXPECT_EQ(a.DeriveHeightSystem, b.DeriveHeightSystem);
@@ -600,7 +600,7 @@ TEST(OptionsState, GeoidPathLosesTrailingBlanksAndTheCompactShrinkIsThePixelArit
   L::SetGeoidPath(st, "C:/grids/bg.grd  \t");
   ASSERT_EQ(AcceptMessage(st), "");
   L::Store(st, block);
-  EXPECT_EQ(S(block.GeoidModelFile), "C:/grids/bg.grd");
+  EXPECT_EQ(block.GeoidModelFile.string(), "C:/grids/bg.grd");
   EXPECT_EQ(L::CompactShrink(500, 380), 110);
 }
 
@@ -639,7 +639,7 @@ TEST(WorkingSettingsDialog, EveryFieldGoesThereAndBack) {
   EXPECT_DOUBLE_EQ(block.source.offsetY, -2.25);
   EXPECT_DOUBLE_EQ(block.target.offsetX, 100);
   EXPECT_EQ(block.Decimals, 7);
-  EXPECT_EQ(S(block.GeoidModelFile), "/grids/local.grd");
+  EXPECT_EQ(block.GeoidModelFile.string(), "/grids/local.grd");
   ASSERT_EQ(block.target.extraNames.size(), 2u);
 
   // Back into a value with other contents: the swap checks are not the
@@ -665,5 +665,5 @@ TEST(WorkingSettingsDialog, EveryFieldGoesThereAndBack) {
   EXPECT_EQ(back.target.additional, 1);
   EXPECT_EQ(back.source.swap, 1);
   EXPECT_EQ(back.decimals, 7);
-  EXPECT_EQ(S(back.geoidModelFile), "/grids/local.grd");
+  EXPECT_EQ(back.geoidModelFile.string(), "/grids/local.grd");
 }

@@ -132,11 +132,14 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   }
   FileRowRecord a{FF_ASCII, FF_ASCII, "/d/a.txt", "/d/a_tr.txt", 0, 1, 0};
   FileRowRecord c{FF_ASCII, FF_ASCII, "/d/c.txt", "/o/c.txt", 0, 0, 1};
-  written.Rows() = FileList({a, c});
+  // Names in the code page, and one it cannot hold.
+  FileRowRecord d{FF_SHP, FF_SHP, "/d/точки.shp", "/d/Müller-Ψ_tr.shp", 0, 0, 0};
+  written.Rows() = FileList({a, c, d});
   ASSERT_TRUE(WritePreviousSettings(path, written));
   EXPECT_EQ(kxtest::ReadBytes(dir / "previous.txt"),
             "1;0;1;-999;4;1;0;1;7\n1003;0;-999;3;2;0;0;0;3\n"
-            "1;0;1;1;/d/a.txt;/d/a_tr.txt\n0;1;1;1;/d/c.txt;/o/c.txt\n");
+            "1;0;1;1;/d/a.txt;/d/a_tr.txt\n0;1;1;1;/d/c.txt;/o/c.txt\n"
+            "0;0;9;9;/d/\xF2\xEE\xF7\xEA\xE8.shp;\xEF\xBB\xBF/d/Müller-Ψ_tr.shp\n");
 
   COrbiqViewCore read(&app);
   read.Rows().Add(FileRowRecord{FF_ASCII, FF_ASCII, "/old.txt", "/old_tr.txt", 0, 0, 0});
@@ -149,8 +152,10 @@ TEST(PreviousSettings, WrittenAndReadBack) {
   EXPECT_EQ(read.Settings().target.additional, 0);
   EXPECT_EQ(S(read.Settings().target.ellipsoid), "Krasovsky 1942");
   EXPECT_EQ(read.Settings().target.angleFormat, 3);
-  ASSERT_EQ(rows.Size(), 2u);
+  ASSERT_EQ(rows.Size(), 3u);
   EXPECT_EQ(rows[1].InputPath.string(), "/d/c.txt");
+  EXPECT_EQ(rows[2].InputPath.string(), "/d/точки.shp");
+  EXPECT_EQ(rows[2].OutputPath.string(), "/d/Müller-Ψ_tr.shp");
   EXPECT_EQ(rows[0].OutputPath.string(), "/d/a_tr.txt");
   EXPECT_EQ(rows[0].InputSwap, 1);
   EXPECT_EQ(rows[1].OutputSwap, 1);

@@ -144,7 +144,7 @@ TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
     FileRowRecord row = Row(c.code, "points.txt", "points_tr.out");
     const RowCheck check = FileList({row}).Check(view, 1);
     ASSERT_EQ(check.refused, std::vector<char>{1});
-    EXPECT_EQ(check.messages, std::vector<CPlainString>{CPlainString(c.expected + Text("points.txt"))});
+    EXPECT_EQ(check.messages, std::vector<std::string>{c.expected + Text("points.txt")});
     // The run refuses it as well, before its log or output exists.
     EXPECT_EQ(view.TransformFileRow(&row), 0);
     EXPECT_EQ(Listing(dir.path()), before);
@@ -152,7 +152,7 @@ TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
   // In Bulgarian.
   const RowCheck bg = FileList({Row(FF_DXF, "points.txt", "x.dxf")}).Check(view, 0);
   ASSERT_EQ(bg.messages.size(), 1u);
-  EXPECT_EQ(kx::Cp1251ToUtf8(bg.messages[0].View()), "Файлът не е DXF чертеж: " + Text("points.txt"));
+  EXPECT_EQ(bg.messages[0], "Файлът не е DXF чертеж: " + Text("points.txt"));
   // A binary file is no point text.
   kxtest::WriteBytes(dir / "image.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
   EXPECT_EQ(FileList({Row(FF_ASCII, "image.txt", "image_tr.txt")}).Check(view, 1).refused, std::vector<char>{1});
@@ -256,7 +256,7 @@ TEST_F(RowCheckTest, RowsThatWouldWriteOverEachOthersFilesAreRefused) {
     EXPECT_EQ(check.refused, c.refused);
     if (*c.message) {
       ASSERT_EQ(check.messages.size(), 1u);
-      EXPECT_EQ(std::string(check.messages[0].View()),
+      EXPECT_EQ(check.messages[0],
                 std::string("These rows would write over files of other rows and are not transformed:") + c.message);
     } else {
       EXPECT_TRUE(check.messages.empty());
@@ -311,16 +311,14 @@ TEST_F(RowCheckTest, EveryRowThatLeftNoLogIsNamedInRowOrder) {
                  kxtest::FileRow(FF_CAD, dir / "z.cad", {}), Row(FF_CAD, "ok.cad", "ok_tr.cad"),
                  Row(FF_CAD, "same.cad", "same.cad")});
   std::vector<std::string> shown;
-  const RowsRun run = rows.Run(view, 1, [&](const CPlainString& m) { shown.emplace_back(m.View()); });
+  const RowsRun run = rows.Run(view, 1, [&](const std::string& m) { shown.push_back(m); });
   EXPECT_EQ(run.failed, 4);
   // The refused row is said by the check; the run's rows without a log here.
   EXPECT_EQ(shown, std::vector<std::string>{"Specify a different output filename!"});
-  std::vector<std::string> said;
-  for (const CPlainString& line : run.notLogged) said.emplace_back(line.View());
-  EXPECT_EQ(said, (std::vector<std::string>{
-                      "The log " + Text("missing/x_tr.log") + " cannot be written: its folder does not exist",
-                      "The log " + Text("missing/y_tr.log") + " cannot be written: its folder does not exist",
-                      "No output file name, nothing transformed: " + Text("z.cad")}));
+  EXPECT_EQ(run.notLogged, (std::vector<std::string>{
+                               "The log " + Text("missing/x_tr.log") + " cannot be written: its folder does not exist",
+                               "The log " + Text("missing/y_tr.log") + " cannot be written: its folder does not exist",
+                               "No output file name, nothing transformed: " + Text("z.cad")}));
   EXPECT_TRUE(fs::exists(dir / "ok_tr.log"));
 }
 

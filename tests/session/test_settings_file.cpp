@@ -189,6 +189,16 @@ TEST(SettingsFile, ACyrillicWorkFolderIsReadAsAPathAndWrittenBackByteForByte) {
   ApplySettingsText(app, text);
   EXPECT_EQ(app.TempDir, std::filesystem::path(u8"/home/u/Документи/Ostrel/Kartovex"));
   EXPECT_EQ(SettingsText(app), text);
+
+  // A folder the code page cannot hold is written in UTF-8 behind a mark and
+  // read back whole.
+  app.TempDir = "/home/Müller-Ψ/Documents/Ostrel/Kartovex";
+  const std::string whole = SettingsText(app);
+  EXPECT_NE(whole.find("\nTempDir=\xEF\xBB\xBF/home/Müller-Ψ/Documents/Ostrel/Kartovex\n"), std::string::npos);
+  COrbiqAppState back;
+  StartDefaults(back);
+  ApplySettingsText(back, whole);
+  EXPECT_EQ(back.TempDir, app.TempDir);
 }
 
 // Without a work folder the settings file was read and written at the root.

@@ -299,9 +299,7 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
   mif.targetZoneWidth = to.zoneWidth;
   mif.targetZone = &params.foundZone;
   mif.decimals = to.type == CT_BL ? 10 : 3;
-  mif.message = [](const CPlainString& text, const CPlainString&) {
-    std::fprintf(stderr, "%s\n", kx::Cp1251ToUtf8(text.View()).c_str());
-  };
+  mif.message = [](const std::string& text, const CPlainString&) { std::fprintf(stderr, "%s\n", text.c_str()); };
   const auto start = std::chrono::steady_clock::now();
   const int ok = RunMifFile(mif, input, output);
   const double seconds = SecondsSince(start);

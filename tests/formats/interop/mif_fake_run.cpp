@@ -28,6 +28,6 @@ int main(int argc, char** argv) {
   run.targetZoneWidth = kx::TextToInt(argv[6]);
   run.targetZone = &zone;
   run.decimals = 6;
-  run.message = [](const CPlainString& text, const CPlainString&) { std::fprintf(stderr, "%s\n", text.c_str()); };
+  run.message = [](const std::string& text, const CPlainString&) { std::fprintf(stderr, "%s\n", text.c_str()); };
   return RunMifFile(run, argv[2], argv[3]) == 1 ? 0 : 1;
 }
