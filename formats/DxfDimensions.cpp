@@ -3,7 +3,9 @@
 // with the drawing. Dimensions in paper space or inside other blocks, and
 // clones whose drawing is offset (group 12), keep their blocks as they are.
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/DxfRules.h"
 #include "formats/DxfTransformer.h"
@@ -20,6 +22,56 @@ bool IsDimension(const DxfGroup& g) {
 // Dimension blocks are anonymous blocks named "*D" and a number.
 bool DimensionBlockName(std::string_view name) { return name.size() > 2 && name[0] == '*' && (name[1] | 0x20) == 'd'; }
 
+// One entity as read: a dimension's block, kept when the dimension is drawn
+// in model space as its block stands.
+struct DimensionEntity {
+  bool dimension = false, paper = false, clone = false;
+  std::string name;
+
+  void Read(const DxfGroup& g) {
+    if (!dimension) return;
+    double v = 0;
+    if (g.code == 2 && name.empty())
+      name.assign(g.Value());
+    else if (g.code == 67)
+      paper = IntValue(g) != 0;
+    else if ((g.code == 12 || g.code == 22) && ParseNumber(g.Value(), &v) && v != 0)
+      clone = true;
+  }
+
+  void End(std::vector<std::string>* blocks) {
+    if (dimension && !paper && !clone && !name.empty()) blocks->push_back(name);
+    dimension = paper = clone = false;
+    name.clear();
+  }
+};
+
+// The blocks of the model-space dimensions in the ENTITIES section; false
+// when the file cannot be opened.
+bool ReadModelDimensionBlocks(const std::filesystem::path& path, std::vector<std::string>* blocks) {
+  DxfGroupReader in;
+  if (!in.Open(path)) return false;
+  bool entities = false, sectionNext = false;
+  DimensionEntity entity;
+  while (const DxfGroup* g = in.Next()) {
+    if (!entities) {
+      if (sectionNext && g->code == 2) entities = g->ValueIs("ENTITIES");
+      sectionNext = g->code == 0 && g->ValueIs("SECTION");
+      continue;
+    }
+    if (g->code == 0) {
+      entity.End(blocks);
+      if (g->ValueIs("ENDSEC")) break;
+      entity.dimension = IsDimension(*g);
+      continue;
+    }
+    entity.Read(*g);
+  }
+  entity.End(blocks);
+  in.Close();
+  return true;
+}
+
 }  // namespace
 
 // Complexity: one more pass over the input, made only for a drawing that
@@ -28,38 +80,7 @@ bool DxfTransformer::DrawsModelDimension(std::string_view blockName) {
   if (!DimensionBlockName(blockName)) return false;
   if (!dimBlocksRead_) {
     dimBlocksRead_ = true;
-    DxfGroupReader in;
-    if (!in.Open(inputPath_)) return false;
-    bool entities = false, sectionNext = false, dimension = false, paper = false, clone = false;
-    std::string name;
-    auto endEntity = [&] {
-      if (dimension && !paper && !clone && !name.empty()) dimBlocks_.push_back(name);
-      dimension = paper = clone = false;
-      name.clear();
-    };
-    while (const DxfGroup* g = in.Next()) {
-      if (!entities) {
-        if (sectionNext && g->code == 2) entities = g->ValueIs("ENTITIES");
-        sectionNext = g->code == 0 && g->ValueIs("SECTION");
-        continue;
-      }
-      if (g->code == 0) {
-        endEntity();
-        if (g->ValueIs("ENDSEC")) break;
-        dimension = IsDimension(*g);
-        continue;
-      }
-      if (!dimension) continue;
-      double v = 0;
-      if (g->code == 2 && name.empty())
-        name.assign(g->Value());
-      else if (g->code == 67)
-        paper = IntValue(*g) != 0;
-      else if ((g->code == 12 || g->code == 22) && ParseNumber(g->Value(), &v) && v != 0)
-        clone = true;
-    }
-    endEntity();
-    in.Close();
+    if (!ReadModelDimensionBlocks(inputPath_, &dimBlocks_)) return false;
   }
   // Block names are compared without regard to case.
   std::string upper(blockName);

@@ -381,51 +381,52 @@ void DxfTransformer::CountPoint(int result, int row, PointFailure failure, doubl
            row);
 }
 
+bool DxfTransformer::RecordPendingExtent() {
+  if (pending_.var == HV_OTHER || !pending_.xyz[0].present || !pending_.xyz[1].present) return false;
+  double x = 0, y = 0, h = 0;
+  ParseNumber(pending_.xyz[0].value, &x);
+  ParseNumber(pending_.xyz[1].value, &y);
+  const bool unset = IsUnsetExtent(x) || IsUnsetExtent(y);
+  if (x == 0 || y == 0 || unset) return unset;
+  const int at = pending_.var == HV_EXTMIN ? 0 : 2;
+  result_.extents[at] = x;
+  result_.extents[at + 1] = y;
+  if (CallPoint(&x, &y, &h) == 0) {
+    result_.extents[4 + at] = x;
+    result_.extents[4 + at + 1] = y;
+    (pending_.var == HV_EXTMIN ? result_.extMinTransformed : result_.extMaxTransformed) = 1;
+  }
+  return false;
+}
+
+bool DxfTransformer::LeftUncounted(int result, int row) {
+  if (InModel()) return UnusedPending();
+  if (settings.logging)
+    LogRow(kx::TextId::FmtRow,
+           kx::Text(result == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
+           row);
+  return true;
+}
+
+void DxfTransformer::EndPendingPosition(EndKind kind, int row) {
+  // Unset extents are copied as they stand, without a word.
+  bool unset = RecordPendingExtent();
+  int r = unset ? 0 : TransformPendingPoint();
+  if (r == kElevationPoint) {
+    unset = true;
+    r = 0;
+  }
+  if ((r == kNotPositive || r == kNotANumber) && LeftUncounted(r, row)) unset = true;
+  if (!unset)
+    CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT, pendingHeightIn_, pendingHeightOut_);
+}
+
 void DxfTransformer::EndPendingPoint(EndKind kind) {
   const int row = Row();
-  if (pending_.role != DVR_POSITION) {
+  if (pending_.role != DVR_POSITION)
     TurnPendingVector();
-  } else {
-    bool unset = false;
-    if (pending_.var != HV_OTHER && pending_.xyz[0].present && pending_.xyz[1].present) {
-      double x = 0, y = 0, h = 0;
-      ParseNumber(pending_.xyz[0].value, &x);
-      ParseNumber(pending_.xyz[1].value, &y);
-      unset = IsUnsetExtent(x) || IsUnsetExtent(y);
-      if (x != 0 && y != 0 && !unset) {
-        const int at = pending_.var == HV_EXTMIN ? 0 : 2;
-        result_.extents[at] = x;
-        result_.extents[at + 1] = y;
-        if (CallPoint(&x, &y, &h) == 0) {
-          result_.extents[4 + at] = x;
-          result_.extents[4 + at + 1] = y;
-          (pending_.var == HV_EXTMIN ? result_.extMinTransformed : result_.extMaxTransformed) = 1;
-        }
-      }
-    }
-    // Unset extents are copied as they stand, without a word.
-    int r = unset ? 0 : TransformPendingPoint();
-    if (r == kElevationPoint) {
-      unset = true;
-      r = 0;
-    }
-    if (r == kNotPositive || r == kNotANumber) {
-      // Only the drawing's own positions count: a header variable, a table
-      // entry or an object that is not positive is copied as it stands
-      // (logged); an unused point at the origin without a word.
-      if (!InModel()) {
-        unset = true;
-        if (settings.logging)
-          LogRow(kx::TextId::FmtRow,
-                 kx::Text(r == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
-                 row);
-      } else if (UnusedPending()) {
-        unset = true;
-      }
-    }
-    if (!unset)
-      CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT, pendingHeightIn_, pendingHeightOut_);
-  }
+  else
+    EndPendingPosition(kind, row);
   for (const CoordGroup& c : pending_.xyz) {
     if (!c.present) continue;
     if (pending_.role == DVR_POSITION)

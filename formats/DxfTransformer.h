@@ -232,6 +232,16 @@ class DxfTransformer {
 
   void AddCoordinate(const DxfGroup& g, int cls);
   void EndPendingPoint(EndKind kind);
+  // The pending position counted, logged or left alone.
+  void EndPendingPosition(EndKind kind, int row);
+  // A header extent (EXTMIN, EXTMAX) noted as read and as moved; true when
+  // it is unset and so copied as it stands, without a word.
+  bool RecordPendingExtent();
+  // Only the drawing's own positions count: a header variable, a table
+  // entry or an object that is not positive is copied as it stands
+  // (logged); an unused point at the origin without a word. True when the
+  // pending position with this result is not counted.
+  bool LeftUncounted(int result, int row);
   // 0 transformed; kNotPositive for a point left alone; else the callback's code.
   int TransformPendingPoint();
   void TurnPendingVector();

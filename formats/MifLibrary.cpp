@@ -266,17 +266,24 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 
 constexpr unsigned Bit(int system) { return 1u << system; }
 
-}  // namespace
+// The systems one datum serves.
+constexpr unsigned kPulkovoSystems = Bit(CS_1950) | Bit(CS_1942) | Bit(CS_1942_83);
+constexpr unsigned kEtrsSystems = Bit(CS_ETRS89) | Bit(CS_BGS2005);
 
-MifSystem IdentifyMifCoordSys(std::string_view clause) {
-  MifSystem result;
-  // Words up to "Bounds", letter case aside.
+MifSystem Known(int system, int type, int width, int zone, unsigned alike) {
+  return {MIF_SYSTEM_KNOWN, system, type, width, zone, alike};
+}
+
+// The items after "CoordSys Earth Projection", letter case aside, up to
+// "Bounds". Any clause of the Earth makes *result unknown; false when the
+// clause names no projection.
+bool EarthProjectionItems(std::string_view clause, MifSystem* result, std::vector<std::string>* items) {
   std::string lower;
   for (char c : clause) lower.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
   std::size_t end = lower.find("bounds");
   if (end == std::string::npos) end = lower.size();
   std::size_t i = lower.find("coordsys");
-  if (i == std::string::npos || i >= end) return result;
+  if (i == std::string::npos || i >= end) return false;
   i += 8;
   auto word = [&](std::string_view w) {
     while (i < end && (lower[i] == ' ' || lower[i] == '\t')) ++i;
@@ -284,61 +291,86 @@ MifSystem IdentifyMifCoordSys(std::string_view clause) {
     i += w.size();
     return true;
   };
-  if (word("nonearth")) return result;
-  result.kind = MIF_SYSTEM_UNKNOWN;
-  if (!word("earth") || !word("projection")) return result;
-  const std::vector<std::string> items = ClauseItems(std::string_view(lower).substr(i, end - i));
+  if (word("nonearth")) return false;
+  result->kind = MIF_SYSTEM_UNKNOWN;
+  if (!word("earth") || !word("projection")) return false;
+  *items = ClauseItems(std::string_view(lower).substr(i, end - i));
+  return true;
+}
+
+// The numbers after the unit, which must be the metre; up to seven.
+bool MetreNumbers(const std::vector<std::string>& items, double* v) {
+  if (items.size() < 3 || items[2] != "m") return false;
+  for (std::size_t k = 3; k < items.size() && k < 10; ++k)
+    if (!ItemNumber(items, k, &v[k - 3])) return false;
+  return true;
+}
+
+// Transverse Mercator: origin longitude, origin latitude, scale, false
+// easting, false northing. UTM zones on ETRS89, Gauss-Krüger zones on
+// Pulkovo 1942.
+bool TransverseMercatorSystem(const double* v, bool etrs, MifSystem* known) {
+  const double lon0 = v[0], lat0 = v[1], k = v[2], fe = v[3], fn = v[4];
+  if (!Near(lat0, 0, 1e-8) || !Near(fn, 0, 1e-3)) return false;
+  if (etrs) {
+    const double zone = std::round((lon0 + 183.0) / 6.0);
+    if (!Near(lon0, zone * 6.0 - 183.0, 1e-8) || !Near(k, 0.9996, 1e-9) || !Near(fe, 500000, 1e-3) || zone < 1 ||
+        zone > 60)
+      return false;
+    *known = Known(CS_ETRS89, CT_UTM, ZW_6DEGREE, static_cast<int>(zone), kEtrsSystems);
+    return true;
+  }
+  const double meridian = std::round(lon0);
+  const double number = std::round((fe - 500000.0) / 1000000.0);
+  if (!Near(lon0, meridian, 1e-8) || !Near(fe, number * 1000000.0 + 500000.0, 1e-3) || !Near(k, 1.0, 1e-9) ||
+      meridian < 0 || meridian > 180 || number < 0 || number > 1000)
+    return false;
+  const int m = static_cast<int>(meridian);
+  const int n = static_cast<int>(number);
+  // As the register names Pulkovo 1942(58) Gauss-Krüger zones: 1942.
+  if (m % 3 == 0 && m > 0 && n == m / 3) {
+    *known = Known(CS_1942, CT_XY, ZW_3DEGREE, m, kPulkovoSystems);
+    return true;
+  }
+  if ((m + 3) % 6 == 0 && n == (m + 3) / 6) {
+    *known = Known(CS_1942, CT_XY, ZW_6DEGREE, m, kPulkovoSystems);
+    return true;
+  }
+  return false;
+}
+
+// Origin longitude and latitude, the standard parallels, false easting and
+// northing of the cadastral system.
+bool IsCadastralConic(const double* v) {
+  return Near(v[0], 25.5, 1e-8) && Near(v[1], 42.66787568333333, 1e-8) && Near(v[2], 42, 1e-8) &&
+         Near(v[3], 43.333333333333336, 1e-8) && Near(v[4], 500000, 1e-3) && Near(v[5], 4725824.3591, 1e-3);
+}
+
+}  // namespace
+
+MifSystem IdentifyMifCoordSys(std::string_view clause) {
+  MifSystem result;
+  std::vector<std::string> items;
+  if (!EarthProjectionItems(clause, &result, &items)) return result;
 
   double projection = 0, datum = 0;
   if (!ItemNumber(items, 0, &projection) || !ItemNumber(items, 1, &datum)) return result;
   const bool pulkovo = datum == 1001;
   const bool etrs = datum == 115;
   if (!pulkovo && !etrs) return result;
-  const unsigned pulkovoSystems = Bit(CS_1950) | Bit(CS_1942) | Bit(CS_1942_83);
-  const unsigned etrsSystems = Bit(CS_ETRS89) | Bit(CS_BGS2005);
-  auto known = [&](int system, int type, int width, int zone, unsigned alike) {
-    result = {MIF_SYSTEM_KNOWN, system, type, width, zone, alike};
-    return result;
-  };
 
   if (projection == 1 && items.size() == 2) {
-    return pulkovo ? known(CS_1950, CT_BL, NO_VALUE, NO_VALUE, pulkovoSystems)
-                   : known(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, etrsSystems);
+    return pulkovo ? Known(CS_1950, CT_BL, NO_VALUE, NO_VALUE, kPulkovoSystems)
+                   : Known(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, kEtrsSystems);
   }
   double v[7] = {};
-  if (items.size() < 3 || items[2] != "m") return result;
-  for (std::size_t k = 3; k < items.size() && k < 10; ++k)
-    if (!ItemNumber(items, k, &v[k - 3])) return result;
+  if (!MetreNumbers(items, v)) return result;
   if (projection == 8 && items.size() == 8) {
-    // Origin longitude, origin latitude, scale, false easting, false northing.
-    const double lon0 = v[0], lat0 = v[1], k = v[2], fe = v[3], fn = v[4];
-    if (!Near(lat0, 0, 1e-8) || !Near(fn, 0, 1e-3)) return result;
-    if (etrs) {
-      const double zone = std::round((lon0 + 183.0) / 6.0);
-      if (!Near(lon0, zone * 6.0 - 183.0, 1e-8) || !Near(k, 0.9996, 1e-9) || !Near(fe, 500000, 1e-3) || zone < 1 ||
-          zone > 60)
-        return result;
-      return known(CS_ETRS89, CT_UTM, ZW_6DEGREE, static_cast<int>(zone), etrsSystems);
-    }
-    const double meridian = std::round(lon0);
-    const double number = std::round((fe - 500000.0) / 1000000.0);
-    if (!Near(lon0, meridian, 1e-8) || !Near(fe, number * 1000000.0 + 500000.0, 1e-3) || !Near(k, 1.0, 1e-9) ||
-        meridian < 0 || meridian > 180 || number < 0 || number > 1000)
-      return result;
-    const int m = static_cast<int>(meridian);
-    const int n = static_cast<int>(number);
-    // As the register names Pulkovo 1942(58) Gauss-Krüger zones: 1942.
-    if (m % 3 == 0 && m > 0 && n == m / 3) return known(CS_1942, CT_XY, ZW_3DEGREE, m, pulkovoSystems);
-    if ((m + 3) % 6 == 0 && n == (m + 3) / 6) return known(CS_1942, CT_XY, ZW_6DEGREE, m, pulkovoSystems);
+    TransverseMercatorSystem(v, etrs, &result);
     return result;
   }
-  if (projection == 3 && etrs && items.size() == 9) {
-    // Origin longitude and latitude, the standard parallels, false easting
-    // and northing of the cadastral system.
-    if (Near(v[0], 25.5, 1e-8) && Near(v[1], 42.66787568333333, 1e-8) && Near(v[2], 42, 1e-8) &&
-        Near(v[3], 43.333333333333336, 1e-8) && Near(v[4], 500000, 1e-3) && Near(v[5], 4725824.3591, 1e-3))
-      return known(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, Bit(CS_BGS2005));
-  }
+  if (projection == 3 && etrs && items.size() == 9 && IsCadastralConic(v))
+    return Known(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, Bit(CS_BGS2005));
   return result;
 }
 

@@ -59,6 +59,82 @@ void SetIds(PrjFileInfo* info, int system, int coordType, int zoneWidth, int hei
   info->angleFormat = angleFormat;
 }
 
+// The ids the name gives. The record's kind decides geographic or
+// geocentric, whatever the name's row says ("ETRS89" and "BGS2005" name
+// geocentric rows); *fits is false when the name's row does not suit it.
+PrjIds IdsOfName(const CPlainString& name, int kind, bool* fits) {
+  PrjIds ids;
+  LookupCsName(name, &ids.system, &ids.coordType, &ids.zone, &ids.zoneWidth);
+  *fits = true;
+  if (ids.system != NO_VALUE && (kind == WKT_GEOGCS || kind == WKT_GEOCCS)) {
+    ids = {ids.system, kind == WKT_GEOGCS ? CT_BL : CT_XYZ, NO_VALUE, NO_VALUE};
+  } else if (kind == WKT_PROJCS) {
+    *fits = ids.coordType == CT_XY || ids.coordType == CT_UTM || ids.coordType == CT_CAD;
+  } else {
+    *fits = false;
+  }
+  return ids;
+}
+
+struct ChosenIds {
+  PrjIds ids;
+  bool have = false;     // something named a system
+  bool refused = false;  // name, code and contents disagree
+};
+
+// The name first, then the authority code, then datum and projection;
+// a file whose name, code and contents disagree names nothing.
+ChosenIds ChooseIds(const PrjIds& byName, bool fits, const CNodeElementPrj* horizontal, int kind) {
+  ChosenIds c;
+  c.have = byName.system != NO_VALUE && fits;
+  if (c.have) c.ids = byName;
+  PrjIds byCode;
+  if (IdsOfEpsgCode(EpsgCodeOfNode(horizontal), &byCode)) {
+    const int codeKind = byCode.coordType == CT_BL ? WKT_GEOGCS : byCode.coordType == CT_XYZ ? WKT_GEOCCS : WKT_PROJCS;
+    if (codeKind != kind || (c.have && !(byCode == c.ids))) {
+      c.refused = true;
+    } else {
+      c.ids = byCode;
+      c.have = true;
+    }
+  }
+  const PrjParameterMatch match = MatchParameters(horizontal, kind);
+  if (c.have) {
+    if (!ParametersAgree(match, c.ids)) c.refused = true;
+  } else if (match.read && match.ids.Known()) {
+    c.ids = match.ids;
+    c.have = true;
+  }
+  return c;
+}
+
+// Without a vertical part the file says nothing of heights (the program's
+// own files have none); with one, the system fixes the height system where
+// it fixes one, else the vertical name tells.
+int HeightSystemOf(const CParsePrj& parser, int system) {
+  const bool vertical = HasVerticalPart(parser.GetDescription());
+  const CNodeElementPrj* other = vertical ? nullptr : VerticalNode(parser.GetFirstRoot());
+  if (!vertical && !other) return NO_VALUE;
+  int height = NO_VALUE;
+  LookupHeightName(other ? other->GetName() : parser.GetVerticalName(), &height);
+  switch (system) {
+    case CS_1950:
+    case CS_1970:
+    case CS_1942:
+    case CS_1942_83:
+      return HS_BALTIC;
+    case CS_ETRS89:
+      return HS_WGS;
+    case CS_BGS2005:
+      return HS_EVRF2007;
+    case CS_1930:
+    case CS_BESSEL:
+      return NO_VALUE;
+    default:
+      return height;
+  }
+}
+
 }  // namespace
 
 void PrjFileInfoInit(PrjFileInfo* info) {
@@ -183,83 +259,21 @@ int MapPrjToSystem(PrjFileInfo* info) {
   CPlainString name = parser.GetCsName();
   if (name.IsEmpty() && horizontal) name = horizontal->GetName();  // WKT2 builds no description
 
-  PrjIds byName;
-  LookupCsName(name, &byName.system, &byName.coordType, &byName.zone, &byName.zoneWidth);
-  // The record's kind decides geographic or geocentric, whatever the name's
-  // row says ("ETRS89" and "BGS2005" name geocentric rows).
   bool fits = true;
-  if (byName.system != NO_VALUE && (kind == WKT_GEOGCS || kind == WKT_GEOCCS)) {
-    byName = {byName.system, kind == WKT_GEOGCS ? CT_BL : CT_XYZ, NO_VALUE, NO_VALUE};
-  } else if (kind == WKT_PROJCS) {
-    fits = byName.coordType == CT_XY || byName.coordType == CT_UTM || byName.coordType == CT_CAD;
-  } else {
-    fits = false;
-  }
-
-  // The name first, then the authority code, then datum and projection;
-  // a file whose name, code and contents disagree names nothing.
-  PrjIds chosen;
-  bool have = byName.system != NO_VALUE && fits;
-  bool refused = false;
-  if (have) chosen = byName;
-  PrjIds byCode;
-  if (IdsOfEpsgCode(EpsgCodeOfNode(horizontal), &byCode)) {
-    const int codeKind = byCode.coordType == CT_BL ? WKT_GEOGCS : byCode.coordType == CT_XYZ ? WKT_GEOCCS : WKT_PROJCS;
-    if (codeKind != kind || (have && !(byCode == chosen))) {
-      refused = true;
-    } else {
-      chosen = byCode;
-      have = true;
-    }
-  }
-  const PrjParameterMatch match = MatchParameters(horizontal, kind);
-  if (have) {
-    if (!ParametersAgree(match, chosen)) refused = true;
-  } else if (match.read && match.ids.Known()) {
-    chosen = match.ids;
-    have = true;
-  }
-  const PrjIds ids = have && !refused ? chosen : byName;
+  const PrjIds byName = IdsOfName(name, kind, &fits);
+  const ChosenIds chosen = ChooseIds(byName, fits, horizontal, kind);
+  const bool named = chosen.have && !chosen.refused;
+  const PrjIds ids = named ? chosen.ids : byName;
   const int system = ids.system;
   info->system = ids.system;
   info->coordType = ids.coordType;
   info->zone = ids.zone;
   info->zoneWidth = ids.zoneWidth;
   info->other = system == CS_OTHER ? 1 : 0;
-
-  // Without a vertical part the file says nothing of heights (the program's
-  // own files have none); with one, the system fixes the height system where
-  // it fixes one, else the vertical name tells.
-  int height = NO_VALUE;
-  const bool vertical = HasVerticalPart(parser.GetDescription());
-  const CNodeElementPrj* other = vertical ? nullptr : VerticalNode(parser.GetFirstRoot());
-  if (vertical || other) {
-    LookupHeightName(other ? other->GetName() : parser.GetVerticalName(), &height);
-    switch (system) {
-      case CS_1950:
-      case CS_1970:
-      case CS_1942:
-      case CS_1942_83:
-        height = HS_BALTIC;
-        break;
-      case CS_ETRS89:
-        height = HS_WGS;
-        break;
-      case CS_BGS2005:
-        height = HS_EVRF2007;
-        break;
-      case CS_1930:
-      case CS_BESSEL:
-        height = NO_VALUE;
-        break;
-      default:
-        break;
-    }
-  }
-  info->heightSystem = height;
+  info->heightSystem = HeightSystemOf(parser, system);
   // OTHER and BGSLAMBERT are never offered as a source.
   const bool offered = system >= 0 && system < kCoordSystemCount && system != CS_OTHER && system != CS_BGSLAMBERT;
-  info->recognised = have && !refused && offered && ids.coordType >= CT_XY && ids.coordType <= CT_CAD;
+  info->recognised = named && offered && ids.coordType >= CT_XY && ids.coordType <= CT_CAD;
   return 0;
 }
 
