@@ -235,8 +235,9 @@ class Session:
             time.sleep(0.02)
         return None
 
-    def wait_for(self, predicate, what, timeout=None, may_end=False):
-        """The first true value of predicate(description); `may_end`: None when the program ended."""
+    def wait_for(self, predicate, what, timeout=None, may_end=False, may_fail=False):
+        """The first true value of predicate(description); `may_end`: None when
+        the program ended; `may_fail`: None when the time runs out."""
         deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             if self.app.poll() is not None:
@@ -249,6 +250,8 @@ class Session:
                 if result:
                     return result
             if time.monotonic() >= deadline:
+                if may_fail:
+                    return None
                 self.fail(what)
             time.sleep(0.05)
 
@@ -312,12 +315,23 @@ class Session:
         return widget if widget and widget.get("enabled") else None
 
     def fill(self, what, text, **criteria):
-        """Clicks a line edit, selects what it holds and types `text`."""
+        """Clicks a line edit, selects what it holds and types `text`.
+
+        xdotool types a letter no key of the keyboard map holds by mapping a
+        spare key code to it for that letter; under load the X server may see
+        the key before its mapping and the letter is lost. Such text is typed
+        again, up to three times."""
         edit = self.click_widget(what, **criteria)
         self.wait_for(lambda d: (self.find(d, **criteria) or {}).get("focus"), what + " with the focus")
+        holds = lambda d: (self.find(d, **criteria) or {}).get("text") == text  # noqa: E731
+        for _ in range(0 if text.isascii() else 2):
+            self.key("ctrl+a")
+            self.type(text)
+            if self.wait_for(holds, what + " holding " + text, timeout=3.0, may_fail=True):
+                return edit
         self.key("ctrl+a")
         self.type(text)
-        self.wait_for(lambda d: (self.find(d, **criteria) or {}).get("text") == text, what + " holding " + text)
+        self.wait_for(holds, what + " holding " + text)
         return edit
 
     def choose_in_combo(self, what, match, **criteria):
