@@ -315,47 +315,52 @@ void CCADFormat::TransformWindow(std::string_view line) {
   Put("\n");
 }
 
+// A point record: its offsets and height transformed, the rest as read.
+void CCADFormat::PointRecord() {
+  // A record without a height keeps the mark -9999: it goes through as no
+  // height (0), not as a height of -9999 m to convert.
+  const bool hasHeight = tokenCount_ > 5;
+  double h = 0;
+  const kx::WholeNumber height = hasHeight ? kx::ReadWholeNumber(Token(5), &h) : kx::WholeNumber::Finite;
+  double rx = 0, ry = 0;
+  // A height that is not a number, or not finite, is written as read.
+  const bool heightAsRead = height != kx::WholeNumber::Finite;
+  if (height == kx::WholeNumber::NotANumber) {
+    FailNumber(&rx, &ry);
+  } else if (height == kx::WholeNumber::NotFinite) {
+    // The position moves; the height is not converted.
+    const double heightIn = h;
+    h = 0;
+    if (TransformOffsets(3, -9999999, &h, &rx, &ry)) summary_.CountHeight(heightIn, heightIn);
+  } else {
+    TransformOffsets(3, -9999999, &h, &rx, &ry, hasHeight);
+  }
+  if (!hasHeight) h = kNoHeight;
+  Put("P   ");
+  PutInt(TokenInt(1, 0));
+  Put("  ");
+  PutInt(TokenInt(2, -1));
+  Put(" ");
+  PutFixed(rx, settings.decimals);
+  Put(" ");
+  PutFixed(ry, settings.decimals);
+  Put(" ");
+  if (heightAsRead)
+    Put(Token(5));
+  else
+    PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
+  Put(" ");
+  PutInt(TokenInt(6, -1));
+  Put(" ");
+  PutInt(TokenInt(9, -1));
+  Put("\n");
+}
+
 void CCADFormat::RecordLine(std::string_view line) {
   const char kind = Upper(line.front());
   if (kind == 'P') {
     Split(line);
-    // A record without a height keeps the mark -9999: it goes through as no
-    // height (0), not as a height of -9999 m to convert.
-    const bool hasHeight = tokenCount_ > 5;
-    double h = 0;
-    const kx::WholeNumber height = hasHeight ? kx::ReadWholeNumber(Token(5), &h) : kx::WholeNumber::Finite;
-    double rx = 0, ry = 0;
-    // A height that is not a number, or not finite, is written as read.
-    const bool heightAsRead = height != kx::WholeNumber::Finite;
-    if (height == kx::WholeNumber::NotANumber) {
-      FailNumber(&rx, &ry);
-    } else if (height == kx::WholeNumber::NotFinite) {
-      // The position moves; the height is not converted.
-      const double heightIn = h;
-      h = 0;
-      if (TransformOffsets(3, -9999999, &h, &rx, &ry)) summary_.CountHeight(heightIn, heightIn);
-    } else {
-      TransformOffsets(3, -9999999, &h, &rx, &ry, hasHeight);
-    }
-    if (!hasHeight) h = kNoHeight;
-    Put("P   ");
-    PutInt(TokenInt(1, 0));
-    Put("  ");
-    PutInt(TokenInt(2, -1));
-    Put(" ");
-    PutFixed(rx, settings.decimals);
-    Put(" ");
-    PutFixed(ry, settings.decimals);
-    Put(" ");
-    if (heightAsRead)
-      Put(Token(5));
-    else
-      PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
-    Put(" ");
-    PutInt(TokenInt(6, -1));
-    Put(" ");
-    PutInt(TokenInt(9, -1));
-    Put("\n");
+    PointRecord();
     lastKind_ = RK_P;
   } else if (kind == 'L') {
     Put(line);

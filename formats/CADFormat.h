@@ -88,6 +88,8 @@ class CCADFormat {
   void ProcessLine(std::string_view line);
   void HeaderLine(std::string_view line);
   void RecordLine(std::string_view line);
+  // A split P record: transformed and written.
+  void PointRecord();
   void TransformLinePoints(std::string_view line);
   bool TransformReference(std::string_view line);
   void TransformWindow(std::string_view line);
