@@ -24,8 +24,13 @@ std::string SettingsTextFromPath(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PathFromSettingsText(std::string_view text) {
-  if (text.starts_with(kWholeName)) return std::filesystem::path(std::string(text.substr(kWholeName.size())));
-  return PathFromText(text);
+  if (!text.starts_with(kWholeName)) return PathFromText(text);
+  // Blanks at the ends are trimmed as the readers trim a plain name.
+  text.remove_prefix(kWholeName.size());
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return std::filesystem::path(std::string(text));
 }
 
 }  // namespace kx

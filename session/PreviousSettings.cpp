@@ -115,6 +115,8 @@ bool ReadPreviousSettings(const CPlainString& path, COrbiqViewCore& view) {
     // The names become paths here, where they enter.
     row.InputPath = kx::PathFromSettingsText(fields.GetAt(4)->View());
     row.OutputPath = kx::PathFromSettingsText(fields.GetAt(5)->View());
+    // A whole-name mark with no name is no name, as an empty field is.
+    if (row.InputPath.empty() || row.OutputPath.empty()) continue;
     view.Rows().Add(row);
   }
   std::fclose(f);

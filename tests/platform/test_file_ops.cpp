@@ -8,6 +8,7 @@
 
 #include "common/TestUtil.h"
 #include "platform/FileOps.h"
+#include "platform/FilePath.h"
 #include "platform/LocalTime.h"
 #include "platform/TextWriter.h"
 
@@ -210,3 +211,26 @@ TEST(LocalTime, FollowsTheTimeZone) {
 }
 
 }  // namespace
+
+// A name the code page holds is written plainly; one it cannot hold is written
+// whole behind the UTF-8 mark. Both read back to the same path, and text behind
+// the mark is trimmed as a plain name is.
+TEST(SettingsText, PathsReadBackWhole) {
+  namespace fs = std::filesystem;
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* path;
+    bool marked;
+  };
+  for (const Case& c : {Case{"/home/user/data/points.txt", false}, Case{"/home/user/Данни/точки.txt", false},
+                        Case{"/home/user/Müller-Ψ.txt", true}, Case{"/home/user/a\\b.txt", true}}) {
+    SCOPED_TRACE(c.path);
+    const fs::path path(c.path);
+    const std::string text = kx::SettingsTextFromPath(path);
+    EXPECT_EQ(text.starts_with(mark), c.marked);
+    EXPECT_EQ(kx::PathFromSettingsText(text), path);
+  }
+  EXPECT_EQ(kx::PathFromSettingsText(mark + "  /tmp/Ψ.txt \t"), fs::path("/tmp/Ψ.txt"));
+  EXPECT_TRUE(kx::PathFromSettingsText(mark + " ").empty());
+  EXPECT_TRUE(kx::PathFromSettingsText(mark).empty());
+}
