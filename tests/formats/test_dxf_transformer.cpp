@@ -1260,7 +1260,6 @@ TEST(DxfTransformer, ArcsGoThroughTheMiddleOfTheirSweepAndSayWhenTheyAreNoCircle
   const double pi = 3.14159265358979323846;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakePointParams fake;
     Stretch stretch;
     if (!c.stretched) stretch.kx = 1;
     DxfTransformer t;
