@@ -315,6 +315,14 @@ void CCADFormat::TransformWindow(std::string_view line) {
   Put("\n");
 }
 
+// The two offsets of a record, each after a blank.
+void CCADFormat::PutOffsets(double rx, double ry) {
+  Put(" ");
+  PutFixed(rx, settings.decimals);
+  Put(" ");
+  PutFixed(ry, settings.decimals);
+}
+
 // A point record: its offsets and height transformed, the rest as read.
 void CCADFormat::PointRecord() {
   // A record without a height keeps the mark -9999: it goes through as no
@@ -340,10 +348,7 @@ void CCADFormat::PointRecord() {
   PutInt(TokenInt(1, 0));
   Put("  ");
   PutInt(TokenInt(2, -1));
-  Put(" ");
-  PutFixed(rx, settings.decimals);
-  Put(" ");
-  PutFixed(ry, settings.decimals);
+  PutOffsets(rx, ry);
   Put(" ");
   if (heightAsRead)
     Put(Token(5));
@@ -374,10 +379,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     PutInt(TokenInt(1, -1));
     Put("  ");
     Put(Token(2));
-    Put(" ");
-    PutFixed(rx, settings.decimals);
-    Put(" ");
-    PutFixed(ry, settings.decimals);
+    PutOffsets(rx, ry);
     if (!Token(5).empty()) {
       Put(" ");
       Put(Token(5));
@@ -395,10 +397,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     PutInt(TokenInt(1, 0));
     Put("   ");
     PutInt(TokenInt(2, -1));
-    Put(" ");
-    PutFixed(rx, settings.decimals);
-    Put(" ");
-    PutFixed(ry, settings.decimals);
+    PutOffsets(rx, ry);
     Put(" ");
     if (longForm) {
       bool whole = true;
@@ -424,10 +423,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     PutInt(TokenInt(1, 0));
     Put("    ");
     PutInt(TokenInt(2, -1));
-    Put(" ");
-    PutFixed(rx, settings.decimals);
-    Put(" ");
-    PutFixed(ry, settings.decimals);
+    PutOffsets(rx, ry);
     const int texts = Token(7).empty() ? 2 : 4;
     for (int i = 0; i < texts; ++i) {
       Put(" ");
@@ -471,10 +467,7 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
       double h = 0, rx = 0, ry = 0;
       TransformRelative(first, second, &h, &rx, &ry);
       Put(Token(0));
-      Put(" ");
-      PutFixed(rx, settings.decimals);
-      Put(" ");
-      PutFixed(ry, settings.decimals);
+      PutOffsets(rx, ry);
       for (int i = 3; i < tokenCount_ && i < 6; ++i) {
         Put(" ");
         PutInt(TokenInt(i, 0));

@@ -88,6 +88,8 @@ class CCADFormat {
   void ProcessLine(std::string_view line);
   void HeaderLine(std::string_view line);
   void RecordLine(std::string_view line);
+  // The two offsets of a record, each after a blank.
+  void PutOffsets(double rx, double ry);
   // A split P record: transformed and written.
   void PointRecord();
   void TransformLinePoints(std::string_view line);
