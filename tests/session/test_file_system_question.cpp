@@ -12,6 +12,7 @@
 
 #include "common/MifObjects.h"
 #include "common/RealEngine.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestUtil.h"
 #include "common/ViewSettings.h"
 #include "engine/Transform.h"
@@ -30,16 +31,7 @@ COrbiqAppState& App() {
   return *app;
 }
 
-class ScriptedPrompts : public DialogService {
- public:
-  bool AskYesNo(const CPlainString& question, const CPlainString&) override {
-    asked.push_back(kx::Cp1251ToUtf8(question.View()));
-    return answerYes;
-  }
-  void ShowMessage(const CPlainString&, const CPlainString&) override {}
-  bool answerYes = false;
-  std::vector<std::string> asked;
-};
+using kxtest::ScriptedPrompts;
 
 // One point near Sofia: E 690183.6564 N 4729859.7609 in BGS2005 UTM zone 34
 // is 42.6977 N 23.3219 E (cs2cs EPSG:7803 EPSG:7798).

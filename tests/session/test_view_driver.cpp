@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/RealEngine.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestUtil.h"
 #include "common/ViewSettings.h"
 #include "engine/Angles.h"
@@ -42,16 +43,7 @@ using kxtest::ProjCase;
 
 std::string Fixed(double v, int decimals) { return kx::FixedText(v, decimals); }
 
-class ScriptedPrompts : public DialogService {
- public:
-  bool AskYesNo(const CPlainString& question, const CPlainString&) override {
-    asked.push_back(kx::Cp1251ToUtf8(question.View()));
-    return answerYes;
-  }
-  void ShowMessage(const CPlainString&, const CPlainString&) override {}
-  bool answerYes = false;
-  std::vector<std::string> asked;
-};
+using kxtest::ScriptedPrompts;
 
 class ViewDriverTest : public ::testing::Test {
  protected:

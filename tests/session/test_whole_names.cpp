@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/RealEngine.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestUtil.h"
 #include "common/ViewSettings.h"
 #include "engine/CsvRows.h"
@@ -35,18 +36,7 @@ COrbiqAppState& App() {
 // Neither 'ü' nor 'Ψ' is in code page 1251.
 const std::string kStem = "Müller-Ψ";
 
-class Questions : public DialogService {
- public:
-  bool AskYesNo(const CPlainString& question, const CPlainString&) override {
-    asked.push_back(kx::Cp1251ToUtf8(question.View()));
-    return false;
-  }
-  void ShowMessage(const CPlainString& text, const CPlainString&) override {
-    shown.push_back(kx::Cp1251ToUtf8(text.View()));
-  }
-  void ShowMessageUtf8(const std::string& text, const CPlainString&) override { shown.push_back(text); }
-  std::vector<std::string> asked, shown;
-};
+using Questions = kxtest::ScriptedPrompts;
 
 // ETRS89 UTM 35 points (case 1 of the PROJ table): northing, easting, height.
 struct Plane {
