@@ -136,6 +136,18 @@ TEST(PointDriverFile, DxfAndMifPolylinesMatchProj) {
               &status);
     EXPECT_NE(status, 0);
   }
+  EXPECT_TRUE(std::filesystem::exists(dir / "out.mid"));
+
+  // A MIF run whose points fail leaves no output, its .mid neither.
+  kxtest::WriteBytes(dir / "far.mif",
+                     "Version 300\nDelimiter \",\"\nCoordSys NonEarth Units \"m\"\nColumns 1\n  id Integer\nData\n\n"
+                     "Pline 2\n1 1\n2 2\n");
+  kxtest::WriteBytes(dir / "far.mid", "1\n");
+  int status = -1;
+  RunDriver("--mif '" + (dir / "far.mif").string() + "' '" + (dir / "far_out.mif").string() + "'" + sides, &status);
+  EXPECT_NE(status, 0);
+  for (const char* name : {"far_out.mif", "far_out.mid", ".part-far_out.mif", ".part-far_out.mid"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
 
 }  // namespace

@@ -301,7 +301,20 @@ int RunMif(::Transform& engine, const std::filesystem::path& folder, const char*
   mif.decimals = to.type == CT_BL ? 10 : 3;
   mif.message = [](const std::string& text, const CPlainString&) { std::fprintf(stderr, "%s\n", text.c_str()); };
   const auto start = std::chrono::steady_clock::now();
-  const int ok = RunMifFile(mif, input, output);
+  // Written beside the output under another name and renamed when whole, the
+  // .mid with its .mif: a failed run leaves nothing behind.
+  const std::filesystem::path out(output);
+  const std::filesystem::path part = out.parent_path() / (".part-" + out.filename().string());
+  const auto mid = [](std::filesystem::path p) { return p.replace_extension(".mid"); };
+  int ok = RunMifFile(mif, input, part);
+  std::error_code error;
+  if (ok) {
+    std::filesystem::rename(part, out, error);
+    if (!error && std::filesystem::exists(mid(part))) std::filesystem::rename(mid(part), mid(out), error);
+    ok = !error;
+  }
+  std::filesystem::remove(part, error);
+  std::filesystem::remove(mid(part), error);
   const double seconds = SecondsSince(start);
   if (!ok) {
     std::fprintf(stderr, "error: %s cannot be read or %s cannot be written, or points failed\n", input, output);
