@@ -46,14 +46,17 @@
 // the elapsed time.
 //
 // usage: point-driver [--params DIR] --view-row IN OUT source(5) target(5)
-//                     [--program-log FILE] [--status]
+//                     [--program-log FILE] [--status] [--format NAME]
 //
 // Runs the point text file IN the way the window does: a file row through
 // the view core (per-file log OUT with the extension "log", companion files,
 // projection file), with the program log FILE on (off without the option);
 // --status hands the run a status display that only counts its calls. The
 // window's own angle formats are decimal degrees (format 3) on a geographic
-// side. Prints the points, the status calls and the elapsed time.
+// side. Prints the points, the status calls, the row's outcome (done,
+// partial, failed) and the elapsed time. --format runs IN as a file of
+// another format (ASCII, DXF, MIF, ASHTECK, CAD, ZEM, ASSET, SHP), with the
+// output's projection file written as the window writes it.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +81,7 @@
 #include "platform/FilePath.h"
 #include "platform/NumberText.h"
 #include "session/AppState.h"
+#include "session/FormatInfo.h"
 #include "session/StatusDisplay.h"
 #include "session/ViewCore.h"
 
@@ -374,12 +378,24 @@ class CountingStatus : public CStatusDisplay {
 
 // The --view-row mode: the engine is the application's.
 int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const char* output,
-               const std::vector<std::string_view>& t, const char* programLog, bool status) {
+               const std::vector<std::string_view>& t, const char* programLog, bool status, const char* format,
+               const std::filesystem::path& programFolder) {
   Side from{}, to{};
   if (!ParseSides(t, &from, &to)) return 2;
+  int code = FF_ASCII;
+  if (format) {
+    code = -1;
+    for (int c = 1; c < kFormatCodeCount; ++c)
+      if (FileFormatName(c).View() == std::string_view(format)) code = c;
+    if (code < 0) {
+      std::fprintf(stderr, "error: unknown format %s\n", format);
+      return 2;
+    }
+  }
   COrbiqAppState app;
   app.Engine = std::move(engine);
-  app.WKTFormat = -1;
+  app.ProgramDir = programFolder;
+  app.WKTFormat = format ? 1 : -1;
   COrbiqViewCore view(&app);
   {
     WorkingSettings ws = view.Settings();
@@ -401,7 +417,8 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
   CountingStatus counter;
   if (status) SetStatusDisplay(&counter);
   FileRowRecord row;
-  row.InputFormat = row.OutputFormat = FF_ASCII;
+  row.InputFormat = code;
+  row.OutputFormat = FormatOfCode(code).outputCode >= 0 ? FormatOfCode(code).outputCode : code;
   row.InputPath = input;
   row.OutputPath = output;
   const auto start = std::chrono::steady_clock::now();
@@ -409,12 +426,13 @@ int RunViewRow(std::unique_ptr<::Transform> engine, const char* input, const cha
   const double seconds = SecondsSince(start);
   SetStatusDisplay(nullptr);
   if (!ok) {
+    std::printf("outcome: failed\n");
     std::fprintf(stderr, "error: the run failed (see its log beside %s)\n", output);
     return 1;
   }
-  std::printf("points transformed: %lld\npoints failed: %lld\nprogress steps: %lld\nelapsed: %s s\n",
+  std::printf("points transformed: %lld\npoints failed: %lld\nprogress steps: %lld\noutcome: %s\nelapsed: %s s\n",
               view.RunResult().pointsTransformed, view.RunResult().pointsFailed, counter.steps,
-              kx::FixedText(seconds, 3).c_str());
+              ok == kRowPartial ? "partial" : "done", kx::FixedText(seconds, 3).c_str());
   return 0;
 }
 
@@ -435,12 +453,15 @@ int main(int argc, char** argv) {
   std::string_view mode;
   std::vector<std::string_view> sides;
   const char* programLog = nullptr;
+  const char* format = nullptr;
   bool status = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--params") == 0 && i + 1 < argc) {
       params = argv[++i];
     } else if (std::strcmp(argv[i], "--program-log") == 0 && i + 1 < argc) {
       programLog = argv[++i];
+    } else if (std::strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
+      format = argv[++i];
     } else if (std::strcmp(argv[i], "--status") == 0) {
       status = true;
     } else if (std::strcmp(argv[i], "--sheet") == 0) {
@@ -463,7 +484,7 @@ int main(int argc, char** argv) {
                    "       %s [--params DIR] --dxf|--mif IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
                    " SYSTEM TYPE WIDTH ZONE HEIGHTS\n"
                    "       %s [--params DIR] --view-row IN OUT SYSTEM TYPE WIDTH ZONE HEIGHTS"
-                   " SYSTEM TYPE WIDTH ZONE HEIGHTS [--program-log FILE] [--status]\n",
+                   " SYSTEM TYPE WIDTH ZONE HEIGHTS [--program-log FILE] [--status] [--format NAME]\n",
                    argv[0], argv[0], argv[0], argv[0], argv[0]);
       return 2;
     }
@@ -474,7 +495,8 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
-  if (textIn && mode == "--view-row") return RunViewRow(std::move(owned), textIn, textOut, sides, programLog, status);
+  if (textIn && mode == "--view-row") 
+    return RunViewRow(std::move(owned), textIn, textOut, sides, programLog, status, format, ProgramFolder(argv[0]));
   if (textIn && mode == "--shapefile") return RunShapefile(engine, textIn, textOut, sides);
   if (textIn && mode == "--dxf") return RunDxf(engine, textIn, textOut, sides);
   if (textIn && mode == "--mif") return RunMif(engine, ProgramFolder(argv[0]), textIn, textOut, sides);
