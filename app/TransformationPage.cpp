@@ -593,12 +593,12 @@ void CTransformationPage::OnOutputFile() {
     FileList& rows = core->Rows();
     const bool renamed = rows.SetOutput(index, probe.OutputPath);
     rows.SetOutputSwap(index, request.swap);
-    if (renamed) ShowRowOutcome(row, kRowFailed);
+    if (renamed) ShowRowOutcome(row, kRowFailed, false);
     return;
   }
 }
 
-void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, kRowDone); }
+void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, kRowDone, true); }
 
 void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& partialText) {
   if (outcome == kRowPartial) {
@@ -612,12 +612,14 @@ void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& 
   fileGrid_->SetCellFlag(row, 2, outcome == kRowDone ? 1 : 0);
 }
 
-void CTransformationPage::ShowRowOutcome(int row, int outcome) {
+void CTransformationPage::ShowRowOutcome(int row, int outcome, bool logged) {
   CPlainString partial;
   if (outcome == kRowPartial && Core()) partial = PartialMarkText(Core()->RunResult(), English());
   ShowRowMark(row, outcome, partial);
   const FileRowRecord* record = RowRecord(row);
-  const bool hasLog = record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
+  // The log cell opens the log of this row's run only: not one an earlier
+  // run left under the name of a row refused now or renamed since.
+  const bool hasLog = logged && record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
   if (hasLog) {
     fileGrid_->SetCellKind(row, 3, CLK_BUTTON);
     fileGrid_->SetCellFlag(row, 3, 1);
@@ -657,17 +659,18 @@ void CTransformationPage::OnTransform() {
         if (CAppDialogs* dialogs = Dialogs())
           dialogs->ShowMessageUtf8(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
-      [&](std::size_t row, int result) { ShowRowOutcome(static_cast<int>(row), result); });
+      [&](std::size_t row, int result, bool logged) { ShowRowOutcome(static_cast<int>(row), result, logged); });
   const bool allDone = rows > 0 && run.failed == 0 && run.partial == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
-  if (!run.notLogged.empty()) {
-    // Rows without a log are said where the user looks, every one of them.
-    std::string said = run.notLogged.front();
-    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
+  if (!run.rowMessages.empty()) {
+    // Rows without a log, or failed for a full disk, are said where the user
+    // looks, every one of them.
+    std::string said = run.rowMessages.front();
+    for (std::size_t i = 1; i < run.rowMessages.size(); ++i) said += "\n" + run.rowMessages[i];
     if (view_->Frame())
-      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.notLogged.front()));
+      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.rowMessages.front()));
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
@@ -696,7 +699,7 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     QString typed = QString::fromUtf8(info.newText.View().data(), static_cast<qsizetype>(info.newText.View().size()));
     typed.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), FilePath(typed)))
-      ShowRowOutcome(info.row, kRowFailed);
+      ShowRowOutcome(info.row, kRowFailed, false);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
@@ -77,16 +78,30 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
   return false;
 }
 
+bool IsDiskFull(const std::error_code& error) {
+  RunSummary why;
+  why.SetWriteError(error);
+  return error && why.reason == RunReason::DiskFull;
+}
+
+// Why the file could not be written (UTF-8): a full disk, its folder, or the
+// system's word for the error.
+std::string WhyNotWritten(const fs::path& file, const std::error_code& error, int english) {
+  if (IsDiskFull(error)) return kx::Cp1251ToUtf8(kx::Text(kx::TextId::ReasonDiskFull, english));
+  if (const CPlainString why = WhyFileCannotBeWritten(file, english); !why.IsEmpty())
+    return kx::Cp1251ToUtf8(why.View());
+  return error ? error.message() : std::string();
+}
+
 // Why a row that ran left no log, the files named whole (UTF-8); "" when
 // its log is there to say why.
 std::string WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, int english) {
   const char* input = row.InputPath.c_str();
   if (row.OutputPath.empty()) return TextNamingFiles(kx::TextId::RowNoOutputName, english, input);
   const fs::path log = RunLogPath(row.InputPath, row.OutputPath);
-  if (kx::FileExists(log)) return {};
-  if (const CPlainString why = WhyFileCannotBeWritten(log, english); !why.IsEmpty())
-    return TextNamingFiles(kx::TextId::PageRowLogNotWritten, english, log.c_str(),
-                           kx::Cp1251ToUtf8(why.View()).c_str());
+  if (view.RowLog().written) return {};
+  if (const std::string why = WhyNotWritten(log, view.RowLog().error, english); !why.empty())
+    return TextNamingFiles(kx::TextId::PageRowLogNotWritten, english, log.c_str(), why.c_str());
   // The driver's refusals before its log.
   const FileDriver* driver = view.FindFileDriver(row.InputFormat);
   if (driver && !IsOfKind(driver->Format(), row.InputPath))
@@ -174,19 +189,24 @@ RowCheck FileList::Check(const COrbiqViewCore& view, int english) const {
 }
 
 RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
-                      const std::function<void(std::size_t row, int result)>& finished) {
+                      const std::function<void(std::size_t row, int result, bool logged)>& finished) {
   std::vector<FileRowRecord>& rows = rows_;
   const RowCheck check = Check(view, english);
   if (show)
     for (const std::string& message : check.messages) show(message);
   RowsRun run;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
+    const bool runs = !check.refused[i];
+    run.lastResult = runs ? view.TransformFileRow(&rows[i]) : 0;
     if (!run.lastResult) ++run.failed;
     if (run.lastResult == kRowPartial) ++run.partial;
-    if (!check.refused[i])
-      if (std::string why = WhyNoRowLog(view, rows[i], english); !why.empty()) run.notLogged.push_back(why);
-    if (finished) finished(i, run.lastResult);
+    if (runs) {
+      if (std::string why = WhyNoRowLog(view, rows[i], english); !why.empty())
+        run.rowMessages.push_back(why);
+      else if (!run.lastResult && view.RunResult().reason == RunReason::DiskFull)
+        run.rowMessages.push_back(TextNamingFiles(kx::TextId::RowDiskFull, english, rows[i].OutputPath.c_str()));
+    }
+    if (finished) finished(i, run.lastResult, runs && view.RowLog().written);
   }
   return run;
 }

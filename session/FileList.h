@@ -35,10 +35,11 @@ struct RowsRun {
   int failed = 0;      // rows without an output, the refused ones among them
   int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
-  // Why each row that ran left no log (so that nothing else says why), in
-  // row order: no output name, a log that cannot be written, a refusal.
-  // UTF-8, the files named whole.
-  std::vector<std::string> notLogged;
+  // What the user is to be told at once about rows that ran, in row order:
+  // why a row left no log (so that nothing else says why: no output name, a
+  // log that cannot be written, a refusal), and a row that failed because
+  // its disk is full. UTF-8, the files named whole.
+  std::vector<std::string> rowMessages;
 };
 
 // How the outputs of added inputs are named (see BuildRowOutputPath).
@@ -84,10 +85,12 @@ class FileList {
   RowCheck Check(const COrbiqViewCore& view, int english) const;
   // The one run loop of the page and the batch command: the rows are checked
   // together, each message goes to `show`, and every row that is not refused
-  // runs through the view's driver; `finished` hears each row's result. A
-  // row that ran without leaving its log is named in `notLogged`.
+  // runs through the view's driver; `finished` hears each row's result and
+  // whether the row's log is this run's (a refused row's is not, even when
+  // an earlier run's log stands). A row that ran without leaving its log, or
+  // failed for a full disk, is named in `rowMessages`.
   RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
-              const std::function<void(std::size_t row, int result)>& finished = {});
+              const std::function<void(std::size_t row, int result, bool logged)>& finished = {});
 
  private:
   std::vector<FileRowRecord> rows_;

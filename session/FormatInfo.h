@@ -25,7 +25,8 @@ struct FormatInfo {
   const char* batchExtension = "";   // given by the batch command ("" keeps the input's)
   int outputCode = -1;               // the outputs' code; -1 keeps the page's current one
   // Files written under the output's stem besides the output, null-ended,
-  // without dots; null: the output alone. They are cleared before a run.
+  // without dots; null: the output alone. A complete run replaces them with
+  // the output.
   const char* const* companions{};
   bool writesPrj = false;  // a made output gets "<stem>.prj"
   // True when the file's first bytes can start a file of this format.

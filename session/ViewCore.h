@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/Types.h"
@@ -105,6 +106,13 @@ class COrbiqViewCore {
   const RunSummary& RunResult() const { return run_.result; }
   // The target zone the last point transform used.
   int FoundZone() const { return run_.foundZone; }
+  // The log of the last row run: written whole by it, or why it could not be
+  // (no log of that row then stays: an earlier one is the run's no more).
+  struct RowLogState {
+    bool written = false;
+    std::error_code error;
+  };
+  const RowLogState& RowLog() const { return rowLog_; }
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
@@ -225,8 +233,12 @@ class COrbiqViewCore {
   };
   // The run's sides start from the working settings.
   void StartRunSides();
+  // Runs the driver (none: no transformer) and judges the run; its files
+  // replace the earlier ones only when it is complete. A RowOutcome.
+  int RunDriver(const FileDriver* driver, RunContext& run);
 
   RunState run_;
+  RowLogState rowLog_;
   PrjFileInfo prj_;               // the companion projection record
   ProgramLogSetting programLog_;  // follows the engine's (FollowEngineLog)
   WorkingSettings settings_;

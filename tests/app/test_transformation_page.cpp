@@ -819,6 +819,36 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   EXPECT_EQ(kxtest::ReadBytes(b), text);
 }
 
+// Fault: a row refused before it ran (its input no longer of its kind, its
+// output its input) kept the log cell of an earlier run, which opened that
+// run's log. The log cell belongs to the row's last run.
+TEST_F(PageTest, ARefusedRowOpensNoEarlierLog) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a}, 1);
+  Page()->OnTransform();
+  ASSERT_EQ(Cell(0, 3), "...");
+  ASSERT_TRUE(fs::exists(dir / "a_tr.log"));
+  for (const bool outputIsInput : {false, true}) {
+    SCOPED_TRACE(outputIsInput);
+    if (outputIsInput) {
+      Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+      Page()->OnTransform();
+      ASSERT_EQ(Cell(0, 3), "...");
+      // Named as the input: the run's log would be "a.log"; an earlier one stands there.
+      kxtest::WriteBytes(dir / "a.log", "an earlier run's log");
+      TypeOutput(0, a);
+    } else {
+      Fixture("a.txt", std::string(64, '\0'));  // no longer point text
+    }
+    Page()->OnTransform();
+    EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+    EXPECT_EQ(Cell(0, 3), "");
+    EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(3)->kind, CLK_TEXT);
+  }
+}
+
 // A row's log that cannot be written is said in a message and the status
 // bar, in the user's language (once only on the error stream).
 TEST_F(PageTest, ALogThatCannotBeWrittenIsSaidWhereTheUserLooks) {
