@@ -39,6 +39,7 @@
 #include "session/DialogService.h"
 #include "session/FileChoosers.h"
 #include "session/FileList.h"
+#include "session/FormatInfo.h"
 #include "session/OutputFiles.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
@@ -574,7 +575,9 @@ void CTransformationPage::OnOutputFile() {
     WorkingSettings settings = core->Settings();
     settings.target.swap = request.swap;
     core->SetSettings(settings);
-    const std::filesystem::path path = WithOutputExtension(FilePath(request.path), outputFormat_);
+    // The name the run writes (a shapefile's ".Shp" is written ".shp").
+    const std::filesystem::path path =
+        WrittenOutputPath(record->InputFormat, WithOutputExtension(FilePath(request.path), outputFormat_));
     request.path = PathQ(path);
     FileRowRecord probe = *record;
     probe.OutputPath = path;
@@ -613,6 +616,10 @@ void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& 
 }
 
 void CTransformationPage::ShowRowOutcome(int row, int outcome, bool logged) {
+  // The run may have named the row's output as it wrote it.
+  if (const FileRowRecord* record = RowRecord(row))
+    if (GridPath(record->OutputPath) != std::string(fileGrid_->GetItemText(row, 1).View()))
+      fileGrid_->SetItemText(row, 1, GridPath(record->OutputPath).c_str());
   CPlainString partial;
   if (outcome == kRowPartial && Core()) partial = PartialMarkText(Core()->RunResult(), English());
   ShowRowMark(row, outcome, partial);
@@ -698,8 +705,12 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The path column holds UTF-8; a typed '\' separates folders as in the program's texts.
     QString typed = QString::fromUtf8(info.newText.View().data(), static_cast<qsizetype>(info.newText.View().size()));
     typed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), FilePath(typed)))
-      ShowRowOutcome(info.row, kRowFailed, false);
+    const auto index = static_cast<std::size_t>(info.row);
+    if (rows && rows->SetOutput(index, FilePath(typed))) ShowRowOutcome(info.row, kRowFailed, false);
+    // The cell names the file the run writes: a shapefile row given
+    // "out.txt" writes "out.shp".
+    if (rows && index < rows->Size() && FilePath(typed) != (*rows)[index].OutputPath)
+      fileGrid_->SetItemText(info.row, 1, GridPath((*rows)[index].OutputPath).c_str());
   }
 }
 

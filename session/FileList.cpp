@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
@@ -111,8 +112,13 @@ std::string WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, in
 
 }  // namespace
 
+FileList::FileList(std::vector<FileRowRecord> rows) : rows_(std::move(rows)) {
+  for (FileRowRecord& row : rows_) row.OutputPath = WrittenOutputPath(row.InputFormat, row.OutputPath);
+}
+
 std::size_t FileList::Add(const FileRowRecord& row) {
   rows_.push_back(row);
+  rows_.back().OutputPath = WrittenOutputPath(row.InputFormat, row.OutputPath);
   return rows_.size() - 1;
 }
 
@@ -133,8 +139,9 @@ void FileList::Remove(std::size_t i) {
 
 bool FileList::SetOutput(std::size_t i, const fs::path& output) {
   if (i >= rows_.size()) return false;
-  const bool renamed = rows_[i].OutputPath != output;
-  rows_[i].OutputPath = output;
+  const fs::path written = WrittenOutputPath(rows_[i].InputFormat, output);
+  const bool renamed = rows_[i].OutputPath != written;
+  rows_[i].OutputPath = written;
   return renamed;
 }
 

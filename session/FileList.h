@@ -52,7 +52,8 @@ struct OutputNaming {
 class FileList {
  public:
   FileList() = default;
-  explicit FileList(std::vector<FileRowRecord> rows) : rows_(std::move(rows)) {}
+  // The rows, each output named as its run writes it.
+  explicit FileList(std::vector<FileRowRecord> rows);
 
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
@@ -62,7 +63,8 @@ class FileList {
   const FileRowRecord* Find(std::size_t i) const { return i < rows_.size() ? &rows_[i] : nullptr; }
   const std::vector<FileRowRecord>& Rows() const { return rows_; }
 
-  // Appends the row; its index.
+  // Appends the row; its index. Its output is named as its run writes it
+  // (WrittenOutputPath).
   std::size_t Add(const FileRowRecord& row);
   // Appends a row of the input with the given codes, its output named by
   // `naming`; a non-zero `swap` swaps both sides. Its index.
@@ -71,8 +73,10 @@ class FileList {
   // Removes row i (nothing past the end).
   void Remove(std::size_t i);
   void Clear() { rows_.clear(); }
-  // Names row i's output; true when the name changed, so that its last
-  // outcome is no outcome of this output. Nothing past the end.
+  // Names row i's output as its run writes it (WrittenOutputPath: a
+  // shapefile row given "out.txt" writes "out.shp"); true when the name
+  // changed, so that its last outcome is no outcome of this output. Nothing
+  // past the end.
   bool SetOutput(std::size_t i, const std::filesystem::path& output);
   // Row i's output swap (nothing past the end).
   void SetOutputSwap(std::size_t i, int swap);

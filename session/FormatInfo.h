@@ -39,6 +39,13 @@ inline constexpr int kFormatCodeCount = 10;
 // The facts of a code; code 0 ("UNKNOWN") for any code the table lacks.
 const FormatInfo& FormatOfCode(int code);
 
+// The output a row of the input code writes for the name given to it: the
+// main file of a file set (a shapefile's, a MIF file's) carries the set's
+// extension, in lower or upper case as given, otherwise in lower case
+// ("out.txt" and "out" give "out.shp"); the other formats write the name as
+// given.
+std::filesystem::path WrittenOutputPath(int inputCode, const std::filesystem::path& given);
+
 // How many bytes of a file IsOfKind reads.
 inline constexpr std::size_t kFormatHeadBytes = 65536;
 // True when the file's first bytes are of the format's kind (also when the

@@ -270,6 +270,8 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   const bool english = app_ && app_->engbul == 1;
   StartRunSides();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
+  // The row names the output its run writes, whatever name it was given.
+  row->OutputPath = WrittenOutputPath(row->InputFormat, row->OutputPath);
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
   run.writeMapSheet = row->WriteMapSheet;
 

@@ -56,7 +56,8 @@ class COrbiqViewCore {
 
   // Turns the row's input into its output with the per-file log beside the
   // output. A RowOutcome: kRowFailed (0) without an output, kRowDone when
-  // everything moved, kRowPartial when the output is short of it.
+  // everything moved, kRowPartial when the output is short of it. The row's
+  // output becomes the name the run writes (WrittenOutputPath).
   int TransformFileRow(FileRowRecord* row);
   // True when the row's output names its input, or a member of the input's
   // set for a format whose output is a set of files (the same stem): such a

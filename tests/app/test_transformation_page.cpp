@@ -102,7 +102,8 @@ class PageTest : public kxtest::PageFixture {
   }
   // Types the output of a row into its grid cell as a user does: the cell's
   // editor opened by a click and a double click, the name, Enter.
-  void TypeOutput(int row, const fs::path& output) const {
+  // The cell then shows `shown` (the name the row's run writes), `output` when empty.
+  void TypeOutput(int row, const fs::path& output, const fs::path& shown = {}) const {
     QApplication::setActiveWindow(frame.get());
     CColorListCtrl* list = Grid()->GetList();
     const QPoint cell = FirstRowCell(1) + QPoint(0, row * list->RowHeight());
@@ -111,7 +112,7 @@ class PageTest : public kxtest::PageFixture {
     ASSERT_NE(list->GetTextEditor(), nullptr);
     list->GetTextEditor()->setText(QString::fromStdString(output.string()));
     QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
-    ASSERT_EQ(Cell(row, 1), output.string());
+    ASSERT_EQ(Cell(row, 1), (shown.empty() ? output : shown).string());
   }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
@@ -708,7 +709,7 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   WritePointShape(dir / "s.shp", rows);
   const std::string shx = kxtest::ReadBytes(dir / "s.shx");
   Browse({dir / "s.shp"}, 4);
-  TypeOutput(0, dir / "S.SHX");
+  TypeOutput(0, dir / "S.SHX", dir / "S.shp");
   app.engbul = 0;
   Page()->OnTransform();
   EXPECT_EQ(prompts.messages.back(), "Изберете друго име за изходен файл!");
@@ -817,6 +818,24 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   EXPECT_TRUE(marked(0));
   EXPECT_FALSE(marked(1));
   EXPECT_EQ(kxtest::ReadBytes(b), text);
+}
+
+// Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" while
+// its cell and its log named "csah out.txt".
+TEST_F(PageTest, AShapefileRowNamesTheSetItWrites) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  WritePointShape(dir / "shape.shp", kxtest::ProjCase(1));
+  Browse({dir / "shape.shp"}, 4);
+  TypeOutput(0, dir / "csah out.txt", dir / "csah out.shp");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, dir / "csah out.shp");
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_TRUE(fs::exists(dir / "csah out.shp"));
+  EXPECT_FALSE(fs::exists(dir / "csah out.txt"));
+  EXPECT_NE(kxtest::ReadBytes(dir / "csah out.log").find("in file                " + (dir / "csah out.shp").string()),
+            std::string::npos);
+  EXPECT_EQ(Cell(0, 1), (dir / "csah out.shp").string());
 }
 
 // Fault: a row refused before it ran (its input no longer of its kind, its

@@ -490,6 +490,61 @@ TEST_F(RowCheckTest, AFullDiskIsSaidInTheLogAndInAMessage) {
   }
 }
 
+// Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" (with its
+// .shx and .dbf) while its row and log named "csah out.txt". A row names the
+// file its run writes: a file set's main file carries the set's extension;
+// single files are written under the name as given.
+TEST_F(RowCheckTest, ARowNamesTheOutputItsRunWrites) {
+  struct Case {
+    int code;
+    const char* given;
+    const char* written;
+  };
+  const Case cases[] = {
+      {FF_SHP, "d/csah out.txt", "d/csah out.shp"},
+      {FF_SHP, "d/out", "d/out.shp"},
+      {FF_SHP, "d/out.SHP", "d/out.SHP"},
+      {FF_SHP, "d/out.Shp", "d/out.shp"},
+      {FF_SHP, "d/v1.2/out", "d/v1.2/out.shp"},
+      {FF_MIF, "d/out.txt", "d/out.mif"},
+      {FF_MIF, "d/out.MIF", "d/out.MIF"},
+      {FF_ASCII, "d/out.csv", "d/out.csv"},
+      {FF_ASCII, "d/out", "d/out"},
+      {FF_DXF, "d/out.txt", "d/out.txt"},
+      {FF_CAD, "d/out.txt", "d/out.txt"},
+      {FF_ZEM, "d/out.cad", "d/out.cad"},
+      {FF_ASHTECK, "d/out.dat", "d/out.dat"},
+      {FF_ASSET, "d/out.dat", "d/out.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.given) + " of " + std::to_string(c.code));
+    EXPECT_EQ(WrittenOutputPath(c.code, c.given), fs::path(c.written));
+    FileList rows({Row(c.code, "in", "in_tr")});
+    EXPECT_EQ(rows[0].OutputPath, dir / (c.code == FF_SHP ? "in_tr.shp" : c.code == FF_MIF ? "in_tr.mif" : "in_tr"));
+    EXPECT_TRUE(rows.SetOutput(0, c.given));
+    EXPECT_EQ(rows[0].OutputPath, fs::path(c.written));
+    EXPECT_FALSE(rows.SetOutput(0, c.written));
+  }
+
+  // The run writes the set under that name, and its log names it.
+  {
+    SHPHandle h = SHPCreate((dir / "in.shp").c_str(), SHPT_POINT);
+    double x = 450000, y = 4720000;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  FileRowRecord row = Row(FF_SHP, "in.shp", "csah out.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0) << kxtest::ReadBytes(dir / "csah out.log");
+  EXPECT_EQ(row.OutputPath, dir / "csah out.shp");
+  EXPECT_TRUE(fs::exists(dir / "csah out.shp"));
+  EXPECT_TRUE(fs::exists(dir / "csah out.shx"));
+  EXPECT_FALSE(fs::exists(dir / "csah out.txt"));
+  const std::string log = kxtest::ReadBytes(dir / "csah out.log");
+  EXPECT_NE(log.find("in file                " + Text("csah out.shp") + "\r\n"), std::string::npos) << log;
+}
+
 // Fault: a shapefile whose table is missing was transformed without a word;
 // the row's log now says so and names what was written.
 TEST_F(RowCheckTest, AShapefileWithoutItsTableSaysSoInTheLog) {
