@@ -33,6 +33,7 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
+#include "formats/RunSummary.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
@@ -209,12 +210,22 @@ void CTransformationPage::OnInitDialog() {
                      {235, kx::TextId::PageOutputFilesColumn},
                      {100, kx::TextId::PageTransformedColumn},
                      {60, kx::TextId::PageAccuracyColumn}};
+  // The mark column holds a partial row's widest mark too: every point of a
+  // large drawing moved, its arcs rebuilt.
+  RunSummary widest;
+  widest.pointsTransformed = 99999;
+  widest.arcsNotCircles = 999;
+  const QFontMetrics cellMetrics(fileGrid_->GetList()->font());
   for (int c = 0; c < 4; ++c) {
     int width = fileColumns[c].width;
-    for (int e : {0, 1})
+    for (int e : {0, 1}) {
       width =
           std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
                               headerMetrics.averageCharWidth() * 3);
+      if (c == 2)
+        width = std::max(width, cellMetrics.horizontalAdvance(kx::QStringFromCp1251(PartialMarkText(widest, e))) +
+                                    cellMetrics.averageCharWidth() * 2);
+    }
     fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
   }
   // The input and output columns shorten a long folder, never the file name.

@@ -87,6 +87,10 @@ void FillTextPointParams(const RunContext& run, TransformPointParams& params, in
 // Drawings and shapes, whose X is the easting: swapped both ways, decimal
 // degrees on a geographic side and metres otherwise, the view's offsets.
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& params);
+// Notes in the row's log a geographic side of a drawing or shapefile run
+// whose chosen angle format is not decimal degrees: such files hold decimal
+// degrees whatever the choice.
+void NoteDrawingDegrees(const RunContext& run);
 
 // False, with the reason noted, when the run had points and none of them was
 // transformed: such a run is no success.

@@ -455,6 +455,22 @@ void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
   run.result.heightsAsked = HeightsAsked(run.source, run.target);
 }
 
+void NoteDrawingDegrees(const RunContext& run) {
+  const struct {
+    const SideSettings& side;
+    int chosen;
+    kx::TextId line;
+  } sides[] = {{run.source, run.settings.source.angleFormat, kx::TextId::DrawingDegreesRead},
+               {run.target, run.settings.target.angleFormat, kx::TextId::DrawingDegreesWritten}};
+  for (const auto& s : sides) {
+    if (s.side.type != CT_BL || s.chosen == AF_DDD) continue;
+    CPlainString line;
+    line.Format(kx::Text(s.line, run.english), AngleFormatName(AF_DDD, run.english).c_str(),
+                AngleFormatName(s.chosen, run.english).c_str());
+    WriteTextToFile(run.logs.row, line, true);
+  }
+}
+
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
   FillPointRecord(app_, run_.source, run_.target, p);
 }

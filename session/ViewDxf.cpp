@@ -26,6 +26,7 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
 
 template <>
 int DxfDriver::Run(RunContext& run) const {
+  NoteDrawingDegrees(run);
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

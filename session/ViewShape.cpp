@@ -11,6 +11,7 @@ template <>
 int ShapeDriver::Run(RunContext& run) const {
   // The shapefile's own projection file may change the run's source.
   UseCompanionProjection(run);
+  NoteDrawingDegrees(run);
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

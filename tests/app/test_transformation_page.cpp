@@ -54,6 +54,7 @@
 #include "engine/HeightGrid.h"
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
+#include "formats/RunSummary.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
@@ -656,6 +657,47 @@ TEST_F(PageTest, APartialRowShowsItsCountsInsteadOfTheCheckMark) {
   EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->kind, CLK_CHECKMARK);
   EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
   EXPECT_EQ(Cell(0, 2), "");
+}
+
+// Fault: a drawing whose points all moved but whose arc came out of the
+// transformation as no circle (rebuilt through three points) showed a bare
+// "3 of 3", read as a success without its mark. The cell says why, in both
+// languages, and fits its column.
+TEST_F(PageTest, APartialRowWhosePointsAllMovedSaysWhy) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  auto rows = kxtest::ProjCase(1);
+  ASSERT_GE(rows.size(), 2u);
+  rows.resize(2);
+  // A degree east is shorter than a degree north: an arc in degrees is no
+  // circle in UTM.
+  std::string dxf = DxfWithPoints(rows);
+  dxf.insert(dxf.find("  0\nENDSEC"),
+             "  0\nARC\n  8\n0\n 10\n23.3\n 20\n42.7\n 30\n0.0\n 40\n0.001\n 50\n0.0\n 51\n90.0\n");
+  Browse({Fixture("arc.dxf", dxf)}, 5);
+  const QFontMetrics cell(Grid()->GetList()->font());
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    Page()->OnTransform();
+    const QString mark = QString::fromUtf8(U(Grid()->GetList()->GetItemText(0, 2)));
+    EXPECT_EQ(mark.toStdString(), english ? "3 of 3, arcs: 1" : "3 от 3, дъги: 1");
+    EXPECT_NE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->kind, CLK_CHECKMARK);
+    EXPECT_LT(cell.horizontalAdvance(mark), Grid()->GetList()->GetColumnWidth(2)) << mark.toStdString();
+    QApplication::processEvents();
+    kxtest::SaveScreenshot(frame.get(), english ? "page_arcs_rebuilt_en" : "page_arcs_rebuilt_bg");
+  }
+  EXPECT_NE(kxtest::ReadBytes(dir / "arc_tr.log").find(B(u8"(построени през три точки): 1")), std::string::npos)
+      << kxtest::ReadBytes(dir / "arc_tr.log");
+  // The widest mark of a large drawing fits too.
+  RunSummary widest;
+  widest.pointsTransformed = 99999;
+  widest.arcsNotCircles = 999;
+  for (int english : {1, 0})
+    EXPECT_LT(cell.horizontalAdvance(kx::QStringFromCp1251(PartialMarkText(widest, english))),
+              Grid()->GetList()->GetColumnWidth(2));
+  app.engbul = 1;
+  view->RefreshLanguage();
 }
 
 // After a run the status bar holds its result only: no progress control

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -809,6 +810,68 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(view.TransformFileRow(&same), 0);
   EXPECT_EQ(Listing(dir.path()), expected);
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
+}
+
+// Drawings and shapefiles hold degrees as decimal degrees whatever angle
+// format is chosen (the format is the point text files'): the output is in
+// decimal degrees, and the row's log says so when another format was chosen.
+TEST_F(ViewFormatDriverTest, DrawingsAndShapefilesInDegreesSayTheyHoldDecimalDegrees) {
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  WritePointSet(dir / "pts.shp", {{23.3, 42.7, 600}});
+  kxtest::WriteBytes(dir / "pts.dxf",
+                     "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n23.3\n20\n42.7\n30\n600\n0\nENDSEC\n0\nEOF\n");
+  const std::string read =
+      "The file's degrees are read as decimal degrees (DDD.*), as DXF drawings and shapefiles hold them, not in the "
+      "chosen format DDDMMSS.*\r\n";
+  const std::string written =
+      "The output's degrees are written as decimal degrees (DDD.*), as DXF drawings and shapefiles hold them, not in "
+      "the chosen format DDD.MMSS*\r\n";
+  for (const int code : {FF_DXF, FF_SHP}) {
+    SCOPED_TRACE(code);
+    const std::string in = code == FF_DXF ? "pts.dxf" : "pts.shp", out = code == FF_DXF ? "pts_tr.dxf" : "pts_tr.shp";
+    for (const bool decimal : {false, true}) {
+      WorkingSettings ws = view.Settings();
+      ws.source.angleFormat = decimal ? AF_DDD : AF_DDDMMSS;
+      ws.target.angleFormat = decimal ? AF_DDD : AF_DDD_MMSS;
+      view.SetSettings(ws);
+      FileRowRecord row = Row(code, in, out);
+      ASSERT_EQ(view.TransformFileRow(&row), kRowDone) << Log("pts_tr.log");
+      const std::string log = Log("pts_tr.log");
+      EXPECT_EQ(log.find(read) != std::string::npos, !decimal) << log;
+      EXPECT_EQ(log.find(written) != std::string::npos, !decimal) << log;
+      // Decimal degrees: BGS2005 lies within centimetres of ETRS89 here.
+      double lon = 0, lat = 0;
+      if (code == FF_SHP) {
+        SHPHandle h = SHPOpen((dir / out).c_str(), "rb");
+        ASSERT_NE(h, nullptr);
+        SHPObject* o = SHPReadObject(h, 0);
+        lon = o->padfX[0], lat = o->padfY[0];
+        SHPDestroyObject(o);
+        SHPClose(h);
+      } else {
+        const std::string dxf = Read(out);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(dxf, m, std::regex(R"(\n *10\r?\n([-0-9.]+)\r?\n *20\r?\n([-0-9.]+))"))) << dxf;
+        lon = kx::TextToDouble(m[1].str());
+        lat = kx::TextToDouble(m[2].str());
+      }
+      EXPECT_NEAR(lon, 23.3, 1e-5);
+      EXPECT_NEAR(lat, 42.7, 1e-5);
+    }
+  }
+  // In Bulgarian.
+  App().engbul = 0;
+  WorkingSettings ws = view.Settings();
+  ws.source.angleFormat = ws.target.angleFormat = AF_DDDMMSS;
+  view.SetSettings(ws);
+  FileRowRecord row = Row(FF_SHP, "pts.shp", "pts_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+  EXPECT_NE(Log("pts_tr.log")
+                .find("Градусите на изходния файл са записани като десетични градуси (ГГГ.*), както ги "
+                      "съдържат чертежите DXF и файловете ESRI Shape, а не в избрания формат ГГГММСС.*"),
+            std::string::npos)
+      << Log("pts_tr.log");
+  App().engbul = 1;
 }
 
 // ---- CAD and ZEM ----
