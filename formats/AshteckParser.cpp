@@ -261,16 +261,12 @@ class LineWords {
     return {};
   }
   void Take(std::size_t n) { at_ += n; }
-  // Moves to the next word not empty and takes it whole.
-  void TakeWord() {
-    Word();
-    at_ = i_ < to_ ? tokens_[i_].View().size() : 0;
-  }
-  // The next word not empty, taken; empty at the line's end.
+  // The next word not empty (or what is left of the current one), taken;
+  // empty at the line's end.
   std::string_view Next() {
     if (!Word()) return {};
     const std::string_view w = Here();
-    TakeWord();
+    at_ += w.size();
     return w;
   }
 
@@ -282,9 +278,16 @@ class LineWords {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The mark of a part after its number: right after it, or at the start of
+// the next word (a word of its own, or before the next part).
+void TakeMark(LineWords& w, char mark) {
+  if (w.Here().empty() && !w.Peek().empty() && w.Peek().front() == mark) w.Word();
+  if (!w.Here().empty() && w.Here().front() == mark) w.Take(1);
+}
+
 // Degrees or minutes: a whole number without a sign at the start of the
-// word, then the end of the word or the part's mark (taken, when it is a word
-// of its own too). Kept to 9 digits: no overflow.
+// word, then the end of the word or the part's mark. Kept to 9 digits: no
+// overflow.
 bool WholePart(LineWords& w, char mark, int* value) {
   if (!w.Word()) return false;
   const std::string_view t = w.Here();
@@ -294,12 +297,8 @@ bool WholePart(LineWords& w, char mark, int* value) {
   if (n == 0 || (n < t.size() && IsDigit(t[n]))) return false;
   w.Take(n);
   *value = static_cast<int>(v);
-  if (!w.Here().empty()) {
-    if (w.Here().front() != mark) return false;
-    w.Take(1);
-  } else if (w.Peek() == std::string_view(&mark, 1)) {
-    w.TakeWord();
-  }
+  if (!w.Here().empty() && w.Here().front() != mark) return false;
+  TakeMark(w, mark);
   return true;
 }
 
@@ -325,11 +324,7 @@ bool SecondsPart(LineWords& w, const char pair[2], double* value, bool* negative
   const std::size_t n = kx::ParseDecimalComma(t, value);
   if (n == 0) return false;
   w.Take(n);
-  if (!w.Here().empty() && w.Here().front() == '"') {
-    w.Take(1);
-  } else if (w.Here().empty() && w.Peek() == "\"") {
-    w.TakeWord();
-  }
+  TakeMark(w, '"');
   std::string_view letter = w.Here();
   if (letter.empty() && IsHemisphereLetter(w.Peek())) {
     w.Word();
