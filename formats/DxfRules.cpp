@@ -352,12 +352,14 @@ bool DxfTransformer::InSettings() const {
 }
 
 bool DxfTransformer::UnusedPending() const {
-  if (objectKind_ < 0 || pending_.base < 10 || (pending_.base > 17 && pending_.base != 110)) return false;
   const CoordGroup& gx = pending_.xyz[0];
   const CoordGroup& gy = pending_.xyz[1];
   double x = 0, y = 0;
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y) || x != 0 || y != 0)
     return false;
+  // Extended data's world position at the origin: an application's unset point.
+  if (pending_.world) return true;
+  if (objectKind_ < 0 || pending_.base < 10 || (pending_.base > 17 && pending_.base != 110)) return false;
   // A hatch's first point, before its boundary paths, holds its elevation.
   if (objectKind_ == kHatchKind) return pending_.base == 10 && !hatchPaths_;
   // A multileader's plane origin, and its block position without a block.

@@ -334,7 +334,8 @@ class DxfTransformer {
   // The pending point is an unused one that writers fill with zeros (a 2D
   // polyline's dummy point, a hatch's elevation point, a text's default
   // alignment point, a dimension's unused definition points, a viewport's
-  // view): at (0, 0) it is copied without a count.
+  // view, a polyface's face record, extended data's world position): at
+  // (0, 0) it is copied without a count.
   bool UnusedPending() const;
   // A block named so draws a model-space dimension of the drawing (found by
   // reading the ENTITIES section ahead, once).

@@ -987,6 +987,8 @@ TEST(DxfTransformer, LengthsScaleAtTheirEntitysPlaceAndExtendedDataMoves) {
                                     {1023, "0.8", turned(0.6, 0.8, 1, false)},
                                     {1011, "15000.0", 15000.99},
                                     {1021, "7000.0", 7000.2},
+                                    {1011, "0.0"},  // unset: neither moved nor counted
+                                    {1021, "0.0"},
                                     {0, "CIRCLE"},
                                     {67, "1"},
                                     {10, "15000.0"},
