@@ -370,27 +370,31 @@ bool DxfTransformer::UnusedPending() const {
   return (kEntities[objectKind_].unused & B(pending_.base)) != 0;
 }
 
+void DxfTransformer::BeginEntity(std::string_view name) {
+  objectKind_ = FindName(kEntities, name);
+  ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
+  const Special special = objectKind_ >= 0 ? kEntities[objectKind_].special : SP_NONE;
+  acis_ = special == SP_ACIS;
+  if (acis_) acisRow_ = Row();
+  entityMoves_ = objectKind_ >= 0 && special != SP_ACIS && special != SP_VIEWPORT;
+  xdata_ = false;
+  if (objectKind_ != dxfrules::kVertexKind) polyface_ = false;
+  paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
+  hatchEdge_ = mleaderLevel_ = 0;
+  insertAt_ = std::string::npos;
+  entityLeft_ = false;
+  angleAddable_ = objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD;
+  if (objectKind_ >= 0) {
+    buffering_ = true;
+    entityBuf_.clear();
+    turnedCount_ = 0;
+  }
+}
+
 int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
   role_ = DVR_POSITION;
   if (g.code == 0) {
-    objectKind_ = FindName(kEntities, g.Value());
-    ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
-    const Special special = objectKind_ >= 0 ? kEntities[objectKind_].special : SP_NONE;
-    acis_ = special == SP_ACIS;
-    if (acis_) acisRow_ = Row();
-    entityMoves_ = objectKind_ >= 0 && special != SP_ACIS && special != SP_VIEWPORT;
-    xdata_ = false;
-    if (objectKind_ != dxfrules::kVertexKind) polyface_ = false;
-    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
-    hatchEdge_ = mleaderLevel_ = 0;
-    insertAt_ = std::string::npos;
-    entityLeft_ = false;
-    angleAddable_ = objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD;
-    if (objectKind_ >= 0) {
-      buffering_ = true;
-      entityBuf_.clear();
-      turnedCount_ = 0;
-    }
+    BeginEntity(g.Value());
     return DGC_OTHER;
   }
   // Arcs and light-weight polylines, read whole, leave their extended data

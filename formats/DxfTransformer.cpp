@@ -640,17 +640,7 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   if (section_ == DS_HEADER && g.code == 9) result_.summary.place.AtEntity(g.Value(), "");
-  std::string_view value = g.valueLine;
-  if (cls == DGC_ANGLE && ocs_.active)
-    value = OcsTurnedAngle(g.Value(), false, value);
-  else if (cls == DGC_ANGLE)
-    value = TurnedAngle(g.Value(), result_.rotation, value);
-  else if (cls == DGC_ANGLE_RADIANS)
-    value = TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, value);
-  else if (cls == DGC_HATCH_ARC_ANGLE)
-    value = TurnedAngle(g.Value(), result_.rotation, value);
-  else if (cls == DGC_LENGTH)
-    value = ScaledLength(g.Value(), value);
+  const std::string_view value = NewValue(g, cls);
   if (g.code == kDxfBadCode) {
     Emit(g.codeLine);
     Emit("\r\n");
@@ -659,15 +649,35 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
   } else {
     WriteTurned(g.code, value, g.valueLine);
   }
-  if (InModel() && g.code == 0) {
-    if (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)
-      TransformKeptEntity();
-    else if (ocsKind_ && !replaying_)
-      ReplayInItsOcs();
-    else if (objectKind_ == dxfrules::kViewportKind && !replaying_)
-      ReplayViewEntry();
-  } else if (section_ == DS_TABLES && g.code == 0 && !replaying_ &&
-             (tableKind_ == dxfrules::kVportTable || tableKind_ == dxfrules::kViewTable)) {
+  if (g.code == 0) ReadOnAfterItsName();
+}
+
+std::string_view DxfTransformer::NewValue(const DxfGroup& g, int cls) {
+  const std::string_view asRead = g.valueLine;
+  switch (cls) {
+    case DGC_ANGLE:
+      return ocs_.active ? OcsTurnedAngle(g.Value(), false, asRead) : TurnedAngle(g.Value(), result_.rotation, asRead);
+    case DGC_ANGLE_RADIANS:
+      return TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, asRead);
+    case DGC_HATCH_ARC_ANGLE:
+      return TurnedAngle(g.Value(), result_.rotation, asRead);
+    case DGC_LENGTH:
+      return ScaledLength(g.Value(), asRead);
+    default:
+      return asRead;
+  }
+}
+
+void DxfTransformer::ReadOnAfterItsName() {
+  const bool model = InModel();
+  if (model && (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)) {
+    TransformKeptEntity();
+  } else if (replaying_) {
+    // Its groups are being handled already.
+  } else if (model && ocsKind_) {
+    ReplayInItsOcs();
+  } else if ((model && objectKind_ == dxfrules::kViewportKind) ||
+             (section_ == DS_TABLES && (tableKind_ == dxfrules::kVportTable || tableKind_ == dxfrules::kViewTable))) {
     ReplayViewEntry();
   }
 }

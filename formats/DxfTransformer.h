@@ -233,6 +233,12 @@ class DxfTransformer {
 
   const DxfGroup* ReadGroup();
   void HandleGroup(const DxfGroup& g);
+  // The value a group of that class is written with: turned, scaled, or as read.
+  std::string_view NewValue(const DxfGroup& g, int cls);
+  // After the group that names an entity or entry: one that is read whole
+  // (arcs, light-weight polylines) or read ahead (entities in their own
+  // coordinate system, views) is taken on from here.
+  void ReadOnAfterItsName();
   void TrackSection(const DxfGroup& g);
   int ClassifyGroup(const DxfGroup& g);
   int ClassifyHeaderGroup(const DxfGroup& g);
@@ -240,6 +246,8 @@ class DxfTransformer {
   int ClassifyTablesGroup(const DxfGroup& g);
   int ClassifyBlocksGroup(const DxfGroup& g);
   int ClassifyEntitiesGroup(const DxfGroup& g);
+  // An entity of that name starts: its kind and the state of its reading.
+  void BeginEntity(std::string_view name);
   int ClassifyObjectsGroup(const DxfGroup& g);
   int ClassifyOtherGroup(const DxfGroup& g);
   int ClassifyHatchGroup(const DxfGroup& g);
