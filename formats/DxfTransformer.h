@@ -88,8 +88,9 @@ struct DxfArcGeometry {
 // last decimal written in metres.
 inline constexpr double kArcCircleTolerance = 0.001;
 
-// A point that was not one of the drawing's own: a header variable or a
-// table entry (a view's centre or target, a UCS origin) left as read.
+// A point that is a setting of the drawing, not one of its points: a
+// header variable, a table entry (a view's centre or target, a UCS origin)
+// or a VIEWPORT's view, left as read.
 struct DxfSettingLeft {
   PointPlace place;
   PointWhy why = PointWhy::Outside;
@@ -141,8 +142,9 @@ struct DxfResult {
   // their own coordinate system (their points count as failed) and ACIS
   // bodies (each counts as one failed point, left alone).
   long long entitiesNotMoved = 0;
-  // Header variables and table entries that could not be transformed: left
-  // as read and not counted among the points; the first of them named.
+  // Settings (header variables, table entries, a VIEWPORT's view) that
+  // could not be transformed: left as read and not counted among the
+  // points; the first of them named.
   long long settingsLeft = 0;
   static constexpr int kSettingsListed = 10;
   DxfSettingLeft settingsListed[kSettingsListed];
