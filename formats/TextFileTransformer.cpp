@@ -523,12 +523,15 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
       hReading = ReadCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
   // A value that starts like a number and is not wholly one fails the line
-  // of a point at its field.
-  const NumberReading readings[3] = {xReading, yReading, hReading};
-  for (int i = 0; i < 3 && pair; ++i) {
-    if (readings[i] != NumberReading::Broken) continue;
+  // of a point at its field; values that make no point leave the line as it
+  // is (a header line "Time 08:15" read as X and Y).
+  PointValues values;
+  values.Add(xReading, TrimRowWhiteSpace(t.xText), 1);
+  values.Add(yReading, TrimRowWhiteSpace(t.yText), 2);
+  if (hasHeight && !IsNoHeightText(t.hText)) values.Add(hReading, TrimRowWhiteSpace(t.hText), 3);
+  if (pair && values.Malformed()) {
     const CoordinateFieldIndexes at = FindCoordinateFields(t.values, 0);
-    const long long index = i == 0 ? at.x : i == 1 ? at.y : at.h;
+    const long long index = values.brokenField == 1 ? at.x : values.brokenField == 2 ? at.y : at.h;
     CountLineFailure(t, PointWhy::NotANumber, static_cast<int>(index + 1));
     WriteFailedFormattedLine(t, out, pair);
     return;

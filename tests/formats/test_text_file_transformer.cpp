@@ -240,6 +240,66 @@ TEST_F(TextFileRun, ValueNotWhollyANumberFailsItsLine) {
             "The run finished with failures: 1 of 4 points transformed");
 }
 
+// The lines of a text without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    from = end + 1;
+  }
+  return lines;
+}
+
+// A survey file whose header said "Date 12.05.2024", "Time 08:15" and
+// "Version 2.1.0" ended partial, "5 of 8 points transformed", each header
+// line "field 2: not a number". What instruments and offices write above and
+// between points is copied as it stands and counted nowhere.
+TEST_F(TextFileRun, HeaderAndTextLinesAreCopiedUnchanged) {
+  const struct {
+    const char* file;
+    long long points;
+  } files[] = {
+      {"survey_header_utm.txt", 5}, {"survey_comments_utm.txt", 3}, {"survey_tabs_1970z9.txt", 3},
+      {"survey_utf8_utm.txt", 2},   {"survey_station_utm.txt", 4},  {"survey_bg_header_utm.txt", 3},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string input = kxtest::ReadBytes(kxtest::DataPath(std::string("ordinary/") + f.file));
+    const std::string output = Run(input);
+    EXPECT_EQ(t.result.pointsTransformed, f.points);
+    EXPECT_EQ(t.result.pointsFailed, 0);
+    EXPECT_EQ(t.result.linesCopied, 0);
+    EXPECT_FALSE(t.result.Partial());
+    // Every line that is no point is in the output as it was.
+    const std::vector<std::string> in = Lines(input), out = Lines(output);
+    ASSERT_EQ(in.size(), out.size());
+    long long same = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) same += in[i] == out[i];
+    EXPECT_EQ(same, static_cast<long long>(in.size()) - f.points);
+  }
+  // Malformed coordinates still fail their line; a date beside a coordinate
+  // is no coordinate.
+  Run("Date 12.05.2024\r\nP1 4720000,5x 450000\r\nP2 12.05.2024 450000 1\r\nP3 4720000 450000 1\r\n");
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 2):\n"
+            "  line 2, field 2: not a number\n"
+            "  line 3, field 2: not a number\n"
+            "The run finished with failures: 1 of 3 points transformed");
+
+  // By a field format: a title row and a time line that take X and Y.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y}});
+  EXPECT_EQ(Run("Name\tX\tY\r\nTime\t08:15\t09:30\r\nP1\t4700000\t8500000\r\nP2\t47000x\t8500000\r\n", true),
+            "Name\tX\tY\r\nTime\t08:15\t09:30\r\nP1\t4701000.000\t8502000.000\r\nP2\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  EXPECT_EQ(t.result.linesCopied, 0);
+}
+
 // Lines whose separators the free-column reading does not take were copied
 // unchanged and the log said "transformed 4, failed 0".
 TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {
