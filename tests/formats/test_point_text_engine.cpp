@@ -167,6 +167,38 @@ TEST_F(EngineFileRun, HemisphereLettersGiveTheSign) {
   EXPECT_EQ(t.result.listed[1].why, PointWhy::Outside);
 }
 
+// A file of N E H lines failed every line outside the source system's area:
+// the northing was taken for the point's name. Numeric names stay names.
+TEST_F(EngineFileRun, LinesWithoutNamesToldFromTheSourceArea) {
+  Sides(CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
+  Formats(AF_DDD, AF_DDD);
+  t.settings.decimals = 9;
+  SetSourceAreaCallback(t, PointInSourceArea, &params);
+  const auto rows = ProjCase(9);
+  for (bool names : {false, true}) {
+    SCOPED_TRACE(names ? "1001 N E H" : "N E H");
+    std::string input = "# 1942/83, meridian 27\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      input += (names ? std::to_string(1001 + i) + " " : std::string()) + Fixed(rows[i][0], 4) + " " +
+               Fixed(rows[i][1], 4) + " " + Fixed(rows[i][2], 2) + "\r\n";
+    const auto out = kxtest::TabRows(Run(input));
+    EXPECT_EQ(t.result.linesNamed, names);
+    EXPECT_EQ(t.result.pointsTransformed, static_cast<long long>(rows.size()));
+    ASSERT_EQ(out.size(), rows.size() + 1);
+    const std::size_t at = names ? 1 : 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& o = out[i + 1];
+      ASSERT_EQ(o.size(), at + 3);
+      if (names) {
+        EXPECT_EQ(o[0], std::to_string(1001 + i));
+      }
+      EXPECT_NEAR(Number(o[at]), rows[i][3], 2e-8);  // about 2 mm
+      EXPECT_NEAR(Number(o[at + 1]), rows[i][4], 2e-8);
+      EXPECT_EQ(o[at + 2], Fixed(rows[i][2], 3));
+    }
+  }
+}
+
 TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
   // 1942/83 plane (meridian 27), semicolon-separated with decimal commas, to
   // BGS2005 geographic degrees with 9 decimals.

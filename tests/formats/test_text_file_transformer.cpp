@@ -300,6 +300,59 @@ TEST_F(TextFileRun, HeaderAndTextLinesAreCopiedUnchanged) {
   EXPECT_EQ(t.result.linesCopied, 0);
 }
 
+// The source system's area of the tests: plane points with a northing of
+// 4.5 to 4.9 million and an easting of 0.1 to 0.9 million.
+bool FakeArea(double x, double y, double /*h*/, void* /*data*/) { return x > 4.5e6 && x < 4.9e6 && y > 1e5 && y < 9e5; }
+
+// A file of N E H lines failed every line "outside the source system's area":
+// the northing was taken for the point's name.
+TEST_F(TextFileRun, LinesThatBeginWithACoordinateHaveNoNames) {
+  SetSourceAreaCallback(t, FakeArea, nullptr);
+  const std::string neh =
+      "# N E H\r\n"
+      "4720000.1 450000.4 512.3\r\n"
+      "4720100 450100\r\n"
+      "4720200.5 450050,25x 517.1\r\n"
+      "4720300 449900 518.4 K\r\n";
+  EXPECT_EQ(Run(neh),
+            "# N E H\r\n"
+            "4721000.100\t452000.400\t522.300\r\n"
+            "4721100.000\t452100.000\r\n"
+            "-\t-\t-\r\n"
+            "4721300.000\t451900.000\t528.400\tK\r\n");
+  EXPECT_FALSE(t.result.linesNamed);
+  EXPECT_EQ(t.result.pointsTransformed, 3);
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 1):\n"
+            "  line 4, field 2: not a number\n"
+            "The run finished with failures: 3 of 4 points transformed");
+  // The same in UTF-16: the file is read again from its start.
+  auto utf16 = [](std::string_view text) {
+    std::string bytes;
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  EXPECT_EQ(Run(std::string("\xFF\xFE") + utf16("4720000.1 450000.4 512.3\r\n")),
+            std::string("\xFF\xFE") + utf16("4721000.100\t452000.400\t522.300\r\n"));
+  EXPECT_FALSE(t.result.linesNamed);
+
+  // Numeric names followed by a point in the area keep their names.
+  EXPECT_EQ(Run("Station S1 hi 1.552\r\n1001 4719950.0 450010.0 511.2\r\n1002 4719960.5 450020.75\r\n"),
+            "Station S1 hi 1.552\r\n1001\t4720950.000\t452010.000\t521.200\r\n1002\t4720960.500\t452020.750\r\n");
+  EXPECT_TRUE(t.result.linesNamed);
+  // Where the area tells neither way, the lines have names, as they always had.
+  EXPECT_EQ(Run("5720000.1 450000.4 512.3\r\n"), "5720000.1\t451000.400\t2512.300\r\n");
+  EXPECT_TRUE(t.result.linesNamed);
+  // Without the area the layout is not asked.
+  SetSourceAreaCallback(t, nullptr, nullptr);
+  Run(neh);
+  EXPECT_TRUE(t.result.linesNamed);
+  // A field format places the values itself.
+  SetSourceAreaCallback(t, FakeArea, nullptr);
+  MakeFormat(t.settings.fieldFormat, {0, 0, 0, 1, {FT_TEXT, FT_X, FT_Y}});
+  EXPECT_EQ(Run("4720000.1 450000.4 512.3\r\n", true), "4720000.1\t451000.400\t2512.300\r\n");
+}
+
 // Lines whose separators the free-column reading does not take were copied
 // unchanged and the log said "transformed 4, failed 0".
 TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {
