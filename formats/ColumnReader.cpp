@@ -16,8 +16,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E'; }
 
 // Separators of a coordinate text: blank, tab, double quote, degree sign,
-// apostrophe, grave accent, the four curly quotes, N and E.
-constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NE", 12)};
+// apostrophe, grave accent, the four curly quotes and the hemisphere letters.
+constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NESW", 14)};
 
 // Eight bytes of text as one word, the first byte lowest.
 std::uint64_t Load8(const char* at) {
@@ -489,8 +489,10 @@ class DmsReader {
   // coordinates ends there.
   bool ReadPair() {
     Hemisphere first, second;
-    if (!ReadCoordinate(0, &first)) return false;
-    if (!ReadCoordinate(1, &second)) return false;
+    if (!ReadCoordinate(0, true, &first)) return false;
+    // The second letter stands where the first did; anywhere when the first
+    // coordinate has none.
+    if (!ReadCoordinate(1, before_ || !first.axis, &second)) return false;
     // Two letters of one axis ("N ... N"): the row is malformed at the second.
     if (first.axis && first.axis == second.axis) values_->Add(NumberReading::Broken, std::string_view(), letterField_);
     if (values_->broken) out_->xRead = out_->yRead = true;  // both places taken, neither value good
@@ -508,15 +510,17 @@ class DmsReader {
 
   // Complexity: the letter before, the three parts and the letter after are
   // one sequence of tokens; splitting it would pass its state around.
-  bool ReadCoordinate(int which, Hemisphere* letter) {
+  bool ReadCoordinate(int which, bool letterBefore, Hemisphere* letter) {
     std::string_view token;
     if (!Next(&token)) return false;
-    // A letter before the degrees, alone or joined to them: the first
-    // coordinate decides where the row's letters stand.
-    if (which == 0 || before_) {
+    // A letter before the degrees, alone or joined to them; the first
+    // coordinate's letter there puts the second's there too.
+    bool before = false;
+    if (letterBefore) {
       const Hemisphere h = token.empty() ? Hemisphere{} : HemisphereOf(token[0]);
       if (h.axis && (token.size() == 1 || IsDigit(token[1]))) {
-        before_ = true;
+        before = true;
+        if (which == 0) before_ = true;
         *letter = h;
         letterField_ = *field_;
         if (token.size() == 1) {
@@ -531,15 +535,15 @@ class DmsReader {
     for (int kind = 0; kind < 3; ++kind) {  // degrees, minutes, seconds
       if (kind > 0 && !Next(&token)) return false;
       Hemisphere joined;
-      if (ReadPart(token, kind, kind == 2 && !before_, &joined) == Part::End) return false;
+      if (ReadPart(token, kind, kind == 2 && !before, &joined) == Part::End) return false;
       if (joined.axis) {
         *letter = joined;
         letterField_ = *field_;
       }
     }
-    // A letter after the seconds, standing alone.
+    // A letter after the seconds, standing alone, when none stood before.
     std::string_view next;
-    if (!before_ && !letter->axis && tokens_.Peek(&next) && LoneHemisphere(next).axis) {
+    if (!before && !letter->axis && tokens_.Peek(&next) && LoneHemisphere(next).axis) {
       Next(&next);
       *letter = LoneHemisphere(next);
       letterField_ = *field_;
@@ -703,15 +707,19 @@ void AppendPiece(std::string& out, std::string_view piece, bool padShort, std::s
 
 }  // namespace
 
-NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8,
+                                 bool hemisphere) {
+  // A number written whole ("4.72E6" too) is no text of pieces.
+  const NumberReading whole = ReadWholeNumber(text, value, &scratch->number);
   std::size_t length = 0;
-  if (kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
-    return ReadWholeNumber(text, value, &scratch->number);
+  if (whole == NumberReading::Whole || kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
+    return whole;
   std::string& out = scratch->packed;
   out.clear();
   std::string_view rest = text;
   int pieceNumber = 0;
   bool first = true;
+  bool negative = false;  // an S or a W among the separators
   while (true) {
     const std::size_t sep = kCoordinateTextSeparators.Find(rest, 0, utf8, &length);
     const std::string_view piece = sep == std::string_view::npos ? rest : rest.substr(0, sep);
@@ -726,17 +734,23 @@ NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScr
       AppendPiece(out, piece, pieceNumber > 1, &scratch->number);
     }
     if (sep == std::string_view::npos) break;
-    rest = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
+    const std::string_view next = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
+    if (rest.substr(sep, rest.size() - next.size() - sep).find_first_of("SW") != std::string_view::npos)
+      negative = true;
+    rest = next;
   }
   if (out.empty()) return NumberReading::None;
+  // S and W make a coordinate negative; a value signed already, or a height,
+  // takes none.
+  if (negative && (!hemisphere || out[0] == '-' || out[0] == '+')) return NumberReading::Broken;
   double v = 0;
   if (kx::ParseDouble(out, &v) != out.size()) return NumberReading::Broken;
-  *value = v;
+  *value = negative ? -v : v;
   return NumberReading::Whole;
 }
 
-bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
-  return ReadCoordinateText(text, value, scratch, utf8) == NumberReading::Whole;
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8, bool hemisphere) {
+  return ReadCoordinateText(text, value, scratch, utf8, hemisphere) == NumberReading::Whole;
 }
 
 double ParseCoordinateText(const CPlainString& text) {

@@ -229,13 +229,17 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
 
 // A coordinate text to a number: commas are decimal points, and a text of
 // pieces separated by blanks, tabs, degree, minute and second marks or the
-// letters N and E is read as degrees, minutes and seconds packed as
-// DDDMMSS.s (42°30'15.5" gives 423015.5; "42 5 3" gives 420503). False (value
+// hemisphere letters N, E, S and W is read as degrees, minutes and seconds
+// packed as DDDMMSS.s (42°30'15.5" gives 423015.5; "42 5 3" gives 420503).
+// With `hemisphere` an S or a W makes the value negative (42°30'15.5"S gives
+// -423015.5); without it (a height) the text is Broken. False (value
 // untouched) when the result does not start with a number, so a genuine -1
 // stays a value.
-bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false,
+                         bool hemisphere = false);
 // The same, telling a text that does not start with a number (None) from one
 // that does and is not wholly a number or pieces of numbers (Broken).
-NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false,
+                                 bool hemisphere = false);
 // The same with the program's old convention: -1 when the text is not a number.
 double ParseCoordinateText(const CPlainString& text);

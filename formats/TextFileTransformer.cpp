@@ -564,8 +564,10 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   double x = 0, y = 0, h = 0;
   bool hasHeight = false, heightNotFinite = false;
   const bool utf8 = t.utf8Input || IsMultibyteUtf8(t.line);
-  const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8);
-  const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8);
+  // A geographic coordinate takes the sign of its hemisphere letter.
+  const bool geographic = t.settings.sourceCoordType == CT_BL;
+  const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8, geographic);
+  const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8, geographic);
   NumberReading hReading = NumberReading::Whole;
   if (IsNoHeightText(t.hText)) {
     hasHeight = t.settings.targetCoordType == CT_XYZ;

@@ -227,6 +227,40 @@ TEST(ParseCoordinateText, Cases) {
   EXPECT_EQ(ParseCoordinateText(CPlainString("42 5 3")), 420503);
 }
 
+// A field of "42°30'15.5"S" failed as not a number, and "2.5E5" was read as
+// the pieces 2.5 and 5 (2.505).
+TEST(ReadCoordinateText, HemisphereLettersAndExponents) {
+  const struct {
+    const char* text;
+    NumberReading coordinate, height;  // with the hemisphere letters, without
+    double value;
+  } cases[] = {
+      {"42\xB0"
+       "30'15.5\"S",
+       NumberReading::Whole, NumberReading::Broken, -423015.5},
+      {"25\xB0"
+       "10'20.5\" W",
+       NumberReading::Whole, NumberReading::Broken, -251020.5},
+      {"W 25 10 20.5", NumberReading::Whole, NumberReading::Broken, -251020.5},
+      {"42 30 15 N", NumberReading::Whole, NumberReading::Whole, 423015},
+      {"-42 30 15 S", NumberReading::Broken, NumberReading::Broken, 0},
+      {"2.5E5", NumberReading::Whole, NumberReading::Whole, 250000},
+      {"4,72E6", NumberReading::Whole, NumberReading::Whole, 4720000},
+      {"West", NumberReading::None, NumberReading::None, 0},
+      {"Station", NumberReading::None, NumberReading::None, 0},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 7;
+    EXPECT_EQ(ReadCoordinateText(c.text, &v, &scratch, false, true), c.coordinate);
+    EXPECT_EQ(v, c.coordinate == NumberReading::Whole ? c.value : 7);
+    v = 7;
+    EXPECT_EQ(ReadCoordinateText(c.text, &v, &scratch, false, false), c.height);
+    EXPECT_EQ(v, c.height == NumberReading::Whole ? c.value : 7);
+  }
+}
+
 TEST(ParseCoordinateText, HugePiecesStayFinite) {
   ColumnScratch scratch;
   double v = 0;
@@ -445,6 +479,9 @@ TEST(ReadColumnRow, HemisphereLetters) {
        {-1, 25, 10, 20.5},
        7},
       {"S 42 30 15.5 E 25 10 20.5 7", false, {-1, 42, 30, 15.5}, {1, 25, 10, 20.5}, 7},
+      // The first letter before, the second after; or the other way round.
+      {"P10 N42 30 15.5 25 10 20.5 W 104", true, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 104},
+      {"42 30 15.5 W25 10 20.5 7", false, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
       // One letter only, or none.
       {"P8 42 30 15.5 25 10 20.5 W 7", true, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
       {"P9 42 30 15.5 S 25 10 20.5 7", true, {-1, 42, 30, 15.5}, {1, 25, 10, 20.5}, 7},

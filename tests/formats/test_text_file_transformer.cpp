@@ -300,6 +300,33 @@ TEST_F(TextFileRun, HeaderAndTextLinesAreCopiedUnchanged) {
   EXPECT_EQ(t.result.linesCopied, 0);
 }
 
+// By a field format a geographic field "42°30'15.5"S" failed as not a
+// number; S and W make it negative there as in free columns.
+TEST_F(TextFileRun, FormattedFieldsTakeHemisphereLetters) {
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
+  std::vector<double> seen;
+  SetPointCallback(
+      t,
+      [](double* x, double* y, double*, void* data) {
+        static_cast<std::vector<double>*>(data)->insert(static_cast<std::vector<double>*>(data)->end(), {*x, *y});
+        return 0;
+      },
+      &seen);
+  Run("P1\t42\xB0"
+      "30'15.5\"N\t25\xB0"
+      "10'20.5\"W\t104\r\n"
+      "P2\tS 42 30 15.5\t25 10 20.5 E\t104\r\n"
+      "P3\t42 30 15.5 N\t25 10 20.5 E\t104 W\r\n",
+      true);
+  EXPECT_EQ(seen, (std::vector<double>{423015.5, -251020.5, -423015.5, 251020.5}));
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 1):\n"
+            "  line 3, field 4: not a number\n"
+            "The run finished with failures: 2 of 3 points transformed");
+}
+
 // The source system's area of the tests: plane points with a northing of
 // 4.5 to 4.9 million and an easting of 0.1 to 0.9 million.
 bool FakeArea(double x, double y, double /*h*/, void* /*data*/) { return x > 4.5e6 && x < 4.9e6 && y > 1e5 && y < 9e5; }
