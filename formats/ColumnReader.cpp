@@ -508,8 +508,7 @@ class DmsReader {
     return true;
   }
 
-  // Complexity: the letter before, the three parts and the letter after are
-  // one sequence of tokens; splitting it would pass its state around.
+  // One coordinate: a letter before it, its three parts, a letter after it.
   bool ReadCoordinate(int which, bool letterBefore, Hemisphere* letter) {
     std::string_view token;
     if (!Next(&token)) return false;
