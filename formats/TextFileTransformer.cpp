@@ -213,13 +213,11 @@ bool InSourceArea(const TextFileTransformer& t, const ColumnRow& row) {
 }
 
 // Whether the lines of the file begin with a point name, read from its first
-// lines; the file is left at its start. They do, unless the source system's
-// area says otherwise: lines of numbers whose first number is a coordinate
+// lines. They do, unless the source system's area says otherwise: lines of numbers whose first number is a coordinate
 // ("4720000.1 450000.4 512.3", a point and its height) have more points in
 // the area read without a name than with one ("1001 4719950.0 450010.0" is
 // a name and a point).
 bool LinesHaveNames(TextFileTransformer& t, CStdioFileEx& in) {
-  if (!t.sourceArea) return true;
   ColumnRowOptions named;
   named.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
   ColumnRowOptions unnamed = named;
@@ -243,7 +241,6 @@ bool LinesHaveNames(TextFileTransformer& t, CStdioFileEx& in) {
     }
     points += point;
   }
-  in.Seek(0, SEEK_SET);
   return inUnnamed <= inNamed;
 }
 
@@ -270,7 +267,16 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
     t.result.failure = RunReason::BinaryInput;
     return false;
   }
-  t.linesNamed = !columns || LinesHaveNames(t, in);
+  // Free columns: the first lines tell whether they begin with a name, and
+  // the file is read from its start again.
+  t.linesNamed = true;
+  if (columns && t.sourceArea) {
+    t.linesNamed = LinesHaveNames(t, in);
+    if (in.Seek(0, SEEK_SET) != 0) {
+      t.result.failure = RunReason::CannotOpenInput;
+      return false;
+    }
+  }
   t.result.linesNamed = t.linesNamed;
   kx::AtomicFile target;
   if (!target.Create(output)) {
