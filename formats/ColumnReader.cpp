@@ -408,12 +408,66 @@ bool IsDateTimeOrVersion(std::string_view text) {
   return digits > 0 && (otherMark || marks >= 2);
 }
 
+namespace {
+
+// The digits of a group, false when there are none or more than `most`.
+bool GroupValue(std::string_view group, std::size_t most, int* value) {
+  if (group.empty() || group.size() > most) return false;
+  *value = 0;
+  for (char c : group) {
+    if (!IsDigit(c)) return false;
+    *value = *value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The text cut at each `mark` into at most three groups; false for more.
+int SplitGroups(std::string_view text, char mark, std::string_view (&groups)[3]) {
+  int count = 0;
+  for (std::size_t at = 0;;) {
+    if (count == 3) return 4;
+    const std::size_t end = text.find(mark, at);
+    groups[count++] = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (end == std::string_view::npos) return count;
+    at = end + 1;
+  }
+}
+
+bool IsClockTime(std::string_view text) {
+  std::string_view g[3];
+  const int n = SplitGroups(text, ':', g);
+  if (n < 2 || n > 3) return false;
+  int h = 0, m = 0, s = 0;
+  if (!GroupValue(g[0], 2, &h) || h > 23 || g[1].size() != 2 || !GroupValue(g[1], 2, &m) || m > 59) return false;
+  if (n == 2) return true;
+  const std::size_t point = g[2].find('.');
+  if (point != std::string_view::npos && !GroupValue(g[2].substr(point + 1), 9, &m)) return false;
+  return g[2].substr(0, point).size() == 2 && GroupValue(g[2].substr(0, point), 2, &s) && s <= 59;
+}
+
+bool IsCalendarDate(std::string_view text) {
+  const std::size_t at = text.find_first_of("./-");
+  if (at == std::string_view::npos) return false;
+  std::string_view g[3];
+  if (SplitGroups(text, text[at], g) != 3) return false;
+  int a = 0, b = 0, c = 0;
+  if (!GroupValue(g[1], 2, &b) || b < 1 || b > 12) return false;
+  if (g[0].size() == 4)  // year-month-day
+    return GroupValue(g[0], 4, &a) && GroupValue(g[2], 2, &c) && c >= 1 && c <= 31;
+  return GroupValue(g[0], 2, &a) && a >= 1 && a <= 31 && (g[2].size() == 2 || g[2].size() == 4) &&
+         GroupValue(g[2], 4, &c);
+}
+
+}  // namespace
+
+bool IsDateOrTime(std::string_view text) { return IsClockTime(text) || IsCalendarDate(text); }
+
 void PointValues::Add(NumberReading reading, std::string_view text, int field) {
   if (reading == NumberReading::None) return;
   ++values;
   if (reading == NumberReading::Whole) return;
   ++broken;
-  if (IsDateTimeOrVersion(text)) ++dateLike;
+  if (IsDateOrTime(text)) ++dateLike;
   if (!brokenField) brokenField = field;
 }
 

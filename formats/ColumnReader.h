@@ -145,6 +145,13 @@ bool IsNonFiniteText(std::string_view text);
 // 12/05/2024, 08:15, 08:15:33.5, 2.1.0; not 12.5 nor 4720000.12.5).
 bool IsDateTimeOrVersion(std::string_view text);
 
+// Written like a calendar date or a clock time, with fields a calendar or a
+// clock can hold: day.month.year (also with "/" or "-"; day 1 to 31, month 1
+// to 12, a year of two or four digits), year-month-day with four digits of
+// year, hours:minutes[:seconds[.fraction]] below 24:60:60. "42.30.15", a
+// packed angle written with points, is none.
+bool IsDateOrTime(std::string_view text);
+
 // The count, up to `atMost`, of the numbers in a line: runs of digits with
 // at most one decimal point inside, not joined to a letter or a digit ("P12"
 // and "12a" hold none). A comma separates: in "P3,4700000,8500000" it is no
@@ -155,14 +162,14 @@ int CountNumbersInLine(std::string_view line, int atMost);
 // The values a line holds in a point's places (the coordinates and the
 // height; with degree tokens each of their parts), judged together. A line
 // that holds fewer than two such values (a name and one value, "Date
-// 12.05.2024") is no point, and neither is one whose every value is a date,
-// a time or a version ("Date 12.05.2024 08:15"); any other line that holds a
-// value that is not wholly a number is a malformed point, failed at that
-// value's field ("P3 4720000,5x 450000").
+// 12.05.2024", "Version 2.1.0") is no point, and neither is one whose every
+// value is a date or a time ("Date 12.05.2024 08:15"); any other line that
+// holds a value that is not wholly a number is a malformed point, failed at
+// that value's field ("P3 4720000,5x 450000", "P1 42.30.15 25.10.20").
 struct PointValues {
   int values = 0;       // texts in a point's places that start like a number
   int broken = 0;       // of them, not wholly a number
-  int dateLike = 0;     // of the broken, written like a date, a time or a version
+  int dateLike = 0;     // of the broken, written like a date or a time (IsDateOrTime)
   int brokenField = 0;  // the field of the first broken one
   // A value that is Whole or Broken (None is no value).
   void Add(NumberReading reading, std::string_view text, int field);

@@ -362,6 +362,17 @@ TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
   EXPECT_EQ(CountNumbersInLine("1 2 3 4 5", 2), 2);
 }
 
+// Dates and times whose fields a calendar or a clock can hold; a packed
+// angle written with points ("42.30.15") is neither.
+TEST(IsDateOrTime, CalendarDatesAndClockTimes) {
+  for (const char* yes : {"12.05.2024", "1.5.24", "2024-05-12", "12/05/2024", "31-12-1999", "08:15", "8:15",
+                          "23:59:59", "08:15:33.5"})
+    EXPECT_TRUE(IsDateOrTime(yes)) << yes;
+  for (const char* no : {"42.30.15", "25.13.20", "0.10.20", "32.01.2024", "12.05.202", "2024-13-01", "2024-05-32",
+                         "24:00", "08:60", "08:5", "08:15:60", "2.1.0", "1.2.3.4", "12.5", "12.05", "08:15:", ":15"})
+    EXPECT_FALSE(IsDateOrTime(no)) << no;
+}
+
 TEST(IsDateTimeOrVersion, DatesTimesVersionsAndNumbers) {
   for (const char* yes : {"12.05.2024", "2024-05-12", "12/05/2024", "08:15", "08:15:33.5", "2.1.0", "1.2.3.4"})
     EXPECT_TRUE(IsDateTimeOrVersion(yes)) << yes;
@@ -385,6 +396,7 @@ TEST(ReadColumnRow, HeaderLinesAreNoPoints) {
       {u8"Обект Пловдив-юг"_cp, false, true},
       {u8"Дата: 12.05.2024 г."_cp, false, true},
       {"Date 12.05.2024 08:15:33", false, true},
+      {"Period 01.05.2024 12.05.2024", false, true},
       {"Station S1 hi 1.552", false, true},
       {u8"Точка\tX\tY\tH"_cp, false, true},
       {"P5 4720000.1.2", false, true},  // a name and one value, whatever it holds
@@ -530,6 +542,10 @@ TEST(ReadColumnRow, BrokenFields) {
       {"P7 4720000.12.5 450000.1.2", false, true, 2, true, false, ""},
       {"P8 12.05.2024 450000", false, true, 2, true, false, ""},
       {"P9 4720000 450000 08:15", false, true, 4, true, true, ""},
+      // A packed angle written with points is no date: such a point fails
+      // (it was copied as a header line).
+      {"P10 42.30.15 25.10.20 100", false, true, 2, true, true, ""},
+      {"P11 42.30.15 25.10.20", false, true, 2, true, false, ""},
       {"4720000,5x 450000", false, false, 1, true, false, ""},
       // Two hemisphere letters of one axis: malformed at the second.
       {"T6 42 30 15 N 25 10 5 N 7", true, true, 9, true, true, ""},
