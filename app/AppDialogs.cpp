@@ -25,6 +25,12 @@ bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& cap
   return box.exec() == QMessageBox::Yes;
 }
 
+bool CAppDialogs::AskYesNoUtf8(const std::string& question, const CPlainString& caption) {
+  QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), QString::fromStdString(question),
+                  QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
+  return box.exec() == QMessageBox::Yes;
+}
+
 void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& caption) {
   QMessageBox box(QMessageBox::Information, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(text),
                   QMessageBox::Ok, owner_ ? owner_ : QApplication::activeModalWidget());
@@ -72,6 +78,7 @@ bool CAppDialogs::ChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
 
 bool CAppDialogs::ChooseOutputFolder(QWidget* owner, QString& folder, int english) {
   CNewFileDialog dialog(true, CPlainString(""), CPlainString(""), 0, CPlainString(""), owner, english);
+  dialog.m_dialogs = this;
   dialog.SetStartFile(folder);
   if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.empty()) return false;
   folder = kx::QStringFromPath(dialog.m_chosenFolder);

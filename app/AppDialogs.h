@@ -10,6 +10,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include <QString>
 
@@ -41,6 +43,7 @@ class CAppDialogs : public DialogService, public CellDialogs {
 
   // Message boxes: Yes and No with the question icon; OK with the information icon.
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override;
+  bool AskYesNoUtf8(const std::string& question, const CPlainString& caption) override;
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override;
   void ShowMessageUtf8(const std::string& text, const CPlainString& caption) override;
 

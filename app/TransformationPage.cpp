@@ -40,6 +40,7 @@
 #include "session/FileChoosers.h"
 #include "session/FileList.h"
 #include "session/OutputFiles.h"
+#include "session/OutputFolders.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
 
@@ -487,9 +488,11 @@ void CTransformationPage::OnBrowse() {
   }
   const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   if (!core->ChooseInputs(chosen, inputCode, request.swap)) {
+    // The outputs would land beside their inputs: said with the folder.
     // Nothing of this choice is kept: the next Browse starts clean.
-    ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
-                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    dialogs->ShowMessageText(
+        FormatDlgText(kx::TextId::PageOutputFolderIsInputFolder, english, {PathQ(InputsFolder(chosen.front()))}),
+        DlgText(kx::TextId::AppCaption, english));
     return;
   }
   AddRows(inputCode, core->Choice().outputFormat);

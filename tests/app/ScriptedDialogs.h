@@ -26,7 +26,11 @@ namespace kxtest {
 class ScriptedDialogs : public CAppDialogs {
  public:
   bool AskYesNo(const CPlainString& q, const CPlainString& caption) override {
-    questions.push_back(kx::Cp1251ToUtf8(q.View()));
+    return Answer(kx::Cp1251ToUtf8(q.View()), caption);
+  }
+  bool AskYesNoUtf8(const std::string& q, const CPlainString& caption) override { return Answer(q, caption); }
+  bool Answer(const std::string& q, const CPlainString& caption) {
+    questions.push_back(q);
     questionCaptions.push_back(kx::Cp1251ToUtf8(caption.View()));
     if (!answers.empty()) {
       const bool answer = answers.front();

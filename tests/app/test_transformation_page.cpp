@@ -263,7 +263,9 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Rows().Empty());
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0], "Please set different directory");
+  // The refusal says why, naming the folder.
+  EXPECT_EQ(prompts.messages[0], "The chosen output folder " + dir.path().string() +
+                                     " is the folder of the input files: choose another folder.");
   EXPECT_TRUE(view->Core().Folders().output.empty());
 
   // Another folder: only the new choice is listed, with the suffix.
