@@ -8,15 +8,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -56,29 +53,6 @@ std::filesystem::path FilePath(const QString& path) { return kx::PathFromQString
 std::string GridPath(const std::filesystem::path& path) { return PathQ(path).toStdString(); }
 
 }  // namespace
-
-bool RunLogOpener(QWidget* window, const QString& program, const QString& path) {
-  QPointer<QWidget> guarded(window);
-  if (guarded) guarded->setEnabled(false);
-  QProcess process;
-  QEventLoop loop;
-  bool ended = false;
-  QObject::connect(&process, &QProcess::finished, &loop, [&] {
-    ended = true;
-    loop.quit();
-  });
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError) {
-    if (process.state() == QProcess::NotRunning) {
-      ended = true;
-      loop.quit();
-    }
-  });
-  process.start(program, {path});
-  if (!ended && process.state() != QProcess::NotRunning) loop.exec();
-  if (guarded) guarded->setEnabled(true);
-  return process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
 
 // ---- sheet ----
 
@@ -686,12 +660,19 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   const FileRowRecord* record = RowRecord(info.row);
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
-    // The row's own log: its counts, its failure reason, its settings and accuracies.
+    // The row's own log: its counts, its failure reason, its settings and
+    // accuracies. The window never waits for its viewer.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
-    if (!kx::FileExists(file)) return;
-    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
-      Dialogs()->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {PathQ(file)}),
-                                 DlgText(kx::TextId::AppCaption, English()));
+    if (!kx::FileExists(file) || !Dialogs()) return;
+    const QString path = PathQ(file);
+    Dialogs()->OpenFile(this, path, [this, path] {
+      // Said when no file run is painting the window.
+      view_->WhenIdle([this, path] {
+        if (CAppDialogs* dialogs = Dialogs())
+          dialogs->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {path}),
+                                   DlgText(kx::TextId::AppCaption, English()));
+      });
+    });
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();

@@ -21,15 +21,18 @@
 
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "CallbackDriver.h"
 #include "ScriptedDialogs.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -432,9 +435,9 @@ class HelpTest : public ::testing::Test {
     app = std::make_unique<COrbiqApp>(platform);
     app->SetDialogs(&prompts);
     app->ProgramDir = root.path() / "";
-    prompts.openUrl = [this](const QUrl& url) {
-      opened.push_back(url.toLocalFile().toStdString());
-      return openerWorks && !(chmFails && url.toLocalFile().endsWith(".chm"));
+    prompts.openFile = [this](const QString& path) {
+      opened.push_back(path.toStdString());
+      return openerWorks && !(chmFails && path.endsWith(".chm"));
     };
   }
 
@@ -546,17 +549,15 @@ TEST_F(HelpTest, WhenNothingOpensTheManualAMessageNamesTheFileEachTime) {
 }
 
 // Guards a fault: an opener that ended with an error (xdg-open without a
-// program for the file) left Help showing nothing at all.
+// program for the file) left Help showing nothing at all. The opener is
+// heard of when it ends; nothing waits for it.
 TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
   Put("help/en/index.html");
   kxtest::TempDir bin;
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", QByteArray(bin.path().c_str()) + ":" + path);
   // The real opener of the dialog service, on a script in its place.
-  prompts.openUrl = [this](const QUrl& url) {
-    opened.push_back(url.toLocalFile().toStdString());
-    return prompts.CAppDialogs::OpenUrl(url);
-  };
+  prompts.realOpener = true;
   const struct {
     const char* script;
     bool failed;
@@ -566,7 +567,12 @@ TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
     kxtest::WriteBytes(bin / "xdg-open", c.script);
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     prompts.messages.clear();
+    prompts.opened.clear();
     HelpIn(1);
+    EXPECT_EQ(prompts.opened, std::vector<std::string>{At("help/en/index.html")});
+    // Until the opener has ended, nothing is said; then its watch goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!QCoreApplication::instance()->findChild<QObject*>(QStringLiteral("desktopOpenerWatch")),
+                             10000);
     EXPECT_EQ(app->HelpFailed(), c.failed);
     ASSERT_EQ(prompts.messages.size(), c.failed ? 1u : 0u);
     if (c.failed) {
@@ -580,8 +586,8 @@ TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   COrbiqApp app(platform);
   Start(app, 1);
   std::vector<std::string> opened;
-  prompts.openUrl = [&](const QUrl& url) {
-    opened.push_back(url.toLocalFile().toStdString());
+  prompts.openFile = [&](const QString& path) {
+    opened.push_back(path.toStdString());
     return true;
   };
   Choose(app, ID_HELP_CONTENTS);
