@@ -368,10 +368,12 @@ void COrbiqApp::OnAppExit() {
 
 void COrbiqApp::OnTerminationRequest() {
   terminationRequested_ = true;
-  // A running file run keeps the window: the request is kept and honoured
-  // when the run has ended, as File / Exit is (a quit now would be refused
-  // by the window and lost).
+  // A running file run keeps the window: its row that is running ends whole,
+  // the rows after it do not run (they stay unmarked), and the request is
+  // honoured then, as File / Exit is (a quit now would be refused by the
+  // window and lost).
   if (COrbiqView* view = View(); view && view->IsRunning()) {
+    view->Core().StopAfterRow();
     CMainFrame* frame = mainFrame_.get();
     view->WhenIdle([this, frame] { QTimer::singleShot(0, frame, [this] { OnTerminationRequest(); }); });
     return;

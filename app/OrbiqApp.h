@@ -73,7 +73,8 @@ class COrbiqApp : public COrbiqAppState {
   void OnAppExit();
   // A termination signal or the desktop's logout: ends the program as
   // File / Exit does, also while a file run keeps the window open or a
-  // dialog is up (the event loops end; a run first finishes).
+  // dialog is up (the event loops end; a run first finishes the row that
+  // is running, and runs no more rows).
   void OnTerminationRequest();
   // A termination was asked for; main() then runs no event loop.
   bool TerminationRequested() const { return terminationRequested_; }

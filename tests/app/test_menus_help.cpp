@@ -426,6 +426,54 @@ TEST_F(MenusTest, ATerminationRequestDuringARunEndsTheProgramWhenTheRunEnds) {
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
 
+// Guards a fault: a termination request during a batch of rows waited for
+// the whole batch. The row that is running ends whole, the rows after it do
+// not run, and the program ends as File / Exit ends it.
+TEST_F(MenusTest, ATerminationRequestDuringABatchEndsItAfterTheRunningRow) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  COrbiqView* view = app.View();
+  ASSERT_NE(view, nullptr);
+  kxtest::TempDir data;
+  std::vector<fs::path> inputs;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    inputs.push_back(data / name);
+    kxtest::WriteBytes(inputs.back(), "P1 4700000.000 8500000.000 100.000\r\n");
+  }
+  ASSERT_TRUE(view->Core().ChooseInputs(inputs, FF_ASCII, 0));
+  view->Page()->ShowRows();
+  int rowsRun = 0;
+  bool menusDisabled = false;
+  view->Core().SetFileDriver(std::make_shared<kxtest::CallbackDriver>([&](const RunContext&) {
+    ++rowsRun;
+    menusDisabled = app.MenuBar() && !app.MenuBar()->isEnabled();
+    // A signal heard while the row's progress serves the event loop.
+    app.OnTerminationRequest();
+    QCoreApplication::processEvents();
+    return true;
+  }));
+  QObject scope;
+  bool timedOut = false;
+  QTimer::singleShot(0, &scope, [&] { view->Page()->OnTransform(); });
+  QTimer::singleShot(20000, &scope, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(rowsRun, 1);
+  EXPECT_TRUE(menusDisabled);
+  // The first row whole, with its log ended; the others untouched.
+  EXPECT_TRUE(fs::exists(data / "a_tr.txt"));
+  EXPECT_NE(kxtest::ReadBytes(data / "a_tr.log").find("End on"), std::string::npos);
+  for (const char* name : {"b_tr.txt", "b_tr.log", "c_tr.txt", "c_tr.log"})
+    EXPECT_FALSE(fs::exists(data / name)) << name;
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
 // ---- help ----
 
 class HelpTest : public ::testing::Test {

@@ -1185,6 +1185,53 @@ class ProgressWatch : public QObject {
   QProgressBar* last_ = nullptr;
 };
 
+// During a run every control looked enabled while the run swallowed all
+// input. The run shows itself until it ends: a busy pointer and the page's
+// controls disabled, while the status bar goes on; after it, also after a
+// row that failed, everything is as before.
+TEST_F(PageTest, ARunShowsABusyPointerAndDisabledControlsUntilItEnds) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  Browse({Fixture("a.txt", "P1 42.1 24.7 0\r\n"), Fixture("b.txt", "P1 42.1 24.7 0\r\n")}, 1);
+  Page()->TransformButton()->setFocus();
+  struct Seen {
+    bool busy, pageDisabled, transformDisabled, browseDisabled, statusEnabled;
+  };
+  std::vector<Seen> seen;
+  int row = 0;
+  view->Core().SetFileDriver(std::make_shared<kxtest::CallbackDriver>([&](const RunContext&) {
+    const QCursor* pointer = QApplication::overrideCursor();
+    seen.push_back({pointer && pointer->shape() == Qt::WaitCursor, !Page()->isEnabled(),
+                    !Page()->TransformButton()->isEnabled(), !Page()->BrowseButton()->isEnabled(),
+                    frame->StatusBar()->isEnabled()});
+    if (row % 2 == 0) kxtest::SaveScreenshot(frame.get(), QStringLiteral("run_busy_") + (app.engbul ? "en" : "bg"));
+    // The first row is done, the last one fails.
+    return row++ % 2 == 0;
+  }));
+  for (int english : {1, 0}) {
+    SCOPED_TRACE(english);
+    app.engbul = english;
+    view->RefreshLanguage();
+    seen.clear();
+    Page()->OnTransform();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+      EXPECT_TRUE(s.busy);
+      EXPECT_TRUE(s.pageDisabled);
+      EXPECT_TRUE(s.transformDisabled);
+      EXPECT_TRUE(s.browseDisabled);
+      EXPECT_TRUE(s.statusEnabled);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Page()->isEnabled());
+    EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+    EXPECT_TRUE(Page()->BrowseButton()->isEnabled());
+    EXPECT_TRUE(Page()->TransformButton()->hasFocus());
+    EXPECT_TRUE(Grid()->GetList()->GetCellFlag(0, 2));
+    EXPECT_FALSE(Grid()->GetList()->GetCellFlag(1, 2));
+  }
+}
+
 // During a run the window could be closed, and language switches and posted commands ran midway.
 TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {
   Open();
