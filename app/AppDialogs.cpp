@@ -172,7 +172,7 @@ void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefin
   RunFormatComposer(format, {file}, *useDefined, owner);
 }
 
-void CAppDialogs::OpenFile(QObject* context, const QString& path, std::function<void()> failed) {
+void CAppDialogs::OpenFile(QObject* context, const QString& path, const std::function<void()>& failed) {
   const QString opener = DesktopOpenerProgram();
   if (opener.isEmpty() || !StartDetachedWatched(opener, path, context, failed))
     if (failed) failed();

@@ -89,7 +89,7 @@ class CAppDialogs : public DialogService, public CellDialogs {
   // it may outlive the program. `failed` runs on the user-interface thread,
   // while `context` lives, when no program opened the file: at once without
   // an opener, or when the opener ends with an error.
-  virtual void OpenFile(QObject* context, const QString& path, std::function<void()> failed);
+  virtual void OpenFile(QObject* context, const QString& path, const std::function<void()>& failed);
 
  private:
   QWidget* owner_;

@@ -85,7 +85,8 @@ class ExitWatch : public QObject {
 
 QString DesktopOpenerProgram() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
 
-bool StartDetachedWatched(const QString& program, const QString& file, QObject* context, std::function<void()> failed) {
+bool StartDetachedWatched(const QString& program, const QString& file, QObject* context,
+                          const std::function<void()>& failed) {
   // Everything the children need is made before the fork.
   std::string programName = QFile::encodeName(program).toStdString();
   std::string fileName = QFile::encodeName(file).toStdString();
@@ -116,6 +117,6 @@ bool StartDetachedWatched(const QString& program, const QString& file, QObject* 
     ::close(ends[0]);
     return false;
   }
-  new ExitWatch(ends[0], std::move(failed), context ? context : QCoreApplication::instance());
+  new ExitWatch(ends[0], failed, context ? context : QCoreApplication::instance());
   return true;
 }

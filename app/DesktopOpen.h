@@ -18,4 +18,5 @@ QString DesktopOpenerProgram();
 // (null: the application), when the program could not be started or
 // ended with an error: an exit status other than 0, or a signal. False,
 // without `failed`, when not even the watch could be set up.
-bool StartDetachedWatched(const QString& program, const QString& file, QObject* context, std::function<void()> failed);
+bool StartDetachedWatched(const QString& program, const QString& file, QObject* context,
+                          const std::function<void()>& failed);

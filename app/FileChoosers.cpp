@@ -73,7 +73,7 @@ class KeepEnabled : public QObject {
 };
 
 // The dialog's accept button stays enabled while `keep` says so.
-void KeepAcceptEnabled(QFileDialog* dialog, std::function<bool()> keep) {
+void KeepAcceptEnabled(QFileDialog* dialog, const std::function<bool()>& keep) {
   auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
   QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
   if (!accept) return;

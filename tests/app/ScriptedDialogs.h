@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QString>
@@ -100,10 +99,10 @@ class ScriptedDialogs : public CAppDialogs {
   }
   // The opener opens every file unless `openFile` says it failed; with
   // `realOpener` the desktop's opener runs.
-  void OpenFile(QObject* context, const QString& path, std::function<void()> failed) override {
+  void OpenFile(QObject* context, const QString& path, const std::function<void()>& failed) override {
     opened.push_back(path.toStdString());
     if (realOpener)
-      CAppDialogs::OpenFile(context, path, std::move(failed));
+      CAppDialogs::OpenFile(context, path, failed);
     else if (openFile && !openFile(path) && failed)
       failed();
   }
