@@ -10,6 +10,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <QString>
 
@@ -18,6 +20,7 @@
 #include "platform/PlainString.h"
 #include "session/DialogService.h"
 
+class QMessageBox;
 class QUrl;
 class QWidget;
 class CAboutZarinDlg;
@@ -34,6 +37,10 @@ struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
 
+// The message box of a Yes/No question, with the question icon, not yet
+// shown: Yes and No in Qt's texts of the language, No answering Escape.
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question);
+
 class CAppDialogs : public DialogService, public CellDialogs {
  public:
   // Message boxes go to `owner`, or to the open modal dialog without one.
@@ -41,6 +48,7 @@ class CAppDialogs : public DialogService, public CellDialogs {
 
   // Message boxes: Yes and No with the question icon; OK with the information icon.
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override;
+  bool AskYesNoUtf8(const std::string& question, const CPlainString& caption) override;
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override;
   void ShowMessageUtf8(const std::string& text, const CPlainString& caption) override;
 

@@ -3,12 +3,14 @@
 // changes (the output's angle format, the report's geographic source) never
 // reaches the view.
 #include <string>
+#include <string_view>
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
+#include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/Texts.h"
 #include "session/OutputFiles.h"
@@ -42,25 +44,35 @@ RunMessageFunc PromptMessages(DialogService* prompts, std::string* kept) {
 }
 
 // The system of the input's "CoordSys" clause, offered as the source when
-// it differs; one the program does not know is named in the row's log.
-void UseMifCoordSys(RunContext& run) {
-  const MifSystem mif = IdentifyMifCoordSys(ReadMifCoordSys(run.input).View());
-  if (mif.kind == MIF_SYSTEM_UNKNOWN) NoteUnknownFileSystem(run, kx::TextId::MifSystemUnknown, run.input);
-  if (mif.kind != MIF_SYSTEM_KNOWN) return;
-  SideSettings file;
-  file.system = mif.system;
-  file.type = mif.type;
-  file.zoneWidth = mif.zoneWidth;
-  file.zone = mif.zone;
-  file.heightSystem = HS_UNKNOWN;  // MIF files carry no heights
-  UseFileSystem(run, file, mif.alike);
+// it differs; one the program does not know is named in the row's log, or
+// refuses the run when its projection is not the source's.
+int UseMifCoordSys(RunContext& run) {
+  const CPlainString clause = ReadMifCoordSys(run.input);
+  const MifSystem mif = IdentifyMifCoordSys(clause.View());
+  if (mif.kind == MIF_SYSTEM_NONE) return kDescriptionPassed;
+  FileDescription described;
+  described.kind = FileDescription::MIF_COORDSYS;
+  described.where = run.input;
+  std::string_view text = clause.View();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  described.name = kx::Cp1251ToUtf8(text);
+  described.known = mif.kind == MIF_SYSTEM_KNOWN;
+  described.system.system = mif.system;
+  described.system.type = mif.type;
+  described.system.zoneWidth = mif.zoneWidth;
+  described.system.zone = mif.zone;
+  described.system.heightSystem = HS_UNKNOWN;  // MIF files carry no heights
+  described.alike = mif.alike;
+  described.wgs84 = mif.wgs84;
+  described.projection = mif.projection;
+  return UseFileDescription(run, described);
 }
 
 }  // namespace
 
 template <>
 int MifDriver::Run(RunContext& run) const {
-  UseMifCoordSys(run);
+  if (UseMifCoordSys(run) == kDescriptionRefused) return 0;
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   MifPointContext context;

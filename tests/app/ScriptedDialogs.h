@@ -26,7 +26,10 @@ namespace kxtest {
 class ScriptedDialogs : public CAppDialogs {
  public:
   bool AskYesNo(const CPlainString& q, const CPlainString& caption) override {
-    questions.push_back(kx::Cp1251ToUtf8(q.View()));
+    return AskYesNoUtf8(kx::Cp1251ToUtf8(q.View()), caption);
+  }
+  bool AskYesNoUtf8(const std::string& q, const CPlainString& caption) override {
+    questions.push_back(q);
     questionCaptions.push_back(kx::Cp1251ToUtf8(caption.View()));
     if (!answers.empty()) {
       const bool answer = answers.front();

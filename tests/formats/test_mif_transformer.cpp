@@ -10,6 +10,7 @@
 
 #include "common/FakePointCallback.h"
 #include "common/TestUtil.h"
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
@@ -216,6 +217,19 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
     if (c.type == CT_XY) {
       EXPECT_EQ(m.zoneWidth, c.width);
     }
+    EXPECT_FALSE(m.wgs84);
+    EXPECT_EQ(CompareProjections(m.projection, ProjectionOfSystem(c.system, c.type, c.width, c.zone)), PM_SAME);
+  }
+  // MapInfo's WGS 84 (datum 104, which earlier versions of the program wrote
+  // for ETRS89) is taken as ETRS89.
+  for (const char* clause :
+       {"CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0", "CoordSys Earth Projection 1, 104"}) {
+    SCOPED_TRACE(clause);
+    const MifSystem m = IdentifyMifCoordSys(clause);
+    EXPECT_EQ(m.kind, MIF_SYSTEM_KNOWN);
+    EXPECT_EQ(m.system, CS_ETRS89);
+    EXPECT_TRUE(m.alike & (1u << CS_BGS2005));
+    EXPECT_TRUE(m.wgs84);
   }
   struct {
     const char* clause;
@@ -223,7 +237,7 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
   } others[] = {
       {"", MIF_SYSTEM_NONE},
       {"CoordSys NonEarth Units \"m\"", MIF_SYSTEM_NONE},
-      {"CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // WGS 84
+      {"CoordSys Earth Projection 8, 103, \"m\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // WGS 72
       {"CoordSys Earth Projection 8, 115, \"ft\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 8, 115, \"m\", 21.5, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 8, 1001, \"m\", 24, 0, 1, 7500000, 0", MIF_SYSTEM_UNKNOWN},  // no zone's easting
@@ -235,6 +249,41 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
   for (const auto& c : others) {
     SCOPED_TRACE(c.clause);
     EXPECT_EQ(IdentifyMifCoordSys(c.clause).kind, c.kind);
+  }
+}
+
+// A clause the program does not know is compared with the source by the
+// projection it states, whatever its datum: MapInfo's projection types 1
+// (longitude-latitude), 8 (transverse Mercator) and 3 (Lambert conic) with
+// their parameters after the unit, datums 999 and 9999 with their own
+// numbers before it.
+TEST(MifHeader, ProjectionsOfUnknownClauses) {
+  const MapProjection utm35 = ProjectionOfSystem(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  const MapProjection gk = ProjectionOfSystem(CS_1942, CT_XY, ZW_6DEGREE, 21);
+  const MapProjection geographic = ProjectionOfSystem(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE);
+  struct {
+    const char* clause;
+    const MapProjection& source;
+    int match;
+  } cases[] = {
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, 0", utm35, PM_SAME},
+      {"CoordSys Earth Projection 8, 103, \"m\", 21, 0, 0.9996, 500000, 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 8, 999, 28, 1, 2, 3, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (0, 0) (1, 1)", utm35,
+       PM_SAME},
+      {"CoordSys Earth Projection 8, 9999, 3, 24, -123, -94, 0.02, -0.25, -0.13, 1.1, 0, \"m\", 21, 0, 1, 4500000, 0",
+       gk, PM_SAME},
+      {"CoordSys Earth Projection 8, 9999, 3, 24, -123, -94, \"m\", 21, 0, 1, 4500000, 0", gk, PM_UNTOLD},
+      {"CoordSys Earth Projection 8, 115, \"ft\", 27, 0, 0.9996, 500000, 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 10, 104, \"m\", 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 1, 103", geographic, PM_SAME},
+      {"CoordSys Earth Projection 1, 103", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000", utm35, PM_UNTOLD},
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, x", utm35, PM_UNTOLD},
+      {"CoordSys NonEarth Units \"m\"", utm35, PM_UNTOLD},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clause);
+    EXPECT_EQ(CompareProjections(IdentifyMifCoordSys(c.clause).projection, c.source), c.match);
   }
 }
 
