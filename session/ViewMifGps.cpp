@@ -68,6 +68,33 @@ int UseMifCoordSys(RunContext& run) {
   return UseFileDescription(run, described);
 }
 
+// The row's log names what of the input could not be read, or the output
+// that could not be made; false when the run failed otherwise.
+bool ExplainMifOutcome(RunContext& run, const MifOutcome& outcome) {
+  const char* input = run.input.c_str();
+  std::string line;
+  switch (outcome.why) {
+    case MifOutcome::HEADER_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifHeaderUnreadable, run.english, input);
+      break;
+    case MifOutcome::TRANSFORM_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifTransformUnreadable, run.english, input,
+                             kx::Cp1251ToUtf8(outcome.clause).c_str());
+      break;
+    case MifOutcome::BODY_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifBodyUnreadable, run.english, input, outcome.object);
+      break;
+    case MifOutcome::CANNOT_CREATE:
+      run.result.Fail(RunReason::CannotCreateOutput);
+      return true;
+    default:
+      return false;
+  }
+  WriteUtf8ToLog(run.logs.row, line);
+  run.result.Fail(RunReason::Reported);
+  return true;
+}
+
 }  // namespace
 
 template <>
@@ -97,10 +124,12 @@ int MifDriver::Run(RunContext& run) const {
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
   mif.points = &run.result;  // each point counted, the failed ones listed by object
+  MifOutcome outcome;
+  mif.outcome = &outcome;
   const int result = RunMifFile(mif, run.input, run.output);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
-  if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
+  if (!result && !ExplainMifOutcome(run, outcome)) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 

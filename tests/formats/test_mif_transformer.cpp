@@ -651,3 +651,107 @@ TEST_F(MifRunFixture, PointsAreCountedAndFailedOnesListedByObject) {
     EXPECT_EQ(points.listed[i].why, expected[i].second);
   }
 }
+
+// ---- the header's Transform clause ----
+
+// GDAL reads "Transform Xmultiplier, Ymultiplier, Xdisplacement,
+// Ydisplacement" as the units of the file's values; a multiplier 0 is 1.
+TEST(MifTransformClause, ReadAsMapInfoAndGdalReadIt) {
+  struct {
+    const char* line;
+    bool read;
+    MifTransform units;
+  } cases[] = {
+      {"Transform 2, -1, 8000000, 4600000", true, {2, -1, 8000000, 4600000}},
+      {"  TRANSFORM 0.001 0.001 25 42", true, {0.001, 0.001, 25, 42}},
+      {"Transform -1,0,0,0", true, {-1, 1, 0, 0}},  // MapInfo's quadrant 2 to 1
+      {"Transform 1, 1, 0", false, {}},
+      {"Transform 1, 1, 0, 0, 5", false, {}},
+      {"Transform 1, 1, 0, x", false, {}},
+      {"Transform 1, 1, 0, inf", false, {}},
+      {"Transformer 1, 1, 0, 0", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MifTransform got;
+    ASSERT_EQ(ParseMifTransform(c.line, &got), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(got.xMultiplier, c.units.xMultiplier);
+    EXPECT_EQ(got.yMultiplier, c.units.yMultiplier);
+    EXPECT_EQ(got.xDisplacement, c.units.xDisplacement);
+    EXPECT_EQ(got.yDisplacement, c.units.yDisplacement);
+  }
+}
+
+// A header's Transform clause was ignored: every vertex went through the
+// point routine in the file's units, metres or kilometres off. The routine
+// now sees the coordinates, the output is written back in the file's units
+// under the same clause, a mirrored axis turns angles the other way, and a
+// clause that cannot be read fails the run before anything is written.
+TEST_F(MifRunFixture, TransformClauseUnitsAreAppliedAndKept) {
+  kxtest::WriteBytes(dir / "t.mif",
+                     "Version 300\nTransform 2, -1, 8000000, 4600000\nColumns 1\n  id Integer\nData\n"
+                     "Point 100 200\n"
+                     "Text \"a\"\n  100 200 110 210\n  Angle 10\n");
+  kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
+  MifOutcome outcome;
+  run.outcome = &outcome;
+  ASSERT_EQ(RunMifFile(run, dir / "t.mif", dir / "out.mif"), 1);
+  EXPECT_EQ(outcome.why, MifOutcome::NONE);
+  std::vector<std::string> header;
+  auto objects = ReadObjects(dir / "out.mif", &header);
+  ASSERT_EQ(objects.size(), 2u);
+  // Easting 100 * 2 + 8000000 and northing 200 * -1 + 4600000 through the
+  // fake (+200.25, +100.5), back into the units: (8000400.25 - 8000000) / 2,
+  // (4599900.5 - 4600000) / -1.
+  EXPECT_EQ(objects[0].coords, (std::vector<double>{200.125, 99.5}));
+  EXPECT_EQ(objects[1].coords, (std::vector<double>{200.125, 99.5, 210.125, 109.5}));
+  // The target's clause goes before the Transform clause, which stays; its
+  // bounds are of the coordinates, easting first.
+  EXPECT_EQ(header[1], "CoordSys NonEarth Units \"m\" Bounds (8000400.250, 4599890.500) (8000420.250, 4599900.500)");
+  EXPECT_EQ(header[2], "Transform 2, -1, 8000000, 4600000");
+
+  // The fake turns the plane 2 degrees: an angle loses 2 degrees, which in
+  // units whose northing is mirrored is a gain of 2.
+  fake.rotationDegrees = 2;
+  ASSERT_EQ(RunMifFile(run, dir / "t.mif", dir / "turned.mif"), 1);
+  objects = ReadObjects(dir / "turned.mif");
+  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects[1].angles.size(), 1u);
+  EXPECT_NEAR(objects[1].angles[0], 12, 1e-7);
+
+  // Multipliers of 0 stand for 1.
+  fake.rotationDegrees = 0;
+  kxtest::WriteBytes(dir / "z.mif", "Version 300\nTransform 0, 0, 8000000, 4600000\nData\nPoint 100 200\n");
+  kxtest::WriteBytes(dir / "z.mid", "1\n");
+  ASSERT_EQ(RunMifFile(run, dir / "z.mif", dir / "z_out.mif"), 1);
+  EXPECT_EQ(ReadObjects(dir / "z_out.mif").at(0).coords, (std::vector<double>{300.25, 300.5}));
+
+  // A clause that cannot be read: nothing is written, the outcome names it.
+  kxtest::WriteBytes(dir / "bad.mif", "Version 300\nTransform 2, -1, 8000000\nData\nPoint 100 200\n");
+  kxtest::WriteBytes(dir / "bad.mid", "1\n");
+  const int calls = fake.calls;
+  EXPECT_EQ(RunMifFile(run, dir / "bad.mif", dir / "bad_out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::TRANSFORM_UNREADABLE);
+  EXPECT_EQ(outcome.clause, "Transform 2, -1, 8000000");
+  EXPECT_FALSE(fs::exists(dir / "bad_out.mif"));
+  EXPECT_EQ(fake.calls, calls);
+}
+
+// A body that cannot be read gave no reason but "writing the output failed":
+// the outcome names the object where reading stopped, a header without
+// "Data" is named as such.
+TEST_F(MifRunFixture, UnreadableBodyAndHeaderAreTheOutcome) {
+  kxtest::WriteBytes(dir / "b.mif", "Version 300\nData\nPoint 8500000 4500000\nPline 2\n 8500000 4500000\nBogus 1 2\n");
+  kxtest::WriteBytes(dir / "b.mid", "1\n2\n");
+  MifOutcome outcome;
+  run.outcome = &outcome;
+  EXPECT_EQ(RunMifFile(run, dir / "b.mif", dir / "out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::BODY_UNREADABLE);
+  EXPECT_EQ(outcome.object, 2);
+
+  outcome = MifOutcome();
+  kxtest::WriteBytes(dir / "h.mif", "Version 300\nColumns 1\n  id Integer\n");
+  EXPECT_EQ(RunMifFile(run, dir / "h.mif", dir / "h_out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::HEADER_UNREADABLE);
+}
