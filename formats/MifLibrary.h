@@ -57,7 +57,6 @@ inline constexpr int kMifTypeRoundRect = 9;
 // MapInfo and GDAL read it.
 struct MifTransform {
   double xMultiplier = 1, yMultiplier = 1, xDisplacement = 0, yDisplacement = 0;
-  bool Identity() const { return xMultiplier == 1 && yMultiplier == 1 && xDisplacement == 0 && yDisplacement == 0; }
 };
 // Reads a "Transform" line: the keyword and four numbers separated by
 // commas or blanks. False when it holds anything else.

@@ -274,7 +274,13 @@ int MapPrjToSystem(PrjFileInfo* info) {
   bool fits = true;
   const PrjIds byName = IdsOfName(name, kind, &fits);
   const ChosenIds chosen = ChooseIds(byName, fits, horizontal, kind);
-  const bool named = chosen.have && !chosen.refused;
+  // The projection it states must be the one of what it names, also where
+  // no ellipsoid was there to judge the parameters by.
+  const MapProjection stated = ProjectionOfNode(horizontal, kind);
+  const bool named =
+      chosen.have && !chosen.refused &&
+      CompareProjections(stated, ProjectionOfSystem(chosen.ids.system, chosen.ids.coordType, chosen.ids.zoneWidth,
+                                                    chosen.ids.zone)) != PM_DIFFERENT;
   const PrjIds ids = named ? chosen.ids : byName;
   const int system = ids.system;
   info->system = ids.system;
@@ -283,7 +289,7 @@ int MapPrjToSystem(PrjFileInfo* info) {
   info->zoneWidth = ids.zoneWidth;
   info->other = system == CS_OTHER ? 1 : 0;
   info->wgs84 = named && chosen.wgs84 && system == CS_ETRS89;
-  info->projection = ProjectionOfNode(horizontal, kind);
+  info->projection = stated;
   info->heightSystem = HeightSystemOf(parser, system);
   // OTHER and BGSLAMBERT are never offered as a source.
   const bool offered = system >= 0 && system < kCoordSystemCount && system != CS_OTHER && system != CS_BGSLAMBERT;

@@ -22,8 +22,8 @@ void NoteWgs84(const RunContext& run, const FileDescription& described) {
 // An unknown description whose projection differs from the source's: the
 // row's log names both, and the run goes no further.
 void RefuseDifferentProjection(RunContext& run, const FileDescription& described) {
-  const kx::TextId id =
-      described.kind == FileDescription::MIF_COORDSYS ? kx::TextId::MifProjectionDiffers : kx::TextId::PrjProjectionDiffers;
+  const kx::TextId id = described.kind == FileDescription::MIF_COORDSYS ? kx::TextId::MifProjectionDiffers
+                                                                        : kx::TextId::PrjProjectionDiffers;
   const std::string source = kx::Cp1251ToUtf8(SideText(run.source, run.english, false).View());
   WriteUtf8ToLog(run.logs.row,
                  TextNamingFiles(id, run.english, described.where.c_str(), described.name.c_str(), source.c_str()));
@@ -85,9 +85,9 @@ int UseFileDescription(RunContext& run, const FileDescription& described) {
     RefuseDifferentProjection(run, described);
     return kDescriptionRefused;
   }
-  NoteUnknownFileSystem(run,
-                        described.kind == FileDescription::MIF_COORDSYS ? kx::TextId::MifSystemUnknown
-                                                                        : kx::TextId::PrjSystemUnknown,
-                        described.where);
+  NoteUnknownFileSystem(
+      run,
+      described.kind == FileDescription::MIF_COORDSYS ? kx::TextId::MifSystemUnknown : kx::TextId::PrjSystemUnknown,
+      described.where);
   return kDescriptionPassed;
 }
