@@ -43,11 +43,13 @@ bool FitsZones(int zones, double meridian, double falseEasting) {
   const double m = std::round(meridian);
   if (!Near(meridian, m, kAngle) || std::fabs(m) > 180) return false;
   const int whole = static_cast<int>(m);
+  // The zone number of a whole meridian.
+  const int number3 = whole / 3, number6 = (whole + 3) / 6;
   switch (zones) {
     case MapProjection::GAUSS_KRUGER_3:
-      return whole > 0 && whole % 3 == 0 && Near(falseEasting, (whole / 3) * 1000000.0 + 500000.0, kLength);
+      return whole > 0 && whole % 3 == 0 && Near(falseEasting, number3 * 1000000.0 + 500000.0, kLength);
     case MapProjection::GAUSS_KRUGER_6:
-      return (whole + 3) % 6 == 0 && whole > 0 && Near(falseEasting, ((whole + 3) / 6) * 1000000.0 + 500000.0, kLength);
+      return whole > 0 && (whole + 3) % 6 == 0 && Near(falseEasting, number6 * 1000000.0 + 500000.0, kLength);
     case MapProjection::UTM_ZONES:
       return (whole + 183) % 6 == 0 && Near(falseEasting, 500000.0, kLength);
     default:

@@ -210,7 +210,7 @@ bool LoadCompanionPrj(PrjFileInfo* info, const fs::path& dataPath, bool dumpTree
 
 CPlainString GetPrjCsName(const PrjFileInfo* info) {
   if (!info) return CPlainString("");
-  const CPlainString name = info->parser.GetCsName();
+  CPlainString name = info->parser.GetCsName();
   // WKT2 builds no description: the name as the tree has it.
   const CNodeElementPrj* root = info->parser.GetFirstRoot();
   if (name.IsEmpty() && root) return root->GetName();
