@@ -52,9 +52,9 @@ CPlainString SideText(const SideSettings& side, int english, bool heights) {
     if (!zone.IsEmpty()) text.Append(", " + zone);
   }
   if (heights && side.heightSystem != HS_UNKNOWN && side.heightSystem != NO_VALUE) {
-    CPlainString heights;
-    heights.Format(kx::Text(kx::TextId::SideHeights, english), HeightSystemName(side.heightSystem, english).c_str());
-    text.Append(", " + heights);
+    CPlainString height;
+    height.Format(kx::Text(kx::TextId::SideHeights, english), HeightSystemName(side.heightSystem, english).c_str());
+    text.Append(", " + height);
   }
   return text;
 }
