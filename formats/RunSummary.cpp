@@ -32,6 +32,10 @@ kx::TextId ReasonText(RunReason reason) {
       return kx::TextId::ReasonNoCoordinates;
     case RunReason::NoCoordinatesFormat:
       return kx::TextId::ReasonNoCoordinatesFormat;
+    case RunReason::NoPointNamedLines:
+      return kx::TextId::ReasonNoPointNamedLines;
+    case RunReason::NoPointUnnamedLines:
+      return kx::TextId::ReasonNoPointUnnamedLines;
     case RunReason::OutsideArea:
       return kx::TextId::ReasonOutsideArea;
     case RunReason::NoPointTransformed:

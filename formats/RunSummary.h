@@ -22,6 +22,8 @@ enum class RunReason : int {
   WriteFailed,
   NoCoordinates,        // text lines without a point: no field format chosen
   NoCoordinatesFormat,  // text lines without a point by the field format
+  NoPointNamedLines,    // free columns, every point failed: lines read as name, coordinates, height
+  NoPointUnnamedLines,  // the same, lines read without names (N E H)
   OutsideArea,          // every point of a drawing outside the source's area
   NoPointTransformed,   // every point failed
   NoPoints,             // the file holds no point at all
