@@ -16,6 +16,7 @@
 #include "controls/AttentionDlg.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
+#include "platform/Cp1251.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -39,18 +40,22 @@ class OrdinaryPointer {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                           owner);
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
 bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& caption) {
-  const OrdinaryPointer pointer;
-  QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(question),
-                  QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
-  return box.exec() == QMessageBox::Yes;
+  return AskYesNoUtf8(kx::Cp1251ToUtf8(question.View()), caption);
 }
 
 bool CAppDialogs::AskYesNoUtf8(const std::string& question, const CPlainString& caption) {
   const OrdinaryPointer pointer;
-  QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), QString::fromStdString(question),
-                  QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
-  return box.exec() == QMessageBox::Yes;
+  const auto box = NewQuestionBox(owner_ ? owner_ : QApplication::activeModalWidget(), kx::QStringFromCp1251(caption),
+                                  QString::fromStdString(question));
+  return box->exec() == QMessageBox::Yes;
 }
 
 void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& caption) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QString>
@@ -20,6 +21,7 @@
 #include "platform/PlainString.h"
 #include "session/DialogService.h"
 
+class QMessageBox;
 class QObject;
 class QWidget;
 class CAboutZarinDlg;
@@ -35,6 +37,10 @@ struct FieldFormat;
 struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
+
+// The message box of a Yes/No question, with the question icon, not yet
+// shown: Yes and No in Qt's texts of the language, No answering Escape.
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question);
 
 class CAppDialogs : public DialogService, public CellDialogs {
  public:

@@ -381,9 +381,9 @@ void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
 
 template <>
 int TextDriver::Run(RunContext& run) const {
-  // The projection file may change the run's source; everything below reads
-  // the run's sides.
-  UseCompanionProjection(run);
+  // The projection file may change the run's source, or refuse the run;
+  // everything below reads the run's sides.
+  if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
 
   TextFileTransformer t;
   TextFileTransformerInit(t);
@@ -516,9 +516,11 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 // ---- companion projection files ----
 
-bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike) {
+bool UseFileSystem(RunContext& run, const FileDescription& described) {
   // Zone width and zone count where the coordinate type uses them; a file
   // without a height system leaves the run's.
+  const SideSettings& file = described.system;
+  const unsigned alike = described.alike;
   const SideSettings& s = run.source;
   const bool usesZone = file.type == CT_XY || file.type == CT_UTM;
   const bool heightKnown = file.heightSystem != HS_UNKNOWN;
@@ -530,8 +532,15 @@ bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike) {
   const bool differs = !sameSystem || file.type != s.type || (file.type == CT_XY && file.zoneWidth != s.zoneWidth) ||
                        (usesZone && file.zone != s.zone) || (heightKnown && file.heightSystem != s.heightSystem);
   if (!differs) return false;
-  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
-  if (!run.dialogs || !run.dialogs->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  // The question names the file and both systems; the row's log keeps it
+  // with the answer.
+  const std::string question = FileSystemQuestion(run, described);
+  const bool yes =
+      run.dialogs && run.dialogs->AskYesNoUtf8(question, CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
+  WriteUtf8ToLog(run.logs.row, question);
+  WriteUtf8ToLog(run.logs.row, kx::Cp1251ToUtf8(kx::Text(
+                                   yes ? kx::TextId::FileProjectionYes : kx::TextId::FileProjectionNo, run.english)));
+  if (!yes) return false;
   // A file that fits the source's own system as well keeps it.
   if (!sameSystem) run.source.system = file.system;
   run.source.type = file.type;
@@ -549,23 +558,24 @@ void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::file
   WriteTextToFile(run.logs.row, line, true);
 }
 
-bool UseCompanionProjection(RunContext& run) {
+int UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
   const bool logging = run.logs.programOn && !run.logs.program.empty();
-  if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path())) return false;
-  // A file that names nothing the program can take is never offered, and
-  // the row's log says it was passed over.
-  if (!prj.recognised) {
-    NoteUnknownFileSystem(run, kx::TextId::PrjSystemUnknown, prj.projectionPath);
-    return false;
-  }
-  SideSettings file;
-  file.system = prj.system;
-  file.type = prj.coordType;
-  file.zoneWidth = prj.zoneWidth;
-  file.zone = prj.zone;
-  file.heightSystem = prj.heightSystem;
-  return UseFileSystem(run, file);
+  if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path()))
+    return kDescriptionPassed;
+  FileDescription described;
+  described.kind = FileDescription::PROJECTION_FILE;
+  described.where = prj.projectionPath;
+  described.name = kx::Cp1251ToUtf8(GetPrjCsName(&prj).View());
+  described.known = prj.recognised;
+  described.system.system = prj.system;
+  described.system.type = prj.coordType;
+  described.system.zoneWidth = prj.zoneWidth;
+  described.system.zone = prj.zone;
+  described.system.heightSystem = prj.heightSystem;
+  described.wgs84 = prj.wgs84;
+  described.projection = prj.projection;
+  return UseFileDescription(run, described);
 }
 
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {
@@ -620,7 +630,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
 
 bool COrbiqViewCore::UseCompanionProjection(const std::filesystem::path& input) {
   RunContext run = MakeRunContext(input, std::filesystem::path());
-  return ::UseCompanionProjection(run);
+  return ::UseCompanionProjection(run) == kDescriptionTaken;
 }
 
 // ---- settings block ----

@@ -43,6 +43,9 @@ void WriteSettingsLeft(const RunContext& run, const DxfResult& r) {
 
 template <>
 int DxfDriver::Run(RunContext& run) const {
+  // A drawing's own projection file (ArcGIS writes one, and so does this
+  // program) may change the run's source, or refuse the run.
+  if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

@@ -4,19 +4,30 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/AboutDlg.h"
+#include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/Nomenklature.h"
 #include "common/WidgetShots.h"
+#include "controls/QtText.h"
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
+#include "platform/Texts.h"
+#include "session/FileDriver.h"
 
 namespace {
 
@@ -98,6 +109,58 @@ TEST(DialogShots, EveryDialogInBothLanguagesWithoutCutLabels) {
       dlg.OnInitDialog();
       Check(&dlg, QStringLiteral("filename_options") + suffix);
     }
+  }
+}
+
+// The question whether a file's own description becomes the source: a
+// message box in each language, whose caption is the program's name, whose
+// text names the file whole (letters outside code page 1251 too) and both
+// systems, and whose Yes and No are the language's (Qt's translation, as
+// the program installs it). Nothing in it is cut: the file's whole name
+// fits on its line.
+TEST(DialogShots, FileProjectionQuestionInBothLanguages) {
+  ResetRouteTables();
+  QTranslator qt;
+  const bool bulgarianButtons =
+      qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  const std::filesystem::path input = "/home/surveyor/Documents/Проекти 2024/Кадастър-Ψ/точки_от_терена_зона_34.txt";
+  for (int language : {1, 0}) {
+    const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
+    if (language == 0 && bulgarianButtons) QCoreApplication::installTranslator(&qt);
+    WorkingSettings settings;
+    SideSettings source = settings.source.Side(), target = settings.target.Side();
+    RunSummary result;
+    PrjFileInfo prj;
+    int zone = 0;
+    RunContext run(settings, source, target, result, prj, zone);
+    run.english = language;
+    run.input = input;
+    FileDescription described;
+    described.known = true;
+    described.system = {{CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_UNKNOWN}, 0};
+    described.wgs84 = true;
+    const QString question = QString::fromStdString(FileSystemQuestion(run, described));
+    const auto box =
+        NewQuestionBox(nullptr, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, language)), question);
+    Check(box.get(), QStringLiteral("file_projection_question") + suffix);
+    EXPECT_EQ(box->windowTitle(), language == 1 ? QStringLiteral("Kartovex") : QString::fromUtf8("Картовекс"));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(input.string())));
+    EXPECT_TRUE(box->text().endsWith(QLatin1Char('?')));
+    if (language == 0 && bulgarianButtons) {
+      EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QString::fromUtf8("Да"));
+      EXPECT_EQ(box->button(QMessageBox::No)->text().remove(QLatin1Char('&')), QString::fromUtf8("Не"));
+    }
+    // Each line of the text fits the label's width whole (word wrap breaks
+    // no file name).
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->text() != question) continue;
+      const QFontMetrics fm(label->font());
+      for (const QString& line : question.split(QLatin1Char('\n'))) {
+        for (const QString& word : line.split(QLatin1Char(' ')))
+          EXPECT_LE(fm.horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
+      }
+    }
+    QCoreApplication::removeTranslator(&qt);
   }
 }
 

@@ -354,7 +354,11 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   prompts.answerYes = true;
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
-  EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_NE(prompts.asked[0].find("describes: Coordinate system 1942/83, xy (plane), 6 degrees, central meridian 27.\n"
+                                  "The chosen source: Coordinate system ETRS89, epoch 1989.0, BL (geographic).\n"),
+            std::string::npos)
+      << prompts.asked[0];
   auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -488,7 +492,12 @@ TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
     prompts.answerYes = c.yes;
     FileRowRecord row = Row("pts.txt", "pts_tr.txt");
     ASSERT_EQ(view.TransformFileRow(&row), 1);
-    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+    // Both height systems are named: they are what differs.
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("describes: Coordinate system BGS2005, UTM, zone 34, heights: normal - EVRS2007.\n"
+                                    "The chosen source: Coordinate system BGS2005, UTM, zone 34, heights: geodetic.\n"),
+              std::string::npos)
+        << prompts.asked[0];
     const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].size(), 4u);
