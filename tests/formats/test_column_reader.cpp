@@ -365,8 +365,8 @@ TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
 // Dates and times whose fields a calendar or a clock can hold; a packed
 // angle written with points ("42.30.15") is neither.
 TEST(IsDateOrTime, CalendarDatesAndClockTimes) {
-  for (const char* yes : {"12.05.2024", "1.5.24", "2024-05-12", "12/05/2024", "31-12-1999", "08:15", "8:15",
-                          "23:59:59", "08:15:33.5"})
+  for (const char* yes :
+       {"12.05.2024", "1.5.24", "2024-05-12", "12/05/2024", "31-12-1999", "08:15", "8:15", "23:59:59", "08:15:33.5"})
     EXPECT_TRUE(IsDateOrTime(yes)) << yes;
   for (const char* no : {"42.30.15", "25.13.20", "0.10.20", "32.01.2024", "12.05.202", "2024-13-01", "2024-05-32",
                          "24:00", "08:60", "08:5", "08:15:60", "2.1.0", "1.2.3.4", "12.5", "12.05", "08:15:", ":15"})
