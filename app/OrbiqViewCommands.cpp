@@ -219,8 +219,8 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     const WorkingSide& s = core_.Settings().source;
     const int format = s.type == CT_BL ? AF_DMS_SYMBOLS : s.angleFormat;
     const char* typed = "\x01";  // stands for the field until the message is a QString
-    QString message =
-        kx::QStringFromCp1251(FieldNotANumberMessage(s.type, format, r.refused, CPlainString(typed), english));
+    QString message = kx::QStringFromCp1251(
+        FieldNotANumberMessage(s.type, format, r.refused, CPlainString(typed), english, r.refusal));
     message.replace(QLatin1String(typed), dlg.TypedInput(r.refused));
     if (dialogs_) dialogs_->ShowMessageText(message, QStringLiteral("Ploteria"));
     return;

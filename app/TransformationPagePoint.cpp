@@ -194,7 +194,7 @@ void CTransformationPage::OnTransformPoint() {
     ClearPointOutputs();
     const WorkingSide& s = core->Settings().source;
     QString message = kx::QStringFromCp1251(
-        FieldNotANumberMessage(s.type, s.angleFormat, r.refused, CPlainString(kTypedMark), english));
+        FieldNotANumberMessage(s.type, s.angleFormat, r.refused, CPlainString(kTypedMark), english, r.refusal));
     message.replace(QLatin1String(kTypedMark), coordEdits_[r.refused]->text().trimmed());
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));

@@ -252,6 +252,7 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
     }
     if (reading == FR_NOT_A_NUMBER || reading == FR_NOT_WHOLE_ANGLE) {
       r->refused = field;
+      r->refusal = reading;
       r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english, reading);
       return false;
     }

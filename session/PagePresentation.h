@@ -76,10 +76,11 @@ CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const
 
 // The single point of the page.
 struct SinglePointResult {
-  int missing = -1;      // 0 X or 1 Y is empty: nothing was transformed
-  int refused = -1;      // 0 X, 1 Y or 2 H is not one number: nothing was transformed
-  CPlainString message;  // the refusal, naming the field
-  int code = 0;          // the point routine's result; non-zero failed
+  int missing = -1;                  // 0 X or 1 Y is empty: nothing was transformed
+  int refused = -1;                  // 0 X, 1 Y or 2 H is not one number: nothing was transformed
+  FieldReading refusal = FR_NUMBER;  // why `refused` was refused
+  CPlainString message;              // the refusal, naming the field
+  int code = 0;                      // the point routine's result; non-zero failed
   bool heightConverted = false;
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
   CPlainString inputSheet;
@@ -101,6 +102,7 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& view, const CPlainString&
 struct KbdPointResult {
   int missing = -1;
   int refused = -1;
+  FieldReading refusal = FR_NUMBER;
   CPlainString message;
   int code = 0;
   CPlainString output[3];

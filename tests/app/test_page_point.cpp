@@ -283,6 +283,50 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
   EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°41′51.7488″");
 }
 
+// A latitude or longitude whose minutes or seconds are 60 or more is refused
+// with that reason in every angle format: the packed formats once said "does
+// not hold one number" of "426051.72", which is one number.
+TEST_F(PointPageTest, MinutesOrSecondsOfSixtyAreSaidSo) {
+  Open();
+  const struct {
+    int format;
+    const char *x, *y;
+    int field;
+    const char* quoted;
+  } cases[] = {
+      {AF_DDDMMSS, "426051.72", "232000", 0, "426051.72"},
+      {AF_DDDMMSS, "424151.72", "231960", 1, "231960"},
+      {AF_DDD_MMSS, "42.6051", "23.2", 0, "42.6051"},
+      {AF_DDD_MMSS, "42.4151", "23.1975", 1, "23.1975"},
+      {AF_DDDMM, "4260.5", "2320", 0, "4260.5"},
+      {AF_DDDMM, "4241.5", "2375", 1, "2375"},
+      {AF_DMS_SYMBOLS, "42°61'51\"", "23°20'00\"", 0, "42°61'51\""},
+      {AF_DMS_SYMBOLS, "42°41'51\"", "23°20'60\"", 1, "23°20'60\""},
+  };
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.format) + " " + c.x + " " + c.y);
+      AcceptSettings([&](TransformSettings& s) {
+        EtrsToUtm35(s);
+        s.source.angleFormat = c.format;
+      });
+      prompts.messages.clear();
+      Type(c.x, c.y, "600");
+      Page()->OnTransformPoint();
+      const std::string field = c.field == 0 ? "B" : "L";
+      const std::string expected =
+          english ? "The field " + field + " holds minutes or seconds of 60 or more: " + c.quoted
+                  : B(u8"Полето ") + field + B(u8" съдържа минути или секунди 60 или повече: ") + c.quoted;
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0], expected);
+      EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
+      EXPECT_EQ(Out(0), "");
+    }
+  }
+}
+
 // Results never stand beside an input they do not belong to: editing any
 // field (H alone too) or accepting the options clears them and both sheets;
 // the button follows complete inputs. Once changing only H left the button
@@ -531,6 +575,11 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   EXPECT_EQ(kbd.OutputEdit(0)->text(), "");
   EXPECT_EQ(kbd.SheetEdit()->text(), "");
   kbd.InputEdit(2)->setText("600");
+  // So is an angle of 60 minutes, with that reason.
+  kbd.InputEdit(0)->setText(QString::fromUtf8("42°60'00\""));
+  kbd.TransformButton()->click();
+  EXPECT_EQ(prompts.messages.back(), "The field B holds minutes or seconds of 60 or more: 42°60'00\"");
+  kbd.InputEdit(0)->setText(QString::fromUtf8("42°42'00\""));
 
   const std::size_t before = prompts.messages.size();
   kbd.InputEdit(1)->clear();
