@@ -2,6 +2,7 @@
 // take the same printf arguments, so a text is safe to format in either.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ TEST(TextTable, EveryIdHasBothLanguagesWithTheSameConversions) {
     EXPECT_STRNE(en, "");
     EXPECT_STRNE(bg, "");
     EXPECT_EQ(Conversions(en), Conversions(bg));
+  }
+}
+
+// Bulgarian names the source side "входна" and the output side "изходна": a
+// reason that said "извън областта на изходната система" of the source read
+// as the output to a Bulgarian reader.
+TEST(TextTable, BulgarianSidesAreInputAndOutput) {
+  auto has = [](const std::string& text, const char* word) { return text.find(word) != std::string::npos; };
+  for (int i = 0; i < static_cast<int>(kx::TextId::Count); ++i) {
+    const auto id = static_cast<kx::TextId>(i);
+    SCOPED_TRACE(kx::TextName(id));
+    std::string en = kx::Text(id, 1);
+    for (char& c : en) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string bg = kx::Cp1251ToUtf8(kx::Text(id, 0));
+    if (has(en, "source") && !has(en, "target") && !has(en, "output"))
+      EXPECT_FALSE(has(bg, "изходн") || has(bg, "Изходн")) << bg;
+    if (has(en, "target") && !has(en, "source") && !has(en, "input"))
+      EXPECT_FALSE(has(bg, "входн") || has(bg, "Входн")) << bg;
   }
 }
 
