@@ -57,10 +57,12 @@ TEST(TextTable, BulgarianSidesAreInputAndOutput) {
     std::string en = kx::Text(id, 1);
     for (char& c : en) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string bg = kx::Cp1251ToUtf8(kx::Text(id, 0));
-    if (has(en, "source") && !has(en, "target") && !has(en, "output"))
+    if (has(en, "source") && !has(en, "target") && !has(en, "output")) {
       EXPECT_FALSE(has(bg, "изходн") || has(bg, "Изходн")) << bg;
-    if (has(en, "target") && !has(en, "source") && !has(en, "input"))
+    }
+    if (has(en, "target") && !has(en, "source") && !has(en, "input")) {
       EXPECT_FALSE(has(bg, "входн") || has(bg, "Входн")) << bg;
+    }
   }
 }
 
