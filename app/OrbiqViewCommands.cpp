@@ -200,8 +200,8 @@ void COrbiqView::OnTransformCommand() {
   EndRun();
   // Files that were not transformed are not reported as a success.
   if (frame_)
-    frame_->StatusBar()->SetPromptText(
-        T(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete, english));
+    frame_->StatusBar()->Say(
+        SayingOf(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete), english);
 }
 
 void COrbiqView::OnKbdTransform(CKbdInput& dlg) {

@@ -311,7 +311,8 @@ void CTransformationPage::RefreshTexts() {
 }
 
 void CTransformationPage::RefreshFileGridTitles() {
-  ResetStatusBar();
+  // What the status bar said stays, in the new language.
+  if (view_ && view_->Frame()) view_->Frame()->SayStatusAgain();
   if (!fileGrid_) return;
   const int e = English();
   fileGrid_->SetColumnText(0, kx::Text(kx::TextId::PageInputFilesColumn, e));
@@ -666,8 +667,7 @@ void CTransformationPage::OnTransform() {
     // Rows without a log are said where the user looks, every one of them.
     std::string said = run.notLogged.front();
     for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
-    if (view_->Frame())
-      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.notLogged.front()));
+    if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(QString::fromStdString(run.notLogged.front()));
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
@@ -675,7 +675,7 @@ void CTransformationPage::OnTransform() {
   const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete
                           : run.failed == 0 && run.partial > 0 ? kx::TextId::PageTransformationPartial
                                                                : kx::TextId::PageTransformationErrors;
-  if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(said, english)));
+  Say(SayingOf(said));
 }
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {

@@ -4,6 +4,7 @@
 // through the view; the page's FileList holds the file grid's rows.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QStringList>
@@ -214,7 +215,8 @@ class CTransformationPage : public QWidget {
   void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
   // Wires the single point, the clipboard and the tips (initialisation).
   void InitSinglePoint();
-  void SetPrompt(const CPlainString& text);
+  // Pane 0 of the status bar says it, in the language of the moment.
+  void Say(std::function<QString(int english)> saying);
 
   COrbiqView* view_ = nullptr;
   CExtendedColorListCtrl* settingsGrid_ = nullptr;
@@ -245,7 +247,7 @@ class CTransformationPage : public QWidget {
   int rowsCleared_ = 0;
   bool pointEdited_ = false;
   // What the status bar says about the shown single-point results.
-  CPlainString pointPrompt_;
+  std::function<QString(int english)> pointSaying_;
   bool inputEdited_[3] = {false, false, false};
   CMultiLineTipCtrl* tips_ = nullptr;
 };

@@ -162,16 +162,16 @@ void CTransformationPage::OnInputEdited() {
   // Results never stand beside an input they do not belong to, nor does
   // what the status bar said of them.
   ClearPointOutputs();
-  if (!pointPrompt_.IsEmpty() && view_ && view_->Frame() &&
-      view_->Frame()->StatusBar()->GetPromptText() == pointPrompt_)
-    SetPrompt(CPlainString(""));
-  pointPrompt_ = CPlainString("");
+  if (pointSaying_ && view_ && view_->Frame() &&
+      kx::QStringFromCp1251(view_->Frame()->StatusBar()->GetPromptText()) == pointSaying_(English()))
+    Say(nullptr);
+  pointSaying_ = nullptr;
   pointEdited_ = true;
   ApplySinglePointRule(true);
 }
 
-void CTransformationPage::SetPrompt(const CPlainString& text) {
-  if (view_ && view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(text);
+void CTransformationPage::Say(std::function<QString(int english)> saying) {
+  if (view_ && view_->Frame()) view_->Frame()->StatusBar()->Say(std::move(saying), English());
 }
 
 void CTransformationPage::OnTransformPoint() {
@@ -206,9 +206,12 @@ void CTransformationPage::OnTransformPoint() {
   copy_->setEnabled(false);
   copy_->hide();
   for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
-  // A failed point says why; a height that was not converted says so.
-  SetPrompt(r.status);
-  pointPrompt_ = r.status;
+  // A failed point says why, a height that was not converted says so, in
+  // either language after a switch.
+  pointSaying_ = [code = r.code, given = r.heightGiven, zone = r.zone1970](int e) {
+    return kx::QStringFromCp1251(SinglePointStatus(code, given, e, zone));
+  };
+  Say(pointSaying_);
   for (bool& edited : inputEdited_) edited = false;
   pointEdited_ = false;
   transformPoint_->setEnabled(false);
@@ -257,9 +260,9 @@ void CTransformationPage::OnClipboardTransform() {
   if (core->TransformClipboardText(text, core->Settings().source.swap, core->Settings().target.swap)) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
     if (offered) SetClipboardText(text);
-    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardComplete, english)));
+    Say(SayingOf(kx::TextId::PageClipboardComplete));
   } else {
-    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardError, english)));
+    Say(SayingOf(kx::TextId::PageClipboardError));
   }
 }
 

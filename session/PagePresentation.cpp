@@ -292,9 +292,9 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
       GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
-  const int zone1970 =
-      r.code == PR_1970_OUTSIDE_BOX ? Failed1970Zone(w, values[0], values[1], v.FoundZone()) : NO_VALUE;
-  r.status = SinglePointStatus(r.code, heightGiven, english, zone1970);
+  r.heightGiven = heightGiven;
+  r.zone1970 = r.code == PR_1970_OUTSIDE_BOX ? Failed1970Zone(w, values[0], values[1], v.FoundZone()) : NO_VALUE;
+  r.status = SinglePointStatus(r.code, heightGiven, english, r.zone1970);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
     return r;

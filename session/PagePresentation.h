@@ -81,6 +81,8 @@ struct SinglePointResult {
   FieldReading refusal = FR_NUMBER;  // why `refused` was refused
   CPlainString message;              // the refusal, naming the field
   int code = 0;                      // the point routine's result; non-zero failed
+  bool heightGiven = false;
+  int zone1970 = NO_VALUE;  // the 1970 zone a point failed, for its status
   bool heightConverted = false;
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
   CPlainString inputSheet;

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <filesystem>
@@ -212,6 +213,53 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), B(u8"Грешка"));
   EXPECT_EQ(PromptText(), B(u8"Не е трансформирана: точката е извън областта на входната система"));
   app.engbul = 1;
+}
+
+// What the status bar says of a point stays across a language switch, said
+// in the new language with its arguments (the zone), and comes back after a
+// command's prompt passed over it. A switch once translated "Error" and
+// emptied the bar, and the reason was lost.
+TEST_F(PointPageTest, AFailuresReasonSurvivesALanguageSwitch) {
+  Open();
+  AcceptSettings([](TransformSettings& s) {
+    s.source.system = CS_1970;
+    s.source.type = CT_XY;
+    s.source.zoneWidth = ZW_3DEGREE;
+    s.source.zone = 3;
+    s.source.heightSystem = HS_WGS;
+    s.target.system = CS_1950;
+    s.target.type = CT_BL;
+    s.target.zoneWidth = NO_VALUE;
+    s.target.zone = NO_VALUE;
+    s.target.heightSystem = HS_WGS;
+    s.target.angleFormat = AF_DDD;
+  });
+  // Sofia's zone-9 coordinates given as zone 3 (see the page presentation's tests).
+  Type("4603565.040", "8498352.840", "");
+  Page()->OnTransformPoint();
+  const std::string english = "Not transformed: the point is outside the area of the 1970 zone 3";
+  const std::string bulgarian = B(u8"Не е трансформирана: точката е извън областта на зона 3 на система 1970");
+  EXPECT_EQ(PromptText(), english);
+  ASSERT_TRUE(view->OnCommand(ID_LANGUAGE_TOGGLE));
+  ASSERT_EQ(app.engbul, 0);
+  EXPECT_EQ(Out(0), B(u8"Грешка"));
+  EXPECT_EQ(PromptText(), bulgarian);
+  // A menu's prompt over it, then none: the reason again.
+  QStatusTipEvent tip(QStringLiteral("Information about Ploteria"));
+  QApplication::sendEvent(frame.get(), &tip);
+  EXPECT_EQ(PromptText(), "Information about Ploteria");
+  QStatusTipEvent none{QString()};
+  QApplication::sendEvent(frame.get(), &none);
+  EXPECT_EQ(PromptText(), bulgarian);
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  EXPECT_EQ(Out(0), "Error");
+  EXPECT_EQ(PromptText(), english);
+  // An edit still takes the point's saying away, whatever its language.
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  Type("4603565.041", "8498352.840", "");
+  EXPECT_EQ(PromptText(), "");
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  EXPECT_EQ(PromptText(), "");
 }
 
 // A field that is not wholly one number is refused, naming the field in the

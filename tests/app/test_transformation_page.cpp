@@ -764,6 +764,10 @@ TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   EXPECT_EQ(Grid()->GetList()->GetRowInfo(1)->FindCell(3)->kind, CLK_BUTTON);
   EXPECT_NE(kxtest::ReadBytes(dir / "gone_tr.log").find("The run failed"), std::string::npos);
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+  // It stays, in the language switched to.
+  app.engbul = 0;
+  view->RefreshLanguage();
+  EXPECT_EQ(PromptText(), kx::Cp1251ToUtf8(kx::Text(kx::TextId::PageTransformationErrors, 0)));
 }
 
 // A check mark means "this output was made with these settings": it goes
