@@ -35,7 +35,8 @@ bool ClipboardText(CPlainString* text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
   const QString t = clipboard->text();
-  *text = kx::Cp1251FromQString(t);
+  // A no-break or thin space copied with a number is a blank.
+  *text = kx::Cp1251FromQString(kx::WithPlainBlanks(t));
   return !t.isNull();
 }
 
@@ -149,7 +150,8 @@ void CTransformationPage::ApplySinglePointRule(bool flag) {
 }
 
 bool CTransformationPage::SinglePointInputsComplete() const {
-  return !coordEdits_[0]->text().trimmed().isEmpty() && !coordEdits_[1]->text().trimmed().isEmpty();
+  return !kx::Cp1251FromField(coordEdits_[0]->text()).IsEmpty() &&
+         !kx::Cp1251FromField(coordEdits_[1]->text()).IsEmpty();
 }
 
 void CTransformationPage::ClearPointOutputs() {
@@ -179,9 +181,11 @@ void CTransformationPage::OnTransformPoint() {
   COrbiqViewCore* core = Core();
   if (!core) return;
   const int english = English();
-  const SinglePointResult r = TransformSinglePoint(*core, kx::Cp1251FromQString(coordEdits_[0]->text()),
-                                                   kx::Cp1251FromQString(coordEdits_[1]->text()),
-                                                   kx::Cp1251FromQString(coordEdits_[2]->text()), english);
+  // A no-break or thin space around a number (copied from a web page or a
+  // spreadsheet) is a blank.
+  const SinglePointResult r = TransformSinglePoint(*core, kx::Cp1251FromField(coordEdits_[0]->text()),
+                                                   kx::Cp1251FromField(coordEdits_[1]->text()),
+                                                   kx::Cp1251FromField(coordEdits_[2]->text()), english);
   if (r.missing >= 0) {
     ShowMessage(CPlainString(kx::Text(kx::TextId::PageEnterInputCoordinates, english)),
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));

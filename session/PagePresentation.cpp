@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* kBlanks = " \t\r\n";
+// The code page's no-break space (0xA0) is a blank too.
+constexpr const char* kBlanks = " \t\r\n\v\f\xA0";
 constexpr int kSheetScale = 24;  // 1:5000
 
 CPlainString T(kx::TextId id, int english) { return CPlainString(kx::Text(id, english)); }

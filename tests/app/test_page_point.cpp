@@ -375,6 +375,41 @@ TEST_F(PointPageTest, MinutesOrSecondsOfSixtyAreSaidSo) {
   }
 }
 
+// White space of any kind around a number, as a web page or a spreadsheet
+// copies it (no-break, figure, thin, narrow no-break, ideographic spaces,
+// tabs), is blank: "4733808.208" with a no-break space was "not one number".
+TEST_F(PointPageTest, UnicodeSpacesAroundNumbersAreBlanks) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  const std::string plain[3] = {Out(0), Out(1), Out(2)};
+  ASSERT_NE(plain[0], "");
+  const char* spaces[] = {"\u00A0", "\u2007", "\u202F", "\u2009", "\u3000", "\t", "\u00A0\u2009"};
+  for (const char* space : spaces) {
+    SCOPED_TRACE(space);
+    const std::string s(space);
+    prompts.messages.clear();
+    Type((s + "42.7" + s).c_str(), ("23.3" + s).c_str(), (s + "600").c_str());
+    Page()->OnTransformPoint();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), plain[i]);
+  }
+  // Between the groups of a degree text too.
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.source.angleFormat = AF_DMS_SYMBOLS;
+  });
+  Type("42°42'00\"", "23°18'00\"", "600");
+  Page()->OnTransformPoint();
+  const std::string degrees = Out(0);
+  ASSERT_NE(degrees, "");
+  Type("\u00A042°\u202F42'\u00A000\"\u00A0", "23°18'00\"", "600");
+  Page()->OnTransformPoint();
+  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  EXPECT_EQ(Out(0), degrees);
+}
+
 // Results never stand beside an input they do not belong to: editing any
 // field (H alone too) or accepting the options clears them and both sheets;
 // the button follows complete inputs. Once changing only H left the button
@@ -535,6 +570,15 @@ TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
   EXPECT_EQ(Page()->CoordEdit(1)->text(), "23.3");
   EXPECT_EQ(Page()->CoordEdit(2)->text(), "600");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+  // No-break and thin spaces copied with the numbers are blanks.
+  clipboard->setText(
+      QString::fromUtf8("42.7\u00A0\t\u2009"
+                        "23.3\u202F\t600\u3000\n"));
+  Page()->CoordEdit(0)->clear();
+  Page()->OnPastePoint();
+  EXPECT_EQ(Page()->CoordEdit(0)->text(), "42.7");
+  EXPECT_EQ(Page()->CoordEdit(1)->text(), "23.3");
+  EXPECT_EQ(Page()->CoordEdit(2)->text(), "600");
   // Several lines whose first is no point: nothing is pasted.
   clipboard->setText("name\n42.1\t23.1\n");
   Page()->OnPastePoint();

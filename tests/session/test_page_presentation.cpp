@@ -227,6 +227,8 @@ TEST(PagePoint, TypedFieldsAreReadWhole) {
       {"1e999", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
       {"  \t", CT_XY, AF_METRES, FR_EMPTY, 0},
       {" 4567,25 ", CT_XY, AF_METRES, FR_NUMBER, 4567.25},
+      // The code page's no-break space is a blank.
+      {"\u00A04733808.208\u00A0", CT_XY, AF_METRES, FR_NUMBER, 4733808.208},
       {"-12.5", -1, 0, FR_NUMBER, -12.5},
       {"600", -1, 0, FR_NUMBER, 600},
       {"42,5", CT_BL, AF_DDD, FR_NUMBER, 42.5 * deg},
