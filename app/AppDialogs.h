@@ -10,7 +10,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "controls/CellDialogs.h"
@@ -33,6 +35,12 @@ struct FieldFormat;
 struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
+
+// A message box that fits the screen whatever its text: a text of many
+// lines or characters (a long typed or pasted text, a list of many rows)
+// shows its beginning with "…" and the whole under the box's details.
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QWidget* parent);
 
 class CAppDialogs : public DialogService, public CellDialogs {
  public:

@@ -290,7 +290,7 @@ void CNewFileDialog::accept() {
   const QString missing = m_chosenFolder.empty() ? path : kx::QStringFromPath(m_chosenFolder);
   m_chosenFolder.clear();
   message_->setText(DlgText(kx::TextId::DlgFolderNotFound, language_)
-                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(missing)));
+                        .replace(QStringLiteral("%s"), QuotedInput(QDir::toNativeSeparators(missing), language_)));
 }
 
 bool CNewFileDialog::OnOK(const std::filesystem::path& currentPath) {

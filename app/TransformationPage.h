@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CMultiLineTipCtrl;
+class CPasteGuard;
 struct CColorListCtrlChangeInfo;
 struct FieldFormat;
 struct SettingsGridRow;
@@ -141,6 +142,9 @@ class CTransformationPage : public QWidget {
   void OnClipboardTransform();
   // The clipboard changed: its buttons wait.
   void OnClipboardChanged();
+  // A paste too long for an input field: the message says so.
+  void OnPasteTooLong(QLineEdit* field, qsizetype length);
+  CPasteGuard* PasteGuard() const { return pasteGuard_; }
   // An input field lost the focus (0 X, 1 Y, 2 H).
   void OnInputFieldLeft(int field);
   // Enables "Transform single point" when `flag`, settings are chosen and
@@ -250,6 +254,7 @@ class CTransformationPage : public QWidget {
   std::function<QString(int english)> pointSaying_;
   bool inputEdited_[3] = {false, false, false};
   CMultiLineTipCtrl* tips_ = nullptr;
+  CPasteGuard* pasteGuard_ = nullptr;
 };
 
 // The view's one-tab sheet.

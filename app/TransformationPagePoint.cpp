@@ -12,8 +12,10 @@
 #include <QScrollBar>
 
 #include "app/AppDialogs.h"
+#include "app/DialogText.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
+#include "app/PasteGuard.h"
 #include "app/TransformationPage.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/MultiLineTipCtrl.h"
@@ -26,8 +28,6 @@
 namespace {
 
 constexpr COLORREF kValueText = 0;
-// Stands for the typed text in a message until the message is a QString.
-constexpr const char* kTypedMark = "\x01";
 constexpr COLORREF kValueBackground = 0xFFFFFF;
 
 // The clipboard's text in the program's code page; false without text.
@@ -106,12 +106,15 @@ void CTransformationPage::InitSinglePoint() {
   connect(clipboard_, &QPushButton::clicked, this, &CTransformationPage::OnClipboardTransform);
   connect(paste_, &QPushButton::clicked, this, &CTransformationPage::OnPastePoint);
   connect(copy_, &QPushButton::clicked, this, &CTransformationPage::OnCopyPoint);
+  // A pasted text the field cannot hold is said, not cut without a word.
+  pasteGuard_ = new CPasteGuard([this](QLineEdit* field, qsizetype length) { OnPasteTooLong(field, length); }, this);
   for (int i = 0; i < 3; ++i) {
     connect(coordEdits_[i], &QLineEdit::textChanged, this, [this, i] {
       inputEdited_[i] = true;
       OnInputEdited();
     });
     coordEdits_[i]->installEventFilter(this);
+    pasteGuard_->Watch(coordEdits_[i]);
   }
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, &CTransformationPage::OnClipboardChanged);
@@ -132,6 +135,18 @@ bool CTransformationPage::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 3; ++i)
       if (watched == coordEdits_[i]) OnInputFieldLeft(i);
   return QWidget::eventFilter(watched, event);
+}
+
+void CTransformationPage::OnPasteTooLong(QLineEdit* field, qsizetype length) {
+  CAppDialogs* dialogs = Dialogs();
+  if (!dialogs) return;
+  const int english = English();
+  QString name;
+  for (int i = 0; i < 3; ++i)
+    if (coordEdits_[i] == field) name = coordLabels_[i]->text();
+  dialogs->ShowMessageText(FormatDlgText(kx::TextId::PagePastedTooLong, english,
+                                         {name, QString::number(length), QString::number(field->maxLength())}),
+                           DlgText(kx::TextId::AppCaption, english));
 }
 
 void CTransformationPage::OnInputFieldLeft(int field) {
@@ -197,9 +212,8 @@ void CTransformationPage::OnTransformPoint() {
     // quotes the field as typed, also letters the code page lacks.
     ClearPointOutputs();
     const WorkingSide& s = core->Settings().source;
-    QString message = kx::QStringFromCp1251(
-        FieldNotANumberMessage(s.type, s.angleFormat, r.refused, CPlainString(kTypedMark), english, r.refusal));
-    message.replace(QLatin1String(kTypedMark), coordEdits_[r.refused]->text().trimmed());
+    const QString message =
+        FieldRefusalText(s.type, s.angleFormat, r.refused, r.refusal, coordEdits_[r.refused]->text(), english);
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);

@@ -298,6 +298,19 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
       }
     }
   }
+  // A long typed name is named by its beginning and its length: the label
+  // once widened the dialog past the screen.
+  CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
+  dlg.setDirectory(QString::fromStdString(base));
+  dlg.show();
+  auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  const QString typed = QString(400, QLatin1Char('n')) + QStringLiteral("/new.txt");
+  name->setText(typed);
+  dlg.accept();
+  const QString shown = dlg.MessageLabel()->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(" characters) does not exist."))) << Utf8(shown);
+  EXPECT_LT(shown.size(), 140) << Utf8(shown);
 }
 
 TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
 
@@ -27,12 +29,14 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "app/AppDialogs.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
 #include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
+#include "app/PasteGuard.h"
 #include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
 #include "common/RealEngine.h"
@@ -372,6 +376,77 @@ TEST_F(PointPageTest, MinutesOrSecondsOfSixtyAreSaidSo) {
       EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
       EXPECT_EQ(Out(0), "");
     }
+  }
+}
+
+// A long pasted text: a field cuts it at 32,767 characters without a word,
+// and the refusal quoted it whole in a message box 12,868 pixels tall with
+// its OK button off the screen. A paste the field cannot hold is refused
+// and said, by the keys and by the context menu; a text that fits is quoted
+// in part with its length; no message box is taller than the screen.
+TEST_F(PointPageTest, LongPastedTextsAreSaidAndQuotedInPart) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QLineEdit* x = Page()->CoordEdit(0);
+  const QString huge = QString(QStringLiteral("4733808.208 ")).repeated(3400);  // 40,800 characters
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    SCOPED_TRACE(english);
+    Type("42.7", "23.3", "600");
+    x->selectAll();
+    prompts.messages.clear();
+    clipboard->setText(huge);
+    QTest::keyClick(x, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(x->text(), "42.7");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              english ? "The pasted text is too long for the field B: 40800 characters, the field holds at most 32767. "
+                        "Nothing was pasted."
+                      : B(u8"Поставеният текст е твърде дълъг за полето B: 40800 знака, а полето побира най-много "
+                          u8"32767. Нищо не е поставено."));
+    // The context menu's Paste is checked the same way.
+    std::unique_ptr<QMenu> menu(x->createStandardContextMenu());
+    Page()->PasteGuard()->GuardMenu(menu.get(), x);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    x->selectAll();
+    paste->trigger();
+    EXPECT_EQ(x->text(), "42.7");
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    // What fits is pasted; the refusal quotes its first 80 characters.
+    const QString longer = QString(QStringLiteral("4733808.208 ")).repeated(20);  // 240 characters
+    clipboard->setText(longer);
+    x->selectAll();
+    paste->trigger();
+    EXPECT_EQ(x->text(), longer);
+    QTest::keyClick(x, Qt::Key_Home);
+    Page()->OnTransformPoint();
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    const std::string quoted = longer.left(80).toStdString() + (english ? "… (239 characters)" : B(u8"… (239 знака)"));
+    EXPECT_EQ(prompts.messages[2], english ? "The field B does not hold one number: " + quoted
+                                           : B(u8"Полето B не съдържа едно число: ") + quoted);
+  }
+  // The message boxes stay within the screen, whatever the text.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QString rows;
+  for (int i = 0; i < 500; ++i)
+    rows += QStringLiteral("row %1: /home/user/points_%1_tr.log cannot be written\n").arg(i);
+  const QString texts[] = {QString::fromStdString(prompts.messages[2]), huge, rows, QString(40000, QLatin1Char('7'))};
+  for (int i = 0; i < 4; ++i) {
+    const QString& text = texts[i];
+    const auto box =
+        NewMessageBox(QMessageBox::Information, QStringLiteral("Kartovex"), text, QMessageBox::Ok, nullptr);
+    box->show();
+    QApplication::processEvents();
+    kxtest::SaveScreenshot(box.get(), QStringLiteral("message_long_%1").arg(i));
+    EXPECT_LE(box->frameGeometry().height(), screen.height()) << text.left(40).toStdString();
+    EXPECT_LE(box->frameGeometry().width(), screen.width()) << text.left(40).toStdString();
+    // Nothing is lost: the whole text is the box's or its details'.
+    EXPECT_TRUE(box->text() == text || box->detailedText() == text);
   }
 }
 
