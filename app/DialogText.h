@@ -41,9 +41,9 @@ inline QString QuotedInput(const QString& text, int language) {
 // The refusal of a typed field (FieldNotANumberMessage) quoting what was
 // typed, letters the code page lacks included.
 inline QString FieldRefusalText(int coordType, int angleFormat, int field, FieldReading reading, const QString& typed,
-                                int language) {
+                                int language, bool swapped = false) {
   const char* mark = "\x01";  // stands for the typed text until the message is a QString
   QString message = kx::QStringFromCp1251(
-      FieldNotANumberMessage(coordType, angleFormat, field, CPlainString(mark), language, reading));
+      FieldNotANumberMessage(coordType, angleFormat, field, CPlainString(mark), language, reading, swapped));
   return message.replace(QLatin1String(mark), QuotedInput(typed.trimmed(), language));
 }

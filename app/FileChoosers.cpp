@@ -134,7 +134,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
   if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
   SelectStartFile(this, kx::QStringFromCp1251(fileName));
 
-  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheckPlain, language), this);
+  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheck, language), this);
   swap_->setObjectName(QStringLiteral("swapCheck"));
   dxfLabel_ = new QLabel(DlgText(kx::TextId::DlgDxfTextLabel, language), this);
   dxfLabel_->setObjectName(QStringLiteral("dxfTextLabel"));
@@ -168,7 +168,6 @@ void CMyFileDialog::SetFilterIndex(int index) {
 
 void CMyFileDialog::OnInitDialog() {
   if (m_showSwap) {
-    swap_->setText(DlgText(kx::TextId::DlgSwapCheck, m_language));
     swap_->setChecked(m_swap != 0);
     swap_->show();
   } else {

@@ -138,7 +138,7 @@ void CTransformationPage::OnInitDialog() {
   };
 
   // Settings area.
-  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 122));
+  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 126));
   settings_ = button("settingsButton", IDC_SETTINGS, du.Rect(5, 5, 115, 14));
   // Single-point area.
   pointGroup_ = group("pointGroup", du.Rect(5, 144, 443, 90));
@@ -190,8 +190,8 @@ void CTransformationPage::OnInitDialog() {
     return grid;
   };
   // The summary takes the free room under the settings button: its eight
-  // rows show whole.
-  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
+  // rows and the ninth of the swap show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 21, 436, 114));
   fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
   settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
   settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");

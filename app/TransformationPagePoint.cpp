@@ -61,9 +61,11 @@ void CTransformationPage::FillSettingsGrid() {
   }
   FitSettingsColumns(rows);
   const char* labels[3];
-  if (PointFieldLabels(core->Settings().source.type, labels, english))
+  // The single point swaps X and Y both ways while the file dialog's swap is on.
+  const bool swapped = core->Settings().source.swap != 0;
+  if (PointFieldLabels(core->Settings().source.type, labels, english, swapped))
     for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(kx::QStringFromCp1251(labels[i]));
-  if (PointFieldLabels(core->Settings().target.type, labels, english))
+  if (PointFieldLabels(core->Settings().target.type, labels, english, swapped))
     for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(kx::QStringFromCp1251(labels[i]));
 }
 
@@ -212,8 +214,8 @@ void CTransformationPage::OnTransformPoint() {
     // quotes the field as typed, also letters the code page lacks.
     ClearPointOutputs();
     const WorkingSide& s = core->Settings().source;
-    const QString message =
-        FieldRefusalText(s.type, s.angleFormat, r.refused, r.refusal, coordEdits_[r.refused]->text(), english);
+    const QString message = FieldRefusalText(s.type, s.angleFormat, r.refused, r.refusal,
+                                             coordEdits_[r.refused]->text(), english, s.swap != 0);
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);

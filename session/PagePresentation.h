@@ -18,13 +18,17 @@ struct SettingsGridRow {
   CPlainString target;
 };
 
-// The eight rows of the summary from the view's working settings; the last
-// names the input format with " user defined" or " default" on both sides.
+// The eight rows of the summary from the view's working settings; the
+// eighth names the input format with " user defined" or " default" on both
+// sides. A ninth says that X and Y are swapped while the swap is on.
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& view, int useDefinedFormat, int english);
 
 // The names of the three point fields of a side by its coordinate type, in
 // the language (code page 1251); false (names unchanged) for unknown types.
-bool PointFieldLabels(int coordType, const char* labels[3], int english = 1);
+// While X and Y are `swapped` (the file dialog's swap, which the single
+// point follows) the first field is the second coordinate and the second
+// the first.
+bool PointFieldLabels(int coordType, const char* labels[3], int english = 1, bool swapped = false);
 
 // The tip of a page control by its id; "" for controls without one.
 CPlainString PageTipText(int controlId, int english);
@@ -48,7 +52,7 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
 
 // The name of input field 0 X, 1 Y or 2 H of a source coordinate type, as
 // its label reads ("X", "Y", "H" where the label stays unchanged).
-CPlainString PointFieldName(int coordType, int field, int english = 1);
+CPlainString PointFieldName(int coordType, int field, int english = 1, bool swapped = false);
 
 // A typed text as a message quotes it: whole up to kQuotedTextLength
 // characters, else its first ones with "…" and its length ("… (40000
@@ -59,7 +63,7 @@ CPlainString QuotedInput(const CPlainString& text, int english);
 // The message that refuses a field that is not wholly one number, or (with
 // FR_NOT_WHOLE_ANGLE) one whose minutes or seconds are 60 or more.
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
-                                    FieldReading reading = FR_NOT_A_NUMBER);
+                                    FieldReading reading = FR_NOT_A_NUMBER, bool swapped = false);
 
 // What the status bar says after a single point: complete, complete with the
 // height not converted (and why), or failed with the point routine's reason.

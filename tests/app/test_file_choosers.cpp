@@ -60,10 +60,11 @@ TEST(MyFileDialog, SwapWithThePointTextFilterDxfControlsWithTheDxfFilter) {
   dlg.OnInitDialog();
   dlg.show();
 
-  // Opening: the checked Northing-first box, no DXF controls.
+  // Opening: the checked swap, labelled by what it does (it said "Northing
+  // first" of a file read easting first), no DXF controls.
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_TRUE(dlg.SwapCheck()->isChecked());
-  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Swap Easting and Northing coordinates ( Northing first )");
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Easting (longitude) before northing (latitude) in the file: swap X and Y");
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_FALSE(dlg.DxfLabel()->isVisible());
 
@@ -98,10 +99,11 @@ TEST(MyFileDialog, WithoutTheCallersFlagsTheControlsStayHidden) {
   ChooseFilter(dlg, 5);
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_EQ(dlg.m_dxfActive, 0);
-  // The first entry shows the check again, with the flag set.
+  // The first entry shows the check again, with the flag set and the same label.
   ChooseFilter(dlg, 1);
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_EQ(dlg.m_showSwap, 1);
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Изток (дължина) преди север (ширина) във файла: размени X и Y");
 }
 
 // A DXF value that was not a number replaced the previous value.
