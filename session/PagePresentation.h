@@ -95,8 +95,10 @@ struct SinglePointResult {
   int zone1970 = NO_VALUE;  // the 1970 zone a point failed, for its status
   bool heightConverted = false;
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
+  // The map sheets; "-" for a point that failed, and for the input too when
+  // the input itself was refused (outside its system's area or its zone).
   CPlainString inputSheet;
-  CPlainString outputSheet;  // empty on failure
+  CPlainString outputSheet;
   CPlainString status;       // complete, height not converted, or the failure's reason
 };
 
