@@ -99,7 +99,7 @@ struct SinglePointResult {
   // the input itself was refused (outside its system's area or its zone).
   CPlainString inputSheet;
   CPlainString outputSheet;
-  CPlainString status;       // complete, height not converted, or the failure's reason
+  CPlainString status;  // complete, height not converted, or the failure's reason
 };
 
 // Reads X, Y and H whole, computes the input's map sheet (1:5000), transforms
