@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QUrl>
 
 #include "app/AboutDlg.h"
 #include "app/DesktopOpen.h"
@@ -23,6 +22,23 @@
 #include "platform/Texts.h"
 
 namespace {
+
+// A question or message during a file run, which shows a busy pointer: the
+// ordinary pointer while it is up.
+class OrdinaryPointer {
+ public:
+  OrdinaryPointer() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~OrdinaryPointer() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  OrdinaryPointer(const OrdinaryPointer&) = delete;
+  OrdinaryPointer& operator=(const OrdinaryPointer&) = delete;
+
+ private:
+  bool busy_;
+};
 
 // What a message box shows of its text before its details.
 constexpr int kShownLines = 12;
@@ -65,8 +81,17 @@ std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString
 }
 
 bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& caption) {
+  const OrdinaryPointer pointer;
   const auto box =
       NewMessageBox(QMessageBox::Question, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(question),
+                    QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
+  return box->exec() == QMessageBox::Yes;
+}
+
+bool CAppDialogs::AskYesNoUtf8(const std::string& question, const CPlainString& caption) {
+  const OrdinaryPointer pointer;
+  const auto box =
+      NewMessageBox(QMessageBox::Question, kx::QStringFromCp1251(caption), QString::fromStdString(question),
                     QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
   return box->exec() == QMessageBox::Yes;
 }
@@ -116,6 +141,7 @@ bool CAppDialogs::ChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
 
 bool CAppDialogs::ChooseOutputFolder(QWidget* owner, QString& folder, int english) {
   CNewFileDialog dialog(true, CPlainString(""), CPlainString(""), 0, CPlainString(""), owner, english);
+  dialog.m_dialogs = this;
   dialog.SetStartFile(folder);
   if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.empty()) return false;
   folder = kx::QStringFromPath(dialog.m_chosenFolder);
@@ -159,6 +185,7 @@ bool CAppDialogs::ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen
 }
 
 bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int english) {
+  const OrdinaryPointer pointer;
   CAttentionDlg dialog(owner);
   dialog.m_language = english;
   dialog.m_question = kx::Cp1251FromQString(question);
@@ -167,12 +194,14 @@ bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int 
 }
 
 void CAppDialogs::ShowMessageText(const QString& text, const QString& caption) {
+  const OrdinaryPointer pointer;
   NewMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok,
                 owner_ ? owner_ : QApplication::activeModalWidget())
       ->exec();
 }
 
 bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int english) {
+  const OrdinaryPointer pointer;
   CAttentionDlg dialog(owner);
   dialog.m_language = english;
   dialog.m_question = question;
@@ -183,13 +212,8 @@ void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefin
   RunFormatComposer(format, {file}, *useDefined, owner);
 }
 
-bool CAppDialogs::OpenUrl(const QUrl& url) {
-  // As for the logs: an opener that ends with an error opened nothing.
+void CAppDialogs::OpenFile(QObject* context, const QString& path, const std::function<void()>& failed) {
   const QString opener = DesktopOpenerProgram();
-  return !opener.isEmpty() && RunLogOpener(owner_ ? owner_ : QApplication::activeWindow(), opener, url.toLocalFile());
-}
-
-bool CAppDialogs::OpenLog(QWidget* window, const QString& path) {
-  const QString opener = DesktopOpenerProgram();
-  return !opener.isEmpty() && RunLogOpener(window, opener, path);
+  if (opener.isEmpty() || !StartDetachedWatched(opener, path, context, failed))
+    if (failed) failed();
 }

@@ -26,14 +26,13 @@ inline QString FormatDlgText(kx::TextId id, int language, std::initializer_list<
 }
 
 // A typed text as a message quotes it, letters the code page lacks
-// included: whole up to kQuotedTextLength characters, else its first ones
-// with "…" and its length.
+// included (kx::QuotedInput).
 inline QString QuotedInput(const QString& text, int language) {
   const qsizetype characters = text.toUcs4().size();
-  if (characters <= kQuotedTextLength) return text;
+  if (characters <= kx::kQuotedTextLength) return text;
   // Whole characters: a pair of surrogates stays together.
   qsizetype end = 0;
-  for (int taken = 0; taken < kQuotedTextLength; ++taken)
+  for (int taken = 0; taken < kx::kQuotedTextLength; ++taken)
     end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
   return FormatDlgText(kx::TextId::QuotedTextCut, language, {text.left(end), QString::number(characters)});
 }

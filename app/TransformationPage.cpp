@@ -8,15 +8,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -40,6 +37,7 @@
 #include "session/FileChoosers.h"
 #include "session/FileList.h"
 #include "session/OutputFiles.h"
+#include "session/OutputFolders.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
 
@@ -55,29 +53,6 @@ std::filesystem::path FilePath(const QString& path) { return kx::PathFromQString
 std::string GridPath(const std::filesystem::path& path) { return PathQ(path).toStdString(); }
 
 }  // namespace
-
-bool RunLogOpener(QWidget* window, const QString& program, const QString& path) {
-  QPointer<QWidget> guarded(window);
-  if (guarded) guarded->setEnabled(false);
-  QProcess process;
-  QEventLoop loop;
-  bool ended = false;
-  QObject::connect(&process, &QProcess::finished, &loop, [&] {
-    ended = true;
-    loop.quit();
-  });
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError) {
-    if (process.state() == QProcess::NotRunning) {
-      ended = true;
-      loop.quit();
-    }
-  });
-  process.start(program, {path});
-  if (!ended && process.state() != QProcess::NotRunning) loop.exec();
-  if (guarded) guarded->setEnabled(true);
-  return process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
 
 // ---- sheet ----
 
@@ -488,9 +463,11 @@ void CTransformationPage::OnBrowse() {
   }
   const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   if (!core->ChooseInputs(chosen, inputCode, request.swap)) {
+    // The outputs would land beside their inputs: said with the folder.
     // Nothing of this choice is kept: the next Browse starts clean.
-    ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
-                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    dialogs->ShowMessageText(
+        FormatDlgText(kx::TextId::PageOutputFolderIsInputFolder, english, {PathQ(InputsFolder(chosen.front()))}),
+        DlgText(kx::TextId::AppCaption, english));
     return;
   }
   AddRows(inputCode, core->Choice().outputFormat);
@@ -683,12 +660,19 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   const FileRowRecord* record = RowRecord(info.row);
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
-    // The row's own log: its counts, its failure reason, its settings and accuracies.
+    // The row's own log: its counts, its failure reason, its settings and
+    // accuracies. The window never waits for its viewer.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
-    if (!kx::FileExists(file)) return;
-    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
-      Dialogs()->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {PathQ(file)}),
-                                 DlgText(kx::TextId::AppCaption, English()));
+    if (!kx::FileExists(file) || !Dialogs()) return;
+    const QString path = PathQ(file);
+    Dialogs()->OpenFile(this, path, [this, path] {
+      // Said when no file run is painting the window.
+      view_->WhenIdle([this, path] {
+        if (CAppDialogs* dialogs = Dialogs())
+          dialogs->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {path}),
+                                   DlgText(kx::TextId::AppCaption, English()));
+      });
+    });
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();

@@ -54,11 +54,6 @@ struct OutputFileRequest {
   int english = 1;
 };
 
-// Starts `program` with the path, disables `window` and serves events in a
-// local loop until the program has ended or could not start; the window is
-// enabled again. True when the program ran and exited with 0.
-bool RunLogOpener(QWidget* window, const QString& program, const QString& path);
-
 class CTransformationPage : public QWidget {
   Q_OBJECT
 

@@ -169,19 +169,11 @@ CPlainString PointFieldName(int coordType, int field, int english, bool swapped)
   return CPlainString(labels[std::clamp(field, 0, 2)]);
 }
 
-CPlainString QuotedInput(const CPlainString& text, int english) {
-  if (text.GetLength() <= kQuotedTextLength) return text;
-  CPlainString quoted;
-  quoted.Format(kx::Text(kx::TextId::QuotedTextCut, english), text.Left(kQuotedTextLength).c_str(),
-                std::to_string(text.GetLength()).c_str());
-  return quoted;
-}
-
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
                                     FieldReading reading, bool swapped) {
   CPlainString shown = text;
   shown.Trim(kBlanks);
-  shown = QuotedInput(shown, english);
+  shown = CPlainString(kx::QuotedInput(shown.View(), english));
   const bool angle = field < 2 && coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS;
   kx::TextId id = angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber;
   if (reading == FR_NOT_WHOLE_ANGLE) id = kx::TextId::PageFieldMinutesSeconds60;

@@ -54,12 +54,6 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
 // its label reads ("X", "Y", "H" where the label stays unchanged).
 CPlainString PointFieldName(int coordType, int field, int english = 1, bool swapped = false);
 
-// A typed text as a message quotes it: whole up to kQuotedTextLength
-// characters, else its first ones with "…" and its length ("… (40000
-// characters)"), so that a pasted page never fills a message box.
-constexpr int kQuotedTextLength = 80;
-CPlainString QuotedInput(const CPlainString& text, int english);
-
 // The message that refuses a field that is not wholly one number, or (with
 // FR_NOT_WHOLE_ANGLE) one whose minutes or seconds are 60 or more.
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,

@@ -417,6 +417,7 @@ int TextDriver::Run(RunContext& run) const {
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
   SetStatusCallbacks(t, run.status);
   SetPointCallback(t, TransformPointCallback, &params);
+  SetSourceAreaCallback(t, PointInSourceArea, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),
   // else the application's own format when one is defined.
@@ -448,6 +449,9 @@ int TextDriver::Run(RunContext& run) const {
                 t.result.outputEncoding == CStdioFileEx::TE_UTF16 ? "UTF-16 (little-endian)" : "UTF-8");
     WriteTextToFile(run.logs.row, line, true);
   }
+  if (done && !t.result.linesNamed)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunLinesWithoutNames, run.english == 1 ? 1 : 0)),
+                    true);
   RunSummary& result = run.result;
   const RunReason before = result.reason;
   result = t.result;  // the counts and the named points
@@ -462,6 +466,9 @@ int TextDriver::Run(RunContext& run) const {
                                        : RunReason::NoCoordinates);
     done = false;
   }
+  // Not one point transformed from free columns: the log says how the lines were read.
+  if (done && !formatted && t.result.pointsTransformed == 0 && t.result.pointsFailed > 0)
+    result.Fail(t.result.linesNamed ? RunReason::NoPointNamedLines : RunReason::NoPointUnnamedLines);
   done = done && RunTransformedPoints(result);
 
   if (done) WriteOutputProjection(run, params);

@@ -17,6 +17,10 @@ class ScriptedPrompts : public DialogService {
     asked.push_back(kx::Cp1251ToUtf8(question.View()));
     return answerYes;
   }
+  bool AskYesNoUtf8(const std::string& question, const CPlainString&) override {
+    asked.push_back(question);
+    return answerYes;
+  }
   void ShowMessage(const CPlainString& text, const CPlainString&) override {
     shown.push_back(kx::Cp1251ToUtf8(text.View()));
   }

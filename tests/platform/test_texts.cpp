@@ -66,6 +66,19 @@ TEST(TextTable, BulgarianSidesAreInputAndOutput) {
   }
 }
 
+// A typed text in a message: whole up to 80 characters, else its first 80,
+// "…" and its length in characters; a letter of several bytes stays whole.
+TEST(TextTable, QuotedInputCutsLongTextsByCharacters) {
+  const std::string eighty(80, '7');
+  EXPECT_EQ(kx::QuotedInput(eighty, 1), eighty);
+  EXPECT_EQ(kx::Cp1251ToUtf8(kx::QuotedInput(eighty + "12", 1)), eighty + "… (82 characters)");
+  EXPECT_EQ(kx::Cp1251ToUtf8(kx::QuotedInput(eighty + "12", 0)), eighty + "… (82 знака)");
+  std::string letters;
+  for (int i = 0; i < 79; ++i) letters += "Ψ";
+  EXPECT_EQ(kx::QuotedInputUtf8(letters + "Ж", 1), letters + "Ж");
+  EXPECT_EQ(kx::QuotedInputUtf8(letters + "ЖЯ/", 1), letters + "Ж… (82 characters)");
+}
+
 TEST(TextTable, LanguageFlagAndIdsOutsideTheTable) {
   EXPECT_STREQ(kx::Text(kx::TextId::Cancel, 1), "Cancel");
   EXPECT_EQ(kx::Cp1251ToUtf8(kx::Text(kx::TextId::Cancel, 0)), "Отказ");
