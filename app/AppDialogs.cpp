@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "app/AboutDlg.h"
 #include "app/DesktopOpen.h"
@@ -38,11 +41,48 @@ class OrdinaryPointer {
   bool busy_;
 };
 
+// What a message box shows of its text before its details.
+constexpr int kShownLines = 12;
+constexpr qsizetype kShownCharacters = 480;
+
+// The beginning of a long text, its words no wider than `widest` (a word is
+// never wrapped: one wider than the screen widened the box past it).
+QString ShownPart(const QString& text, const QFontMetrics& metrics, int widest) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  bool cut = lines.size() > kShownLines;
+  if (cut) lines.resize(kShownLines);
+  for (QString& line : lines) {
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words) word = metrics.elidedText(word, Qt::ElideRight, widest);
+    line = words.join(QLatin1Char(' '));
+  }
+  QString shown = lines.join(QLatin1Char('\n'));
+  if (shown.size() > kShownCharacters) {
+    qsizetype end = kShownCharacters;
+    if (shown.at(end - 1).isHighSurrogate()) --end;
+    shown.truncate(end);
+    cut = true;
+  }
+  return cut ? shown + QChar(0x2026) : shown;
+}
+
 }  // namespace
 
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
+  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  const int widest = screen ? screen->availableGeometry().width() / 2 : 400;
+  const QString shown = ShownPart(text, QFontMetrics(box->font()), widest);
+  if (shown != text) {
+    box->setText(shown);
+    box->setDetailedText(text);
+  }
+  return box;
+}
+
 std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
-                                           owner);
+  auto box = NewMessageBox(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, owner);
   box->setEscapeButton(QMessageBox::No);
   return box;
 }
@@ -59,10 +99,7 @@ bool CAppDialogs::AskYesNoUtf8(const std::string& question, const CPlainString& 
 }
 
 void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& caption) {
-  const OrdinaryPointer pointer;
-  QMessageBox box(QMessageBox::Information, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(text),
-                  QMessageBox::Ok, owner_ ? owner_ : QApplication::activeModalWidget());
-  box.exec();
+  ShowMessageText(kx::QStringFromCp1251(text), kx::QStringFromCp1251(caption));
 }
 
 void CAppDialogs::ShowMessageUtf8(const std::string& text, const CPlainString& caption) {
@@ -160,9 +197,9 @@ bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int 
 
 void CAppDialogs::ShowMessageText(const QString& text, const QString& caption) {
   const OrdinaryPointer pointer;
-  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
-                  owner_ ? owner_ : QApplication::activeModalWidget());
-  box.exec();
+  NewMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok,
+                owner_ ? owner_ : QApplication::activeModalWidget())
+      ->exec();
 }
 
 bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int english) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "controls/CellDialogs.h"
@@ -37,6 +38,12 @@ struct FieldFormat;
 struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
+
+// A message box that fits the screen whatever its text: a text of many
+// lines or characters (a long typed or pasted text, a list of many rows)
+// shows its beginning with "…" and the whole under the box's details.
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QWidget* parent);
 
 // The message box of a Yes/No question, with the question icon, not yet
 // shown: Yes and No in Qt's texts of the language, No answering Escape.

@@ -12,12 +12,17 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "app/DialogText.h"
 #include "controls/DialogResult.h"
@@ -115,6 +120,32 @@ class LanguageFileModel : public QIdentityProxyModel {
 
 void SpeakLanguage(QFileDialog* dialog, int language) {
   dialog->setProxyModel(new LanguageFileModel(language, dialog));
+  // Qt sizes the size, type and date columns for short English texts: in
+  // Bulgarian they were cut ("Док…кст", "13.12.2…3:23 ч."). They fit what
+  // they show, in either language.
+  auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!list) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column <= 3; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  // Wide enough for the name beside them, as far as the screen allows.
+  const int width = dialog->fontMetrics().averageCharWidth() * 130;
+  const QScreen* screen = dialog->screen();
+  dialog->resize(std::max(dialog->width(), screen ? std::min(width, screen->availableGeometry().width()) : width),
+                 dialog->height());
+  // The places beside the list show their names whole ("Компютър").
+  auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (!places || !splitter || splitter->count() != 2) return;
+  int widest = 0;
+  for (int row = 0; row < places->model()->rowCount(); ++row)
+    widest =
+        std::max(widest, places->fontMetrics().horizontalAdvance(places->model()->index(row, 0).data().toString()));
+  const int placesWidth = widest + places->iconSize().width() + places->fontMetrics().averageCharWidth() * 8;
+  const QList<int> sizes = splitter->sizes();
+  if (sizes.size() == 2 && sizes[0] < placesWidth)
+    splitter->setSizes({placesWidth, std::max(sizes[1] - (placesWidth - sizes[0]), 0)});
 }
 
 // A line under the dialog's controls that says why its OK chose nothing.
@@ -162,7 +193,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
   if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
   SelectStartFile(this, kx::QStringFromCp1251(fileName));
 
-  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheckPlain, language), this);
+  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheck, language), this);
   swap_->setObjectName(QStringLiteral("swapCheck"));
   dxfLabel_ = new QLabel(DlgText(kx::TextId::DlgDxfTextLabel, language), this);
   dxfLabel_->setObjectName(QStringLiteral("dxfTextLabel"));
@@ -203,7 +234,6 @@ void CMyFileDialog::SetFilterIndex(int index) {
 
 void CMyFileDialog::OnInitDialog() {
   if (m_showSwap) {
-    swap_->setText(DlgText(kx::TextId::DlgSwapCheck, m_language));
     swap_->setChecked(m_swap != 0);
     swap_->show();
   } else {
@@ -341,9 +371,10 @@ void CNewFileDialog::accept() {
     done(QDialog::Accepted);
     return;
   }
-  message_->setText(m_refusal.empty() ? DlgText(kx::TextId::DlgFolderNotFound, language_)
-                                            .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path))
-                                      : QString::fromStdString(m_refusal));
+  message_->setText(m_refusal.empty()
+                        ? DlgText(kx::TextId::DlgFolderNotFound, language_)
+                              .replace(QStringLiteral("%s"), QuotedInput(QDir::toNativeSeparators(path), language_))
+                        : QString::fromStdString(m_refusal));
 }
 
 bool CNewFileDialog::OnOK(const std::filesystem::path& currentPath) {

@@ -168,6 +168,12 @@ void CMainFrame::ResetStatusBar() {
   statusBar_->SetPromptText(CPlainString(""));
 }
 
+void CMainFrame::SayStatusAgain() {
+  statusBar_->HideProgress();
+  statusBar_->SetStatusText(CPlainString(""));
+  statusBar_->SayIn(English());
+}
+
 void CMainFrame::UpdateTitle() {
   const CPlainString version = FormatProgramVersion(version_, 0);
   CPlainString title;
@@ -231,7 +237,7 @@ void CMainFrame::ShowFrameworkMessage(const CPlainString& text) {
 
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
-    statusBar_->SetPromptText(kx::Cp1251FromQString(static_cast<QStatusTipEvent*>(event)->tip()));
+    statusBar_->ShowCommandPrompt(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 
 #include "app/AppDialogs.h"
+#include "app/DialogText.h"
 #include "app/FilenameOptions.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
@@ -200,8 +201,8 @@ void COrbiqView::OnTransformCommand() {
   EndRun();
   // Files that were not transformed are not reported as a success.
   if (frame_)
-    frame_->StatusBar()->SetPromptText(
-        T(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete, english));
+    frame_->StatusBar()->Say(
+        SayingOf(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete), english);
 }
 
 void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
@@ -218,10 +219,7 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     // The message quotes the field as typed, also letters the code page lacks.
     const WorkingSide& s = core_.Settings().source;
     const int format = s.type == CT_BL ? AF_DMS_SYMBOLS : s.angleFormat;
-    const char* typed = "\x01";  // stands for the field until the message is a QString
-    QString message =
-        kx::QStringFromCp1251(FieldNotANumberMessage(s.type, format, r.refused, CPlainString(typed), english));
-    message.replace(QLatin1String(typed), dlg.TypedInput(r.refused));
+    const QString message = FieldRefusalText(s.type, format, r.refused, r.refusal, dlg.TypedInput(r.refused), english);
     if (dialogs_) dialogs_->ShowMessageText(message, QStringLiteral("Ploteria"));
     return;
   }

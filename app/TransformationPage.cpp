@@ -113,7 +113,7 @@ void CTransformationPage::OnInitDialog() {
   };
 
   // Settings area.
-  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 122));
+  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 126));
   settings_ = button("settingsButton", IDC_SETTINGS, du.Rect(5, 5, 115, 14));
   // Single-point area.
   pointGroup_ = group("pointGroup", du.Rect(5, 144, 443, 90));
@@ -165,8 +165,8 @@ void CTransformationPage::OnInitDialog() {
     return grid;
   };
   // The summary takes the free room under the settings button: its eight
-  // rows show whole.
-  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
+  // rows and the ninth of the swap show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 21, 436, 114));
   fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
   settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
   settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
@@ -286,7 +286,8 @@ void CTransformationPage::RefreshTexts() {
 }
 
 void CTransformationPage::RefreshFileGridTitles() {
-  ResetStatusBar();
+  // What the status bar said stays, in the new language.
+  if (view_ && view_->Frame()) view_->Frame()->SayStatusAgain();
   if (!fileGrid_) return;
   const int e = English();
   fileGrid_->SetColumnText(0, kx::Text(kx::TextId::PageInputFilesColumn, e));
@@ -643,8 +644,7 @@ void CTransformationPage::OnTransform() {
     // Rows without a log are said where the user looks, every one of them.
     std::string said = run.notLogged.front();
     for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
-    if (view_->Frame())
-      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.notLogged.front()));
+    if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(QString::fromStdString(run.notLogged.front()));
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
@@ -652,7 +652,7 @@ void CTransformationPage::OnTransform() {
   const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete
                           : run.failed == 0 && run.partial > 0 ? kx::TextId::PageTransformationPartial
                                                                : kx::TextId::PageTransformationErrors;
-  if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(said, english)));
+  Say(SayingOf(said));
 }
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {

@@ -222,7 +222,8 @@ FolderChoice ChooseFolderOfPath(const std::filesystem::path& path, DialogService
   FolderChoice choice;
   const std::optional<ResolvedFolder> resolved = ResolveChosenFolder(path);
   if (!resolved) return choice;
-  const std::string name = resolved->folder.string();
+  // A typed name is quoted in part when long.
+  const std::string name = kx::QuotedInputUtf8(resolved->folder.string(), english);
   if (resolved->exists) {
     choice.folder = resolved->folder;
     return choice;

@@ -434,6 +434,11 @@ int TextDriver::Run(RunContext& run) const {
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
+  // The swap stays on from one choice to the next: the log says it is on.
+  if (params.swapInput)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunInputSwapped, run.english)), true);
+  if (params.swapOutput)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunOutputSwapped, run.english)), true);
   t.result.heightsAsked = run.result.heightsAsked;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);

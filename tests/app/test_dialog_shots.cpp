@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +30,7 @@
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/Nomenklature.h"
+#include "common/TestUtil.h"
 #include "common/WidgetShots.h"
 #include "controls/QtText.h"
 #include "engine/RouteTable.h"
@@ -110,6 +119,78 @@ TEST(DialogShots, EveryDialogInBothLanguagesWithoutCutLabels) {
       Check(&dlg, QStringLiteral("filename_options") + suffix);
     }
   }
+}
+
+// The file list's size, type and date columns show their texts whole in
+// both languages, Qt's own Bulgarian (qtbase_bg.qm) loaded as the program
+// loads it: Bulgarian cut them ("Док…кст", "13.12.2…3:23 ч.").
+TEST(DialogShots, TheFileListsColumnsShowTheirTextsWhole) {
+  const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_bg.qm");
+  if (!QFileInfo::exists(qm))
+    GTEST_SKIP() << qm.toStdString() << " is not installed (qt6-translations-l10n; tools/install-deps.sh installs it)";
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir / "Обекти");
+  kxtest::WriteBytes(dir / "points.txt", std::string(123456, 'x'));
+  kxtest::WriteBytes(dir / "drawing.dxf", "0\nEOF\n");
+  const QLocale before;
+  for (int language : {1, 0}) {
+    SCOPED_TRACE(language);
+    QTranslator qt;
+    if (language == 0) {
+      ASSERT_TRUE(qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+      QCoreApplication::installTranslator(&qt);
+      QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    } else {
+      QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    {
+      CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter), nullptr,
+                        language);
+      dlg.setDirectory(QString::fromStdString(dir.path().string()));
+      dlg.setViewMode(QFileDialog::Detail);
+      dlg.m_showSwap = 1;
+      dlg.OnInitDialog();
+      dlg.show();
+      auto* list = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(list, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+      QApplication::processEvents();
+      const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
+      kxtest::SaveScreenshot(&dlg, QStringLiteral("file_dialog_list") + suffix);
+      QHeaderView* header = list->header();
+      // Every column is in view, the names beside them wide enough for a name.
+      EXPECT_LE(header->length(), list->viewport()->width());
+      EXPECT_GE(header->sectionSize(0), list->fontMetrics().horizontalAdvance(QStringLiteral("points_tr_2026.txt")));
+      EXPECT_LE(dlg.frameGeometry().width(), dlg.screen()->availableGeometry().width());
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      for (int column = 1; column <= 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(header->isSectionHidden(column));
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
+        for (int row = 0; row < 2; ++row) {
+          const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+          SCOPED_TRACE(index.data().toString().toStdString());
+          EXPECT_LE(list->itemDelegate()->sizeHint(option, index).width(), header->sectionSize(column));
+        }
+      }
+      // The places beside the list show their names whole ("Компютър").
+      auto* places = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+      ASSERT_NE(places, nullptr);
+      for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QString place = places->model()->index(row, 0).data().toString();
+        EXPECT_GE(places->viewport()->width(),
+                  places->fontMetrics().horizontalAdvance(place) + places->iconSize().width())
+            << place.toStdString();
+      }
+      // The Bulgarian texts are Qt's own translation.
+      if (language == 0) {
+        EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Размер"));
+      }
+    }
+    QCoreApplication::removeTranslator(&qt);
+  }
+  QLocale::setDefault(before);
 }
 
 // The question whether a file's own description becomes the source: a

@@ -74,10 +74,11 @@ TEST(MyFileDialog, SwapWithThePointTextFilterDxfControlsWithTheDxfFilter) {
   dlg.OnInitDialog();
   dlg.show();
 
-  // Opening: the checked Northing-first box, no DXF controls.
+  // Opening: the checked swap, labelled by what it does (it said "Northing
+  // first" of a file read easting first), no DXF controls.
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_TRUE(dlg.SwapCheck()->isChecked());
-  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Swap Easting and Northing coordinates ( Northing first )");
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Easting (longitude) before northing (latitude) in the file: swap X and Y");
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_FALSE(dlg.DxfLabel()->isVisible());
 
@@ -112,10 +113,11 @@ TEST(MyFileDialog, WithoutTheCallersFlagsTheControlsStayHidden) {
   ChooseFilter(dlg, 5);
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_EQ(dlg.m_dxfActive, 0);
-  // The first entry shows the check again, with the flag set.
+  // The first entry shows the check again, with the flag set and the same label.
   ChooseFilter(dlg, 1);
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_EQ(dlg.m_showSwap, 1);
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Изток (дължина) преди север (ширина) във файла: размени X и Y");
 }
 
 // A DXF value that was not a number replaced the previous value.
@@ -402,6 +404,22 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderMadeAfterAskingOrRefusedSayingWhy)
       }
     }
   }
+  // A long typed name is named by its beginning and its length: the label
+  // once widened the dialog past the screen.
+  kxtest::TempDir dir;
+  kxtest::ScriptedPrompts prompts;
+  CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
+  dlg.m_dialogs = &prompts;
+  dlg.setDirectory(QString::fromStdString(kx::TextFromPath(dir.path())));
+  dlg.show();
+  auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  const QString typed = QString(400, QLatin1Char('n')) + QStringLiteral("/new.txt");
+  name->setText(typed);
+  dlg.accept();
+  const QString shown = dlg.MessageLabel()->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(" characters) does not exist."))) << Utf8(shown);
+  EXPECT_LT(shown.size(), 140) << Utf8(shown);
 }
 
 TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {

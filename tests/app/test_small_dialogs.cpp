@@ -46,10 +46,15 @@ TEST(AboutDlg, VersionDescriptionAndLogoInBothLanguages) {
   EXPECT_EQ(Utf8(english.windowTitle()), "About");
   EXPECT_EQ(Utf8(bulgarian.windowTitle()), "За програмата");
   EXPECT_EQ(Utf8(english.VersionLabel()->text()), "Kartovex version " + version);
-  EXPECT_EQ(Utf8(bulgarian.VersionLabel()->text()), "Kartovex версия " + version);
+  // The program's name as the Bulgarian window title writes it.
+  EXPECT_EQ(Utf8(bulgarian.VersionLabel()->text()), "Картовекс версия " + version);
   EXPECT_NE(Utf8(english.LineLabel()->text()).find(ProgramVersion(1).c_str()), std::string::npos);
   EXPECT_NE(Utf8(english.DescriptionLabel()->text()).find("Bulgaria"), std::string::npos);
   EXPECT_NE(Utf8(bulgarian.DescriptionLabel()->text()).find("България"), std::string::npos);
+  // The window transforms no point list from the clipboard: the box says
+  // what it does.
+  EXPECT_EQ(Utf8(english.DescriptionLabel()->text()).find("clipboard"), std::string::npos);
+  EXPECT_EQ(Utf8(bulgarian.DescriptionLabel()->text()).find("клипборд"), std::string::npos);
   EXPECT_TRUE(english.DistributorLabel()->text().isEmpty());
   EXPECT_TRUE(bulgarian.DistributorLabel()->text().isEmpty());
   // The program's dialogs say OK as Qt's message boxes do.

@@ -773,6 +773,10 @@ TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   EXPECT_EQ(Grid()->GetList()->GetRowInfo(1)->FindCell(3)->kind, CLK_BUTTON);
   EXPECT_NE(kxtest::ReadBytes(dir / "gone_tr.log").find("The run failed"), std::string::npos);
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+  // It stays, in the language switched to.
+  app.engbul = 0;
+  view->RefreshLanguage();
+  EXPECT_EQ(PromptText(), kx::Cp1251ToUtf8(kx::Text(kx::TextId::PageTransformationErrors, 0)));
 }
 
 // A check mark means "this output was made with these settings": it goes
@@ -936,6 +940,83 @@ TEST_F(PageTest, OutputFileSwapCheckReachesItsRow) {
     EXPECT_NEAR(kxtest::Number(out[i][1]), rows[i][4], 0.001);  // easting first
     EXPECT_NEAR(kxtest::Number(out[i][2]), rows[i][3], 0.001);
   }
+}
+
+// The Browse dialog's swap stays on from one choice to the next and swaps
+// the single point too, unseen: while it is on, the summary and each row's
+// log say so. The file holds easting before northing, as the check says.
+TEST_F(PageTest, TheSwapIsShownInTheSummaryAndTheLog) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  std::string text;
+  char line[128];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::snprintf(line, sizeof line, "P%zu %.10f %.10f %.3f\r\n", i, rows[i][1], rows[i][0], rows[i][2]);
+    text += line;
+  }
+  const fs::path a = Fixture("a.txt", text);
+  auto browse = [&](int swap) {
+    prompts.chooseInputFiles = [&, swap](QWidget*, InputFilesRequest& r) {
+      r.filterIndex = 1;
+      r.swap = swap;
+      r.paths << Q(a);
+      return true;
+    };
+    Page()->BrowseButton()->click();
+  };
+  CExtendedColorListCtrl* summary = Page()->SettingsGrid();
+  const int plainRows = summary->GetItemCount();
+  browse(1);
+  ASSERT_EQ(summary->GetItemCount(), plainRows + 1);
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 0)), "Coordinate order");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 1)), "Easting before northing (X and Y swapped)");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 2)), "Easting before northing (X and Y swapped)");
+  Page()->OnTransform();
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "a_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(out[i].size(), 3u);
+    EXPECT_NEAR(kxtest::Number(out[i][1]), rows[i][4], 0.001);  // PROJ's easting, first
+    EXPECT_NEAR(kxtest::Number(out[i][2]), rows[i][3], 0.001);
+  }
+  const std::string log = kxtest::ReadBytes(dir / "a_tr.log");
+  EXPECT_NE(log.find("The input is read easting (longitude) before northing (latitude): X and Y swapped"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The output is written easting (longitude) before northing (latitude): X and Y swapped"),
+            std::string::npos);
+  // The single point takes X and Y swapped the same way, and its labels say so.
+  EXPECT_EQ(Page()->CoordLabel(0)->text(), "L");
+  EXPECT_EQ(Page()->CoordLabel(1)->text(), "B");
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "Y (Easting)");
+  EXPECT_EQ(Page()->CoordLabel(4)->text(), "X (Northing)");
+  Page()->CoordEdit(0)->setText(QStringLiteral("23.3x"));
+  Page()->CoordEdit(1)->setText(QStringLiteral("42.7"));
+  Page()->OnTransformPoint();
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back(), "The field L does not hold one number: 23.3x");
+  Page()->CoordEdit(0)->setText(QString::number(rows[0][1], 'f', 10));
+  Page()->CoordEdit(1)->setText(QString::number(rows[0][0], 'f', 10));
+  Page()->OnTransformPoint();
+  EXPECT_NEAR(kxtest::Number(Page()->CoordEdit(3)->text().toStdString()), rows[0][4], 0.001);
+  EXPECT_NEAR(kxtest::Number(Page()->CoordEdit(4)->text().toStdString()), rows[0][3], 0.001);
+  app.engbul = 0;
+  view->RefreshLanguage();
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 0)), "Ред на координатите");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 1)), "Изток преди север (X и Y разменени)");
+  kxtest::SaveScreenshot(frame.get(), "page_swap_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  app.engbul = 1;
+  view->RefreshLanguage();
+  kxtest::SaveScreenshot(frame.get(), "page_swap_en");
+  // Off again: no row, no line.
+  browse(0);
+  EXPECT_EQ(summary->GetItemCount(), plainRows);
+  EXPECT_EQ(Page()->CoordLabel(0)->text(), "B");
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "X (Northing)");
+  Page()->OnTransform();
+  EXPECT_EQ(kxtest::ReadBytes(dir / "a_tr.log").find("X and Y swapped"), std::string::npos);
 }
 
 // The options dialog gets the remembered zone lists at its first showing.
