@@ -232,7 +232,7 @@ CPlainString CMainFrame::OnToolTipNeedText(int tool) {
 
 void CMainFrame::ShowFrameworkMessage(const CPlainString& text) {
   CAppDialogs own(this);
-  (dialogs_ ? *dialogs_ : own).ShowMessage(text, CPlainString("Ploteria"));
+  (dialogs_ ? *dialogs_ : own).ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, English())));
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -121,7 +121,7 @@ class CMainFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The framework's message box ("Ploteria").
+  // The framework's message box, captioned with the program's name.
   void ShowFrameworkMessage(const CPlainString& text);
   int English() const;
   COrbiqToolbar* BarOf(int command, int** flag);

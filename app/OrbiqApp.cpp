@@ -109,7 +109,8 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   }
   // The engine catches its own failures and stays uninitialised.
   if (failed || !Engine->IsInitialized())
-    dialogs_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
+    dialogs_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)),
+                          CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
   WriteGeoidLogLine();
 
   // "Previous transformation" starts unchecked at every start.

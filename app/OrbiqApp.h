@@ -33,7 +33,6 @@ class COrbiqApp : public COrbiqAppState {
   // The application's product word in program logs.
   static constexpr const char* kProductWord = "Kartovex";
   // The caption of the framework's own message boxes.
-  static constexpr const char* kFrameworkCaption = "Ploteria";
 
   explicit COrbiqApp(kx::Platform& platform);
   virtual ~COrbiqApp();

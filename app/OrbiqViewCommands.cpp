@@ -91,7 +91,7 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       core_.SetInputMode(static_cast<int>(argument));
       CPlainString text;
       text.Format("Keyboard/File %d", core_.InputMode());
-      if (dialogs_) dialogs_->ShowMessage(text, CPlainString("Ploteria"));
+      if (dialogs_) dialogs_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, English())));
       return true;
     }
     case WM_TRANSFORM_APP_POINT:
@@ -161,7 +161,9 @@ void COrbiqView::OnLanguageToggle() {
 void COrbiqView::OnTransformCommand() {
   const int english = English();
   if (!core_.SettingsChosen()) {
-    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
+    if (dialogs_)
+      dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english),
+                            CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   if (core_.InputMode() == 1) {
@@ -209,7 +211,9 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
   const int english = English();
   const KbdPointResult r = TransformKbdPoint(core_, dlg.m_inputX, dlg.m_inputY, dlg.m_inputH, english);
   if (r.missing >= 0) {
-    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
+    if (dialogs_)
+      dialogs_->ShowMessage(T(kx::TextId::ViewInputValues, english),
+                            CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   if (r.refused >= 0) {
@@ -220,7 +224,7 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     const WorkingSide& s = core_.Settings().source;
     const int format = s.type == CT_BL ? AF_DMS_SYMBOLS : s.angleFormat;
     const QString message = FieldRefusalText(s.type, format, r.refused, r.refusal, dlg.TypedInput(r.refused), english);
-    if (dialogs_) dialogs_->ShowMessageText(message, QStringLiteral("Ploteria"));
+    if (dialogs_) dialogs_->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   dlg.m_outputX = r.output[0];

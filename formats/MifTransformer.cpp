@@ -238,7 +238,7 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
       const std::size_t dot = source.rfind('.');
       const std::size_t sep = source.find_last_of("/\\");
       if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) source.resize(dot);
-      run.message("Failed copying " + source + ".mid", CPlainString("Ploteria"));
+      run.message("Failed copying " + source + ".mid", CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
   }
   const int zone = run.targetZone ? *run.targetZone : 0;

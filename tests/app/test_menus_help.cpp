@@ -113,7 +113,7 @@ TEST_F(MenusTest, MenusOfBothLanguages) {
       EXPECT_EQ(Items(app.FileMenu()), QStringList({"Previous transformation", "Exit"}));
       EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({"Help...", "About"}));
-      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Ploteria");
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Kartovex");
     } else {
       EXPECT_EQ(Titles(bar),
                 QStringList({QStringLiteral(u"Файл"), QStringLiteral(u"Language / Език"), QStringLiteral(u"Помощ")}));
@@ -122,7 +122,7 @@ TEST_F(MenusTest, MenusOfBothLanguages) {
       EXPECT_EQ(Items(app.LanguageMenu()),
                 QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({QStringLiteral(u"Помощ..."), QStringLiteral(u"За програмата")}));
-      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Ploteria"));
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Картовекс"));
     }
     // Highlighting an item shows its prompt in pane 0; most have none.
     ActionOf(bar, ID_APP_ABOUT)->showStatusText(bar);

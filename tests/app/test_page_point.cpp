@@ -250,9 +250,9 @@ TEST_F(PointPageTest, AFailuresReasonSurvivesALanguageSwitch) {
   EXPECT_EQ(Out(0), B(u8"Грешка"));
   EXPECT_EQ(PromptText(), bulgarian);
   // A menu's prompt over it, then none: the reason again.
-  QStatusTipEvent tip(QStringLiteral("Information about Ploteria"));
+  QStatusTipEvent tip(QStringLiteral("Information about Kartovex"));
   QApplication::sendEvent(frame.get(), &tip);
-  EXPECT_EQ(PromptText(), "Information about Ploteria");
+  EXPECT_EQ(PromptText(), "Information about Kartovex");
   QStatusTipEvent none{QString()};
   QApplication::sendEvent(frame.get(), &none);
   EXPECT_EQ(PromptText(), bulgarian);

@@ -186,7 +186,7 @@ TEST(KbdInput, SendsTransformAndClosedToTheView) {
   dlg.Create();
   EXPECT_TRUE(dlg.Exists());
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(Utf8(dlg.windowTitle()), "Ploteria - Transformation");
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Kartovex - Transformation");
   EXPECT_EQ(Utf8(dlg.InputEdit(0)->text()), "4234567.1");
   const char* inLabels[] = {"X", "Y", "Z"};
   const char* outLabels[] = {"B", "L", "H"};
@@ -226,7 +226,7 @@ TEST(KbdInput, WithoutAViewOkAndCancelClose) {
   dlg.m_inputType = CT_BL;
   dlg.m_outputType = CT_XY;
   dlg.Create();
-  EXPECT_EQ(Utf8(dlg.windowTitle()), "Ploteria - Трансформация");
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Картовекс - Трансформация");
   EXPECT_EQ(Utf8(dlg.InputLabel(0)->text()), "B");
   EXPECT_EQ(Utf8(dlg.OutputLabel(2)->text()), "H");
   QTest::mouseClick(dlg.TransformButton(), Qt::LeftButton);  // nobody to tell

@@ -606,7 +606,7 @@ TEST_F(MifRunFixture, MissingMidIsAMessageOnly) {
   ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "Failed copying " + (dir / "ogr-geo.mid").string());
-  EXPECT_EQ(messages.captions[0], "Ploteria");
+  EXPECT_EQ(messages.captions[0], "Kartovex");
 }
 
 // A MIF body that could not be read did not fail the run.
