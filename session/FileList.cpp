@@ -203,6 +203,10 @@ RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<voi
     for (const std::string& message : check.messages) show(message);
   RowsRun run;
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (view.StopsAfterRow()) {
+      run.notRun = static_cast<int>(rows.size() - i);
+      break;
+    }
     const bool runs = !check.refused[i];
     run.lastResult = runs ? view.TransformFileRow(&rows[i]) : 0;
     if (!run.lastResult) ++run.failed;

@@ -35,6 +35,7 @@ struct RowsRun {
   int failed = 0;      // rows without an output, the refused ones among them
   int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
+  int notRun = 0;      // rows after a stop (COrbiqViewCore::StopAfterRow): not run, not heard of
   // What the user is to be told at once about rows that ran, in row order:
   // why a row left no log (so that nothing else says why: no output name, a
   // log that cannot be written, a refusal), and a row that failed because
@@ -92,7 +93,8 @@ class FileList {
   // runs through the view's driver; `finished` hears each row's result and
   // whether the row's log is this run's (a refused row's is not, even when
   // an earlier run's log stands). A row that ran without leaving its log, or
-  // failed for a full disk, is named in `rowMessages`.
+  // failed for a full disk, is named in `rowMessages`. A stop the view is
+  // asked for while a row runs ends the run after that row.
   RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
               const std::function<void(std::size_t row, int result, bool logged)>& finished = {});
 
