@@ -267,7 +267,7 @@ TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
 TEST_F(WholeNamesTest, UnknownSystemsAreNamedByTheWholeFileName) {
   const fs::path text = dir / (kStem + ".txt"), prj = dir / (kStem + ".prj");
   kxtest::WriteBytes(text, PointText());
-  fs::copy_file(kxtest::DataPath("prj/epsg32634-gdal.prj"), prj);  // WGS 84 / UTM 34N: not the program's
+  kxtest::WriteBytes(prj, "PROJCS[\"Somewhere\",GEOGCS[\"Nowhere\"]]");  // too little to tell
   FileRowRecord row = kxtest::FileRow(FF_ASCII, text, dir / (kStem + "_tr.txt"));
   view.TransformFileRow(&row);
   const std::string log = kxtest::ReadBytes(dir / (kStem + "_tr.log"));
@@ -277,8 +277,8 @@ TEST_F(WholeNamesTest, UnknownSystemsAreNamedByTheWholeFileName) {
 
   const fs::path mif = dir / (kStem + ".mif");
   kxtest::WriteBytes(mif,
-                     "Version 300\nCoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0\nData\nPoint "
-                     "450000 4720000\n");
+                     "Version 300\nCoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, 0\nData\nPoint "
+                     "450000 4720000\n");  // WGS 72 in the source's zone
   FileRowRecord mifRow = kxtest::FileRow(FF_MIF, mif, dir / (kStem + "_tr.mif"));
   view.TransformFileRow(&mifRow);
   const std::string mifLog = kxtest::ReadBytes(dir / (kStem + "_tr.log"));
