@@ -30,12 +30,14 @@
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
+#include "formats/RunSummary.h"
 #include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 #include "session/DialogService.h"
 #include "session/FileChoosers.h"
 #include "session/FileList.h"
+#include "session/FormatInfo.h"
 #include "session/OutputFiles.h"
 #include "session/OutputFolders.h"
 #include "session/PageRules.h"
@@ -183,12 +185,22 @@ void CTransformationPage::OnInitDialog() {
                      {235, kx::TextId::PageOutputFilesColumn},
                      {100, kx::TextId::PageTransformedColumn},
                      {60, kx::TextId::PageAccuracyColumn}};
+  // The mark column holds a partial row's widest mark too: every point of a
+  // large drawing moved, its arcs rebuilt.
+  RunSummary widest;
+  widest.pointsTransformed = 99999;
+  widest.arcsNotCircles = 999;
+  const QFontMetrics cellMetrics(fileGrid_->GetList()->font());
   for (int c = 0; c < 4; ++c) {
     int width = fileColumns[c].width;
-    for (int e : {0, 1})
+    for (int e : {0, 1}) {
       width =
           std::max(width, headerMetrics.horizontalAdvance(kx::QStringFromCp1251(kx::Text(fileColumns[c].title, e))) +
                               headerMetrics.averageCharWidth() * 3);
+      if (c == 2)
+        width = std::max(width, cellMetrics.horizontalAdvance(kx::QStringFromCp1251(PartialMarkText(widest, e))) +
+                                    cellMetrics.averageCharWidth() * 2);
+    }
     fileGrid_->AddColumn(c, width, kColumnFormat, CLT_TEXT, "");
   }
   // The input and output columns shorten a long folder, never the file name.
@@ -552,7 +564,9 @@ void CTransformationPage::OnOutputFile() {
     WorkingSettings settings = core->Settings();
     settings.target.swap = request.swap;
     core->SetSettings(settings);
-    const std::filesystem::path path = WithOutputExtension(FilePath(request.path), outputFormat_);
+    // The name the run writes (a shapefile's ".Shp" is written ".shp").
+    const std::filesystem::path path =
+        WrittenOutputPath(record->InputFormat, WithOutputExtension(FilePath(request.path), outputFormat_));
     request.path = PathQ(path);
     FileRowRecord probe = *record;
     probe.OutputPath = path;
@@ -571,12 +585,12 @@ void CTransformationPage::OnOutputFile() {
     FileList& rows = core->Rows();
     const bool renamed = rows.SetOutput(index, probe.OutputPath);
     rows.SetOutputSwap(index, request.swap);
-    if (renamed) ShowRowOutcome(row, kRowFailed);
+    if (renamed) ShowRowOutcome(row, kRowFailed, false);
     return;
   }
 }
 
-void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, kRowDone); }
+void CTransformationPage::MarkTransformed(int row) { ShowRowOutcome(row, kRowDone, true); }
 
 void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& partialText) {
   if (outcome == kRowPartial) {
@@ -590,12 +604,18 @@ void CTransformationPage::ShowRowMark(int row, int outcome, const CPlainString& 
   fileGrid_->SetCellFlag(row, 2, outcome == kRowDone ? 1 : 0);
 }
 
-void CTransformationPage::ShowRowOutcome(int row, int outcome) {
+void CTransformationPage::ShowRowOutcome(int row, int outcome, bool logged) {
+  // The run may have named the row's output as it wrote it.
+  if (const FileRowRecord* record = RowRecord(row))
+    if (GridPath(record->OutputPath) != std::string(fileGrid_->GetItemText(row, 1).View()))
+      fileGrid_->SetItemText(row, 1, GridPath(record->OutputPath).c_str());
   CPlainString partial;
   if (outcome == kRowPartial && Core()) partial = PartialMarkText(Core()->RunResult(), English());
   ShowRowMark(row, outcome, partial);
   const FileRowRecord* record = RowRecord(row);
-  const bool hasLog = record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
+  // The log cell opens the log of this row's run only: not one an earlier
+  // run left under the name of a row refused now or renamed since.
+  const bool hasLog = logged && record && kx::FileExists(RunLogPath(record->InputPath, record->OutputPath));
   if (hasLog) {
     fileGrid_->SetCellKind(row, 3, CLK_BUTTON);
     fileGrid_->SetCellFlag(row, 3, 1);
@@ -635,16 +655,17 @@ void CTransformationPage::OnTransform() {
         if (CAppDialogs* dialogs = Dialogs())
           dialogs->ShowMessageUtf8(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
       },
-      [&](std::size_t row, int result) { ShowRowOutcome(static_cast<int>(row), result); });
+      [&](std::size_t row, int result, bool logged) { ShowRowOutcome(static_cast<int>(row), result, logged); });
   const bool allDone = rows > 0 && run.failed == 0 && run.partial == 0;
   view_->EndRun();
   // Some transformers leave their progress and "Transforming file ..." up.
   ResetStatusBar();
-  if (!run.notLogged.empty()) {
-    // Rows without a log are said where the user looks, every one of them.
-    std::string said = run.notLogged.front();
-    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
-    if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(QString::fromStdString(run.notLogged.front()));
+  if (!run.rowMessages.empty()) {
+    // Rows without a log, or failed for a full disk, are said where the user
+    // looks, every one of them.
+    std::string said = run.rowMessages.front();
+    for (std::size_t i = 1; i < run.rowMessages.size(); ++i) said += "\n" + run.rowMessages[i];
+    if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(QString::fromStdString(run.rowMessages.front()));
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
@@ -679,8 +700,12 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
     // The path column holds UTF-8; a typed '\' separates folders as in the program's texts.
     QString typed = QString::fromUtf8(info.newText.View().data(), static_cast<qsizetype>(info.newText.View().size()));
     typed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (rows && rows->SetOutput(static_cast<std::size_t>(info.row), FilePath(typed)))
-      ShowRowOutcome(info.row, kRowFailed);
+    const auto index = static_cast<std::size_t>(info.row);
+    if (rows && rows->SetOutput(index, FilePath(typed))) ShowRowOutcome(info.row, kRowFailed, false);
+    // The cell names the file the run writes: a shapefile row given
+    // "out.txt" writes "out.shp".
+    if (rows && index < rows->Size() && FilePath(typed) != (*rows)[index].OutputPath)
+      fileGrid_->SetItemText(info.row, 1, GridPath((*rows)[index].OutputPath).c_str());
   }
 }
 

@@ -198,9 +198,10 @@ class CTransformationPage : public QWidget {
   void ShowMessage(const CPlainString& text, const CPlainString& caption);
   void ResetDefinedFormat();
   void MarkTransformed(int row);
-  // A row's run outcome (a RowOutcome): its mark, and its log cell while its
-  // log exists. A partial row shows its counts instead of the check mark.
-  void ShowRowOutcome(int row, int outcome);
+  // A row's run outcome (a RowOutcome): its mark, and its log cell when its
+  // run left its log (`logged`). A partial row shows its counts instead of
+  // the check mark.
+  void ShowRowOutcome(int row, int outcome, bool logged);
   void ShowRowMark(int row, int outcome, const CPlainString& partialText);
   // The check marks go when the settings change.
   void UnmarkRows();

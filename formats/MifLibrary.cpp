@@ -75,6 +75,7 @@ void MifLibrary::Free() {
     if (OutputOpen) MIFClose(OutputHandle);
   }
   InputOpen = OutputOpen = 0;
+  outputFile_.Discard();
   MIFOpen = nullptr;
   MIFClose = nullptr;
   MIFCreate = nullptr;
@@ -104,8 +105,14 @@ bool MifLibrary::OpenInput(const fs::path& path) {
 
 bool MifLibrary::CreateOutput(const fs::path& path) {
   if (OutputOpen || !MIFCreate) return false;
-  int handle = MIFCreate(path.c_str());
-  if (handle == -1) return false;
+  // The library writes a temporary file beside the output; the output is
+  // replaced only by a finished file (Close).
+  if (!outputFile_.Create(path)) return false;
+  int handle = MIFCreate(outputFile_.TempPath().c_str());
+  if (handle == -1) {
+    outputFile_.Discard();
+    return false;
+  }
   OutputPath = path;
   OutputHandle = handle;
   OutputOpen = 1;
@@ -187,8 +194,11 @@ bool MifLibrary::Close(int targetSystem, int targetType, int zoneWidth, int zone
   if (ok && targetSystem != -1) {
     CPlainString line = MifCoordSysClause(targetSystem, targetType, zoneWidth, zone) + " " +
                         MifBoundsText(minX, minY, maxX, maxY, decimals);
-    ok = RewriteMifHeader(OutputPath, line);
+    ok = RewriteMifHeader(outputFile_.TempPath(), line, OutputPath);
+  } else if (ok) {
+    ok = outputFile_.Commit();
   }
+  outputFile_.Discard();
   return ok;
 }
 
@@ -510,11 +520,11 @@ CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, i
   return CPlainString(text);
 }
 
-bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine) {
+bool RewriteMifHeader(const fs::path& path, const CPlainString& coordSysLine, const fs::path& into) {
   CStdioFileEx in;
   if (!in.Open(path, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return false;
   kx::AtomicFileWriter out;
-  if (!out.Open(path)) return false;
+  if (!out.Open(into.empty() ? path : into)) return false;
   if (in.HasUtf8Mark()) out.WriteRaw("\xEF\xBB\xBF");
   const std::string_view clause = coordSysLine.View();
   bool inHeader = true;

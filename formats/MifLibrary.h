@@ -138,6 +138,7 @@ class MifLibrary {
  private:
   void* module_ = nullptr;  // this wrapper's reference to the library
   MifTransform transform_;
+  kx::AtomicFile outputFile_;  // what the library writes, until Close
   bool readError_ = false;
   long long objectPairs_ = 0;
   int objectAngles_ = 0;
@@ -189,9 +190,11 @@ CPlainString MifBoundsText(double minX, double minY, double maxX, double maxY, i
 // Replaces the first "CoordSys" line of the header (and a "Bounds" line that
 // continues it) with the given line; a header without one gets the line
 // before its "Transform", "Columns" or "Data" line. Objects are copied as
-// they are. The file is replaced as a whole; false (file untouched) when it
-// cannot be read or written.
-bool RewriteMifHeader(const std::filesystem::path& path, const CPlainString& coordSysLine);
+// they are. The file is replaced as a whole, or the result written to
+// `into` when it is given; false (file untouched) when it cannot be read or
+// written.
+bool RewriteMifHeader(const std::filesystem::path& path, const CPlainString& coordSysLine,
+                      const std::filesystem::path& into = {});
 
 // The error log of the MIF and GPS-report drivers. With the program log's
 // name holding '*', the log is a new file named after the output (its name

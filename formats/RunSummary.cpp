@@ -255,12 +255,16 @@ void RunSummary::CountHeight(double heightIn, double heightOut) {
 
 CPlainString PartialMarkText(const RunSummary& s, int engbul) {
   CPlainString text;
-  if (s.pointsFailed > 0 || (s.HeightsFailed() == 0 && s.linesCopied == 0))
-    text.Format(kx::Text(kx::TextId::MarkPointsOf, engbul), s.pointsTransformed, s.pointsTransformed + s.pointsFailed);
-  else if (s.HeightsFailed() > 0)
+  const long long all = s.pointsTransformed + s.pointsFailed;
+  // Every point moved: what fell short instead, never a bare "51 of 51".
+  if (s.pointsFailed == 0 && s.HeightsFailed() > 0)
     text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul), s.pointsTransformed - s.heightsNotConverted,
                 s.pointsTransformed - s.heightsZero);
-  else
+  else if (s.pointsFailed == 0 && s.linesCopied > 0)
     text.Format(kx::Text(kx::TextId::MarkLinesCopied, engbul), s.linesCopied);
+  else if (s.pointsFailed == 0 && s.arcsNotCircles > 0)
+    text.Format(kx::Text(kx::TextId::MarkArcsRebuilt, engbul), s.pointsTransformed, all, s.arcsNotCircles);
+  else
+    text.Format(kx::Text(kx::TextId::MarkPointsOf, engbul), s.pointsTransformed, all);
   return text;
 }

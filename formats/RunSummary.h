@@ -168,7 +168,8 @@ enum RowOutcome : int { kRowFailed = 0, kRowDone = 1, kRowPartial = 2 };
 CPlainString ListedPointText(const PointPlace& place, PointWhy why, int engbul);
 
 // The short text of a partial row's mark: "18 of 958" (points transformed of
-// all), or the heights or lines that fell short when every point moved.
+// all), or, when every point moved, what fell short: the heights ("H 5 of
+// 9"), lines copied, or arcs rebuilt ("51 of 51, arcs: 3").
 CPlainString PartialMarkText(const RunSummary& summary, int engbul);
 
 // The log lines of the summary (without a final line end), in the language

@@ -2,7 +2,9 @@
 #include "formats/SHPFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -93,6 +95,27 @@ void PutPadded(char* field, int width, DBFFieldType type, const char* text, std:
   }
 }
 
+// The default hooks' writes (SAFile is the stdio file), a failed one noted
+// for the run (a full disk).
+SAOffset NotingWrite(void* data, SAOffset size, SAOffset count, SAFile file) {
+  auto* f = reinterpret_cast<std::FILE*>(file);
+  const std::size_t written = std::fwrite(data, static_cast<std::size_t>(size), static_cast<std::size_t>(count), f);
+  if (written != static_cast<std::size_t>(count)) kx::NoteWriteError(std::error_code(errno, std::generic_category()));
+  return static_cast<SAOffset>(written);
+}
+
+int NotingFlush(SAFile file) {
+  const int result = std::fflush(reinterpret_cast<std::FILE*>(file));
+  if (result != 0) kx::NoteWriteError(std::error_code(errno, std::generic_category()));
+  return result;
+}
+
+int NotingClose(SAFile file) {
+  const int result = std::fclose(reinterpret_cast<std::FILE*>(file));
+  if (result != 0) kx::NoteWriteError(std::error_code(errno, std::generic_category()));
+  return result;
+}
+
 }  // namespace
 
 CSHPFormat::CSHPFormat() { SetFileHooks(nullptr); }
@@ -120,6 +143,10 @@ void CSHPFormat::SetFileHooks(const SAHooks* hooks) {
     hooks_.FFlush = hooks->FFlush;
     hooks_.FClose = hooks->FClose;
     hooks_.Remove = hooks->Remove;
+  } else {
+    hooks_.FWrite = NotingWrite;
+    hooks_.FFlush = NotingFlush;
+    hooks_.FClose = NotingClose;
   }
   hooks_.Error = CollectError;
   hooks_.Atof = LocaleFreeAtof;
@@ -497,13 +524,16 @@ bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targe
     message.Format(kx::Text(kx::TextId::ShpOutputCannotCreate, settings.english), target.c_str());
     return Fail(message);
   }
-  fs::path tempStem = placeholder.TempPath();
-  tempStem.replace_extension();
+  // The members' temporary names keep the placeholder's whole name as their
+  // stem, so that one left by a killed run is known as this target's.
+  const std::string tempStem = placeholder.TempPath().string();
   const char* tempExts[4] = {".shx", ".dbf", ".cpg", ".shp"};
   fs::path temps[4];
-  for (int i = 0; i < 4; ++i) temps[i] = fs::path(tempStem.string() + tempExts[i]);
+  bool handedOver[4] = {};
+  for (int i = 0; i < 4; ++i) temps[i] = fs::path(tempStem + tempExts[i]);
   auto removeTemps = [&] {
-    for (const fs::path& t : temps) kx::RemoveFile(t);
+    for (int i = 0; i < 4; ++i)
+      if (!handedOver[i]) kx::RemoveFile(temps[i]);
   };
 
   bool ok = Run(sourcePath, temps[3], target, heightField);
@@ -513,11 +543,11 @@ bool CSHPFormat::TransformFile(const fs::path& sourcePath, const fs::path& targe
     int done = 0;
     for (; done < 4 && ok; ++done) {
       if (kx::FileExists(temps[done])) {
-        fs::rename(temps[done], members[done], ec);
-        if (ec) ok = false;
+        handedOver[done] = kx::ReplaceFile(temps[done], members[done], &ec);
+        if (!handedOver[done]) ok = false;
       } else if (done < 3) {
         // A member the new set does not have must not stay from an older one.
-        if (!kx::RemoveFile(members[done])) ok = false;
+        if (!kx::RemoveReplacedFile(members[done])) ok = false;
       }
     }
     if (!ok) {

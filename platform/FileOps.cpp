@@ -1,6 +1,7 @@
 #include "platform/FileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,10 +81,23 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::error_code* error) 
   std::error_code ec;
   fs::copy_file(from, out.TempPath(), fs::copy_options::overwrite_existing, ec);
   if (ec) {
+    if (ec != std::errc::no_such_file_or_directory) NoteWriteError(ec);
     SetError(error, ec);
     return false;
   }
   return out.Commit(error);
+}
+
+FileIdentity IdentityOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  FileIdentity id;
+  id.exists = true;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
 }
 
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
@@ -153,7 +167,9 @@ bool AtomicFile::Create(const fs::path& target, std::error_code* error) {
       return true;
     }
     if (errno != EEXIST) {
-      SetError(error, std::error_code(errno, std::generic_category()));
+      const std::error_code ec(errno, std::generic_category());
+      NoteWriteError(ec);
+      SetError(error, ec);
       return false;
     }
   }
@@ -166,15 +182,11 @@ bool AtomicFile::Commit(std::error_code* error) {
     SetError(error, std::make_error_code(std::errc::bad_file_descriptor));
     return false;
   }
-  std::error_code ec;
-  fs::rename(temp_, target_, ec);
-  if (ec) {
-    SetError(error, ec);
+  if (!ReplaceFile(temp_, target_, error)) {
     Discard();
     return false;
   }
   temp_.clear();
-  SetError(error, {});
   return true;
 }
 
@@ -183,6 +195,133 @@ void AtomicFile::Discard() {
   std::error_code ec;
   fs::remove(temp_, ec);
   temp_.clear();
+}
+
+// ---- replacing files together ----
+
+namespace {
+thread_local ReplacementSet* openSet = nullptr;
+}  // namespace
+
+ReplacementSet::ReplacementSet() : outer_(openSet) { openSet = this; }
+
+ReplacementSet::~ReplacementSet() {
+  Discard();
+  openSet = outer_;
+}
+
+ReplacementSet* ReplacementSet::Current() { return openSet; }
+
+void ReplacementSet::Drop(const fs::path& target) {
+  std::erase_if(kept_, [&](const Change& c) {
+    if (c.target != target) return false;
+    if (!c.temp.empty()) {
+      std::error_code ec;
+      fs::remove(c.temp, ec);
+    }
+    return true;
+  });
+}
+
+void ReplacementSet::KeepRename(const fs::path& temp, const fs::path& target) {
+  Drop(target);
+  kept_.push_back({temp, target});
+}
+
+void ReplacementSet::KeepRemoval(const fs::path& target) {
+  Drop(target);
+  kept_.push_back({fs::path(), target});
+}
+
+std::vector<fs::path> ReplacementSet::Targets() const {
+  std::vector<fs::path> targets;
+  targets.reserve(kept_.size());
+  for (const Change& c : kept_) targets.push_back(c.target);
+  return targets;
+}
+
+bool ReplacementSet::Commit(const fs::path& last, std::error_code* error) {
+  std::vector<Change> changes;
+  changes.swap(kept_);
+  std::stable_partition(changes.begin(), changes.end(), [&](const Change& c) { return c.target != last; });
+  std::error_code failure;
+  for (Change& c : changes) {
+    std::error_code ec;
+    if (failure) {
+      if (!c.temp.empty()) fs::remove(c.temp, ec);
+      continue;
+    }
+    if (c.temp.empty()) {
+      RemoveFile(c.target, &ec);
+    } else {
+      fs::rename(c.temp, c.target, ec);
+      if (ec) {
+        failure = ec;
+        NoteWriteError(ec);
+        std::error_code ignored;
+        fs::remove(c.temp, ignored);
+      }
+    }
+  }
+  SetError(error, failure);
+  return !failure;
+}
+
+void ReplacementSet::Discard() {
+  for (const Change& c : kept_) {
+    std::error_code ec;
+    if (!c.temp.empty()) fs::remove(c.temp, ec);
+  }
+  kept_.clear();
+}
+
+void NoteWriteError(const std::error_code& error) {
+  if (ReplacementSet* set = ReplacementSet::Current()) set->NoteWriteError(error);
+}
+
+bool ReplaceFile(const fs::path& temp, const fs::path& target, std::error_code* error) {
+  if (ReplacementSet* set = ReplacementSet::Current()) {
+    set->KeepRename(temp, target);
+    SetError(error, {});
+    return true;
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  SetError(error, ec);
+  return !ec;
+}
+
+bool RemoveReplacedFile(const fs::path& path, std::error_code* error) {
+  if (ReplacementSet* set = ReplacementSet::Current()) {
+    set->KeepRemoval(path);
+    SetError(error, {});
+    return true;
+  }
+  return RemoveFile(path, error);
+}
+
+bool IsTemporaryNameOf(std::string_view name, const fs::path& target) {
+  const std::string own = ".~" + target.filename().string() + ".";
+  if (!name.starts_with(own)) return false;
+  name.remove_prefix(own.size());
+  // The 16 hex digits of TempNameBeside.
+  if (name.size() < 16) return false;
+  for (char c : name.substr(0, 16))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  name.remove_prefix(16);
+  if (name == ".tmp") return true;
+  for (std::string_view member : {".tmp.shp", ".tmp.shx", ".tmp.dbf", ".tmp.cpg"})
+    if (name == member) return true;
+  return false;
+}
+
+int RemoveStaleTemporaries(const fs::path& target) {
+  int removed = 0;
+  for (const fs::path& file : RegularFilesIn(target.parent_path())) {
+    if (!IsTemporaryNameOf(file.filename().string(), target)) continue;
+    if (RemoveFile(file)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace kx

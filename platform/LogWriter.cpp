@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -119,6 +120,7 @@ bool LogWriter::Open(const std::filesystem::path& path, bool append) {
   used_ = 0;
   lastWasCr_ = false;
   failed_ = false;
+  error_.clear();
   next_ = g_openWriters;
   g_openWriters = this;
   limit_ = LogBound(path);
@@ -169,14 +171,19 @@ void LogWriter::StartAnew() {
     if (w->file_)
       std::setvbuf(w->file_, nullptr, _IONBF, 0);
     else
-      w->failed_ = true;
+      w->Fail();
     w->size_ = 0;
   }
 }
 
+void LogWriter::Fail() {
+  if (!failed_) error_ = std::error_code(errno ? errno : EIO, std::generic_category());
+  failed_ = true;
+}
+
 void LogWriter::WriteOut(const char* data, std::size_t size) {
   if (size == 0 || !file_) return;
-  if (std::fwrite(data, 1, size, file_) != size) failed_ = true;
+  if (std::fwrite(data, 1, size, file_) != size) Fail();
   size_ += size;
 }
 
@@ -297,7 +304,7 @@ bool LogWriter::Flush() {
 bool LogWriter::Close() {
   if (file_) {
     Drain();
-    if (file_ && std::fclose(file_) != 0) failed_ = true;
+    if (file_ && std::fclose(file_) != 0) Fail();
     file_ = nullptr;
   }
   // Also a writer whose log could not begin anew leaves the list.

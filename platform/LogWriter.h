@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 namespace kx {
 
@@ -71,12 +72,15 @@ class LogWriter {
   // Flushes and closes; false when a write or the close failed.
   bool Close();
   bool Failed() const { return failed_; }
+  // The system's error of the first write that failed.
+  const std::error_code& WriteError() const { return error_; }
 
   // The writer that has the file open; null when none has.
   static LogWriter* OpenWriterOf(const std::filesystem::path& path);
 
  private:
   void WriteOut(const char* data, std::size_t size);
+  void Fail();
   // The bounded log moves aside and a new one begins (see BoundLog).
   void StartAnew();
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -94,6 +98,7 @@ class LogWriter {
   std::size_t used_ = 0;
   bool lastWasCr_ = false;
   bool failed_ = false;
+  std::error_code error_;
   std::uintmax_t limit_ = 0;   // of the bounded log; 0 for any other file
   std::uintmax_t size_ = 0;    // bytes in the bounded log
   LogWriter* next_ = nullptr;  // the other open writers

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/Cp1251.h"
+#include "platform/FileOps.h"
 
 namespace {
 
@@ -633,7 +634,10 @@ bool CStdioFileEx::FlushWrites() {
 }
 
 void CStdioFileEx::NoteWriteError() {
-  if (!writeFailed_) writeError_ = std::error_code(errno ? errno : EIO, std::generic_category());
+  if (!writeFailed_) {
+    writeError_ = std::error_code(errno ? errno : EIO, std::generic_category());
+    kx::NoteWriteError(writeError_);
+  }
   writeFailed_ = true;
 }
 

@@ -18,11 +18,20 @@ std::string ToTextMode(std::string_view text) {
 
 TextModeWriter::~TextModeWriter() { Close(); }
 
+void TextModeWriter::Fail() {
+  if (!failed_) {
+    error_ = std::error_code(errno ? errno : EIO, std::generic_category());
+    NoteWriteError(error_);
+  }
+  failed_ = true;
+}
+
 bool TextModeWriter::Open(const std::filesystem::path& path, bool append) {
   Close();
   file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
   lastWasCr_ = false;
   failed_ = false;
+  error_.clear();
   return file_ != nullptr;
 }
 
@@ -31,33 +40,33 @@ bool TextModeWriter::Write(std::string_view text) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && !(i > 0 ? text[i - 1] == '\r' : lastWasCr_)) {
-      if (i > start && std::fwrite(text.data() + start, 1, i - start, file_) != i - start) failed_ = true;
-      if (std::fputc('\r', file_) == EOF) failed_ = true;
+      if (i > start && std::fwrite(text.data() + start, 1, i - start, file_) != i - start) Fail();
+      if (std::fputc('\r', file_) == EOF) Fail();
       start = i;
     }
   }
   if (text.size() > start && std::fwrite(text.data() + start, 1, text.size() - start, file_) != text.size() - start)
-    failed_ = true;
+    Fail();
   if (!text.empty()) lastWasCr_ = text.back() == '\r';
   return !failed_;
 }
 
 bool TextModeWriter::WriteRaw(std::string_view bytes) {
   if (!file_) return false;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail();
   if (!bytes.empty()) lastWasCr_ = bytes.back() == '\r';
   return !failed_;
 }
 
 bool TextModeWriter::Flush() {
   if (!file_) return false;
-  if (std::fflush(file_) != 0) failed_ = true;
+  if (std::fflush(file_) != 0) Fail();
   return !failed_;
 }
 
 bool TextModeWriter::Close() {
   if (!file_) return !failed_;
-  if (std::fclose(file_) != 0) failed_ = true;
+  if (std::fclose(file_) != 0) Fail();
   file_ = nullptr;
   return !failed_;
 }
@@ -81,7 +90,7 @@ bool AtomicFileWriter::Commit(std::error_code* error) {
     return false;
   }
   if (!writer_.Close()) {
-    if (error) *error = std::make_error_code(std::errc::io_error);
+    if (error) *error = writer_.WriteError() ? writer_.WriteError() : std::make_error_code(std::errc::io_error);
     file_.Discard();
     return false;
   }

@@ -33,11 +33,15 @@ class TextModeWriter {
   bool Flush();
   // Closes; false when a write or the close failed.
   bool Close();
+  // The system's error of the first write that failed; none while all went.
+  const std::error_code& WriteError() const { return error_; }
 
  private:
+  void Fail();
   std::FILE* file_ = nullptr;
   bool lastWasCr_ = false;
   bool failed_ = false;
+  std::error_code error_;
 };
 
 // A file written as a whole or not at all: the text goes to a temporary file

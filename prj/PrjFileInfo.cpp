@@ -232,6 +232,8 @@ bool RemoveCompanionPrj(const fs::path& fileName) {
   // whose name differs, if only in letter case, belongs to other data.
   const fs::path prj = CompanionPrjPath(fileName);
   std::error_code ec;
+  // With the data file's new set, when that is written as one.
+  if (kx::ReplacementSet::Current()) return kx::RemoveReplacedFile(prj, &ec);
   kx::RemoveFile(prj, &ec);
   return !fs::exists(prj, ec);
 }

@@ -91,7 +91,8 @@ int WriteCompanionPrj(PrjFileInfo* info, const std::filesystem::path& fileName);
 
 // Removes "<stem>.prj" of a file, of exactly that name: a projection file
 // whose name differs in letter case belongs to other data and stays. True
-// when none remains.
+// when none remains (or, while a kx::ReplacementSet is open, when the
+// removal waits for it).
 bool RemoveCompanionPrj(const std::filesystem::path& fileName);
 
 // Fills the record's ids from the parsed file: the horizontal system's name

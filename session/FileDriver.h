@@ -88,6 +88,10 @@ void FillTextPointParams(const RunContext& run, TransformPointParams& params, in
 // Drawings and shapes, whose X is the easting: swapped both ways, decimal
 // degrees on a geographic side and metres otherwise, the view's offsets.
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& params);
+// Notes in the row's log a geographic side of a drawing or shapefile run
+// whose chosen angle format is not decimal degrees: such files hold decimal
+// degrees whatever the choice.
+void NoteDrawingDegrees(const RunContext& run);
 
 // False, with the reason noted, when the run had points and none of them was
 // transformed: such a run is no success.
@@ -172,16 +176,17 @@ class FileDriver {
   // code 0, whose inputs are not checked before the run.
   virtual const FormatInfo& Format() const { return FormatOfCode(FF_UNKNOWN); }
   // Extensions (without the dot) of the files the run writes under the
-  // output's stem besides the output itself, ended by a null; they go with a
-  // failed output. Null: the output alone.
+  // output's stem besides the output itself, ended by a null: the output's
+  // set. A complete run replaces the earlier set whole (a member it did not
+  // write goes); a failed one leaves it as it was. Null: the output alone.
   virtual const char* const* Companions() const { return nullptr; }
-  // The companions (and the output) are removed before the run as well, so
-  // no member of an earlier output set stays beside the new one.
-  virtual bool ClearsCompanionsBefore() const { return false; }
-  // The run writes the output's projection file ("<output stem>.prj"); a
-  // failed run removes it.
+  // The run writes the output's projection file ("<output stem>.prj"), a
+  // member of the output's set.
   virtual bool WritesPrj() const { return false; }
   // Turns the input into the output. Non-zero when the output was made.
+  // Its files are written through the platform's atomic files (AtomicFile,
+  // ReplaceFile): the view replaces the earlier ones with them only when it
+  // judges the run complete.
   virtual int Run(RunContext& run) const = 0;
 };
 
@@ -194,8 +199,6 @@ class FormatDriver : public FileDriver {
   int InputCode() const override { return code_; }
   const FormatInfo& Format() const override { return FormatOfCode(code_); }
   const char* const* Companions() const override { return Format().companions; }
-  // No member of an earlier output set stays beside the new one.
-  bool ClearsCompanionsBefore() const override { return Format().companions != nullptr; }
   bool WritesPrj() const override { return Format().writesPrj; }
 
  private:

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/Cp1251.h"
 #include "platform/FileOps.h"
@@ -77,16 +79,30 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
   return false;
 }
 
+bool IsDiskFull(const std::error_code& error) {
+  RunSummary why;
+  why.SetWriteError(error);
+  return error && why.reason == RunReason::DiskFull;
+}
+
+// Why the file could not be written (UTF-8): a full disk, its folder, or the
+// system's word for the error.
+std::string WhyNotWritten(const fs::path& file, const std::error_code& error, int english) {
+  if (IsDiskFull(error)) return kx::Cp1251ToUtf8(kx::Text(kx::TextId::ReasonDiskFull, english));
+  if (const CPlainString why = WhyFileCannotBeWritten(file, english); !why.IsEmpty())
+    return kx::Cp1251ToUtf8(why.View());
+  return error ? error.message() : std::string();
+}
+
 // Why a row that ran left no log, the files named whole (UTF-8); "" when
 // its log is there to say why.
 std::string WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, int english) {
   const char* input = row.InputPath.c_str();
   if (row.OutputPath.empty()) return TextNamingFiles(kx::TextId::RowNoOutputName, english, input);
   const fs::path log = RunLogPath(row.InputPath, row.OutputPath);
-  if (kx::FileExists(log)) return {};
-  if (const CPlainString why = WhyFileCannotBeWritten(log, english); !why.IsEmpty())
-    return TextNamingFiles(kx::TextId::PageRowLogNotWritten, english, log.c_str(),
-                           kx::Cp1251ToUtf8(why.View()).c_str());
+  if (view.RowLog().written) return {};
+  if (const std::string why = WhyNotWritten(log, view.RowLog().error, english); !why.empty())
+    return TextNamingFiles(kx::TextId::PageRowLogNotWritten, english, log.c_str(), why.c_str());
   // The driver's refusals before its log.
   const FileDriver* driver = view.FindFileDriver(row.InputFormat);
   if (driver && !IsOfKind(driver->Format(), row.InputPath))
@@ -96,8 +112,13 @@ std::string WhyNoRowLog(const COrbiqViewCore& view, const FileRowRecord& row, in
 
 }  // namespace
 
+FileList::FileList(std::vector<FileRowRecord> rows) : rows_(std::move(rows)) {
+  for (FileRowRecord& row : rows_) row.OutputPath = WrittenOutputPath(row.InputFormat, row.OutputPath);
+}
+
 std::size_t FileList::Add(const FileRowRecord& row) {
   rows_.push_back(row);
+  rows_.back().OutputPath = WrittenOutputPath(row.InputFormat, row.OutputPath);
   return rows_.size() - 1;
 }
 
@@ -118,8 +139,9 @@ void FileList::Remove(std::size_t i) {
 
 bool FileList::SetOutput(std::size_t i, const fs::path& output) {
   if (i >= rows_.size()) return false;
-  const bool renamed = rows_[i].OutputPath != output;
-  rows_[i].OutputPath = output;
+  const fs::path written = WrittenOutputPath(rows_[i].InputFormat, output);
+  const bool renamed = rows_[i].OutputPath != written;
+  rows_[i].OutputPath = written;
   return renamed;
 }
 
@@ -174,7 +196,7 @@ RowCheck FileList::Check(const COrbiqViewCore& view, int english) const {
 }
 
 RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
-                      const std::function<void(std::size_t row, int result)>& finished) {
+                      const std::function<void(std::size_t row, int result, bool logged)>& finished) {
   std::vector<FileRowRecord>& rows = rows_;
   const RowCheck check = Check(view, english);
   if (show)
@@ -185,12 +207,17 @@ RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<voi
       run.notRun = static_cast<int>(rows.size() - i);
       break;
     }
-    run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
+    const bool runs = !check.refused[i];
+    run.lastResult = runs ? view.TransformFileRow(&rows[i]) : 0;
     if (!run.lastResult) ++run.failed;
     if (run.lastResult == kRowPartial) ++run.partial;
-    if (!check.refused[i])
-      if (std::string why = WhyNoRowLog(view, rows[i], english); !why.empty()) run.notLogged.push_back(why);
-    if (finished) finished(i, run.lastResult);
+    if (runs) {
+      if (std::string why = WhyNoRowLog(view, rows[i], english); !why.empty())
+        run.rowMessages.push_back(why);
+      else if (!run.lastResult && view.RunResult().reason == RunReason::DiskFull)
+        run.rowMessages.push_back(TextNamingFiles(kx::TextId::RowDiskFull, english, rows[i].OutputPath.c_str()));
+    }
+    if (finished) finished(i, run.lastResult, runs && view.RowLog().written);
   }
   return run;
 }

@@ -36,10 +36,11 @@ struct RowsRun {
   int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
   int notRun = 0;      // rows after a stop (COrbiqViewCore::StopAfterRow): not run, not heard of
-  // Why each row that ran left no log (so that nothing else says why), in
-  // row order: no output name, a log that cannot be written, a refusal.
-  // UTF-8, the files named whole.
-  std::vector<std::string> notLogged;
+  // What the user is to be told at once about rows that ran, in row order:
+  // why a row left no log (so that nothing else says why: no output name, a
+  // log that cannot be written, a refusal), and a row that failed because
+  // its disk is full. UTF-8, the files named whole.
+  std::vector<std::string> rowMessages;
 };
 
 // How the outputs of added inputs are named (see BuildRowOutputPath).
@@ -52,7 +53,8 @@ struct OutputNaming {
 class FileList {
  public:
   FileList() = default;
-  explicit FileList(std::vector<FileRowRecord> rows) : rows_(std::move(rows)) {}
+  // The rows, each output named as its run writes it.
+  explicit FileList(std::vector<FileRowRecord> rows);
 
   std::size_t Size() const { return rows_.size(); }
   bool Empty() const { return rows_.empty(); }
@@ -62,7 +64,8 @@ class FileList {
   const FileRowRecord* Find(std::size_t i) const { return i < rows_.size() ? &rows_[i] : nullptr; }
   const std::vector<FileRowRecord>& Rows() const { return rows_; }
 
-  // Appends the row; its index.
+  // Appends the row; its index. Its output is named as its run writes it
+  // (WrittenOutputPath).
   std::size_t Add(const FileRowRecord& row);
   // Appends a row of the input with the given codes, its output named by
   // `naming`; a non-zero `swap` swaps both sides. Its index.
@@ -71,8 +74,10 @@ class FileList {
   // Removes row i (nothing past the end).
   void Remove(std::size_t i);
   void Clear() { rows_.clear(); }
-  // Names row i's output; true when the name changed, so that its last
-  // outcome is no outcome of this output. Nothing past the end.
+  // Names row i's output as its run writes it (WrittenOutputPath: a
+  // shapefile row given "out.txt" writes "out.shp"); true when the name
+  // changed, so that its last outcome is no outcome of this output. Nothing
+  // past the end.
   bool SetOutput(std::size_t i, const std::filesystem::path& output);
   // Row i's output swap (nothing past the end).
   void SetOutputSwap(std::size_t i, int swap);
@@ -85,11 +90,13 @@ class FileList {
   RowCheck Check(const COrbiqViewCore& view, int english) const;
   // The one run loop of the page and the batch command: the rows are checked
   // together, each message goes to `show`, and every row that is not refused
-  // runs through the view's driver; `finished` hears each row's result. A
-  // row that ran without leaving its log is named in `notLogged`. A stop
-  // the view is asked for while a row runs ends the run after that row.
+  // runs through the view's driver; `finished` hears each row's result and
+  // whether the row's log is this run's (a refused row's is not, even when
+  // an earlier run's log stands). A row that ran without leaving its log, or
+  // failed for a full disk, is named in `rowMessages`. A stop the view is
+  // asked for while a row runs ends the run after that row.
   RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
-              const std::function<void(std::size_t row, int result)>& finished = {});
+              const std::function<void(std::size_t row, int result, bool logged)>& finished = {});
 
  private:
   std::vector<FileRowRecord> rows_;

@@ -129,6 +129,18 @@ const FormatInfo& FormatOfCode(int code) {
   return code >= 0 && code < static_cast<int>(kFormats.size()) ? kFormats[static_cast<std::size_t>(code)] : kFormats[0];
 }
 
+std::filesystem::path WrittenOutputPath(int inputCode, const std::filesystem::path& given) {
+  const FormatInfo& format = FormatOfCode(inputCode);
+  if (!format.companions || !*format.outputExtension || given.empty() || !given.has_filename()) return given;
+  const std::string lower = std::string(".") + format.outputExtension;
+  std::string upper = lower;
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const std::string extension = given.extension().string();
+  if (extension == lower || extension == upper) return given;
+  std::filesystem::path written = given;
+  return written.replace_extension(lower);
+}
+
 bool LooksLikeText(std::string_view head) {
   // UTF-16 text is read as such; otherwise NUL bytes beyond a stray one mark a
   // binary file, as the text reader judges it.

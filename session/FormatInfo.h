@@ -25,7 +25,8 @@ struct FormatInfo {
   const char* batchExtension = "";   // given by the batch command ("" keeps the input's)
   int outputCode = -1;               // the outputs' code; -1 keeps the page's current one
   // Files written under the output's stem besides the output, null-ended,
-  // without dots; null: the output alone. They are cleared before a run.
+  // without dots; null: the output alone. A complete run replaces them with
+  // the output.
   const char* const* companions{};
   bool writesPrj = false;  // a made output gets "<stem>.prj"
   // True when the file's first bytes can start a file of this format.
@@ -37,6 +38,13 @@ struct FormatInfo {
 inline constexpr int kFormatCodeCount = 10;
 // The facts of a code; code 0 ("UNKNOWN") for any code the table lacks.
 const FormatInfo& FormatOfCode(int code);
+
+// The output a row of the input code writes for the name given to it: the
+// main file of a file set (a shapefile's, a MIF file's) carries the set's
+// extension, in lower or upper case as given, otherwise in lower case
+// ("out.txt" and "out" give "out.shp"); the other formats write the name as
+// given.
+std::filesystem::path WrittenOutputPath(int inputCode, const std::filesystem::path& given);
 
 // How many bytes of a file IsOfKind reads.
 inline constexpr std::size_t kFormatHeadBytes = 65536;

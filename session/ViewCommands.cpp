@@ -70,10 +70,11 @@ int TransformChosenFiles(COrbiqViewCore& view, int* failed, int writeMapSheet) {
       view.Dialogs()->ShowMessageUtf8(message, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
   };
   const RowsRun run = rows.Run(view, english, show);
-  // Rows that left no log to say why are named together.
-  if (!run.notLogged.empty()) {
-    std::string said = run.notLogged.front();
-    for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
+  // Rows that left no log to say why, or failed for a full disk, are named
+  // together.
+  if (!run.rowMessages.empty()) {
+    std::string said = run.rowMessages.front();
+    for (std::size_t i = 1; i < run.rowMessages.size(); ++i) said += "\n" + run.rowMessages[i];
     show(said);
   }
   if (failed) *failed = run.failed;

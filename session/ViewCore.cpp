@@ -1,11 +1,14 @@
 #include "session/ViewCore.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/Angles.h"
 #include "engine/Heights.h"
@@ -176,29 +179,75 @@ bool RemoveReported(const COrbiqViewCore& view, const std::filesystem::path& pat
   return false;
 }
 
-// Removes the output and, for a file set, its members, but never the log of
-// the run nor a file of the input's own set.
-void RemoveOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const RunContext& run) {
+// The files of the row's output set as they stand: the output, the members
+// of a file set under its stem, and its own projection file where the driver
+// writes one (not when no projection files are written, nor when the output
+// has the input's stem: the file is the input's). Never the run's log nor a
+// file of the input's own set.
+std::vector<std::filesystem::path> OutputSetFiles(const COrbiqViewCore& view, const FileDriver* driver,
+                                                  const RunContext& run) {
   const char* const* companions = driver ? driver->Companions() : nullptr;
-  auto isInput = [&](const std::filesystem::path& name) {
-    if (IsSameFileName(name, run.input)) return true;
-    return companions && IsSameFileStem(name, run.input);
+  std::vector<std::filesystem::path> files;
+  auto add = [&](const std::filesystem::path& name) {
+    if (IsSameFileName(name, run.input) || IsSameFileName(name, run.logs.row)) return;
+    if (companions && IsSameFileStem(name, run.input)) return;
+    for (const std::filesystem::path& f : files)
+      if (f == name) return;
+    files.push_back(name);
   };
-  auto remove = [&](const std::filesystem::path& name) {
-    if (isInput(name) || IsSameFileName(name, run.logs.row)) return;
-    RemoveReported(view, name);
-  };
-  remove(run.output);
+  add(run.output);
   if (companions)
-    for (const std::filesystem::path& member : FindSetMembers(run.output, companions)) remove(member);
-  // The output's own projection file, by its exact name: not when no
-  // projection files are written (nothing is then removed either), nor when
-  // the output has the input's stem (the file is the input's).
+    for (const std::filesystem::path& member : FindSetMembers(run.output, companions)) add(member);
   const int flavour = view.App() ? view.App()->WKTFormat : 1;
-  if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(run.output, run.input)) {
-    const std::filesystem::path prj = CompanionPrjPath(run.output);
-    if (!IsSameFileName(prj, run.logs.row)) RemoveReported(view, prj);
+  if (driver && driver->WritesPrj() && flavour != -1 && !IsSameFileStem(run.output, run.input))
+    add(CompanionPrjPath(run.output));
+  return files;
+}
+
+// The output set before a run: each file with what it was.
+using SetSnapshot = std::vector<std::pair<std::filesystem::path, kx::FileIdentity>>;
+
+SetSnapshot TakeSnapshot(const std::vector<std::filesystem::path>& files) {
+  SetSnapshot snapshot;
+  for (const std::filesystem::path& f : files)
+    if (kx::FileIdentity id = kx::IdentityOf(f); id.exists) snapshot.emplace_back(f, id);
+  return snapshot;
+}
+
+bool Untouched(const SetSnapshot& before, const std::filesystem::path& file) {
+  const kx::FileIdentity now = kx::IdentityOf(file);
+  for (const auto& [name, id] : before)
+    if (name == file) return now == id;
+  return false;
+}
+
+// After a run: a complete one removes what is left of the earlier set (its
+// files the run did not write anew); a failed one removes what it wrote into
+// the set's names itself, so that the earlier set stays as it was.
+void TidyOutputSet(const COrbiqViewCore& view, const FileDriver* driver, const RunContext& run,
+                   const SetSnapshot& before, bool complete) {
+  for (const std::filesystem::path& file : OutputSetFiles(view, driver, run))
+    if (Untouched(before, file) == complete) RemoveReported(view, file);
+}
+
+// A killed run's temporary files of the set's names go before a new run
+// writes them (hundreds of megabytes may stay behind otherwise).
+void RemoveStaleTemporaries(const FileDriver* driver, const RunContext& run) {
+  kx::RemoveStaleTemporaries(run.output);
+  kx::RemoveStaleTemporaries(CompanionPrjPath(run.output));
+  const char* const* companions = driver ? driver->Companions() : nullptr;
+  if (!companions) return;
+  for (const char* const* e = companions; *e; ++e) {
+    std::filesystem::path member = run.output;
+    member.replace_extension(*e);
+    kx::RemoveStaleTemporaries(member);
   }
+}
+
+bool IsDiskFull(const std::error_code& error) {
+  RunSummary why;
+  why.SetWriteError(error);
+  return error && why.reason == RunReason::DiskFull;
 }
 
 // True when the output names the input, or a member of the input's set for a
@@ -216,10 +265,13 @@ bool COrbiqViewCore::OutputIsInput(const FileRowRecord& row) const {
 }
 
 int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
+  rowLog_ = {};
   if (!row) return 0;
   const bool english = app_ && app_->engbul == 1;
   StartRunSides();
   const FileDriver* driver = FindFileDriver(row->InputFormat);
+  // The row names the output its run writes, whatever name it was given.
+  row->OutputPath = WrittenOutputPath(row->InputFormat, row->OutputPath);
   RunContext run = MakeRunContext(row->InputPath, row->OutputPath, row->InputSwap, row->OutputSwap);
   run.writeMapSheet = row->WriteMapSheet;
 
@@ -239,8 +291,11 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   // format comes from the dialog's filter, not from the file.
   if (driver && !IsOfKind(driver->Format(), run.input)) return refuse(driver->Format().notOfThisKind);
 
+  // The log is the run's own: a run that fails says why in it.
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
+  kx::LogWriter log;  // every line of the run goes through it, so that a line that cannot be written is known
+  if (!log.Open(logPath, true)) rowLog_.error = std::error_code(errno ? errno : EIO, std::generic_category());
 
   kx::LocalDateTime now = kx::LocalNow();
   // The log is UTF-8: its header names both files whole, as the system
@@ -248,14 +303,41 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   WriteUtf8ToLog(logPath, TextNamingFiles(kx::TextId::RowLogHeader, english, run.input.c_str(), run.output.c_str(),
                                           now.day, now.month, now.year, now.hour, now.minute, now.second));
 
-  int result = 0;
-  run_.result.Reset();
-  if (driver) {
-    if (driver->ClearsCompanionsBefore()) RemoveOutputSet(*this, driver, run);
-    result = driver->Run(run);
-  } else {
-    run_.result.Fail(RunReason::NoTransformer);
+  RemoveStaleTemporaries(driver, run);
+  const SetSnapshot before = TakeSnapshot(OutputSetFiles(*this, driver, run));
+  const int result = RunDriver(driver, run);
+  TidyOutputSet(*this, driver, run, before, result != 0);
+  WriteTextToFile(logPath, RunSummaryText(run_.result, result == 0, english ? 1 : 0), true);
+  // The earlier output of a failed run is no output of this one.
+  if (!result && Untouched(before, run.output))
+    WriteUtf8ToLog(logPath, TextNamingFiles(kx::TextId::RunEarlierOutputKept, english, run.output.c_str()));
+
+  now = kx::LocalNow();
+  WriteTextToFile(logPath, DateLine(kx::Text(kx::TextId::RowLogEnd, english), now), true);
+  if (result) {
+    WriteLogSettings(logPath, &run_.source, &run_.target);
+    WriteTextToFile(logPath, CPlainString(kRunEnd), true);
+    WriteTextToFile(logPath, CPlainString(kAsterisks), true);
   }
+  // A log cut short (a full disk) is no log: the run's caller names why.
+  if (log.IsOpen() && !log.Close()) rowLog_.error = log.WriteError();
+  if (rowLog_.error)
+    kx::RemoveFile(logPath);
+  else
+    rowLog_.written = true;
+  return result;
+}
+
+int COrbiqViewCore::RunDriver(const FileDriver* driver, RunContext& run) {
+  run_.result.Reset();
+  // What the run writes replaces the earlier files only when the run is
+  // complete; a failed run leaves them as they were.
+  kx::ReplacementSet replacing;
+  int result = 0;
+  if (driver)
+    result = driver->Run(run);
+  else
+    run_.result.Fail(RunReason::NoTransformer);
   // A run that had points and transformed none of them is no success.
   if (result && !RunTransformedPoints()) result = 0;
   // Nor is one that transformed no point at all, whatever its format: an
@@ -264,19 +346,21 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
     run_.result.Fail(RunReason::NoPoints);
     result = 0;
   }
+  std::error_code committed;
+  if (result && !replacing.Commit(run.output, &committed)) {
+    run_.result.SetWriteError(committed);
+    result = 0;
+  }
+  replacing.Discard();
+  // A write that failed for a full disk is the reason, whatever the driver
+  // made of it.
+  const RunReason said = run_.result.reason;
+  if (!result && IsDiskFull(replacing.WriteError()) &&
+      (said == RunReason::None || said == RunReason::WriteFailed || said == RunReason::CannotCreateOutput ||
+       said == RunReason::Reported))
+    run_.result.reason = RunReason::DiskFull;
   // An output short of what was asked is no plain success: its row says so.
   if (result) result = run_.result.Partial() ? kRowPartial : kRowDone;
-  WriteTextToFile(logPath, RunSummaryText(run_.result, result == 0, english ? 1 : 0), true);
-
-  now = kx::LocalNow();
-  WriteTextToFile(logPath, DateLine(kx::Text(kx::TextId::RowLogEnd, english), now), true);
-  if (result) {
-    WriteLogSettings(logPath, &run_.source, &run_.target);
-    WriteTextToFile(logPath, CPlainString(kRunEnd), true);
-    WriteTextToFile(logPath, CPlainString(kAsterisks), true);
-  } else {
-    RemoveOutputSet(*this, driver, run);
-  }
   return result;
 }
 
@@ -291,6 +375,12 @@ std::string TextNamingFiles(kx::TextId id, int english, ...) {
 
 void WriteUtf8ToLog(const std::filesystem::path& log, std::string_view text) {
   if (log.empty()) return;
+  // Through the writer that has the log open, so that its lines keep their order and its failures are its.
+  if (kx::LogWriter* open = kx::LogWriter::OpenWriterOf(log)) {
+    open->WriteUtf8(text);
+    open->WriteUtf8("\n");
+    return;
+  }
   if (kx::LogWriter writer; writer.Open(log, true)) {
     writer.WriteUtf8(text);
     writer.WriteUtf8("\n");
@@ -363,6 +453,22 @@ void FillTextPointParams(const RunContext& run, TransformPointParams& p, int inp
 void FillDrawingPointParams(const RunContext& run, TransformPointParams& p) {
   FillDrawingRecord(run.app, run.source, run.target, run.settings, p);
   run.result.heightsAsked = HeightsAsked(run.source, run.target);
+}
+
+void NoteDrawingDegrees(const RunContext& run) {
+  const struct {
+    const SideSettings& side;
+    int chosen;
+    kx::TextId line;
+  } sides[] = {{run.source, run.settings.source.angleFormat, kx::TextId::DrawingDegreesRead},
+               {run.target, run.settings.target.angleFormat, kx::TextId::DrawingDegreesWritten}};
+  for (const auto& s : sides) {
+    if (s.side.type != CT_BL || s.chosen == AF_DDD) continue;
+    CPlainString line;
+    line.Format(kx::Text(s.line, run.english), AngleFormatName(AF_DDD, run.english).c_str(),
+                AngleFormatName(s.chosen, run.english).c_str());
+    WriteTextToFile(run.logs.row, line, true);
+  }
 }
 
 void COrbiqViewCore::FillPointParams(TransformPointParams& p) const {
@@ -558,9 +664,8 @@ bool UseFileSystem(RunContext& run, const FileDescription& described) {
 
 void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::filesystem::path& described) {
   if (run.logs.row.empty()) return;
-  CPlainString line;
-  line.Format(kx::Text(id, run.english), kx::TextFromPath(described).c_str());
-  WriteTextToFile(run.logs.row, line, true);
+  // The name whole, as the system has it.
+  WriteUtf8ToLog(run.logs.row, TextNamingFiles(id, run.english, described.c_str()));
 }
 
 int UseCompanionProjection(RunContext& run) {

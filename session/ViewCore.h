@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/Types.h"
@@ -55,7 +56,8 @@ class COrbiqViewCore {
 
   // Turns the row's input into its output with the per-file log beside the
   // output. A RowOutcome: kRowFailed (0) without an output, kRowDone when
-  // everything moved, kRowPartial when the output is short of it.
+  // everything moved, kRowPartial when the output is short of it. The row's
+  // output becomes the name the run writes (WrittenOutputPath).
   int TransformFileRow(FileRowRecord* row);
   // True when the row's output names its input, or a member of the input's
   // set for a format whose output is a set of files (the same stem): such a
@@ -105,6 +107,13 @@ class COrbiqViewCore {
   const RunSummary& RunResult() const { return run_.result; }
   // The target zone the last point transform used.
   int FoundZone() const { return run_.foundZone; }
+  // The log of the last row run: written whole by it, or why it could not be
+  // (no log of that row then stays: an earlier one is the run's no more).
+  struct RowLogState {
+    bool written = false;
+    std::error_code error;
+  };
+  const RowLogState& RowLog() const { return rowLog_; }
   // False, with the reason noted, when the run had points and none of them
   // was transformed: such a run is no success.
   bool RunTransformedPoints();
@@ -229,8 +238,12 @@ class COrbiqViewCore {
   };
   // The run's sides start from the working settings.
   void StartRunSides();
+  // Runs the driver (none: no transformer) and judges the run; its files
+  // replace the earlier ones only when it is complete. A RowOutcome.
+  int RunDriver(const FileDriver* driver, RunContext& run);
 
   RunState run_;
+  RowLogState rowLog_;
   PrjFileInfo prj_;               // the companion projection record
   ProgramLogSetting programLog_;  // follows the engine's (FollowEngineLog)
   WorkingSettings settings_;

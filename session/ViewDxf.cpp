@@ -46,6 +46,7 @@ int DxfDriver::Run(RunContext& run) const {
   // A drawing's own projection file (ArcGIS writes one, and so does this
   // program) may change the run's source, or refuse the run.
   if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
+  NoteDrawingDegrees(run);
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

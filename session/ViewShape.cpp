@@ -12,6 +12,7 @@ int ShapeDriver::Run(RunContext& run) const {
   // The shapefile's own projection file may change the run's source, or
   // refuse the run.
   if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
+  NoteDrawingDegrees(run);
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

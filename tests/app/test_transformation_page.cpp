@@ -60,6 +60,7 @@
 #include "engine/HeightGrid.h"
 #include "engine/Types.h"
 #include "formats/FieldFormat.h"
+#include "formats/RunSummary.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
@@ -108,7 +109,8 @@ class PageTest : public kxtest::PageFixture {
   }
   // Types the output of a row into its grid cell as a user does: the cell's
   // editor opened by a click and a double click, the name, Enter.
-  void TypeOutput(int row, const fs::path& output) const {
+  // The cell then shows `shown` (the name the row's run writes), `output` when empty.
+  void TypeOutput(int row, const fs::path& output, const fs::path& shown = {}) const {
     QApplication::setActiveWindow(frame.get());
     CColorListCtrl* list = Grid()->GetList();
     const QPoint cell = FirstRowCell(1) + QPoint(0, row * list->RowHeight());
@@ -117,7 +119,7 @@ class PageTest : public kxtest::PageFixture {
     ASSERT_NE(list->GetTextEditor(), nullptr);
     list->GetTextEditor()->setText(QString::fromStdString(output.string()));
     QTest::keyClick(list->GetTextEditor(), Qt::Key_Return);
-    ASSERT_EQ(Cell(row, 1), output.string());
+    ASSERT_EQ(Cell(row, 1), (shown.empty() ? output : shown).string());
   }
   // Selects exactly these rows of the file grid, whatever keys the last test left pressed.
   void SelectRows(std::initializer_list<int> rows) const {
@@ -666,6 +668,47 @@ TEST_F(PageTest, APartialRowShowsItsCountsInsteadOfTheCheckMark) {
   EXPECT_EQ(Cell(0, 2), "");
 }
 
+// Fault: a drawing whose points all moved but whose arc came out of the
+// transformation as no circle (rebuilt through three points) showed a bare
+// "3 of 3", read as a success without its mark. The cell says why, in both
+// languages, and fits its column.
+TEST_F(PageTest, APartialRowWhosePointsAllMovedSaysWhy) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  auto rows = kxtest::ProjCase(1);
+  ASSERT_GE(rows.size(), 2u);
+  rows.resize(2);
+  // A degree east is shorter than a degree north: an arc in degrees is no
+  // circle in UTM.
+  std::string dxf = DxfWithPoints(rows);
+  dxf.insert(dxf.find("  0\nENDSEC"),
+             "  0\nARC\n  8\n0\n 10\n23.3\n 20\n42.7\n 30\n0.0\n 40\n0.001\n 50\n0.0\n 51\n90.0\n");
+  Browse({Fixture("arc.dxf", dxf)}, 5);
+  const QFontMetrics cell(Grid()->GetList()->font());
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    Page()->OnTransform();
+    const QString mark = QString::fromUtf8(U(Grid()->GetList()->GetItemText(0, 2)));
+    EXPECT_EQ(mark.toStdString(), english ? "3 of 3, arcs: 1" : "3 от 3, дъги: 1");
+    EXPECT_NE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->kind, CLK_CHECKMARK);
+    EXPECT_LT(cell.horizontalAdvance(mark), Grid()->GetList()->GetColumnWidth(2)) << mark.toStdString();
+    QApplication::processEvents();
+    kxtest::SaveScreenshot(frame.get(), english ? "page_arcs_rebuilt_en" : "page_arcs_rebuilt_bg");
+  }
+  EXPECT_NE(kxtest::ReadBytes(dir / "arc_tr.log").find(B(u8"(построени през три точки): 1")), std::string::npos)
+      << kxtest::ReadBytes(dir / "arc_tr.log");
+  // The widest mark of a large drawing fits too.
+  RunSummary widest;
+  widest.pointsTransformed = 99999;
+  widest.arcsNotCircles = 999;
+  for (int english : {1, 0})
+    EXPECT_LT(cell.horizontalAdvance(kx::QStringFromCp1251(PartialMarkText(widest, english))),
+              Grid()->GetList()->GetColumnWidth(2));
+  app.engbul = 1;
+  view->RefreshLanguage();
+}
+
 // After a run the status bar holds its result only: no progress control
 // and no "Transforming file ..." left over, also when a file breaks off
 // after its progress began.
@@ -717,7 +760,7 @@ TEST_F(PageTest, ARowWhoseOutputIsItsInputIsNeverRunAndTheOthersAre) {
   WritePointShape(dir / "s.shp", rows);
   const std::string shx = kxtest::ReadBytes(dir / "s.shx");
   Browse({dir / "s.shp"}, 4);
-  TypeOutput(0, dir / "S.SHX");
+  TypeOutput(0, dir / "S.SHX", dir / "S.shp");
   app.engbul = 0;
   Page()->OnTransform();
   EXPECT_EQ(prompts.messages.back(), "Изберете друго име за изходен файл!");
@@ -830,6 +873,54 @@ TEST_F(PageTest, CheckMarksGoWithTheSettingsTheOutputNameAndARefusal) {
   EXPECT_TRUE(marked(0));
   EXPECT_FALSE(marked(1));
   EXPECT_EQ(kxtest::ReadBytes(b), text);
+}
+
+// Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" while
+// its cell and its log named "csah out.txt".
+TEST_F(PageTest, AShapefileRowNamesTheSetItWrites) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  WritePointShape(dir / "shape.shp", kxtest::ProjCase(1));
+  Browse({dir / "shape.shp"}, 4);
+  TypeOutput(0, dir / "csah out.txt", dir / "csah out.shp");
+  EXPECT_EQ(Page()->RowRecord(0)->OutputPath, dir / "csah out.shp");
+  Page()->OnTransform();
+  EXPECT_EQ(PromptText(), "Transformation complete");
+  EXPECT_TRUE(fs::exists(dir / "csah out.shp"));
+  EXPECT_FALSE(fs::exists(dir / "csah out.txt"));
+  EXPECT_NE(kxtest::ReadBytes(dir / "csah out.log").find("in file                " + (dir / "csah out.shp").string()),
+            std::string::npos);
+  EXPECT_EQ(Cell(0, 1), (dir / "csah out.shp").string());
+}
+
+// Fault: a row refused before it ran (its input no longer of its kind, its
+// output its input) kept the log cell of an earlier run, which opened that
+// run's log. The log cell belongs to the row's last run.
+TEST_F(PageTest, ARefusedRowOpensNoEarlierLog) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+  Browse({a}, 1);
+  Page()->OnTransform();
+  ASSERT_EQ(Cell(0, 3), "...");
+  ASSERT_TRUE(fs::exists(dir / "a_tr.log"));
+  for (const bool outputIsInput : {false, true}) {
+    SCOPED_TRACE(outputIsInput);
+    if (outputIsInput) {
+      Fixture("a.txt", PointText(kxtest::ProjCase(1)));
+      Page()->OnTransform();
+      ASSERT_EQ(Cell(0, 3), "...");
+      // Named as the input: the run's log would be "a.log"; an earlier one stands there.
+      kxtest::WriteBytes(dir / "a.log", "an earlier run's log");
+      TypeOutput(0, a);
+    } else {
+      Fixture("a.txt", std::string(64, '\0'));  // no longer point text
+    }
+    Page()->OnTransform();
+    EXPECT_FALSE(Grid()->GetList()->GetRowInfo(0)->FindCell(2)->flag);
+    EXPECT_EQ(Cell(0, 3), "");
+    EXPECT_EQ(Grid()->GetList()->GetRowInfo(0)->FindCell(3)->kind, CLK_TEXT);
+  }
 }
 
 // A row's log that cannot be written is said in a message and the status

@@ -196,4 +196,32 @@ TEST(RunSummary, LinesCopiedUnchangedAreSaid) {
       std::string::npos);
 }
 
+// Fault: a drawing whose 51 points all moved but whose arcs were rebuilt
+// through three points showed a bare "51 of 51", which reads like a success
+// without its mark. A mark whose counts are full says what fell short.
+TEST(RunSummary, APartialMarkSaysWhatFellShort) {
+  struct Case {
+    long long moved, failed, heightsFailed, copied, arcs;
+    const char* english;
+    const char* bulgarian;
+  };
+  const Case cases[] = {
+      {51, 0, 0, 0, 3, "51 of 51, arcs: 3", "51 от 51, дъги: 3"},
+      {51, 2, 0, 0, 3, "51 of 53", "51 от 53"},
+      {51, 0, 0, 4, 3, "4 lines copied", "4 реда копирани"},
+      {51, 0, 2, 0, 3, "H 49 of 51", "H 49 от 51"},
+  };
+  for (const Case& c : cases) {
+    RunSummary s;
+    s.pointsTransformed = c.moved;
+    s.pointsFailed = c.failed;
+    s.heightsNotConverted = c.heightsFailed;
+    for (long long i = 0; i < c.copied; ++i) s.CountCopiedLine(i + 1);
+    s.arcsNotCircles = c.arcs;
+    ASSERT_TRUE(s.Partial());
+    EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(s, 1).View()), c.english);
+    EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(s, 0).View()), c.bulgarian);
+  }
+}
+
 }  // namespace

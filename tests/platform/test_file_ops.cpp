@@ -131,6 +131,76 @@ TEST(FileOps, AtomicFileForWritersByName) {
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"set.shp"}));
 }
 
+// The files of one run replace the earlier ones together, and only when the
+// run commits them: a discarded set leaves every earlier file as it was.
+TEST(FileOps, ReplacementSetHoldsCommitsUntilTheSetIsCommitted) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "out.shp", "old shp");
+  kxtest::WriteBytes(dir / "out.dbf", "old dbf");
+  kxtest::WriteBytes(dir / "out.cpg", "old cpg");
+  auto write = [&](const char* name, const char* bytes) {
+    kx::AtomicFileWriter out;
+    ASSERT_TRUE(out.Open(dir / name));
+    out.WriteRaw(bytes);
+    EXPECT_TRUE(out.Commit());
+  };
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit);
+    kx::ReplacementSet set;
+    EXPECT_EQ(kx::ReplacementSet::Current(), &set);
+    write("out.shp", "new shp");
+    write("out.dbf", "new dbf");
+    EXPECT_TRUE(kx::RemoveReplacedFile(dir / "out.cpg"));
+    // Until the set is committed every earlier file reads as it was.
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.shp"), "old shp");
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.cpg"), "old cpg");
+    EXPECT_EQ(set.Targets(), (std::vector<fs::path>{dir / "out.shp", dir / "out.dbf", dir / "out.cpg"}));
+    if (!commit) {
+      set.Discard();
+      EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out.cpg", "out.dbf", "out.shp"}));
+      EXPECT_EQ(kxtest::ReadBytes(dir / "out.dbf"), "old dbf");
+      continue;
+    }
+    EXPECT_TRUE(set.Commit(dir / "out.shp"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out.dbf", "out.shp"}));
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.shp"), "new shp");
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.dbf"), "new dbf");
+  }
+  EXPECT_EQ(kx::ReplacementSet::Current(), nullptr);
+  // Without a set a commit replaces at once.
+  write("out.dbf", "now");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.dbf"), "now");
+
+  // A set that goes out of scope uncommitted leaves nothing behind; a write
+  // error met meanwhile is kept.
+  {
+    kx::ReplacementSet set;
+    write("out.shp", "lost");
+    kx::NoteWriteError(std::make_error_code(std::errc::no_space_on_device));
+    kx::NoteWriteError(std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(set.WriteError(), std::make_error_code(std::errc::no_space_on_device));
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"out.dbf", "out.shp"}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.shp"), "new shp");
+}
+
+TEST(FileOps, TemporaryNamesOfATarget) {
+  const fs::path target = "/d/Müller out.shp";
+  EXPECT_TRUE(kx::IsTemporaryNameOf(".~Müller out.shp.0123456789abcdef.tmp", target));
+  EXPECT_TRUE(kx::IsTemporaryNameOf(".~Müller out.shp.0123456789abcdef.tmp.dbf", target));
+  for (const char* other : {".~Müller out.shp.0123456789abcdef.tmp.txt", ".~Müller out.shp.0123456789ABCDEF.tmp",
+                            ".~Müller out.shp.0123456789abcde.tmp", ".~Müller out.shp.tmp", "Müller out.shp",
+                            ".~müller out.shp.0123456789abcdef.tmp", ".~Müller out.0123456789abcdef.tmp"})
+    EXPECT_FALSE(kx::IsTemporaryNameOf(other, target)) << other;
+  // A name the writers make is one.
+  kxtest::TempDir dir;
+  kx::AtomicFile file;
+  ASSERT_TRUE(file.Create(dir / "a.txt"));
+  EXPECT_TRUE(kx::IsTemporaryNameOf(file.TempPath().filename().string(), dir / "a.txt"));
+  EXPECT_EQ(kx::RemoveStaleTemporaries(dir / "a.txt"), 1);
+  EXPECT_TRUE(Names(dir.path()).empty());
+}
+
 TEST(FileOps, ListByStem) {
   kxtest::TempDir dir;
   for (const char* n : {"pts.txt", "pts.prj", "pts", "pts.tar.gz", "ptsx.txt", "PTS.dbf", "x.pts"})

@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/Vocabulary.h"
 #include "platform/Cp1251.h"
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "prj/PrjFileInfo.h"
 #include "session/AppState.h"
@@ -60,10 +61,14 @@ int RunStandIn(RunContext& run) {
   g_standIn.seenAtStart.clear();
   for (const auto& e : fs::directory_iterator(out.parent_path())) g_standIn.seenAtStart.push_back(e.path().filename());
   std::sort(g_standIn.seenAtStart.begin(), g_standIn.seenAtStart.end());
+  // As every transformer writes: a temporary file, then its commit.
   for (const std::string& ext : g_standIn.writes) {
     fs::path p = out;
     if (!ext.empty()) p.replace_extension(ext);
-    kxtest::WriteBytes(p, "new " + ext);
+    kx::AtomicFile file;
+    if (!file.Create(p)) continue;
+    kxtest::WriteBytes(file.TempPath(), "new " + ext);
+    file.Commit();
   }
   return g_standIn.result;
 }
@@ -74,7 +79,6 @@ class StandInDriver : public FileDriver {
   StandInDriver(int code, const char* const* companions) : code_(code), companions_(companions) {}
   int InputCode() const override { return code_; }
   const char* const* Companions() const override { return companions_; }
-  bool ClearsCompanionsBefore() const override { return companions_ != nullptr; }
   int Run(RunContext& run) const override { return RunStandIn(run); }
 
  private:
@@ -290,8 +294,9 @@ TEST_F(FileDriverTest, RouteAccuracyIsTheSumOfTheSteps) {
 }
 
 // A failed run's log: the header, the counts, the reason when one is known,
-// the footer; no settings block.
-// A failed run's log did not end with the counts and the reason the run failed.
+// that the earlier output is kept, the footer; no settings block.
+// A failed run's log did not end with the counts and the reason the run failed;
+// and a failed run deleted the output of an earlier one.
 TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
   struct Case {
     const char* name;
@@ -316,8 +321,9 @@ TEST_F(FileDriverTest, FailedOrUnknownRunsKeepOnlyHeaderSummaryAndFooter) {
     EXPECT_EQ(view.TransformFileRow(&row), 0);
     const std::string in = kx::TextFromPath(row.InputPath), out = kx::TextFromPath(row.OutputPath);
     EXPECT_EQ(LogText(dir / "in_tr.log"), "Transform file " + in + "\r\nin file                " + out +
-                                              "\r\nBegin on <date>\r\n\r\n" + c.summary + "End on <date>\r\n\r\n");
-    EXPECT_FALSE(fs::exists(dir / "in_tr.txt"));
+                                              "\r\nBegin on <date>\r\n\r\n" + c.summary + "The earlier output " + out +
+                                              " is kept as it was\r\nEnd on <date>\r\n\r\n");
+    EXPECT_EQ(kxtest::ReadBytes(dir / "in_tr.txt"), "an earlier output");
     EXPECT_EQ(kxtest::ReadBytes(dir / "in.txt"), "input");
   }
   EXPECT_EQ(ProgramLog(), "");
@@ -356,13 +362,11 @@ TEST(FileDrivers, EveryFormatWithATransformerHasOneDriverWithItsOutputSet) {
   struct Case {
     int code;
     const char* const* companions;
-    bool clearsBefore;
     bool writesPrj;
   };
   const Case cases[] = {
-      {FF_ASCII, nullptr, false, true},    {FF_ASSET, nullptr, false, false},    {FF_MIF, kMifSet, true, false},
-      {FF_ASHTECK, nullptr, false, false}, {FF_DXF, nullptr, false, true},       {FF_CAD, nullptr, false, true},
-      {FF_ZEM, nullptr, false, true},      {FF_SHP, kShapefileSet, true, false},
+      {FF_ASCII, nullptr, true}, {FF_ASSET, nullptr, false}, {FF_MIF, kMifSet, false}, {FF_ASHTECK, nullptr, false},
+      {FF_DXF, nullptr, true},   {FF_CAD, nullptr, true},    {FF_ZEM, nullptr, true},  {FF_SHP, kShapefileSet, false},
   };
   COrbiqAppState app;
   COrbiqViewCore view(&app);
@@ -373,7 +377,6 @@ TEST(FileDrivers, EveryFormatWithATransformerHasOneDriverWithItsOutputSet) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->InputCode(), c.code);
     EXPECT_EQ(d->Companions(), c.companions);
-    EXPECT_EQ(d->ClearsCompanionsBefore(), c.clearsBefore);
     EXPECT_EQ(d->WritesPrj(), c.writesPrj);
   }
   EXPECT_EQ(view.FindFileDriver(FF_UNKNOWN), nullptr);
@@ -430,13 +433,15 @@ TEST_F(FileDriverTest, ShapefileRunReplacesOnlyTheOutputSet) {
   FileRowRecord row = Row(FF_SHP, "in.shp", "out.shp");
   EXPECT_NE(view.TransformFileRow(&row), 0);
 
-  // Before the run only the inputs, the unrelated files and the new log were there.
-  EXPECT_EQ(g_standIn.seenAtStart,
-            (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.log",
-                                      "out.shp.bak", "out.txt", "out_old.shp"}));
+  // The earlier set stood while the run ran; the complete run replaced it
+  // whole: its members the run did not write went, other sets' files stayed.
+  EXPECT_NE(std::find(g_standIn.seenAtStart.begin(), g_standIn.seenAtStart.end(), "out.QIX"),
+            g_standIn.seenAtStart.end());
   EXPECT_EQ(Listing(dir.path()),
             (std::vector<std::string>{"OUT.QIX", "Out.dbf", "in.dbf", "in.prj", "in.shp", "in.shx", "out.dbf",
                                       "out.log", "out.shp", "out.shp.bak", "out.shx", "out.txt", "out_old.shp"}));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.shx"), "new shx");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "Out.dbf"), "not of the set");
   EXPECT_NE(LogText(dir / "out.log").find("Begin on"), std::string::npos);
 }
 

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <shapefil.h>
+#include <sys/mount.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/RealEngine.h"
@@ -18,6 +22,7 @@
 #include "engine/Transform.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
+#include "platform/NumberText.h"
 #include "session/AppState.h"
 #include "session/FileList.h"
 #include "session/FormatInfo.h"
@@ -82,7 +87,8 @@ class RowCheckTest : public ::testing::Test {
 };
 
 // Fault: the CAD, ZEM, GPS report, ASSET, DXF and MIF drivers reported
-// success for a file without a point, with an output and a .prj beside it.
+// success for a file without a point, with an output and a .prj beside it;
+// and such a run left the earlier output of the row removed or replaced.
 TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
   struct Case {
     int code;
@@ -100,15 +106,14 @@ TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
     SCOPED_TRACE(c.input);
     Copy(c.fixture, c.input);
     if (c.code == FF_MIF) Copy("rows/nopoints.mid", "f.mid");
-    // What an earlier run left goes with the failed one.
+    // What an earlier run left stays as it was.
     const std::string stem = fs::path(c.output).stem().string();
     kxtest::WriteBytes(dir / c.output, "earlier output");
     kxtest::WriteBytes(dir / (stem + ".prj"), "earlier projection");
     FileRowRecord row = Row(c.code, c.input, c.output);
     EXPECT_EQ(view.TransformFileRow(&row), 0);
-    EXPECT_FALSE(fs::exists(dir / c.output));
-    const bool ownPrj = FormatOfCode(c.code).writesPrj;
-    EXPECT_EQ(fs::exists(dir / (stem + ".prj")), !ownPrj);  // a format without one leaves it alone
+    EXPECT_EQ(kxtest::ReadBytes(dir / c.output), "earlier output");
+    EXPECT_EQ(kxtest::ReadBytes(dir / (stem + ".prj")), "earlier projection");
     const std::string log = kxtest::ReadBytes(dir / (stem + ".log"));
     EXPECT_NE(log.find("Points transformed: 0\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("The run failed: "), std::string::npos) << log;
@@ -120,6 +125,92 @@ TEST_F(RowCheckTest, ARunThatTransformedNoPointFailsForEveryFormat) {
   EXPECT_EQ(view.TransformFileRow(&row), 0);
   const std::string log = kxtest::ReadBytes(dir / "a_tr.log");  // logs are UTF-8
   EXPECT_NE(log.find("файлът не съдържа точки"), std::string::npos) << log;
+}
+
+// Fault: a run that failed deleted the output set of an earlier run (input
+// deleted: "the input file cannot be opened", the output and its .prj gone);
+// a run whose output was written and then judged a failure replaced it. The
+// earlier set is replaced only by a complete new one, for every format.
+TEST_F(RowCheckTest, AFailedRunLeavesTheEarlierOutputSetAsItWas) {
+  struct Case {
+    int code;
+    const char* fixture;  // a file of the format whose run fails: no point it transforms
+    const char* input;
+    const char* output;
+    std::vector<const char*> set;  // the earlier output set, the output first
+  };
+  const Case cases[] = {
+      {FF_ASCII, "rows/nopoints.zem", "a.txt", "a_tr.txt", {"a_tr.txt", "a_tr.prj"}},
+      {FF_DXF, "rows/nopoints.dxf", "b.dxf", "b_tr.dxf", {"b_tr.dxf", "b_tr.prj"}},
+      {FF_SHP,
+       "shp/points",
+       "c.shp",
+       "c_tr.shp",
+       {"c_tr.shp", "c_tr.shx", "c_tr.dbf", "c_tr.prj", "c_tr.cpg", "c_tr.qix"}},
+      {FF_CAD, "rows/nopoints.cad", "d.cad", "d_tr.cad", {"d_tr.cad", "d_tr.prj"}},
+      {FF_ZEM, "rows/nopoints.zem", "e.zem", "e_tr.zem", {"e_tr.zem", "e_tr.prj"}},
+      {FF_MIF, "rows/nopoints", "f.mif", "f_tr.mif", {"f_tr.mif", "f_tr.mid"}},
+      {FF_ASHTECK, "rows/nopoints.rtf", "g.rtf", "g_tr.txt", {"g_tr.txt"}},
+      {FF_ASSET, "asset/nopoints.txt", "h.txt", "h_tr.txt", {"h_tr.txt"}},
+  };
+  enum Failure { InputDeleted, NotOfItsKind, NoPointTransformed };
+  for (const Case& c : cases) {
+    for (Failure failure : {InputDeleted, NotOfItsKind, NoPointTransformed}) {
+      SCOPED_TRACE(std::string(c.input) + " failure " + std::to_string(failure));
+      const std::string stem = fs::path(c.input).stem().string();
+      if (failure == NoPointTransformed) {
+        // The shapefile's points lie outside the source's area; the MIF
+        // file has its table.
+        if (c.code == FF_SHP)
+          for (const char* ext : {".shp", ".shx", ".dbf"}) Copy(c.fixture + std::string(ext), stem + ext);
+        else if (c.code == FF_MIF)
+          for (const char* ext : {".mif", ".mid"}) Copy(c.fixture + std::string(ext), stem + ext);
+        else
+          Copy(c.fixture, c.input);
+      } else if (failure == NotOfItsKind) {
+        kxtest::WriteBytes(dir / c.input, std::string(64, '\0') + "not of any kind");
+      } else {
+        fs::remove(dir / c.input);
+      }
+      for (const char* member : c.set) kxtest::WriteBytes(dir / member, std::string("earlier ") + member);
+      FileRowRecord row = Row(c.code, c.input, c.output);
+      EXPECT_EQ(view.TransformFileRow(&row), 0);
+      for (const char* member : c.set)
+        EXPECT_EQ(kxtest::ReadBytes(dir / member), std::string("earlier ") + member) << member;
+      for (const std::string& name : Listing(dir.path())) EXPECT_FALSE(name.starts_with(".~")) << name;
+      if (failure == NotOfItsKind) continue;  // refused before its log
+      const std::string log = kxtest::ReadBytes(dir / (fs::path(c.output).stem().string() + ".log"));
+      EXPECT_NE(log.find("The earlier output " + Text(c.output) + " is kept as it was\r\n"), std::string::npos) << log;
+    }
+  }
+}
+
+// Fault: a temporary output left by a killed run (".~name.<hex>.tmp", 182 MB
+// seen) stayed for ever. The next run of that output removes its own
+// temporary names, nothing else.
+TEST_F(RowCheckTest, ARunRemovesTheTemporaryFilesAKilledRunLeft) {
+  Copy("rows/points.txt", "p.txt");
+  Copy("shp/points.shp", "s.shp");
+  Copy("shp/points.shx", "s.shx");
+  Copy("shp/points.dbf", "s.dbf");
+  const std::vector<std::string> stale = {".~p_tr.txt.0123456789abcdef.tmp",     ".~p_tr.prj.fedcba9876543210.tmp",
+                                          ".~s_tr.shp.0123456789abcdef.tmp",     ".~s_tr.shp.0123456789abcdef.tmp.shx",
+                                          ".~s_tr.shp.0123456789abcdef.tmp.dbf", ".~s_tr.prj.0123456789abcdef.tmp"};
+  const std::vector<std::string> others = {".~p_tr.txt.tmp",
+                                           ".~p_tr.txt.0123456789abcdeg.tmp",
+                                           ".~p.txt.0123456789abcdef.tmp",
+                                           "~p_tr.txt.0123456789abcdef.tmp",
+                                           ".~p_tr.txt.0123456789abcdef.tmp.bak",
+                                           ".~s_tr.shp.0123456789abcdef.tmp.txt",
+                                           "p_tr.txt.0123456789abcdef.tmp"};
+  for (const std::string& name : stale) kxtest::WriteBytes(dir / name, "left by a killed run");
+  for (const std::string& name : others) kxtest::WriteBytes(dir / name, "not ours");
+  for (auto [code, in, out] : {std::tuple{FF_ASCII, "p.txt", "p_tr.txt"}, std::tuple{FF_SHP, "s.shp", "s_tr.shp"}}) {
+    FileRowRecord row = Row(code, in, out);
+    view.TransformFileRow(&row);
+  }
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const std::string& name : others) EXPECT_EQ(kxtest::ReadBytes(dir / name), "not ours") << name;
 }
 
 // Fault: the format came from the file dialog's filter: a point text file
@@ -315,11 +406,143 @@ TEST_F(RowCheckTest, EveryRowThatLeftNoLogIsNamedInRowOrder) {
   EXPECT_EQ(run.failed, 4);
   // The refused row is said by the check; the run's rows without a log here.
   EXPECT_EQ(shown, std::vector<std::string>{"Specify a different output filename!"});
-  EXPECT_EQ(run.notLogged, (std::vector<std::string>{
-                               "The log " + Text("missing/x_tr.log") + " cannot be written: its folder does not exist",
-                               "The log " + Text("missing/y_tr.log") + " cannot be written: its folder does not exist",
-                               "No output file name, nothing transformed: " + Text("z.cad")}));
+  EXPECT_EQ(
+      run.rowMessages,
+      (std::vector<std::string>{"The log " + Text("missing/x_tr.log") + " cannot be written: its folder does not exist",
+                                "The log " + Text("missing/y_tr.log") + " cannot be written: its folder does not exist",
+                                "No output file name, nothing transformed: " + Text("z.cad")}));
   EXPECT_TRUE(fs::exists(dir / "ok_tr.log"));
+}
+
+// A folder on a full disk: a small tmpfs mounted there, filled. Mounting
+// needs the right to; Mounted() tells.
+class FullDisk {
+ public:
+  explicit FullDisk(const fs::path& at) : at_(at) {
+    fs::create_directory(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+  // Fills the disk but for about `room` bytes.
+  void Fill(std::uintmax_t room) {
+    fs::remove(at_ / "filler");
+    const std::uintmax_t free = fs::space(at_).available;
+    std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    const std::string block(1024, 'x');
+    for (std::uintmax_t n = 0; n + room < free && std::fwrite(block.data(), 1, block.size(), f) == block.size();)
+      n += block.size();
+    std::fclose(f);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// Fault: a row whose output folder was full left an empty log and no word.
+// With room for the log only, the log says the disk is full; with no room
+// at all no empty log stays; either way a message names the row.
+TEST_F(RowCheckTest, AFullDiskIsSaidInTheLogAndInAMessage) {
+  FullDisk disk(dir / "full");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs the right to mount";
+  {
+    WorkingSettings ws = view.Settings();
+    ws.target.system = CS_BGS2005, ws.target.type = CT_UTM, ws.target.zoneWidth = ZW_6DEGREE, ws.target.zone = 35;
+    ws.target.heightSystem = HS_WGS;
+    view.SetSettings(ws);
+  }
+  // Some 150 KB of output from each: more than the disk holds.
+  std::string text, dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = kx::FixedText(4720000.0 + i, 3), e = kx::FixedText(450000.0 + i, 3);
+    text += "P" + std::to_string(i) + " " + n + " " + e + " 512.300\n";
+    dxf += "0\nPOINT\n8\n0\n10\n" + e + "\n20\n" + n + "\n30\n512.3\n";
+  }
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  kxtest::WriteBytes(dir / "p.txt", text);
+  kxtest::WriteBytes(dir / "d.dxf", dxf);
+  for (auto [code, input, output, log] : {std::tuple{FF_ASCII, "p.txt", "full/p_tr.txt", "full/p_tr.log"},
+                                          std::tuple{FF_DXF, "d.dxf", "full/d_tr.dxf", "full/d_tr.log"}}) {
+    SCOPED_TRACE(input);
+    FileList rows({Row(code, input, output)});
+    // Room for the log (a page of the disk) only.
+    disk.Fill(6000);
+    RowsRun run = rows.Run(view, 1, {});
+    EXPECT_EQ(run.failed, 1);
+    EXPECT_EQ(run.rowMessages, std::vector<std::string>{"The disk is full: " + Text(output) + " was not written"});
+    EXPECT_NE(kxtest::ReadBytes(dir / log).find("The run failed: the disk is full\r\n"), std::string::npos)
+        << kxtest::ReadBytes(dir / log);
+    EXPECT_EQ(Listing(dir / "full"), (std::set<std::string>{"filler", fs::path(log).filename().string()}));
+
+    // No room at all.
+    fs::remove(dir / log);
+    disk.Fill(0);
+    run = rows.Run(view, 0, {});
+    EXPECT_EQ(run.failed, 1);
+    EXPECT_EQ(run.rowMessages,
+              std::vector<std::string>{"Протоколът " + Text(log) + " не може да бъде записан: дискът е пълен"});
+    EXPECT_EQ(Listing(dir / "full"), std::set<std::string>{"filler"});
+  }
+}
+
+// Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" (with its
+// .shx and .dbf) while its row and log named "csah out.txt". A row names the
+// file its run writes: a file set's main file carries the set's extension;
+// single files are written under the name as given.
+TEST_F(RowCheckTest, ARowNamesTheOutputItsRunWrites) {
+  struct Case {
+    int code;
+    const char* given;
+    const char* written;
+  };
+  const Case cases[] = {
+      {FF_SHP, "d/csah out.txt", "d/csah out.shp"},
+      {FF_SHP, "d/out", "d/out.shp"},
+      {FF_SHP, "d/out.SHP", "d/out.SHP"},
+      {FF_SHP, "d/out.Shp", "d/out.shp"},
+      {FF_SHP, "d/v1.2/out", "d/v1.2/out.shp"},
+      {FF_MIF, "d/out.txt", "d/out.mif"},
+      {FF_MIF, "d/out.MIF", "d/out.MIF"},
+      {FF_ASCII, "d/out.csv", "d/out.csv"},
+      {FF_ASCII, "d/out", "d/out"},
+      {FF_DXF, "d/out.txt", "d/out.txt"},
+      {FF_CAD, "d/out.txt", "d/out.txt"},
+      {FF_ZEM, "d/out.cad", "d/out.cad"},
+      {FF_ASHTECK, "d/out.dat", "d/out.dat"},
+      {FF_ASSET, "d/out.dat", "d/out.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.given) + " of " + std::to_string(c.code));
+    EXPECT_EQ(WrittenOutputPath(c.code, c.given), fs::path(c.written));
+    FileList rows({Row(c.code, "in", "in_tr")});
+    EXPECT_EQ(rows[0].OutputPath, dir / (c.code == FF_SHP ? "in_tr.shp" : c.code == FF_MIF ? "in_tr.mif" : "in_tr"));
+    EXPECT_TRUE(rows.SetOutput(0, c.given));
+    EXPECT_EQ(rows[0].OutputPath, fs::path(c.written));
+    EXPECT_FALSE(rows.SetOutput(0, c.written));
+  }
+
+  // The run writes the set under that name, and its log names it.
+  {
+    SHPHandle h = SHPCreate((dir / "in.shp").c_str(), SHPT_POINT);
+    double x = 450000, y = 4720000;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(h, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(h);
+  }
+  FileRowRecord row = Row(FF_SHP, "in.shp", "csah out.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0) << kxtest::ReadBytes(dir / "csah out.log");
+  EXPECT_EQ(row.OutputPath, dir / "csah out.shp");
+  EXPECT_TRUE(fs::exists(dir / "csah out.shp"));
+  EXPECT_TRUE(fs::exists(dir / "csah out.shx"));
+  EXPECT_FALSE(fs::exists(dir / "csah out.txt"));
+  const std::string log = kxtest::ReadBytes(dir / "csah out.log");
+  EXPECT_NE(log.find("in file                " + Text("csah out.shp") + "\r\n"), std::string::npos) << log;
 }
 
 // Fault: a shapefile whose table is missing was transformed without a word;

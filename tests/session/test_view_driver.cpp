@@ -119,13 +119,15 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
   EXPECT_TRUE(prompts.asked.empty());
 }
 
-TEST_F(ViewDriverTest, FailedTextRunLeavesNoOutput) {
+// A run whose input was deleted deleted the earlier output and its .prj.
+TEST_F(ViewDriverTest, FailedTextRunKeepsTheEarlierOutput) {
   EtrsToUtm();
   kxtest::WriteBytes(dir / "pts_tr.txt", "earlier output");
   kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
   FileRowRecord row = Row("missing.txt", "pts_tr.txt");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.txt"), "earlier output");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj"), "earlier projection");
   const std::string log = Log("pts_tr.log");
   EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
   EXPECT_NE(log.find("End on "), std::string::npos);
@@ -242,19 +244,19 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
        {Language{1,
                  "Points transformed: 0\r\nPoints failed: 0\r\nHeights not converted: 0\r\n"
                  "Lines copied unchanged: 3, first at lines 1, 2, 3\r\n"
-                 "The run failed: no coordinates found in 3 lines: choose a field format\r\nEnd on "},
+                 "The run failed: no coordinates found in 3 lines: choose a field format\r\nThe earlier output "},
         Language{0,
                  "Трансформирани точки: 0\r\nНетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
                  "Редове, копирани без промяна: 3, първите на редове 1, 2, 3\r\n"
                  "Трансформацията е неуспешна: не са намерени координати в 3 реда: изберете формат на "
-                 "полетата\r\nКрай в "}}) {
+                 "полетата\r\nПредишният изходен файл "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "pts_tr.txt", "earlier output");
     kxtest::WriteBytes(dir / "pts_tr.prj", "earlier projection");
     FileRowRecord row = Row("pts.csv", "pts_tr.txt");
     EXPECT_EQ(view.TransformFileRow(&row), 0);
-    EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
-    EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
+    EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.txt"), "earlier output");
+    EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.prj"), "earlier projection");
     const std::string log = Log("pts_tr.log");
     EXPECT_NE(log.find(language.reason), std::string::npos) << log;
   }
@@ -379,11 +381,12 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   EXPECT_EQ(view.Settings().source.system, CS_ETRS89);
 
   // No: the view's source; the plane numbers are no latitudes in Bulgaria,
-  // so not one point is transformed: the run fails, its output goes, and the
-  // row's log says why.
+  // so not one point is transformed: the run fails, the output of the Yes
+  // run stays as it was, and the row's log says why.
+  const std::string made = kxtest::ReadBytes(dir / "pts_tr.txt");
   prompts.answerYes = false;
   ASSERT_EQ(view.TransformFileRow(&row), 0);
-  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.txt"), made);
   log = Log("pts_tr.log");
   EXPECT_NE(log.find(kx::StrFormat("Points transformed: 0\r\nPoints failed: %zu\r\nHeights not converted: 0\r\n"
                                    "Points not transformed as asked (the first %zu):\r\n  line 1: ",
@@ -392,6 +395,10 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
       << log;
   EXPECT_NE(log.find("\r\nThe run failed: no point could be transformed: each line was read as a point name, "),
             std::string::npos)
+      << log;
+  EXPECT_NE(
+      log.find("\r\nThe earlier output " + kx::TextFromPath(dir / "pts_tr.txt") + " is kept as it was\r\nEnd on "),
+      std::string::npos)
       << log;
   EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }

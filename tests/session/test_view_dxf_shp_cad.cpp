@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -325,7 +326,7 @@ TEST_F(ViewFormatDriverTest, DxfDrawingsWithTheRealEngine) {
 TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
   // A binary drawing with the program log off: the row's own log says why,
-  // in the language of the run, and an earlier output goes.
+  // in the language of the run, and an earlier output stays as it was.
   view.SetProgramLog({.on = false, .file = view.ProgramLog().file});
   fs::copy_file(kxtest::DataPath("dxf/binary.dxf"), dir / "bin.dxf");
   const std::string binary = Read("bin.dxf");
@@ -336,19 +337,23 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
   for (const Language& language :
        {Language{1,
                  "File %s is a binary DXF and cannot be transformed\r\nPoints transformed: 0\r\nPoints failed: 0\r\n"
-                 "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\nEnd on "},
+                 "Heights not converted: 0\r\nThe run failed: the input is a binary file, not text\r\n"
+                 "The earlier output %s is kept as it was\r\nEnd on "},
         Language{0,
                  "Файлът %s е двоичен DXF и не може да бъде трансформиран\r\nТрансформирани точки: 0\r\n"
                  "Нетрансформирани точки: 0\r\nНепреобразувани височини: 0\r\n"
-                 "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\nКрай в "}}) {
+                 "Трансформацията е неуспешна: входният файл е двоичен, а не текстов\r\n"
+                 "Предишният изходен файл %s е запазен, какъвто беше\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "bin_tr.dxf", "earlier output");
     FileRowRecord row = Row(FF_DXF, "bin.dxf", "bin_tr.dxf");
     EXPECT_EQ(view.TransformFileRow(&row), 0);
-    EXPECT_FALSE(fs::exists(dir / "bin_tr.dxf"));
+    EXPECT_EQ(Read("bin_tr.dxf"), "earlier output");
     EXPECT_FALSE(fs::exists(dir / "bin_tr.prj"));
     const std::string log = Log("bin_tr.log");
-    EXPECT_NE(log.find(kx::StrFormat(language.line, PathText("bin.dxf").c_str())), std::string::npos) << log;
+    EXPECT_NE(log.find(kx::StrFormat(language.line, PathText("bin.dxf").c_str(), PathText("bin_tr.dxf").c_str())),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find(language.engbul ? "Source coordinate" : "Дадена координатна"), std::string::npos) << log;
   }
   App().engbul = 1;
@@ -373,8 +378,8 @@ TEST_F(ViewFormatDriverTest, DxfRowsThatFail) {
 }
 
 // A drawing whose coordinates all lie outside the source system's area fails
-// and takes its output and an earlier .prj along; so do a drawing cut short
-// and a run that transformed no point.
+// and leaves an earlier output and .prj as they were; so do a drawing cut
+// short and a run that transformed no point.
 // A DXF run that transformed no point, or was cut short, counted as a success.
 TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Degrees east and north in Germany.
@@ -394,30 +399,31 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
                  "Points not transformed as asked (the first 3):\r\n"
                  "  POINT: outside the source system's area\r\n  LINE: outside the source system's area\r\n"
                  "  LINE: outside the source system's area\r\n"
-                 "The run failed: no point of the drawing lies in the source system's area\r\nEnd on "},
+                 "The run failed: no point of the drawing lies in the source system's area\r\n"
+                 "The earlier output %s is kept as it was\r\nEnd on "},
         Language{0,
                  "Трансформирани точки: 0\r\nНетрансформирани точки: 3\r\nНепреобразувани височини: 0\r\n"
                  "Точки, нетрансформирани както е поискано (първите 3):\r\n"
                  "  POINT: извън областта на входната система\r\n  LINE: извън областта на входната система\r\n"
                  "  LINE: извън областта на входната система\r\n"
                  "Трансформацията е неуспешна: нито една точка от чертежа не е в областта на входната "
-                 "система\r\nКрай в "}}) {
+                 "система\r\nПредишният изходен файл %s е запазен, какъвто беше\r\nКрай в "}}) {
     App().engbul = language.engbul;
     kxtest::WriteBytes(dir / "far_tr.dxf", "earlier output");
     kxtest::WriteBytes(dir / "far_tr.prj", "earlier projection");
     FileRowRecord row = Row(FF_DXF, "far.dxf", "far_tr.dxf");
     EXPECT_EQ(view.TransformFileRow(&row), 0);
-    EXPECT_FALSE(fs::exists(dir / "far_tr.dxf"));
-    EXPECT_FALSE(fs::exists(dir / "far_tr.prj"));
+    EXPECT_EQ(Read("far_tr.dxf"), "earlier output");
+    EXPECT_EQ(Read("far_tr.prj"), "earlier projection");
     const std::string log = Log("far_tr.log");
-    EXPECT_NE(log.find(language.summary), std::string::npos) << log;
+    EXPECT_NE(log.find(kx::StrFormat(language.summary, PathText("far_tr.dxf").c_str())), std::string::npos) << log;
   }
   App().engbul = 1;
   EXPECT_EQ(Read("far.dxf"), input);
 
   // Fault: a drawing cut short inside its ENTITIES section (no ENDSEC, no
-  // EOF) was reported as a success with its output cut too. It fails, its
-  // output goes and the log says why, in the run's language.
+  // EOF) was reported as a success with its output cut too. It fails, writes
+  // no output and the log says why, in the run's language.
   Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
   fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
   // Fault: an empty file and a file of another kind transformed no point and
@@ -467,7 +473,7 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
       EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.log")));
       continue;
     }
-    EXPECT_FALSE(fs::exists(dir / (std::string(f.stem) + "_tr.prj")));
+    EXPECT_EQ(Read(std::string(f.stem) + "_tr.prj"), "earlier projection");
     const std::string log = Log(std::string(f.stem) + "_tr.log");
     EXPECT_NE(log.find(f.summary), std::string::npos) << log;
   }
@@ -761,8 +767,8 @@ TEST_F(ViewFormatDriverTest, ShapefileWithAHeightAttribute) {
 
 TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   Sides(CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
-  // Eleven points outside the country stop the run: no member of the output
-  // set stays, the input set is untouched, the row's log says why.
+  // Eleven points outside the country stop the run: the earlier output set
+  // stays as it was, the input set is untouched, the row's log says why.
   std::vector<ShapePoint> points(11, ShapePoint{10, 50, 100});
   points.insert(points.begin(), ShapePoint{23.3, 42.7, 600});
   WritePointSet(dir / "far.shp", points);
@@ -771,9 +777,12 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
     kxtest::WriteBytes(dir / ("far_tr" + std::string(ext)), "old");
   FileRowRecord row = Row(FF_SHP, "far.shp", "far_tr.shp");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  std::set<std::string> expected = {"far.shp", "far.shx", "far.dbf", "far.cpg", "far_tr.log"};
+  std::set<std::string> expected = {"far.shp",    "far.shx",    "far.dbf",    "far.cpg",    "far_tr.log",
+                                    "far_tr.shp", "far_tr.shx", "far_tr.dbf", "far_tr.prj", "far_tr.cpg"};
   EXPECT_EQ(Listing(dir.path()), expected);
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
+  EXPECT_EQ(SetBytes(dir.path(), "far_tr"), "old|old|old|old|");
+  EXPECT_EQ(Read("far_tr.prj"), "old");
   std::string log = Log("far_tr.log");
   ExpectRunLog(log, PathText("far.shp"), PathText("far_tr.shp"), false);
   EXPECT_NE(log.find("\r\nMore than 10 vertices failed\r\nFailed vertices: 11\r\nPoints transformed: 1\r\n"
@@ -801,6 +810,68 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   EXPECT_EQ(view.TransformFileRow(&same), 0);
   EXPECT_EQ(Listing(dir.path()), expected);
   EXPECT_EQ(SetBytes(dir.path(), "far"), input);
+}
+
+// Drawings and shapefiles hold degrees as decimal degrees whatever angle
+// format is chosen (the format is the point text files'): the output is in
+// decimal degrees, and the row's log says so when another format was chosen.
+TEST_F(ViewFormatDriverTest, DrawingsAndShapefilesInDegreesSayTheyHoldDecimalDegrees) {
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  WritePointSet(dir / "pts.shp", {{23.3, 42.7, 600}});
+  kxtest::WriteBytes(dir / "pts.dxf",
+                     "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\n0\n10\n23.3\n20\n42.7\n30\n600\n0\nENDSEC\n0\nEOF\n");
+  const std::string read =
+      "The file's degrees are read as decimal degrees (DDD.*), as DXF drawings and shapefiles hold them, not in the "
+      "chosen format DDDMMSS.*\r\n";
+  const std::string written =
+      "The output's degrees are written as decimal degrees (DDD.*), as DXF drawings and shapefiles hold them, not in "
+      "the chosen format DDD.MMSS*\r\n";
+  for (const int code : {FF_DXF, FF_SHP}) {
+    SCOPED_TRACE(code);
+    const std::string in = code == FF_DXF ? "pts.dxf" : "pts.shp", out = code == FF_DXF ? "pts_tr.dxf" : "pts_tr.shp";
+    for (const bool decimal : {false, true}) {
+      WorkingSettings ws = view.Settings();
+      ws.source.angleFormat = decimal ? AF_DDD : AF_DDDMMSS;
+      ws.target.angleFormat = decimal ? AF_DDD : AF_DDD_MMSS;
+      view.SetSettings(ws);
+      FileRowRecord row = Row(code, in, out);
+      ASSERT_EQ(view.TransformFileRow(&row), kRowDone) << Log("pts_tr.log");
+      const std::string log = Log("pts_tr.log");
+      EXPECT_EQ(log.find(read) != std::string::npos, !decimal) << log;
+      EXPECT_EQ(log.find(written) != std::string::npos, !decimal) << log;
+      // Decimal degrees: BGS2005 lies within centimetres of ETRS89 here.
+      double lon = 0, lat = 0;
+      if (code == FF_SHP) {
+        SHPHandle h = SHPOpen((dir / out).c_str(), "rb");
+        ASSERT_NE(h, nullptr);
+        SHPObject* o = SHPReadObject(h, 0);
+        lon = o->padfX[0], lat = o->padfY[0];
+        SHPDestroyObject(o);
+        SHPClose(h);
+      } else {
+        const std::string dxf = Read(out);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(dxf, m, std::regex(R"(\n *10\r?\n([-0-9.]+)\r?\n *20\r?\n([-0-9.]+))"))) << dxf;
+        lon = kx::TextToDouble(m[1].str());
+        lat = kx::TextToDouble(m[2].str());
+      }
+      EXPECT_NEAR(lon, 23.3, 1e-5);
+      EXPECT_NEAR(lat, 42.7, 1e-5);
+    }
+  }
+  // In Bulgarian.
+  App().engbul = 0;
+  WorkingSettings ws = view.Settings();
+  ws.source.angleFormat = ws.target.angleFormat = AF_DDDMMSS;
+  view.SetSettings(ws);
+  FileRowRecord row = Row(FF_SHP, "pts.shp", "pts_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+  EXPECT_NE(Log("pts_tr.log")
+                .find("Градусите на изходния файл са записани като десетични градуси (ГГГ.*), както ги "
+                      "съдържат чертежите DXF и файловете ESRI Shape, а не в избрания формат ГГГММСС.*"),
+            std::string::npos)
+      << Log("pts_tr.log");
+  App().engbul = 1;
 }
 
 // ---- CAD and ZEM ----
@@ -902,13 +973,13 @@ TEST_F(ViewFormatDriverTest, CadAndZemFilesWithTheRealEngine) {
 TEST_F(ViewFormatDriverTest, CadRowsThatFail) {
   Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE, HS_WGS);
   // A reference point that cannot be transformed: the run fails and an
-  // earlier output goes.
+  // earlier output stays as it was.
   kxtest::WriteBytes(dir / "far.cad",
                      "HEADER\r\nREFERENCE -100 -100\r\nEND_HEADER\r\nLAYER A\r\nP 1 0 1 1\r\nEND_LAYER\r\n");
   kxtest::WriteBytes(dir / "far_tr.cad", "earlier output");
   FileRowRecord row = Row(FF_CAD, "far.cad", "far_tr.cad");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  EXPECT_FALSE(fs::exists(dir / "far_tr.cad"));
+  EXPECT_EQ(Read("far_tr.cad"), "earlier output");
   EXPECT_FALSE(fs::exists(dir / "far_tr.prj"));
   ExpectRunLog(Log("far_tr.log"), PathText("far.cad"), PathText("far_tr.cad"), false);
 

@@ -139,10 +139,12 @@ TEST_F(ViewListsTest, AssetFileThroughTheFileDriver) {
   EXPECT_NE(log.find("Target coordinate type:   Cadastral\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "pts_tr.prj"));
 
-  // An input that cannot be read: the driver reports it and nothing is left.
+  // An input that cannot be read: the driver reports it and the output of
+  // the run before stays as it was.
+  const std::string made = kxtest::ReadBytes(dir / "pts_tr.txt");
   row.InputPath = dir / "missing.txt";
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  EXPECT_FALSE(fs::exists(dir / "pts_tr.txt"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "pts_tr.txt"), made);
   EXPECT_EQ(kx::Cp1251ToUtf8(kxtest::ReadBytes(dir / "pts_tr.log")).find("Source coordinate system"),
             std::string::npos);
 }

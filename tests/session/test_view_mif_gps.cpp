@@ -157,7 +157,7 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
 }
 
 // A failed MIF run left an earlier .mid behind.
-TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
+TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSetOfTheirOwn) {
   Side(true);
   // A point the view refuses (no coordinates) fails the run: output and .mid go.
   kxtest::WriteBytes(dir / "g.mif", "Version 300\nData\nPoint 23.3 42.7\nPoint 0 0\n");
@@ -180,15 +180,17 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
             std::string::npos)
       << kxtest::ReadBytes(dir / "g_tr.log");
 
-  // Without the library: the message, a failed row, an earlier .mid gone.
+  // Without the library: the message, a failed row, an earlier set kept.
   App().ProgramDir = work.path() / "";
+  kxtest::WriteBytes(dir / "g_tr.mif", "earlier");
   kxtest::WriteBytes(dir / "g_tr.mid", "earlier");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0],
             "The program is not installed properly and you don't have functionality to transform MIF files | "
             "Kartovex");
-  EXPECT_FALSE(fs::exists(dir / "g_tr.mid"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "g_tr.mif"), "earlier");
+  EXPECT_EQ(kxtest::ReadBytes(dir / "g_tr.mid"), "earlier");
   // The message stands in the row's own log too.
   EXPECT_NE(kxtest::ReadBytes(dir / "g_tr.log")
                 .find("The program is not installed properly and you don't have functionality to transform MIF files"
@@ -346,7 +348,7 @@ TEST_F(ViewMifGpsTest, GpsReportThatCannotBeReadFailsTheRow) {
   kxtest::WriteBytes(dir / "r_tr.txt", "earlier");
   FileRowRecord row = Row(FF_ASHTECK, "missing.rtf", "r_tr.txt");
   EXPECT_EQ(view.TransformFileRow(&row), 0);
-  EXPECT_FALSE(fs::exists(dir / "r_tr.txt"));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "r_tr.txt"), "earlier");
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].rfind("Cannot read " + (dir / "missing.rtf").string(), 0), 0u);
   EXPECT_NE(kxtest::ReadBytes(dir / "r_tr.log").find("\r\nCannot read " + (dir / "missing.rtf").string()),

@@ -213,7 +213,7 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
     }
     EXPECT_EQ(run.failed, 0) << logText;
     EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(run.notLogged.empty());
+    EXPECT_TRUE(run.rowMessages.empty());
     EXPECT_TRUE(fs::exists(output)) << logText;
     EXPECT_EQ(fs::exists(folder / (kStem + "_tr.prj")), c.prj) << logText;
     // The log is UTF-8: it names both files whole.
@@ -247,7 +247,7 @@ TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
   FileList rows(
       {kxtest::FileRow(FF_ASCII, input, dir / "missing" / (kStem + "_tr.txt")), kxtest::FileRow(FF_ASCII, input, {})});
   const RowsRun run = rows.Run(view, 0, {});
-  EXPECT_EQ(run.notLogged,
+  EXPECT_EQ(run.rowMessages,
             (std::vector<std::string>{"Протоколът " + (dir / "missing" / (kStem + "_tr.log")).string() +
                                           " не може да бъде записан: директорията му не съществува",
                                       "Няма име на изходен файл, нищо не е трансформирано: " + input.string()}));
@@ -259,6 +259,32 @@ TEST_F(WholeNamesTest, MessagesQuoteTheWholeName) {
   ASSERT_EQ(questions.shown.size(), 1u);
   EXPECT_EQ(questions.shown[0].rfind("Cannot read " + report.string(), 0), 0u) << questions.shown[0];
   EXPECT_NE(kxtest::ReadBytes(dir / (kStem + "_tr.log")).find("Cannot read " + report.string()), std::string::npos);
+}
+
+// Fault: the row log's line on a projection file (or a MIF file's CoordSys
+// clause) naming an unknown system lost the letters outside the code page
+// ("M?ller-?.prj").
+TEST_F(WholeNamesTest, UnknownSystemsAreNamedByTheWholeFileName) {
+  const fs::path text = dir / (kStem + ".txt"), prj = dir / (kStem + ".prj");
+  kxtest::WriteBytes(text, PointText());
+  kxtest::WriteBytes(prj, "PROJCS[\"Somewhere\",GEOGCS[\"Nowhere\"]]");  // too little to tell
+  FileRowRecord row = kxtest::FileRow(FF_ASCII, text, dir / (kStem + "_tr.txt"));
+  view.TransformFileRow(&row);
+  const std::string log = kxtest::ReadBytes(dir / (kStem + "_tr.log"));
+  EXPECT_NE(log.find("The projection file " + prj.string() + " names a system this program does not know"),
+            std::string::npos)
+      << log;
+
+  const fs::path mif = dir / (kStem + ".mif");
+  kxtest::WriteBytes(mif,
+                     "Version 300\nCoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, 0\nData\nPoint "
+                     "450000 4720000\n");  // WGS 72 in the source's zone
+  FileRowRecord mifRow = kxtest::FileRow(FF_MIF, mif, dir / (kStem + "_tr.mif"));
+  view.TransformFileRow(&mifRow);
+  const std::string mifLog = kxtest::ReadBytes(dir / (kStem + "_tr.log"));
+  EXPECT_NE(mifLog.find("The CoordSys clause of " + mif.string() + " names a system this program does not know"),
+            std::string::npos)
+      << mifLog;
 }
 
 // Names that differ only in letters the code page lacks are different
