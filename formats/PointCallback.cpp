@@ -57,11 +57,9 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
     p.pointZone = NO_VALUE;
     return PR_NOT_AN_ANGLE;
   }
+  // Every point is checked, also in a run within one system.
   OwnGeographic own;
-  const bool changesSide = p.source.system != p.target.system || p.source.type != p.target.type ||
-                           p.source.zoneWidth != p.target.zoneWidth || p.source.zone != p.target.zone;
-  if ((rules.boundsAlways || changesSide) &&
-      !IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, *x, *y, *h, &own)) {
+  if (!IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, *x, *y, *h, &own)) {
     InvalidatePoint(x, y, h);
     p.pointX = *x, p.pointY = *y, p.pointH = *h;
     p.pointZone = NO_VALUE;

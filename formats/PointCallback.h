@@ -77,9 +77,6 @@ void SwapAxes(double* x, double* y);
 // (kFileRunRules); the view's own point routine (single point, keyboard
 // point, MIF and GPS report runs) takes kViewPointRules.
 struct PointRules {
-  // The country's bounds are checked for every point, not only for one that
-  // changes system, coordinate type, zone width or zone.
-  bool boundsAlways = false;
   // The view's sides instead of the record's ToInternal and ToOutput: a
   // geographic input comes in radians, the offsets act on plane sides of
   // systems 0 to 5 only, no scale factor, and the output swap is made
@@ -93,8 +90,7 @@ struct PointRules {
   bool zoneOfEveryPoint = false;
 };
 inline constexpr PointRules kFileRunRules{};
-inline constexpr PointRules kViewPointRules{
-    .boundsAlways = true, .viewSides = true, .failedAsLeft = true, .zoneOfEveryPoint = true};
+inline constexpr PointRules kViewPointRules{.viewSides = true, .failedAsLeft = true, .zoneOfEveryPoint = true};
 
 // The point as the engine left it: internal axis order, angles in radians,
 // no offsets; the zone it ended in (NO_VALUE when it never reached the engine).
@@ -103,8 +99,9 @@ struct MovedPoint {
   int zone = -999;
 };
 
-// The one per-point path: the record's input side, the country's bounds,
-// the engine, the record's output side, as the rules say. Results as
+// The one per-point path: the record's input side, the country's bounds
+// (every point, also in a run within one system), the engine, the record's
+// output side, as the rules say. Results as
 // TransformPointCallback. Writes the record's found zone, zones used and the
 // last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h);

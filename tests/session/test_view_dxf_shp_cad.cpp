@@ -418,8 +418,18 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Fault: a drawing cut short inside its ENTITIES section (no ENDSEC, no
   // EOF) was reported as a success with its output cut too. It fails, its
   // output goes and the log says why, in the run's language.
-  Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
-  fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
+  // Within one system, whose points are checked too: UTM 35 in the country.
+  Sides(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  kxtest::WriteBytes(dir / "cut.dxf", DxfText({{0, "SECTION"},
+                                               {2, "ENTITIES"},
+                                               {0, "POINT"},
+                                               {8, "0"},
+                                               {10, "450000.0"},
+                                               {20, "4720000.0"},
+                                               {0, "LINE"},
+                                               {8, "0"},
+                                               {10, "450010.0"},
+                                               {20, "4720010.0"}}));
   // Fault: an empty file and a file of another kind transformed no point and
   // were reported as a success, with an output and a .prj beside them.
   kxtest::WriteBytes(dir / "empty.dxf", "");
