@@ -142,7 +142,8 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
   const double heightIn = *h;
   const int r = pointCallback_(x, y, h, callbackData_);
   if (r != 0) return r;
-  if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h)) return 1;
+  // A point without a height (kNoHeight, or no number) leaves without one.
+  if (!std::isfinite(*x) || !std::isfinite(*y) || (std::isfinite(heightIn) && !std::isfinite(*h))) return 1;
   lastHeightMissing_ = *h == kNoHeight && heightIn != kNoHeight;
   // A height that was not converted is kept as it was read.
   if (lastHeightMissing_) *h = heightIn;
@@ -275,10 +276,14 @@ int DxfTransformer::TransformPendingPoint() {
   pendingHeightIn_ = pendingHeightOut_ = kNoHeight;
   if (!okX || !okY) return kNotANumber;
   if (gz.present) {
-    // A height that is not a number is passed as 0 (no height) and its text kept.
-    if (!ParseNumber(gz.value, &z)) pendingHeightIn_ = std::nan("");
-  } else if (ocs_.active) {
-    z = ocs_.elevation;
+    // A height that is not a number is passed as no height (0 in an entity's
+    // own system) and its text kept.
+    if (!ParseNumber(gz.value, &z)) {
+      pendingHeightIn_ = std::nan("");
+      z = ocs_.active ? 0 : pendingHeightIn_;
+    }
+  } else {
+    z = ocs_.active ? ocs_.elevation : kNoHeight;
   }
   if (ocs_.active && pending_.base == 10 &&
       (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
@@ -306,9 +311,11 @@ int DxfTransformer::TransformPendingPoint() {
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
   std::size_t lz = 0;
-  // A height of 0 is no height (and one that is no number was passed as
-  // 0): it stays as read. In its own coordinate system the entity's plane moves.
-  const bool heightChanged = gz.present && (z != 0 || ocs_.active) && std::fabs(nz - z) >= 0.001;
+  // A height of 0 is no height (one that is no number was passed as none):
+  // it stays as read, unless towards geocentric coordinates, where it is a
+  // height like any other. In its own coordinate system the entity's plane moves.
+  const bool heightChanged =
+      gz.present && (z != 0 || ocs_.active || settings.targetCoordType == CT_XYZ) && std::fabs(nz - z) >= 0.001;
   if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, settings.decimals);
   if (lx == 0 || ly == 0 || (heightChanged && lz == 0)) return 1;
   gx.text.assign(bx, lx);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
@@ -31,7 +32,7 @@ void LogRow(MifErrorLog* log, long long row, const char* what) {
 
 // One point of an object through the point routine, counted at its object.
 int MovePoint(TransformPointFunc point, void* data, RunSummary* points, long long object, double* x, double* y) {
-  double h = 0;  // every point starts from height 0
+  double h = kNoHeight;  // MIF files carry no heights
   const int rc = point ? point(x, y, &h, data) : PR_STEP_FAILED;
   if (points) {
     points->place.AtObject(object);

@@ -43,7 +43,7 @@ struct TransformPointParams {
   Location source{.system = 2, .type = 0, .zoneWidth = 0, .zone = 3, .heightSystem = 0};
   Location target{.system = 6, .type = 3, .zoneWidth = 1, .zone = 35, .heightSystem = 1};
   int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
-  UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
+  UsedZones zonesUsed;       // the zones of the points whose position moved, for the projection file
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
   int swapInput = 0;         // exchange x and y before anything else
@@ -100,10 +100,11 @@ struct MovedPoint {
 };
 
 // The one per-point path: the record's input side, the country's bounds
-// (every point, also in a run within one system), the engine, the record's
-// output side, as the rules say. Results as
-// TransformPointCallback. Writes the record's found zone, zones used and the
-// last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
+// (every point, also in a run within one system), the height a geocentric
+// target needs, the engine, the record's output side, as the rules say.
+// A point without a height carries kNoHeight or a value that is no finite
+// number as h, and leaves with it. Results as TransformPointCallback. Writes the record's found zone, zones used and
+// the last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h);
 
 // The view's point routine over one run's settings: the swap check, the
@@ -122,8 +123,9 @@ struct PointRoutine {
 // A TransformPointFunc; data is a TransformPointParams. A PointResult:
 // PR_DONE transformed (the height may be kNoHeight when it could not be
 // converted), PR_OUTSIDE outside the country's bounds or a 1970 zone box,
-// PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
-// failure.
+// PR_NO_UNDULATION no geoid undulation at the point, PR_NO_HEIGHT a point
+// without a height (h kNoHeight or no finite number) towards geocentric
+// coordinates, else a route or zone failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
 
 // A point callback that counts what another one does: 0 a transformed point

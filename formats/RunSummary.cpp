@@ -75,6 +75,8 @@ kx::TextId WhyText(PointWhy why) {
       return kx::TextId::WhyNotACircle;
     case PointWhy::HeightNotConverted:
       return kx::TextId::WhyHeightNotConverted;
+    case PointWhy::NoHeight:
+      return kx::TextId::WhyNoHeight;
   }
   return kx::TextId::WhyStepFailed;
 }
@@ -131,6 +133,8 @@ PointWhy WhyOfResult(int result) {
       return PointWhy::NoUndulation;
     case PR_NOT_AN_ANGLE:
       return PointWhy::NotANumber;
+    case PR_NO_HEIGHT:
+      return PointWhy::NoHeight;
     default:
       return PointWhy::StepFailed;
   }
@@ -230,7 +234,10 @@ void RunSummary::CountPoint(int result, double heightIn, double heightOut, bool 
 }
 
 void RunSummary::CountHeight(double heightIn, double heightOut) {
-  if (heightIn == kNoHeight) return;  // the point has no height at all
+  if (heightIn == kNoHeight) {  // the point has no height at all
+    if (heightsAsked) ++heightsAbsent;
+    return;
+  }
   if (heightsAsked && heightIn == 0) {
     ++heightsNotConverted;
     ++heightsZero;
@@ -245,8 +252,9 @@ CPlainString PartialMarkText(const RunSummary& s, int engbul) {
   if (s.pointsFailed > 0 || (s.HeightsFailed() == 0 && s.linesCopied == 0))
     text.Format(kx::Text(kx::TextId::MarkPointsOf, engbul), s.pointsTransformed, s.pointsTransformed + s.pointsFailed);
   else if (s.HeightsFailed() > 0)
-    text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul), s.pointsTransformed - s.heightsNotConverted,
-                s.pointsTransformed - s.heightsZero);
+    text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul),
+                s.pointsTransformed - s.heightsAbsent - s.heightsNotConverted,
+                s.pointsTransformed - s.heightsAbsent - s.heightsZero);
   else
     text.Format(kx::Text(kx::TextId::MarkLinesCopied, engbul), s.linesCopied);
   return text;

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -988,6 +989,135 @@ TEST_F(ViewFormatDriverTest, ShapefileAndCadRowsCountZeroHeightsAndListFailures)
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(Tokens(lines[5])[5], "0.000");
   EXPECT_EQ(lines[6], "P   3  0 -1.000 -1.000 -1.000 -1 -1");
+}
+
+// ---- heights towards geocentric coordinates ----
+
+// Varna, ETRS89 43.2141 N 27.9147 E, at a Baltic height of 0: ellipsoidal
+// A + N = 0.178318 + 36.050564 m (tests/data/heights/heights_oracle.csv, N by
+// cct with egm96_15.gtx, the grid the program's EGM96 matches), then
+//   echo "27.9147 43.2141 36.228882 0" | cct -d 5 +proj=cart +ellps=GRS80
+constexpr double kVarnaBaltic0[3] = {4114011.23580, 2179608.41273, 4344891.75868};
+
+// Fault: a point without a height (empty, "-", nan; a drawing's point
+// without its height group, a shape without Z, a plan's record without
+// one, an ASSET point) was written at an assumed height towards geocentric
+// coordinates and counted as transformed, and a Baltic height of 0 was
+// taken as ellipsoidal 0 (36 m off at Varna). 0 is a height in its system;
+// a point without one fails, every driver and the clipboard saying why.
+TEST_F(ViewFormatDriverTest, APointWithoutAHeightHasNoGeocentricPosition) {
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, CS_ETRS89, CT_XYZ, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = AF_DDD;
+    ws.decimals = 4;
+    view.SetSettings(ws);
+  }
+  const std::string why = "no height: geocentric coordinates need one";
+  auto expectVarna = [](double x, double y, double z) {
+    EXPECT_NEAR(x, kVarnaBaltic0[0], 0.002);
+    EXPECT_NEAR(y, kVarnaBaltic0[1], 0.002);
+    EXPECT_NEAR(z, kVarnaBaltic0[2], 0.002);
+  };
+
+  // Point text: a height of 0, then none, "-" and nan.
+  kxtest::WriteBytes(dir / "v.txt",
+                     "V0 43.2141 27.9147 0\r\nV1 43.2141 27.9147\r\nV2 43.2141 27.9147 -\r\n"
+                     "V3 43.2141 27.9147 nan\r\n");
+  FileRowRecord text = Row(FF_ASCII, "v.txt", "v_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&text), kRowPartial);
+  const std::vector<std::string> lines = kxtest::SplitLines(Read("v_tr.txt"));
+  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::string> v0 = Tokens(lines[0]);
+  ASSERT_EQ(v0.size(), 4u);
+  expectVarna(Number(v0[1]), Number(v0[2]), Number(v0[3]));
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(Tokens(lines[i])[1], "-") << lines[i];
+  std::string log = Log("v_tr.log");
+  EXPECT_NE(log.find("Points transformed: 1\r\nPoints failed: 3\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  line 2: " + why + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  line 4: " + why + "\r\n"), std::string::npos) << log;
+
+  // DXF: a POINT at height 0 and one without its height group.
+  kxtest::WriteBytes(dir / "v.dxf", DxfText({{0, "SECTION"},
+                                             {2, "ENTITIES"},
+                                             {0, "POINT"},
+                                             {8, "0"},
+                                             {10, "27.9147"},
+                                             {20, "43.2141"},
+                                             {30, "0.0"},
+                                             {0, "POINT"},
+                                             {8, "0"},
+                                             {10, "27.9147"},
+                                             {20, "43.2141"},
+                                             {0, "ENDSEC"},
+                                             {0, "EOF"}}));
+  FileRowRecord dxf = Row(FF_DXF, "v.dxf", "v_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&dxf), kRowPartial);
+  double xyz[3] = {0, 0, 0};
+  int seen = 0;
+  for (const Group& g : ReadDxf(Read("v_tr.dxf")))
+    if (g.code == 10 || g.code == 20 || g.code == 30) {
+      if (seen < 3) xyz[g.code / 10 - 1] = Number(g.value);
+      ++seen;
+    }
+  expectVarna(xyz[0], xyz[1], xyz[2]);
+  log = Log("v_tr.log");
+  EXPECT_NE(log.find("  POINT: " + why + "\r\n"), std::string::npos) << log;
+
+  // Shapefiles: a PointZ at height 0, and a set of points without Z.
+  WritePointSet(dir / "z.shp", {{27.9147, 43.2141, 0}});
+  FileRowRecord zset = Row(FF_SHP, "z.shp", "z_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&zset), kRowDone);
+  {
+    SHPHandle set = SHPOpen(PathText("z_tr.shp").c_str(), "rb");
+    ASSERT_NE(set, nullptr);
+    SHPObject* o = SHPReadObject(set, 0);
+    ASSERT_NE(o, nullptr);
+    expectVarna(o->padfX[0], o->padfY[0], o->padfZ[0]);
+    SHPDestroyObject(o);
+    SHPClose(set);
+  }
+  {
+    SHPHandle set = SHPCreate(PathText("flat.shp").c_str(), SHPT_POINT);
+    ASSERT_NE(set, nullptr);
+    double x = 27.9147, y = 43.2141;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(set, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(set);
+    DBFHandle table = DBFCreate(PathText("flat.dbf").c_str());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
+    DBFWriteStringAttribute(table, 0, 0, "V");
+    DBFClose(table);
+  }
+  FileRowRecord flat = Row(FF_SHP, "flat.shp", "flat_tr.shp");
+  EXPECT_EQ(view.TransformFileRow(&flat), kRowFailed);
+  log = Log("flat_tr.log");
+  EXPECT_NE(log.find("  record 1: " + why + "\r\n"), std::string::npos) << log;
+
+  // A CAD plan, whose reference carries no height, and an ASSET file.
+  kxtest::WriteBytes(dir / "v.cad",
+                     "HEADER\r\nREFERENCE 43.2141 27.9147\r\nEND_HEADER\r\nLAYER A\r\n"
+                     "P 1 0 0 0 0\r\nEND_LAYER\r\n");
+  kxtest::WriteBytes(dir / "v.asset", "275453 431251\r\n");  // packed degrees, easting first
+  for (const auto& [code, in, out, place] :
+       {std::tuple{FF_CAD, "v.cad", "v_tr.cad", "line 2"}, std::tuple{FF_ASSET, "v.asset", "v_tr.asset", "line 1"}}) {
+    SCOPED_TRACE(in);
+    FileRowRecord row = Row(code, in, out);
+    EXPECT_EQ(view.TransformFileRow(&row), kRowFailed);
+    log = Log(fs::path(out).stem().string() + ".log");
+    EXPECT_NE(log.find(std::string("  ") + place + ": " + why + "\r\n"), std::string::npos) << log;
+  }
+
+  // The clipboard: the point at height 0 moves, the one without fails.
+  CPlainString clip("43.2141 27.9147 0\r\n43.2141 27.9147\r\n");
+  ASSERT_EQ(view.TransformClipboardText(clip, 0, 0), 1);
+  const std::vector<std::vector<std::string>> rows = kxtest::TabRows(std::string(clip.View()));
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_EQ(rows[0].size(), 3u);
+  expectVarna(Number(rows[0][0]), Number(rows[0][1]), Number(rows[0][2]));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"-", "-"}));
 }
 
 }  // namespace
