@@ -160,19 +160,20 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
       continue;
     }
     const bool hasPoints = type >= 1 && type <= kMifLastPointType;
+    // The first point first: a file's first point sets the zone of the rest.
+    if (hasPoints) {
+      if (MovePoint(point, data, points, row, &x1, &y1) != 0) {
+        x1 = y1 = -1;
+        result = 0;
+        ++failures;
+      }
+    }
     if (type == 2 || type == 3) {
       if (MovePoint(point, data, points, row, &x2, &y2) != 0) {
         x2 = y2 = -1;
         result = 0;
         ++failures;
         LogRow(log, row, name.c_str());
-      }
-    }
-    if (hasPoints) {
-      if (MovePoint(point, data, points, row, &x1, &y1) != 0) {
-        x1 = y1 = -1;
-        result = 0;
-        ++failures;
       }
     }
     if (!mif.WriteObject(type, name.c_str(), x1, y1, x2, y2)) {

@@ -77,6 +77,7 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
   // Without a height a point has no geocentric position.
   if (noHeight && p.target.type == CT_XYZ) return refuse(PR_NO_HEIGHT);
   Location target = p.target;  // its zone becomes the zone the point used
+  if (p.oneZone && target.zone == NO_VALUE && !p.zonesUsed.None()) target.zone = p.zonesUsed.first;
   const int result = EngineTransformPoint(p.engine, p.source, &target, x, y, h, p.sourceAdditional, p.targetAdditional,
                                           p.heightModel, &own);
   const bool moved = result == PR_DONE || result == PR_NO_UNDULATION;

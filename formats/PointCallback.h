@@ -11,26 +11,33 @@
 // angle format; inside, angles are radians.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
-// The zones the transformed points of a run ended in: the first one and
-// whether another one followed. A file's projection file can describe one
-// zone only.
+// The zones the transformed points of a run ended in, in the order they
+// came: the first one, and the others (a few kept, the rest only noted). A
+// file's projection file can describe one zone only. Noting allocates nothing.
 struct UsedZones {
+  static constexpr int kKept = 8;
   int first = -999;  // NO_VALUE until a point transformed
-  int count = 0;     // 0 none, 1 one zone, 2 more than one
+  int count = 0;     // distinct zones kept
+  std::array<int, kKept> zones{};
+  bool more = false;  // zones beyond those kept
 
   void Note(int zone) {
-    if (count == 0) {
-      first = zone;
-      count = 1;
-    } else if (zone != first) {
-      count = 2;
-    }
+    for (int i = 0; i < count; ++i)
+      if (zones[static_cast<std::size_t>(i)] == zone) return;
+    if (count == 0) first = zone;
+    if (count < kKept)
+      zones[static_cast<std::size_t>(count++)] = zone;
+    else
+      more = true;
   }
   bool None() const { return count == 0; }
   bool Several() const { return count > 1; }
@@ -42,8 +49,11 @@ struct TransformPointParams {
   // target zone of NO_VALUE asks the engine to choose.
   Location source{.system = 2, .type = 0, .zoneWidth = 0, .zone = 3, .heightSystem = 0};
   Location target{.system = 6, .type = 3, .zoneWidth = 1, .zone = 35, .heightSystem = 1};
-  int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
-  UsedZones zonesUsed;       // the zones of the points whose position moved, for the projection file
+  int foundZone = 35;   // the zone the last point used (the engine's choice when automatic)
+  UsedZones zonesUsed;  // the zones of the points whose position moved, for the log and the projection file
+  // A file of geometry goes into one zone: with an automatic target zone,
+  // every point after the first that moved takes that point's zone.
+  bool oneZone = false;
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
   int swapInput = 0;         // exchange x and y before anything else

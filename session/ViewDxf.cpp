@@ -65,6 +65,7 @@ int DxfDriver::Run(RunContext& run) const {
   if (done) {
     // How the drawing's angles were turned, when not from its extents.
     if (!t.Result().turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.Result().turnNote.c_str()), true);
+    NoteZonesUsed(run, params.zonesUsed);
     WriteOutputProjection(run, params);
   } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {
     run.result.Fail(RunReason::BinaryInput);
