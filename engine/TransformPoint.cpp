@@ -391,8 +391,13 @@ int Route(const Location& from, Location* to, double* x, double* y, double* h, b
 
 // The zone a 1970 target takes when it is automatic: the zone whose area
 // holds the point; NO_VALUE when none does. A site point, which has no route
-// to ETRS89, goes there through the zone its system is tied to.
-int Automatic1970Zone(const Location& source, double x, double y, double h, OwnGeographic* own) {
+// to ETRS89, goes there through the zone its system is tied to. The
+// provisional areas reach a few kilometres past the zones' extents near the
+// border: there the first zone whose extents hold the point is taken, as the
+// area's zone would refuse it. `held`: the zone's extents hold the point, so
+// the result needs no second look.
+int Automatic1970Zone(const Location& source, double x, double y, double h, OwnGeographic* own, bool* held) {
+  *held = false;
   Location from = source;
   if (LocalSite(source.system)) {
     Location zone3{.system = CS_1970, .type = CT_XY, .zoneWidth = ZW_3DEGREE, .zone = 3};
@@ -403,7 +408,14 @@ int Automatic1970Zone(const Location& source, double x, double y, double h, OwnG
   Location utm{.system = CS_ETRS89, .type = CT_UTM, .zone = 35};
   if (Route(from, &utm, &x, &y, &h, false, own, false) != PR_DONE) return NO_VALUE;
   int zones[kZone1970Count];
-  return Find1970Zones(y, x, 1, zones) > 0 ? zones[0] : NO_VALUE;
+  const int area = Find1970Zones(y, x, 1, zones) > 0 ? zones[0] : NO_VALUE;
+  if (area == NO_VALUE) return NO_VALUE;
+  for (int zone : {area, 3, 5, 7, 9})
+    if (Zone1970ExtentsHold(zone, y, x, 0.0)) {
+      *held = true;
+      return zone;
+    }
+  return area;
 }
 
 // The route's steps; a failed step invalidates the point.
@@ -453,10 +465,10 @@ int FinalConversion(Location* at, const Location& target, double* x, double* y, 
 
 namespace {
 
-// A 1970 point outside its zone's area fails: a point of one zone entered as
-// another lands tens of kilometres away without any other check noticing.
+// A 1970 point outside its zone's extents fails: a point of one zone entered
+// as another lands tens of kilometres away without any other check noticing.
 bool OutsideItsZone(const Location& at, double x, double y) {
-  return at.system == CS_1970 && !In1970ZoneArea(at.zone, x, y);
+  return at.system == CS_1970 && !In1970ZoneExtents(at.zone, x, y);
 }
 
 int Route(const Location& from, Location* to, double* x, double* y, double* h, bool autoZone, OwnGeographic* own,
@@ -482,11 +494,11 @@ int Route(const Location& from, Location* to, double* x, double* y, double* h, b
   const bool ellipsoidalHeight = source.type == CT_XYZ;
   const int route = FindRoute(source.system, target.system);
 
-  // A zone found from the areas holds the point: no second look.
-  bool zoneOfArea = false;
+  // An automatic zone whose extents hold the point needs no second look.
+  bool zoneHeld = false;
   if (autoZone && target.zone == NO_VALUE && target.system == CS_1970) {
-    const int zone = Automatic1970Zone(source, *x, *y, *h, own);
-    if (zone != NO_VALUE) target.zone = zone, zoneOfArea = true;
+    const int zone = Automatic1970Zone(source, *x, *y, *h, own, &zoneHeld);
+    if (zone != NO_VALUE) target.zone = zone;
   }
 
   if (route < 0) {
@@ -511,7 +523,7 @@ int Route(const Location& from, Location* to, double* x, double* y, double* h, b
   int r = RunRoute(route, at, target, x, y, h, &finalConversion, ellipsoidalHeight);
   if (r == PR_DONE && finalConversion) r = FinalConversion(&at, target, x, y, h);
   if (r != PR_DONE) return r;
-  if (zoneAreas && !zoneOfArea && target.system == CS_1970 &&
+  if (zoneAreas && !zoneHeld && target.system == CS_1970 &&
       OutsideItsZone({.system = CS_1970, .zone = at.zone}, *x, *y)) {
     InvalidatePoint(x, y, h);
     return PR_1970_OUTSIDE_BOX;

@@ -21,8 +21,8 @@
 // *targetZone (NO_VALUE for types without a zone). Returns PR_DONE,
 // PR_STEP_FAILED, PR_NO_ROUTE, PR_OUTSIDE, PR_NO_PARAMETER_BLOCK, and for a
 // 1970 target the zone projection's PR_1970_NO_ZONE, PR_1970_OUTSIDE_BOX or
-// PR_OUTSIDE. A 1970 point, source or result, outside its zone's area
-// (In1970ZoneArea) gives PR_1970_OUTSIDE_BOX. On every failure
+// PR_OUTSIDE. A 1970 point, source or result, outside its zone's extents
+// (In1970ZoneExtents) gives PR_1970_OUTSIDE_BOX. On every failure
 // the point is invalidated; a failed point is known by its result, never by
 // its height. The reserved value is not read.
 //

@@ -162,7 +162,7 @@ enum PointResult : int {
   PR_STEP_FAILED = 1,          // a step or the final conversion failed
   PR_NO_ROUTE = 2,             // no route, no ellipsoid, or no zone for plane coordinates
   PR_1970_NO_ZONE = 4,         // a 1970 zone that does not exist
-  PR_1970_OUTSIDE_BOX = 5,     // a 1970 result outside the system's box, or a 1970 point outside its zone's area
+  PR_1970_OUTSIDE_BOX = 5,     // a 1970 result outside the system's box, or a 1970 point outside its zone's extents
   PR_NO_UNDULATION = 10,       // no geoid undulation at the point (the point itself moved)
   PR_OUTSIDE = 14,             // outside the country or a 1970 box; x or y not positive, a value not finite
   PR_NO_PARAMETER_BLOCK = 15,  // a polynomial set of the route has no block for the point's zone

@@ -1,5 +1,6 @@
 #include "engine/Zones1970.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -141,22 +142,6 @@ bool AreaHolds(const Zone1970Area& area, double e, double n) {
   return inside;
 }
 
-// Whether (e, n) lies within `margin` metres of an edge of the area.
-bool AreaNear(const Zone1970Area& area, double e, double n, double margin) {
-  const double margin2 = margin * margin;
-  for (std::size_t i = 0; i < area.count; ++i) {
-    const Zone1970Vertex& p = area.vertices[i];
-    const Zone1970Vertex& q = area.vertices[i + 1 == area.count ? 0 : i + 1];
-    const double de = q.easting - p.easting, dn = q.northing - p.northing;
-    const double length2 = de * de + dn * dn;
-    double t = length2 > 0 ? ((e - p.easting) * de + (n - p.northing) * dn) / length2 : 0.0;
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    const double fe = p.easting + t * de - e, fn = p.northing + t * dn - n;
-    if (fe * fe + fn * fn <= margin2) return true;
-  }
-  return false;
-}
-
 // The zone rules of the detection, on the 1970 coordinates of the zone.
 bool InZone(int zone, double X, double Y) {
   switch (zone) {
@@ -232,9 +217,18 @@ std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zone
   return count;
 }
 
-bool In1970ZoneArea(int zone, double x, double y) {
-  const Zone1970Area* area = FindZone1970Area(zone);
-  if (area == nullptr) return true;
+bool Zone1970ExtentsHold(int zone, double easting, double northing, double margin) {
+  for (const Zone1970Extent& z : kZone1970Extents)
+    if (z.zone == zone)
+      return easting >= z.eastMin - margin && easting <= z.eastMax + margin && northing >= z.northMin - margin &&
+             northing <= z.northMax + margin;
+  return false;
+}
+
+bool In1970ZoneExtents(int zone, double x, double y) {
+  if (std::none_of(std::begin(kZone1970Extents), std::end(kZone1970Extents),
+                   [zone](const Zone1970Extent& z) { return z.zone == zone; }))
+    return true;
   if (Convert1970Zone(kZone1970Inverse, zone, &x, &y) != 0) return true;
   // UTM zone 35 on GRS80 from the geographic coordinates of the zone's
   // ellipsoid: the datum shift left out is about 120 m in the country.
@@ -244,7 +238,7 @@ bool In1970ZoneArea(int zone, double x, double y) {
   if (kUtm == nullptr || (kUtm->ForwardIn(27.0 * kDegree, 500000.0, 0.0, x, y, &e, &n) &
                           ~TransverseMercatorProjection::kLongitudeWarning) != 0)
     return false;
-  return AreaHolds(*area, e, n) || AreaNear(*area, e, n, kZone1970AreaMargin);
+  return Zone1970ExtentsHold(zone, e, n, kZone1970ExtentMargin);
 }
 
 int Detect1970Zone(double x, double y) {

@@ -39,18 +39,40 @@ int Check1970Box(double* x, double* y);
 // count (0 when no area holds the point).
 std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zones[kZone1970Count]);
 
-// How far beyond its zone's area a 1970 point may lie, in metres: the areas'
-// borders are drawn from the zone rules, and work near a border may stay in
-// one zone. A point of a wrong zone lands some 35 km or more outside.
-constexpr double kZone1970AreaMargin = 5000.0;
+// The stated extents of the zones 3, 5, 7 and 9 in ETRS89 UTM zone 35
+// (metres, without zone prefix). The real zones overlap by tens of
+// kilometres; a point anywhere within its zone's extents is a point of the
+// zone.
+struct Zone1970Extent {
+  int zone;
+  double eastMin, eastMax;
+  double northMin, northMax;
+};
+inline constexpr Zone1970Extent kZone1970Extents[] = {
+    {3, 117106.0, 384510.0, 4734616.0, 4906235.0},
+    {5, 342988.0, 592399.0, 4564464.0, 4750237.0},
+    {7, 353753.0, 634386.0, 4748390.0, 4889535.0},
+    {9, 116391.0, 350419.0, 4573948.0, 4781841.0},
+};
 
-// Whether a plane point of the zone (northing x, easting y) lies in the
-// zone's area or within kZone1970AreaMargin of it. The point is placed in
-// ETRS89 UTM zone 35 from its geographic coordinates on the zone's
-// ellipsoid, without the datum shift, which the margin covers. A zone
-// without an area (15) and a point that the zone's projection cannot take
-// back are not judged here: true.
-bool In1970ZoneArea(int zone, double x, double y);
+// How far beyond its zone's extents a 1970 point may lie, in metres: the
+// datum shift the check leaves out (about 120 m in the country) with room
+// to spare. A point of a wrong zone lands tens of kilometres outside.
+constexpr double kZone1970ExtentMargin = 500.0;
+
+// Whether the zone's stated extents, widened by `margin` metres, hold the
+// point given in ETRS89 UTM zone 35 (metres, without zone prefix). False for
+// a zone without extents.
+bool Zone1970ExtentsHold(int zone, double easting, double northing, double margin);
+
+// Whether a plane point of the zone (northing x, easting y) lies within the
+// zone's stated extents or within kZone1970ExtentMargin of them. The point
+// is placed in ETRS89 UTM zone 35 from its geographic coordinates on the
+// zone's ellipsoid, without the datum shift, which the margin covers. A zone
+// without extents (15) and a point that the zone's projection cannot take
+// back are not judged here: true. The areas choose the automatic zone; this
+// check only refuses a point no zone of its number can hold.
+bool In1970ZoneExtents(int zone, double x, double y);
 
 // The 1970 zone of a point given in 1950 plane coordinates of 3-degree zones
 // (northing x, easting y with the zone's false easting): 3, 5, 7 or 9, -1 for

@@ -2,9 +2,11 @@
 // whose "Site Positions", "Control Points" or "Logged Points" tables list the
 // surveyed points with latitude, longitude (degrees, minutes, seconds) and
 // height. The reader cuts the report's text into words, keeping the words of
-// the point tables with a few empty placeholders where a column is empty;
-// the walk then picks each point's values by their places around the
-// keywords of its rows ("Lat.", "Lon.", "Elv." or "Lat", "Long", "height").
+// the point tables (each with its report line and its table) with a few
+// empty placeholders where a column is empty. The walk then reads each row
+// whole: a row is the latitude, longitude and height lines of one point
+// ("Lat.", "Lon.", "Elv." or "Lat", "Long", "height" and the words after
+// them on their line), and nothing of one row ever reaches another.
 //
 //     CAshteckParser p;
 //     if (!p.ReadFile(path)) ... p.ErrorText     // the file cannot be read
@@ -40,14 +42,22 @@ struct CAshteckPoint {
   double LonValue = kAshteckNoValue;     // the value after the longitude
   double HeightValue = kAshteckNoValue;  // the value after the height
   long long Line = 0;                    // the report line of the row that names the point, from 1
-  // Each of latitude, longitude and height was wholly a number (the
-  // degrees, minutes and seconds with at most their own mark after them);
-  // a point where one is not fails.
+  // Each of latitude, longitude and height was read whole: its line is in
+  // the row, degrees and minutes are whole numbers, minutes and seconds
+  // below 60, each with at most its own mark, the hemisphere letter the
+  // latitude's or the longitude's; a height is wholly a number. A point
+  // where one is not fails.
   bool LatRead = true;
   bool LonRead = true;
   bool HeightRead = true;
   // The height is "nan" or "inf": the position moves, the height is not converted.
   bool HeightFinite = true;
+  // The row has no height (no height line, or nothing after its keyword):
+  // the position moves, the point is written without a height.
+  bool HasHeight = true;
+  // The hemisphere letters S and W: the angle is negative.
+  bool LatSouth = false;
+  bool LonWest = false;
 };
 
 class CAshteckParser {
@@ -66,12 +76,16 @@ class CAshteckParser {
 
   std::vector<CPlainString> Tokens;
   std::vector<long long> TokenLines;  // the report line of each token, from 1
+  std::vector<int> TokenTables;       // the table of each token: an index into TableLayouts
+  std::vector<int> TableLayouts;      // the layout of each table met, in order
   std::vector<CAshteckPoint> Points;
-  int Layout = 0;  // 0 "Site Positions", 1 "Control Points" / "Logged Points"
+  int Layout = 0;  // of the last table: 0 "Site Positions", 1 "Control Points" / "Logged Points"
   CPlainString ErrorText;
-  // The walk met a keyword whose values run past the end of the words: the
-  // report is cut off; the points before it are kept.
+  // The report ends inside a table, in a row that lacks one of its lines:
+  // the report is cut off. That row fails; the points before it are kept.
   bool CutOff = false;
+  // The words end while a table is being read (no title or stop word ended it).
+  bool EndsInTable = false;
 };
 
 // The word reader of the report, fed bytes; ReadTokens runs it over a file.

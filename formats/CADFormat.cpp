@@ -35,6 +35,12 @@ std::string_view TrimLine(std::string_view s) {
   return s;
 }
 
+// The line without the line end characters a reader may have left.
+std::string_view TrimLineEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool StartsNoCase(std::string_view s, std::string_view word) {
@@ -180,6 +186,16 @@ void CCADFormat::Flush() {
 
 void CCADFormat::ProcessLine(std::string_view raw) {
   const std::string_view line = TrimLine(raw);
+  if (lastKind_ == RK_T && records_ && !kx::EqualsNoCaseAscii(line, "END_LAYER") &&
+      !kx::EqualsNoCaseAscii(line, "END_TABLE")) {
+    // The line after a text record is that record's text, whatever it
+    // holds (a record's letter, a number, nothing): copied byte for byte,
+    // never a point. Only the end of the layer or table ends it unwritten.
+    lastKind_ = RK_NONE;
+    Put(TrimLineEnd(raw));
+    Put("\n");
+    return;
+  }
   if (line.empty()) {
     Put("\n");
     return;
@@ -200,6 +216,7 @@ void CCADFormat::ProcessLine(std::string_view raw) {
   if (StartsNoCase(line, "LAYER")) {
     records_ = true;
     afterLayer_ = false;
+    lastKind_ = RK_NONE;
     Put(line);
     Put("\n");
     return;
@@ -207,10 +224,14 @@ void CCADFormat::ProcessLine(std::string_view raw) {
   if (kx::EqualsNoCaseAscii(line, "END_LAYER")) {
     records_ = false;
     afterLayer_ = true;
+    lastKind_ = RK_NONE;
     Put("END_LAYER\n");
     return;
   }
-  if (kx::EqualsNoCaseAscii(line, "END_TABLE")) records_ = false;
+  if (kx::EqualsNoCaseAscii(line, "END_TABLE")) {
+    records_ = false;
+    lastKind_ = RK_NONE;
+  }
 
   if (afterLayer_) {
     Put(line);
@@ -373,7 +394,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     Put(line);
     Put("\n");
     lastKind_ = RK_L;
-  } else if (kind == 'C' && lastKind_ != RK_T) {
+  } else if (kind == 'C') {
     Split(line);
     double h = kNoHeight, rx = 0, ry = 0;
     TransformOffsets(3, -1, &h, &rx, &ry);
@@ -436,11 +457,9 @@ void CCADFormat::RecordLine(std::string_view line) {
   } else if (lastKind_ == RK_L) {
     TransformLinePoints(line);
   } else {
-    // The line after a text record is its text; lines after other records
-    // are kept as they are.
+    // Lines after other records are kept as they are.
     Put(line);
     Put("\n");
-    if (lastKind_ == RK_T) lastKind_ = RK_NONE;
   }
 }
 

@@ -86,24 +86,30 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
     return 0;
   }
 
+  if (parser.CutOff && run.summary) run.summary->cutShort = true;
   long long count = 0;
   CPlainString c[kGpsReportColumns];
   for (const CAshteckPoint& p : parser.Points) {
     ++count;
-    double x = GpsAngleRadians(p.LatDegrees, p.LatMinutes, p.LatSeconds);
-    double y = GpsAngleRadians(p.LonDegrees, p.LonMinutes, p.LonSeconds);
+    // S and W are negative: such a point fails outside the source's area.
+    double x = GpsAngleRadians(p.LatDegrees, p.LatMinutes, p.LatSeconds) * (p.LatSouth ? -1 : 1);
+    double y = GpsAngleRadians(p.LonDegrees, p.LonMinutes, p.LonSeconds) * (p.LonWest ? -1 : 1);
     double h = p.Height;
     if (run.summary) run.summary->place.AtLine(p.Line);
     int result = 1;
     if (!p.LatRead || !p.LonRead || !p.HeightRead) {
-      // Never a point from the number at a word's start: it fails.
+      // A row that cannot be read whole fails: never a point from part of it.
       x = y = h = -1;
       if (run.summary) run.summary->CountFailure(PointWhy::NotANumber);
-    } else if (!p.HeightFinite) {
-      // The position moves without a height; the height is not converted.
+    } else if (!p.HasHeight || !p.HeightFinite) {
+      // The position moves without a height ("-"); when heights are asked
+      // for, the height is not converted.
       h = kNoHeight;
       result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
-      if (result == 0 && run.summary) run.summary->CountHeight(p.Height, p.Height);
+      if (result == PR_DONE && run.summary && run.summary->heightsAsked) {
+        ++run.summary->heightsNotConverted;
+        run.summary->List(PointWhy::HeightNotConverted);
+      }
       h = kNoHeight;
     } else {
       result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;

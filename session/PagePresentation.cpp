@@ -269,12 +269,16 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
 namespace {
 
 // The 1970 zone a point failed: the source's when the point as given lies
-// outside its area, else the target's (NO_VALUE when neither side is 1970).
+// outside its zone's extents, else the target's (NO_VALUE when neither side is 1970).
+// A 1970 point as given that lies outside its zone's extents.
+bool Source1970Refused(const WorkingSettings& w, double x, double y) {
+  if (w.source.system != CS_1970) return false;
+  if (w.source.swap) std::swap(x, y);
+  return !In1970ZoneExtents(w.source.zone, x + w.source.offsetX, y + w.source.offsetY);
+}
+
 int Failed1970Zone(const WorkingSettings& w, double x, double y, int foundZone) {
-  if (w.source.system == CS_1970) {
-    if (w.source.swap) std::swap(x, y);
-    if (!In1970ZoneArea(w.source.zone, x + w.source.offsetX, y + w.source.offsetY)) return w.source.zone;
-  }
+  if (Source1970Refused(w, x, y)) return w.source.zone;
   if (w.target.system != CS_1970) return NO_VALUE;
   return w.target.zone == NO_VALUE ? foundZone : w.target.zone;
 }
@@ -301,6 +305,10 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   r.status = SinglePointStatus(r.code, heightGiven, english, zone1970);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
+    const bool inputRefused = r.code == PR_OUTSIDE || r.code == PR_NOT_AN_ANGLE ||
+                              (r.code == PR_1970_OUTSIDE_BOX && Source1970Refused(w, values[0], values[1]));
+    if (inputRefused || r.inputSheet.IsEmpty()) r.inputSheet = "-";
+    r.outputSheet = "-";
     return r;
   }
   r.heightConverted = r.code == PR_DONE && heightGiven;

@@ -82,8 +82,10 @@ struct SinglePointResult {
   int code = 0;          // the point routine's result; non-zero failed
   bool heightConverted = false;
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
+  // The map sheets; "-" for a point that failed, and for the input too when
+  // the input itself was refused (outside its system's area or its zone).
   CPlainString inputSheet;
-  CPlainString outputSheet;  // empty on failure
+  CPlainString outputSheet;
   CPlainString status;       // complete, height not converted, or the failure's reason
 };
 

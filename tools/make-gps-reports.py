@@ -38,17 +38,22 @@ def rtf(lines):
     return "".join(out)
 
 
-def site_row(number, name, label, lat, lon, elv, remark, values):
+def site_row(number, name, label, lat, lon, elv, remark, values, hemispheres="NE", touching=False):
+    """touching: the hemisphere letter right after the seconds' mark (2.0"N)."""
     first = [(1, number)]
     if name:
         first.append((5, name))
     if label:
         first.append((11, label))
     (ld, lm, ls), (od, om, os_), (vlat, vlon, vh) = lat, lon, values
-    first += [(36, "Lat."), (41, ld), (44, DEG), (46, lm + "'"), (50, ls + '"'), (60, "N"), (62, "Fixed"),
-              (70, vlat), (78, remark)]
-    second = [(36, "Lon."), (41, od), (44, DEG), (46, om + "'"), (50, os_ + '"'), (60, "E"), (62, "Fixed"),
-              (70, vlon)]
+
+    def seconds(value, letter):
+        return [(50, value + '"' + letter)] if touching else [(50, value + '"'), (60, letter)]
+
+    first += [(36, "Lat."), (41, ld), (44, DEG), (46, lm + "'")] + seconds(ls, hemispheres[0]) + [
+        (62, "Fixed"), (70, vlat), (78, remark)]
+    second = [(36, "Lon."), (41, od), (44, DEG), (46, om + "'")] + seconds(os_, hemispheres[1]) + [
+        (62, "Fixed"), (70, vlon)]
     third = [(36, "Elv."), (41, elv), (70, vh)]
     return [place(*first), place(*second), place(*third)]
 
@@ -110,6 +115,23 @@ def proj_points():
     return lines
 
 
+def rows():
+    """Rows each read whole, at the points of proj_points: one without its
+    height line, one whose seconds touch the hemisphere letter, one south and
+    one west of the equator and the meridian, one with 60 minutes."""
+    lines = site_header()
+    values = ("0.001", "0.002", "0.003")
+    lines += site_row("1", "SOF", "Sofia", ("42", "42", "0"), ("23", "18", "0"), "600", "R1", values)[:2]
+    lines += site_row("2", "KAZ", "Kazanlak", ("41", "54", "0.0"), ("25", "24", "0.0"), "350", "R2", values,
+                      touching=True)
+    lines += site_row("3", "SUD", "South", ("42", "42", "0"), ("23", "18", "0"), "600", "R3", values, "SE")
+    lines += site_row("4", "WES", "West", ("42", "42", "0"), ("23", "18", "0"), "600", "R4", values, "NW")
+    lines += site_row("5", "M60", "Minutes", ("42", "60", "0"), ("23", "18", "0"), "600", "R5", values)
+    lines += site_row("6", "VAR", "Varna", ("43", "12", "0"), ("27", "54", "0"), "40", "R6", values)
+    lines += ["", "Files"]
+    return lines
+
+
 def cut_off():
     lines = site_header()
     lines += site_row("1", "BASE", "Pillar-1", ("42", "30", "0"), ("23", "20", "11.12345"), "600.123", "Remark1",
@@ -124,7 +146,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/data/gps"
     os.makedirs(folder, exist_ok=True)
     reports = {"site-positions.rtf": rtf(site_positions()), "control-points.rtf": rtf(control_points()),
-               "proj-points.rtf": rtf(proj_points())}
+               "proj-points.rtf": rtf(proj_points()), "rows.rtf": rtf(rows())}
     cut = rtf(cut_off())
     reports["cut-off.rtf"] = cut[: cut.rindex("\\par }")]  # no closing paragraph or brace either
     for name, text in reports.items():

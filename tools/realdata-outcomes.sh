@@ -6,7 +6,8 @@
 #
 # usage: tools/realdata-outcomes.sh BIN_DIR [FILE_OR_DIR ...]
 #   BIN_DIR  the build's bin folder (point-driver and its data files)
-#   default files: ../shared/realdata (dxf, mif, shp) and tests/data/ordinary
+#   default files: ../shared/realdata (dxf, mif, shp; REALDATA names another
+#   folder) and tests/data/ordinary
 # The source of a file follows its name: "_utm" BGS2005 UTM 35, "_deg"/"_geo"
 # ETRS89 geographic, "_1970z9" 1970 zone 9, "_cad" BGS2005 cadastral; other
 # names are taken as ETRS89 geographic.
@@ -15,9 +16,12 @@ set -uo pipefail
 bin=${1:?usage: tools/realdata-outcomes.sh BIN_DIR [FILE_OR_DIR ...]}
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
+# The shared real files lie beside the checkout (../shared), or where
+# REALDATA names them.
+realdata=${REALDATA:-$here/../shared/realdata}
+[ -d "$realdata" ] || realdata=/work/shared/realdata
 if [ $# -eq 0 ]; then
-  set -- "$here/../shared/realdata/dxf" "$here/../shared/realdata/mif" "$here/../shared/realdata/shp" \
-    "$here/tests/data/ordinary"
+  set -- "$realdata/dxf" "$realdata/mif" "$realdata/shp" "$here/tests/data/ordinary"
 fi
 
 files=()

@@ -201,7 +201,8 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   Type("52.0", "13.4", "0");
   Page()->OnTransformPoint();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), "Error");
-  EXPECT_EQ(Sheet(1), "");
+  EXPECT_EQ(Sheet(0), "-");
+  EXPECT_EQ(Sheet(1), "-");
   // The failure says why.
   EXPECT_EQ(PromptText(), "Not transformed: the point is outside the source system's area");
   app.engbul = 0;

@@ -1,5 +1,5 @@
 // The 1970 zones: zone projection (origins, round trips, PROJ's Lambert
-// conic), the box check, the zone areas and the
+// conic), the box check, the zone areas, the zones' extents and the
 // zone detection from 1950 plane points.
 #include <gtest/gtest.h>
 
@@ -157,7 +157,8 @@ TEST(Check1970Box, StrictBoundsForGeographicAndPlanePairs) {
 
 // The zone areas tile the country and a band of 10 km around it: on a
 // 0.01-degree grid every such point lies in exactly one area, and inside the
-// country every route into 1970 with the automatic zone finds it.
+// country every route into 1970 with the automatic zone finds a zone whose
+// extents hold the point: the area's own where its extents hold it.
 // The automatic 1970 zone had holes: points between the zone areas got no zone.
 TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
   ResetRouteTables();
@@ -178,7 +179,7 @@ TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
   EXPECT_EQ(FindZone1970Area(15), nullptr);
 
   const int step = kxtest::kGridCoarsening;
-  int checked = 0, wrong = 0, inside = 0;
+  int checked = 0, wrong = 0, inside = 0, beyondExtents = 0;
   for (int i = 4110; i <= 4435; i += step)
     for (int j = 2220; j <= 2880; j += step) {
       const double lat = i / 100.0, lon = j / 100.0;
@@ -195,15 +196,25 @@ TEST(Zone1970Areas, TileTheCountryAndABandAroundIt) {
       if (n != 1 && ++wrong <= 10) ADD_FAILURE() << lat << " " << lon << ": " << n << " zones";
       if (d > 0.0 || n != 1) continue;
       ++inside;
+      const double easting = y, northing = x;
       x = lat * kDeg, y = lon * kDeg, h = 0.0;
       int zone = NO_VALUE;
       EXPECT_EQ(
           TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &zone, 0, &x, &y, &h, true),
           0)
           << lat << " " << lon;
-      EXPECT_EQ(zone, zones[0]) << lat << " " << lon;
+      // The area's zone, unless the provisional area reaches past that
+      // zone's extents: then a zone whose extents hold the point.
+      EXPECT_TRUE(Zone1970ExtentsHold(zone, easting, northing, 0.0)) << lat << " " << lon << " zone " << zone;
+      if (Zone1970ExtentsHold(zones[0], easting, northing, 0.0))
+        EXPECT_EQ(zone, zones[0]) << lat << " " << lon;
+      else
+        ++beyondExtents;
     }
   EXPECT_EQ(wrong, 0);
+  // Near the southern border the areas of zones 5 and 3 reach a few
+  // kilometres past the extents: a small share of the grid.
+  EXPECT_LT(beyondExtents, inside / 50);
   EXPECT_GT(inside, 110000 / (step * step));
   EXPECT_GT(checked, inside);
 }
@@ -257,45 +268,50 @@ TEST_F(Detect1970ZoneTest, AFailedTrialTransformationIsReturned) {
   EXPECT_EQ(Detect1970Zone(4000000, 8500000), 1);
 }
 
-// A 1970 point is checked against its zone's area, in both directions; a
-// point of one zone entered as another landed 35 km or more away as a
-// success, and Varna went into zone 3. Expected plane coordinates come from
-// PROJ (cct, the lcc and affine pipeline of each zone in
+// A 1970 point is checked against its zone's stated extents, in both
+// directions; a point of one zone entered as another landed 35 km or more
+// away as a success, and Varna went into zone 3. The real zones overlap, so
+// points near a border go into either zone. Expected plane coordinates come
+// from PROJ (cct, the lcc and affine pipeline of each zone in
 // tests/data/route/zones_lcc.csv), within 0.1 m; 1950 geographic points
 // (Krassowsky) keep their datum, so the route is the zone projection alone.
-class Zone1970AreaTest : public ::testing::Test {
+class Zone1970ExtentsTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetRouteTables(); }
 };
 
-TEST_F(Zone1970AreaTest, PointsOutsideTheirZonesAreaFailBothWays) {
+TEST_F(Zone1970ExtentsTest, PointsOutsideTheirZonesExtentsFailBothWays) {
   struct Geo {
     const char* name;
     double lat, lon;
   };
   const Geo sofia{"Sofia", 42.6977, 23.3219};
   const Geo varna{"Varna", 43.2141, 27.9147};
-  // About 1 km beyond the border of zone 3, in zone 9's area: within the
-  // margin of zone 3. The second point is 10.5 km beyond it.
-  const Geo border{"1 km beyond zone 3", 43.02, 23.43};
-  const Geo beyond{"10 km beyond zone 3", 42.94, 23.43};
+  const Geo vidin{"Vidin", 43.9900, 22.8825};
+  // About 1 km and 10.5 km beyond the provisional area of zone 3, in zone
+  // 9's area: both well inside zone 3's extents, so both are zone-3 points.
+  const Geo border{"1 km beyond zone 3's area", 43.02, 23.43};
+  const Geo beyond{"10 km beyond zone 3's area", 42.94, 23.43};
   struct Case {
     Geo point;
     int zone;
     bool inside;
-    double northing, easting;  // cct; 0 where the point fails
+    double northing, easting;  // cct
   };
   const Case cases[] = {
       {sofia, 9, true, 4603565.0403483585, 8498352.8395654298},
+      // 1.7 km south of zone 3's extents.
       {sofia, 3, false, 4640118.9098861208, 8506957.1224641465},
       {sofia, 5, false, 4667801.6297346521, 9245657.7766757403},
+      {sofia, 7, false, 4631910.3331968933, 9265205.8378747292},
       {border, 3, true, 4675944.6723535238, 8515715.6632842030},
       {border, 9, true, 4639367.1792116985, 8507206.6285045780},
-      {beyond, 3, false, 4667056.8594573690, 8515740.4912343640},
+      {beyond, 3, true, 4667056.8594573690, 8515740.4912343640},
       {beyond, 9, true, 4630478.9988782536, 8507207.6823495850},
       {varna, 7, true, 4686493.9942814801, 9640367.4047880396},
       {varna, 5, false, 4721740.9903294202, 9620906.3473709393},
       {varna, 3, false, 4708333.6964407656, 8879874.4638037458},
+      {vidin, 5, false, 4812669.5630476512, 9215614.4148408640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.name << " in zone " << c.zone);
@@ -324,8 +340,8 @@ TEST_F(Zone1970AreaTest, PointsOutsideTheirZonesAreaFailBothWays) {
     }
   }
   // From zone to zone: Sofia's zone-9 coordinates entered as zone 3 land
-  // some 37 km south of Sofia, far from zone 3's area; taken as zone 9 they
-  // reach zone 3 only to fail there.
+  // some 37 km south of Sofia, far outside zone 3's extents; taken as zone 9
+  // they reach zone 3 only to fail there.
   for (const auto& [fromZone, toZone] : {std::pair{3, 9}, std::pair{9, 3}}) {
     double x = 4603565.0403483585, y = 8498352.8395654298, h = 0;
     int zone = toZone;
@@ -336,15 +352,56 @@ TEST_F(Zone1970AreaTest, PointsOutsideTheirZonesAreaFailBothWays) {
   }
 }
 
-// The margin is measured from the area's border, not from its box.
-TEST_F(Zone1970AreaTest, TheMarginAroundAnArea) {
-  // Zone 15 has no area: only the box judges it.
-  EXPECT_TRUE(In1970ZoneArea(15, 4873822.3699, 8500000));
+// The margin is measured from the extents, in ETRS89 UTM zone 35.
+TEST_F(Zone1970ExtentsTest, TheMarginAroundTheExtents) {
+  // Zone 15 has no extents: only the box judges it.
+  EXPECT_TRUE(In1970ZoneExtents(15, 4873822.3699, 8500000));
   // A point the zone's projection cannot take back is left to the route.
-  EXPECT_TRUE(In1970ZoneArea(3, 5200000, 8500000));
-  // 1 km and 10.5 km beyond zone 3 (the points above).
-  EXPECT_TRUE(In1970ZoneArea(3, 4675944.6723535238, 8515715.6632842030));
-  EXPECT_FALSE(In1970ZoneArea(3, 4667056.8594573690, 8515740.4912343640));
+  EXPECT_TRUE(In1970ZoneExtents(3, 5200000, 8500000));
+  // 300 m and 1 km south of zone 3's extents at E 250,000 (cct: UTM 35
+  // inverse on GRS80, then zone 3's pipeline on the same latitude and
+  // longitude, as the check leaves the datum shift out).
+  EXPECT_TRUE(In1970ZoneExtents(3, 4642937.5880333045, 8558137.9936287384));
+  EXPECT_FALSE(In1970ZoneExtents(3, 4642238.4900287958, 8558169.5906447247));
+}
+
+// Every point on a 4 km grid that lies inside the country and inside a
+// zone's stated extents goes into that zone and comes back out of it, from
+// ETRS89 geographic through the national route (the areas' zone detection
+// refused 340 points of zone 3, 293 of zone 9 before). The grid is laid in
+// UTM zone 35; its geographic points come from the engine's own UTM
+// conversion, which only places them.
+TEST_F(Zone1970ExtentsTest, EveryPointInsideTheCountryAndAZonesExtentsGoesIntoThatZone) {
+  const kxtest::CountryOutline country;
+  ASSERT_TRUE(country.Loaded());
+  const double step = 4000.0 * kxtest::kGridCoarsening;
+  for (const Zone1970Extent& z : kZone1970Extents) {
+    int tested = 0;
+    for (double e = z.eastMin; e <= z.eastMax; e += step) {
+      for (double n = z.northMin; n <= z.northMax; n += step) {
+        int type = CT_UTM, width = ZW_6DEGREE, zone = 35;
+        double lat = n, lon = e, h = 0;
+        ASSERT_EQ(ConvertCoordinateType(CS_ETRS89, &type, &width, CT_BL, NO_VALUE, &zone, NO_VALUE, &lat, &lon, &h), 0);
+        if (country.SignedDistanceKm(lat / kDeg, lon / kDeg) > 0) continue;
+        ++tested;
+        double x = lat, y = lon;
+        h = 0;
+        int into = z.zone;
+        const int r =
+            TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &into, 0, &x, &y, &h, false);
+        ASSERT_EQ(r, PR_DONE) << "zone " << z.zone << " at E " << e << " N " << n;
+        int back = NO_VALUE;
+        h = 0;
+        ASSERT_EQ(
+            TransformPoint(CS_1970, CT_XY, ZW_3DEGREE, CS_ETRS89, CT_BL, NO_VALUE, z.zone, &back, 0, &x, &y, &h, false),
+            PR_DONE)
+            << "zone " << z.zone << " at E " << e << " N " << n;
+        // The national route back and forth agrees within its sets' accuracy.
+        EXPECT_LT(GroundDistance(lat, lon, x, y), 1.0);
+      }
+    }
+    EXPECT_GT(tested, 100 / (kxtest::kGridCoarsening * kxtest::kGridCoarsening)) << "zone " << z.zone;
+  }
 }
 
 }  // namespace

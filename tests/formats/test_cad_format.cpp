@@ -57,7 +57,7 @@ TEST(CadTransformer, GoldenOutputs) {
        "No REFERENCE before row 2: the reference 0 0 is used\nError in row 11\n\nError in row 12\n\n"},
       {"fails.cad", "fails.expected", 4709000, 4709999,
        "Error in row 5\n\nError in row 7\n\nError in row 9\n\nError in row 9\n\nError in row 10\n\n"
-       "Error in row 11\n\n"},
+       "Error in row 12\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -354,4 +354,70 @@ TEST(CadTransformer, NumbersAreReadWholeOrRefused) {
   kxtest::WriteBytes(dir / "win.cad", "HEADER\nREFERENCE 4700000 8500000\nWINDOW 1 2 3x 4\nEND_HEADER\n");
   ASSERT_TRUE(run.Go(dir / "win.cad", dir / "out.cad"));
   EXPECT_NE(kxtest::ReadBytes(dir / "out.cad").find(kx::ToTextMode("WINDOW     -1 -1 -1 -1\n")), std::string::npos);
+}
+
+// The line after a text record is that record's text, whatever it holds:
+// copied byte for byte (blanks, code page 1251 letters and all), never read
+// as a record and never counted as a point, in CAD and ZEM files alike. Only
+// the layer's end ends a text record that has no text line.
+// Texts beginning with P, S or T became point, symbol or text records
+// (counted as transformed or failed), and an empty text line handed the text
+// record's place to the line after it (a contour record there was copied as
+// text, untransformed).
+TEST(CadTransformer, TextLinesAfterTextRecordsStayText) {
+  const char* const texts[] = {
+      "Contour of parcel 12",                         // C: once guarded alone
+      "Line of the fence",                            // L
+      "Parcel 1203 owner Ivanov",                     // P
+      "Street Vasil Levski",                          // S
+      "Text of record one",                           // T
+      "1203 owner Ivanov",                            // a digit
+      "\xC6 \xEA\xE2. \xCC\xEB\xE0\xE4\xEE\xF1\xF2",  // "Ж кв. Младост" in code page 1251
+      "",                                             // an empty text
+      "P 1 2 3 4",                                    // a text that looks like a point record
+      "  \"owner: Ivanov\"\t ",                       // blanks and quotes around it
+      "END_HEADER",                                   // a header keyword is a text here
+  };
+  kxtest::TempDir dir;
+  for (const char* ext : {"cad", "zem"}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(ext) + ": [" + text + "]");
+      const std::string t = text;
+      const fs::path in = dir / (std::string("in.") + ext);
+      const fs::path out = dir / (std::string("out.") + ext);
+      kxtest::WriteBytes(in,
+                         "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER CADASTER\n"
+                         "P 1 0 1 1 5\n"
+                         "T 2 7 10 20 2.5\n" +
+                             t +
+                             "\n"
+                             "T 3 7 30 40 2.5 01.01.2020 - 100 CC\n" +
+                             t +
+                             "\n"
+                             "C 4 K 2 2\n"
+                             "P 5 0 3 3 6\n"
+                             "T 6 7 50 60 2.5\n"
+                             "END_LAYER\n");
+      CadRun run;
+      ASSERT_TRUE(run.Go(in, out));
+      EXPECT_EQ(kxtest::ReadBytes(out),
+                kx::ToTextMode("HEADER\nREFERENCE     4701000.000 8502000.000\nEND_HEADER\nLAYER CADASTER\n"
+                               "P   1  0 1.750 1.250 15.000 -1 -1\n"
+                               "T  2   7 10.750 20.250 2.5\n" +
+                               t +
+                               "\n"
+                               "T  3   7 30.750 40.250 2.5 01.01.2020 - 100 CC\n" +
+                               t +
+                               "\n"
+                               "C   4  K 2.750 2.250\n"
+                               "P   5  0 3.750 3.250 16.000 -1 -1\n"
+                               "T  6   7 50.750 60.250 2.5\n"
+                               "END_LAYER\n"));
+      // The two point records, the contour and the three text records'
+      // places: the text lines are no points.
+      EXPECT_EQ(run.cad.Result().pointsTransformed, 6);
+      EXPECT_EQ(run.cad.Result().pointsFailed, 0);
+      EXPECT_EQ(run.fake.calls, 7);  // the reference too
+    }
+  }
 }

@@ -145,7 +145,8 @@ std::vector<std::array<double, 3>> Inputs(const Route& r) {
 const char* const kHeader =
     "# Results of TransformPointCallback (angle format DDD.* both sides) before the per-point path was made\n"
     "# faster, printed to 17 significant digits. Written at commit e7d728d, and again when points abroad\n"
-    "# and 1970 points outside their zone came to fail (the results of the other points unchanged), by\n"
+    "# and 1970 points outside their zone came to fail, and when that zone check took the zones' stated\n"
+    "# extents instead of their areas (the results of the other points unchanged), by\n"
     "#   KX_WRITE_GOLDEN=$PWD/tests/data/golden/engine-routes.txt build/bin/tests_formats "
     "--gtest_filter='EngineGolden.*'\n"
     "# route\tx\ty\th\tcode\tx\ty\th\tzone\n";

@@ -37,6 +37,46 @@ std::vector<std::string> TokensOf(const std::string& rtf) {
   return out;
 }
 
+// The parser over report text, as ReadFile runs it over a file.
+CAshteckParser ParseReport(const std::string& rtf) {
+  CAshteckParser p;
+  AshteckTokenReader r(p);
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t nl = rtf.find('\n', start);
+    r.Feed(std::string_view(rtf).substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    r.FileLineEnd();
+    start = nl + 1;
+  }
+  r.Finish();
+  p.CollectPoints();
+  return p;
+}
+
+// A "Site Positions" table (its rows from the 13th line after the title) or
+// a "Control Points" table (from the 3rd) of the given report lines, the
+// degree sign written as the report writes it; a stop word ends it.
+std::string SiteTable(const std::vector<std::string>& lines) {
+  std::string rtf = "{\\rtf1\\ansi\n\\par Site Positions\n";
+  for (int i = 0; i < 12; ++i) rtf += "\\par \n";
+  for (const std::string& l : lines) rtf += "\\par " + l + "\n";
+  return rtf + "\\par Files\n\\par }";
+}
+std::string ControlTable(const std::vector<std::string>& lines) {
+  std::string rtf = "{\\rtf1\\ansi\n\\par Control Points\n\\par Point\n\\par -----\n";
+  for (const std::string& l : lines) rtf += "\\par " + l + "\n";
+  return rtf + "\\par Processed vectors\n\\par }";
+}
+
+// Signed decimal degrees of a point's latitude and longitude as read.
+double LatitudeOf(const CAshteckPoint& p) {
+  return (p.LatSouth ? -1 : 1) * (p.LatDegrees + p.LatMinutes / 60.0 + p.LatSeconds / 3600.0);
+}
+double LongitudeOf(const CAshteckPoint& p) {
+  return (p.LonWest ? -1 : 1) * (p.LonDegrees + p.LonMinutes / 60.0 + p.LonSeconds / 3600.0);
+}
+
 struct ExpectedPoint {
   int number;
   const char* name;
@@ -125,32 +165,176 @@ TEST(GpsReportParser, ControlPointsReport) {
                   });
 }
 
-// A cut-off GPS report lost the points before the cut.
-TEST(GpsReportParser, CutOffReportKeepsThePointsBeforeTheCut) {
+// A report that ends inside a row: the rows before it are kept, the cut
+// row fails whole (never a point from part of it) and the report is cut off.
+// A cut-off GPS report lost the points before the cut, and its last row vanished.
+TEST(GpsReportParser, CutOffReportFailsTheCutRowAndKeepsTheRowsBeforeIt) {
   CAshteckParser p;
   ASSERT_EQ(p.ReadFile(kxtest::DataPath("gps/cut-off.rtf")), 1);
   EXPECT_TRUE(p.CutOff);
-  ASSERT_EQ(p.Points.size(), 1u);
+  ASSERT_EQ(p.Points.size(), 2u);
   EXPECT_STREQ(p.Points[0].Name.c_str(), "BASE");
+  EXPECT_TRUE(p.Points[0].LatRead && p.Points[0].LonRead && p.Points[0].HeightRead && p.Points[0].HasHeight);
+  EXPECT_STREQ(p.Points[1].Name.c_str(), "P02");
+  EXPECT_EQ(p.Points[1].Line, 20);
+  EXPECT_FALSE(p.Points[1].LatRead || p.Points[1].LonRead || p.Points[1].HeightRead);
 }
 
+// Each row is read whole from its own lines: a row that lacks a line, or
+// whose value cannot be read, never takes a value of the next row's and
+// never gives one to it. The values are what the report lines say.
+// A "Site Positions" row without its height line vanished; seconds touching
+// the hemisphere letter (2.0"N) made the row vanish and gave its height to
+// the next row; S and W were read as N and E; 60 minutes or seconds were taken.
+TEST(GpsReportParser, RowsAreReadWhole) {
+  struct Want {
+    const char* name;
+    bool lat, lon, height;       // read whole
+    double latitude, longitude;  // signed decimal degrees, when read
+    bool hasHeight;
+    double h;
+    double latValue;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<Want> points;
+  } cases[] = {
+      {"a row without its height line, then a full row",
+       {"1   P01   L1                       Lat. 42 \\'b0 42' 0\"        N Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002",
+        "2   P02   L2                       Lat. 41 \\'b0 54' 0\"        N Fixed   0.004   R2",
+        "                                   Lon. 25 \\'b0 24' 0\"        E Fixed   0.005",
+        "                                   Elv. 350                          0.006"},
+       {{"P01", true, true, true, 42.7, 23.3, false, 0, 0.001},
+        {"P02", true, true, true, 41.9, 25.4, true, 350, 0.004}}},
+      {"seconds touching the hemisphere letter",
+       {"1   P01   L1                       Lat. 42 \\'b0 42' 2.0\"N      Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18' 3.6\"E      Fixed   0.002",
+        "                                   Elv. 600                          0.003",
+        "2   P02   L2                       Lat. 41 \\'b0 54' 0\"        N Fixed   0.004   R2",
+        "                                   Lon. 25 \\'b0 24' 0\"        E Fixed   0.005",
+        "                                   Elv. 350                          0.006"},
+       {{"P01", true, true, true, 42.7005555556, 23.301, true, 600, 0.001},
+        {"P02", true, true, true, 41.9, 25.4, true, 350, 0.004}}},
+      {"S and W, the letters in any case",
+       {"1   P01   L1                       Lat. 42 \\'b0 42' 0\"        S Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18' 0\"        w Fixed   0.002",
+        "                                   Elv. 600                          0.003"},
+       {{"P01", true, true, true, -42.7, -23.3, true, 600, 0.001}}},
+      {"60 minutes, then 60 seconds, then 59.99 seconds",
+       {"1   P01   L1                       Lat. 42 \\'b0 60' 0\"        N Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002",
+        "                                   Elv. 600                          0.003",
+        "2   P02   L2                       Lat. 42 \\'b0 42' 0\"        N Fixed   0.001   R2",
+        "                                   Lon. 23 \\'b0 18' 60\"       E Fixed   0.002",
+        "                                   Elv. 600                          0.003",
+        "3   P03   L3                       Lat. 42 \\'b0 30' 59.99\"    N Fixed   0.001   R3",
+        "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002",
+        "                                   Elv. 600                          0.003"},
+       {{"P01", false, true, true, 0, 23.3, true, 600, NAN},
+        {"P02", true, false, true, 42.7, 0, true, 600, 0.001},
+        {"P03", true, true, true, 42.5166638889, 23.3, true, 600, 0.001}}},
+      {"a latitude with a longitude's letter, and one that is no number",
+       {"1   P01   L1                       Lat. 42 \\'b0 42' 0\"        E Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002",
+        "                                   Elv. 600                          0.003",
+        "2   P02   L2                       Lat. 42 \\'b0 4x' 0\"        N Fixed   0.001   R2",
+        "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002",
+        "                                   Elv. 600                          0.003"},
+       {{"P01", false, true, true, 0, 23.3, true, 600, NAN}, {"P02", false, true, true, 0, 23.3, true, 600, NAN}}},
+      {"a row without its longitude line, then a full row",
+       {"1   P01   L1                       Lat. 42 \\'b0 42' 0\"        N Fixed   0.001   R1",
+        "                                   Elv. 600                          0.003",
+        "2   P02   L2                       Lat. 41 \\'b0 54' 0\"        N Fixed   0.004   R2",
+        "                                   Lon. 25 \\'b0 24' 0\"        E Fixed   0.005",
+        "                                   Elv. 350                          0.006"},
+       {{"P01", true, false, true, 42.7, 0, true, 600, 0.001},
+        {"P02", true, true, true, 41.9, 25.4, true, 350, 0.004}}},
+      {"marks attached or apart, a height keyword with nothing after it",
+       {"1   P01   L1                       Lat. 42\\'b042'0\"N          Fixed   0.001   R1",
+        "                                   Lon. 23 \\'b0 18 ' 0 \" E    Fixed   0.002",
+        "                                   Elv.",
+        "2   P02   L2                       Lat. 41 \\'b0 54' 0\"        N Fixed   0.004   R2",
+        "                                   Lon. 25 \\'b0 24' 0\"        E Fixed   0.005",
+        "                                   Elv. 350                          0.006"},
+       {{"P01", true, true, true, 42.7, 23.3, false, 0, 0.001},
+        {"P02", true, true, true, 41.9, 25.4, true, 350, 0.004}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CAshteckParser p = ParseReport(SiteTable(c.lines));
+    EXPECT_FALSE(p.CutOff);
+    ASSERT_EQ(p.Points.size(), c.points.size());
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      SCOPED_TRACE(i);
+      const CAshteckPoint& a = p.Points[i];
+      const Want& e = c.points[i];
+      EXPECT_STREQ(a.Name.c_str(), e.name);
+      EXPECT_EQ(a.LatRead, e.lat);
+      EXPECT_EQ(a.LonRead, e.lon);
+      EXPECT_EQ(a.HeightRead, e.height);
+      if (e.lat) {
+        EXPECT_NEAR(LatitudeOf(a), e.latitude, 1e-9);
+      }
+      if (e.lon) {
+        EXPECT_NEAR(LongitudeOf(a), e.longitude, 1e-9);
+      }
+      EXPECT_EQ(a.HasHeight, e.hasHeight);
+      if (e.hasHeight) {
+        EXPECT_DOUBLE_EQ(a.Height, e.h);
+      }
+      if (std::isnan(e.latValue)) {
+        EXPECT_FALSE(AshteckHasValue(a.LatValue));
+      } else {
+        EXPECT_DOUBLE_EQ(a.LatValue, e.latValue);
+      }
+    }
+  }
+}
+
+// The values after the keywords belong to their row: a row that gives none
+// has none, whatever the row before it gave.
 TEST(GpsReportParser, ValuesAfterTheKeywordsAreNotCarriedToTheNextPoint) {
-  CAshteckParser p;
-  p.Layout = 1;
-  for (const char* t :
-       {"Lat", "42", "",     "30",   "1",      "N",   "0.5",   "x",   "1",  "", "A",  "Long",   "23",  "",  "20",
-        "2",   "E",  "0.25", "R",    "height", "600", "0.125", "Lat", "42", "", "30", "1",      "N",   "-", "x",
-        "2",   "",   "B",    "Long", "23",     "",    "20",    "2",   "E",  "", "R",  "height", "700", "z"})
-    p.Tokens.emplace_back(t);
-  p.CollectPoints();
+  const CAshteckParser p = ParseReport(ControlTable({
+      "  Lat  42\\'b0  30' 1\"N   0.5",
+      "1  A     Long 23 \\'b0 20' 2\"E    0.25   R",
+      "           height 600              0.125",
+      "  Lat  42\\'b0  30' 1\"N",
+      "2  B     Long 23 \\'b0 20' 2\"E",
+      "           height 700",
+  }));
   ASSERT_EQ(p.Points.size(), 2u);
   EXPECT_DOUBLE_EQ(p.Points[0].LatValue, 0.5);
   EXPECT_DOUBLE_EQ(p.Points[0].HeightValue, 0.125);
   EXPECT_FALSE(AshteckHasValue(p.Points[1].LatValue));
   EXPECT_FALSE(AshteckHasValue(p.Points[1].LonValue));
   EXPECT_FALSE(AshteckHasValue(p.Points[1].HeightValue));
+  EXPECT_STREQ(p.Points[1].Remark.c_str(), "");
   EXPECT_DOUBLE_EQ(p.Points[1].Height, 700);
   EXPECT_FALSE(p.CutOff);
+}
+
+// A report with two tables: each is read with its own keywords, and a row
+// never runs on into the next table.
+// The last table's layout was used for every table: the rows of the first vanished.
+TEST(GpsReportParser, EveryTableIsReadWithItsOwnKeywords) {
+  std::string rtf = SiteTable({"1   BASE  Pillar-1                 Lat. 42 \\'b0 42' 0\"        N Fixed   0.001   R1",
+                               "                                   Lon. 23 \\'b0 18' 0\"        E Fixed   0.002"});
+  rtf +=
+      "\\par Logged Points\n\\par Point\n\\par -----\n"
+      "\\par   Lat  41\\'b0  54' 0\"N   0.5\n"
+      "\\par 7  P07     Long 25 \\'b0 24' 0\"E    0.25   R7\n"
+      "\\par            height 350              0.125\n\\par Stops\n}";
+  const CAshteckParser p = ParseReport(rtf);
+  ASSERT_EQ(p.Points.size(), 2u);
+  EXPECT_STREQ(p.Points[0].Name.c_str(), "BASE");
+  EXPECT_NEAR(LatitudeOf(p.Points[0]), 42.7, 1e-9);
+  EXPECT_FALSE(p.Points[0].HasHeight);
+  EXPECT_STREQ(p.Points[1].Label.c_str(), "P07");
+  EXPECT_NEAR(LatitudeOf(p.Points[1]), 41.9, 1e-9);
+  EXPECT_NEAR(LongitudeOf(p.Points[1]), 25.4, 1e-9);
+  EXPECT_DOUBLE_EQ(p.Points[1].Height, 350);
 }
 
 TEST(GpsReportParser, MissingFileIsReported) {
@@ -347,40 +531,73 @@ TEST(GpsReportRun, ControlPointsKeepTheirNamesAndFailuresAreListedByLine) {
 // was read as that number (42.5 degrees as 42, 12.34.567 seconds as 12.34):
 // the point's latitude, longitude or height is marked as not read; a height
 // "nan" or "inf" is read, not finite. Each word may carry its own mark (the
-// degree sign, ', ").
+// degree sign, ', "), the seconds the hemisphere letter too. Seconds apart
+// from their letter (12.3" N) were cut to 12.
 TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
-  enum Field { LatD = 1, LatM = 3, LatS = 4, LonD = 12, LonM = 14, LonS = 15, Height = 20 };
+  enum Field { LatD, LatM, LatS, LonD, LonM, LonS, Height };
   const struct {
     Field field;
     const char* text;
     bool lat, lon, height, finite;
+    double latitude, longitude;  // decimal degrees, when read
   } cases[] = {
-      {LatD, "42\xB0", true, true, true, true},     {LatM, "30'", true, true, true, true},
-      {LatS, "1\"", true, true, true, true},        {LatS, "+1.5e1", true, true, true, true},
-      {LonS, "2,25", true, true, true, true},       {Height, "-6.005E2", true, true, true, true},
-      {Height, "nan", true, true, true, false},     {Height, "-Inf", true, true, true, false},
-      {LatD, "42.5", false, true, true, true},      {LatD, "42x", false, true, true, true},
-      {LatM, "30.5'", false, true, true, true},     {LatM, "", false, true, true, true},
-      {LatS, "12.34.567", false, true, true, true}, {LatS, "12,34,5", false, true, true, true},
-      {LatS, "nan", false, true, true, true},       {LonD, "99999999999", true, false, true, true},
-      {LonM, "20''", true, false, true, true},      {LonS, "2x", true, false, true, true},
-      {Height, "600.5m", true, true, false, false}, {Height, "6e", true, true, false, false},
+      {LatD, "42\xB0", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatM, "30'", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatS, "1\" N", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatS, "+1.5e1 N", true, true, true, true, 42.5041666667, 23.3338888889},
+      {LatS, "2.0\"N", true, true, true, true, 42.5005555556, 23.3338888889},
+      {LatS, "1\" s", true, true, true, true, -42.5002777778, 23.3338888889},
+      {LatS, "59.99", true, true, true, true, 42.5166638889, 23.3338888889},
+      {LatS, "1 \"N", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatM, "30 '", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatD, "42 \xB0", true, true, true, true, 42.5002777778, 23.3338888889},
+      {LatD, "0", true, true, true, true, 0.5002777778, 23.3338888889},
+      {LonS, "2,25 E", true, true, true, true, 42.5002777778, 23.3339583333},
+      {LonS, "2\"W", true, true, true, true, 42.5002777778, -23.3338888889},
+      {Height, "-6.005E2", true, true, true, true, 42.5002777778, 23.3338888889},
+      {Height, "nan", true, true, true, false, 42.5002777778, 23.3338888889},
+      {Height, "-Inf", true, true, true, false, 42.5002777778, 23.3338888889},
+      {LatD, "42.5", false, true, true, true, 0, 23.3338888889},
+      {LatD, "42x", false, true, true, true, 0, 23.3338888889},
+      {LatD, "-42", false, true, true, true, 0, 23.3338888889},
+      {LatM, "30.5'", false, true, true, true, 0, 23.3338888889},
+      {LatM, "", false, true, true, true, 0, 23.3338888889},
+      {LatM, "60'", false, true, true, true, 0, 23.3338888889},
+      {LatS, "12.34.567 N", false, true, true, true, 0, 23.3338888889},
+      {LatS, "12,34,5 N", false, true, true, true, 0, 23.3338888889},
+      {LatS, "nan N", false, true, true, true, 0, 23.3338888889},
+      {LatS, "60 N", false, true, true, true, 0, 23.3338888889},
+      {LatS, "1 E", false, true, true, true, 0, 23.3338888889},
+      {LatS, "1\"NN", false, true, true, true, 0, 23.3338888889},
+      {LonD, "99999999999", true, false, true, true, 42.5002777778, 0},
+      {LonM, "20''", true, false, true, true, 42.5002777778, 0},
+      {LonS, "2x", true, false, true, true, 42.5002777778, 0},
+      {LonS, "-2 E", true, false, true, true, 42.5002777778, 0},
+      {Height, "600.5m", true, true, false, false, 42.5002777778, 23.3338888889},
+      {Height, "6e", true, true, false, false, 42.5002777778, 23.3338888889},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<std::string> tokens = {"Lat",  "42", "", "30", "1", "N", "0.5",  "x", "1",      "",    "A",
-                                       "Long", "23", "", "20", "2", "E", "0.25", "R", "height", "600", "0.125"};
-    tokens[static_cast<std::size_t>(c.field)] = c.text;
-    CAshteckParser p;
-    p.Layout = 1;
-    for (const std::string& t : tokens) p.Tokens.emplace_back(t.c_str());
-    p.CollectPoints();
+    std::string words[] = {"42", "30", "1 N", "23", "20", "2 E", "600"};
+    words[c.field] = c.text;
+    const CAshteckParser p = ParseReport(ControlTable({
+        "  Lat  " + words[LatD] + " " + words[LatM] + " " + words[LatS] + "   0.5",
+        "1  A     Long " + words[LonD] + " " + words[LonM] + " " + words[LonS] + "    0.25   R",
+        "           height " + words[Height] + "   0.125",
+    }));
     ASSERT_EQ(p.Points.size(), 1u);
-    EXPECT_EQ(p.Points[0].LatRead, c.lat);
-    EXPECT_EQ(p.Points[0].LonRead, c.lon);
-    EXPECT_EQ(p.Points[0].HeightRead, c.height);
+    const CAshteckPoint& a = p.Points[0];
+    EXPECT_EQ(a.LatRead, c.lat);
+    EXPECT_EQ(a.LonRead, c.lon);
+    EXPECT_EQ(a.HeightRead, c.height);
     if (c.height) {
-      EXPECT_EQ(p.Points[0].HeightFinite, c.finite);
+      EXPECT_EQ(a.HeightFinite, c.finite);
+    }
+    if (c.lat) {
+      EXPECT_NEAR(LatitudeOf(a), c.latitude, 1e-9);
+    }
+    if (c.lon) {
+      EXPECT_NEAR(LongitudeOf(a), c.longitude, 1e-9);
     }
   }
 }
@@ -415,7 +632,7 @@ TEST(GpsReportRun, PointsWithBadNumbersFailAndNanHeightsAreNotConverted) {
   run.logFile = dir / "*.err";
   ASSERT_EQ(RunGpsReportFile(run, dir / "in.rtf", dir / "out.txt"), 1);
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"),
-            "P07\t-\t-\t-\t0.005\t0.004\t0.010\tRemark7\r\n"
+            "P07\t-\t-\t-\t-\t0.004\t0.010\tRemark7\r\n"
             "P08\t4700000.000\t8500000.000\t-\t0.015\t0.014\t0.020\tRemark8\r\n");
   EXPECT_EQ(stand.calls, 1);
   EXPECT_EQ(summary.pointsTransformed, 1);
@@ -428,4 +645,71 @@ TEST(GpsReportRun, PointsWithBadNumbersFailAndNanHeightsAreNotConverted) {
   EXPECT_EQ(summary.listed[1].why, PointWhy::HeightNotConverted);
   EXPECT_EQ(kxtest::ReadBytes(dir / "out.err"),
             "***----------------***\r\nError in row 1\r\n----------------------\r\n");
+}
+
+// Each row of the rows fixture reaches the point routine with its own values
+// or fails: the row without a height line goes as no height (kNoHeight) and
+// is written without one, counted among the heights not converted when
+// heights are asked for; the next row keeps its own height; S and W come
+// negative; 60 minutes fail the row, listed at its line, without a call.
+// A row without its height vanished, gave nothing to the routine, and took
+// none of the next row's height only by luck.
+TEST(GpsReportRun, EveryRowIsWrittenOrFailsWithItsOwnValues) {
+  kxtest::TempDir dir;
+  struct Calls {
+    std::vector<double> lat, lon, h;  // degrees as received
+    static int Point(double* x, double* y, double* h, void* data) {
+      auto* c = static_cast<Calls*>(data);
+      c->lat.push_back(*x * 180 / M_PI);
+      c->lon.push_back(*y * 180 / M_PI);
+      c->h.push_back(*h);
+      *x = 4700000;
+      *y = 500000;
+      *h += 0.5;
+      return PR_DONE;
+    }
+  } calls;
+  RunSummary summary;
+  summary.heightsAsked = true;
+  PointCounter counter{Calls::Point, &calls, &summary, true};
+  GpsReportRun run;
+  run.point = CountingPointCallback;
+  run.pointData = &counter;
+  run.summary = &summary;
+  run.targetType = CT_XY;
+  ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/rows.rtf"), dir / "out.txt"), 1);
+  // SOF 42 42 0 N 23 18 0 E, no height; KAZ 41 54 0.0"N 25 24 0.0"E 350;
+  // SUD 42 42 0 S; WES 23 18 0 W; VAR 43 12 0 N 27 54 0 E 40.
+  const std::vector<double> lat = {42.7, 41.9, -42.7, 42.7, 43.2}, lon = {23.3, 25.4, 23.3, -23.3, 27.9};
+  const std::vector<double> h = {kNoHeight, 350, 600, 600, 40};
+  ASSERT_EQ(calls.lat.size(), lat.size());
+  for (std::size_t i = 0; i < lat.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(calls.lat[i], lat[i], 1e-12);
+    EXPECT_NEAR(calls.lon[i], lon[i], 1e-12);
+    EXPECT_EQ(calls.h[i], h[i]);
+  }
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.txt"),
+            "SOF\t4700000.000\t500000.000\t-\t0.001\t0.002\t-\tR1\r\n"
+            "KAZ\t4700000.000\t500000.000\t350.500\t0.001\t0.002\t0.003\tR2\r\n"
+            "SUD\t4700000.000\t500000.000\t600.500\t0.001\t0.002\t0.003\tR3\r\n"
+            "WES\t4700000.000\t500000.000\t600.500\t0.001\t0.002\t0.003\tR4\r\n"
+            "M60\t-\t-\t-\t-\t0.002\t0.003\t\r\n"
+            "VAR\t4700000.000\t500000.000\t40.500\t0.001\t0.002\t0.003\tR6\r\n");
+  EXPECT_EQ(summary.pointsTransformed, 5);
+  EXPECT_EQ(summary.pointsFailed, 1);
+  EXPECT_EQ(summary.heightsNotConverted, 1);
+  EXPECT_FALSE(summary.cutShort);
+  ASSERT_EQ(summary.listedCount, 2);
+  EXPECT_EQ(summary.listed[0].place.number, 17);  // SOF's line
+  EXPECT_EQ(summary.listed[0].why, PointWhy::HeightNotConverted);
+  EXPECT_EQ(summary.listed[1].place.number, 28);  // M60's line
+  EXPECT_EQ(summary.listed[1].why, PointWhy::NotANumber);
+
+  // Without heights asked, the row without one is no height not converted.
+  RunSummary plain;
+  counter.summary = run.summary = &plain;
+  ASSERT_EQ(RunGpsReportFile(run, kxtest::DataPath("gps/rows.rtf"), dir / "out.txt"), 1);
+  EXPECT_EQ(plain.heightsNotConverted, 0);
+  EXPECT_EQ(plain.pointsTransformed, 5);
 }

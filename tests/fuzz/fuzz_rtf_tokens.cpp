@@ -1,8 +1,8 @@
 // The GPS report reader over any bytes, line by line as the file reader
-// hands them out, followed by the point walk: no crash, no hang; every
-// point it collects came from a keyword whose values were all there, and
-// knows the report line of its row; the numbers of a point read whole are
-// finite.
+// hands them out, followed by the row walk: no crash, no hang; every point
+// it collects came from at least one keyword of its row and knows the report
+// line of its row; an angle read whole has minutes and seconds below 60 and
+// finite seconds, a height read whole is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   reader.Finish();
   parser.CollectPoints();
-  if (parser.Points.size() * 3 > parser.Tokens.size()) std::abort();
+  if (parser.Points.size() > parser.Tokens.size()) std::abort();
   if (parser.Layout != 0 && parser.Layout != 1) std::abort();
-  // Every token knows its line, and every point the line of its row.
+  // Every token knows its line and table, and every point the line of its row.
   if (parser.TokenLines.size() != parser.Tokens.size()) std::abort();
+  if (parser.TokenTables.size() != parser.Tokens.size()) std::abort();
+  auto whole = [](int minutes, double seconds) {
+    return minutes >= 0 && minutes < 60 && std::isfinite(seconds) && seconds >= 0 && seconds < 60;
+  };
   for (const CAshteckPoint& p : parser.Points) {
     if (p.Line < 1) std::abort();
-    if (p.LatRead && !std::isfinite(p.LatSeconds)) std::abort();
-    if (p.LonRead && !std::isfinite(p.LonSeconds)) std::abort();
-    if (p.HeightRead && p.HeightFinite && !std::isfinite(p.Height)) std::abort();
-    if (p.HeightRead && !p.HeightFinite && std::isfinite(p.Height)) std::abort();
+    if (p.LatRead && (p.LatDegrees < 0 || !whole(p.LatMinutes, p.LatSeconds))) std::abort();
+    if (p.LonRead && (p.LonDegrees < 0 || !whole(p.LonMinutes, p.LonSeconds))) std::abort();
+    if (p.HasHeight && p.HeightRead && p.HeightFinite && !std::isfinite(p.Height)) std::abort();
+    if (p.HasHeight && p.HeightRead && !p.HeightFinite && std::isfinite(p.Height)) std::abort();
   }
   return 0;
 }

@@ -495,14 +495,15 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   GeographicToUtm35(CS_BGS2005);  // tested against the country's box
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString(" "), CPlainString("23"), CPlainString(""), 1).missing, 0);
   EXPECT_EQ(TransformSinglePoint(*view, CPlainString("42"), CPlainString(""), CPlainString(""), 1).missing, 1);
-  // Outside the country: "Error" in both languages, no output sheet.
+  // Outside the country: "Error" in both languages, "-" for both sheets.
   for (int english : {1, 0}) {
     const SinglePointResult p =
         TransformSinglePoint(*view, CPlainString("52.0"), CPlainString("13.4"), CPlainString("0"), english);
     EXPECT_EQ(p.missing, -1);
     EXPECT_NE(p.code, 0);
     for (const CPlainString& out : p.output) EXPECT_EQ(U(out), english ? std::string("Error") : B(u8"Грешка"));
-    EXPECT_TRUE(p.outputSheet.IsEmpty());
+    EXPECT_EQ(U(p.inputSheet), "-");
+    EXPECT_EQ(U(p.outputSheet), "-");
     EXPECT_EQ(U(p.status), U(SinglePointStatus(PR_OUTSIDE, false, english)));
   }
   // A field read in part is refused, nothing transformed (once "42.69.77"
@@ -634,10 +635,13 @@ TEST_F(ViewFixture, SinglePointsAbroadOrWithSixtyMinutesFail) {
   }
 }
 
-// A 1970 point outside its zone's area fails naming the zone, whichever side
-// it is on. Sofia's zone-9 coordinates (PROJ, cct with the zone's Lambert
-// conic, tests/data/route/zones_lcc.csv) entered as zone 3 land some 37 km
-// south; Sofia sent into zone 3 lies 37 km outside it.
+// A 1970 point outside its zone's extents fails naming the zone, whichever
+// side it is on. Sofia's zone-9 coordinates (PROJ, cct with the zone's
+// Lambert conic, tests/data/route/zones_lcc.csv) entered as zone 3 land some
+// 37 km south; Sofia sent into zone 3 lies south of its extents. The map
+// sheets show "-" where the point failed (the input's sheet stayed beside
+// "outside zone 3", the output's cell was empty), the input's own sheet
+// where only the target refused it.
 TEST_F(ViewFixture, A1970PointOutsideItsZoneNamesTheZone) {
   WorkingSettings ws = view->Settings();
   kxtest::SetPlace(ws.source, {CS_1970, CT_XY, ZW_3DEGREE, 3, HS_WGS});
@@ -651,6 +655,8 @@ TEST_F(ViewFixture, A1970PointOutsideItsZoneNamesTheZone) {
   EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
   EXPECT_EQ(U(TransformSinglePoint(*view, x, y, CPlainString(""), 0).status),
             B(u8"Не е трансформирана: точката е извън областта на зона 3 на система 1970"));
+  EXPECT_EQ(U(p.inputSheet), "-");
+  EXPECT_EQ(U(p.outputSheet), "-");
   ws.source.zone = 9;
   view->SetSettings(ws);
   p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);
@@ -664,6 +670,10 @@ TEST_F(ViewFixture, A1970PointOutsideItsZoneNamesTheZone) {
   view->SetSettings(ws);
   p = TransformSinglePoint(*view, CPlainString("42.6977"), CPlainString("23.3219"), CPlainString(""), 1);
   EXPECT_EQ(U(p.status), "Not transformed: the point is outside the area of the 1970 zone 3");
+  // K-34-47 (42°40'..43°00' N, 23°00'..23°30' E), row 15 and column 11 of
+  // its 16 x 16 sheets of 1'15" x 1'52.5": sheet 14 * 16 + 11 = 235.
+  EXPECT_EQ(U(p.inputSheet), "K34047235");
+  EXPECT_EQ(U(p.outputSheet), "-");
   kxtest::SetPlace(ws.source, {CS_1970, CT_XY, ZW_3DEGREE, 9, HS_WGS});
   view->SetSettings(ws);
   p = TransformSinglePoint(*view, x, y, CPlainString(""), 1);

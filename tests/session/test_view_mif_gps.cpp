@@ -277,6 +277,69 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
             "***----------------***\r\nError in row 4\r\n----------------------\r\n");
 }
 
+// Every row of a report is written or fails with its own values: a row
+// without its height line at its place (PROJ case 1) without a height, a
+// row whose seconds touch the hemisphere letter at its place with its own
+// height, rows south or west of the equator and the meridian outside the
+// source's area, 60 minutes not a number; each failed row listed at its line.
+// A row without its height vanished, seconds touching the letter moved a
+// height to the next row, and S and W were read as N and E.
+TEST_F(ViewMifGpsTest, GpsReportRowsAreWrittenOrFailWithTheirOwnValues) {
+  Side(true);
+  const auto rows = Case1();
+  FileRowRecord row = Row(FF_ASHTECK, kxtest::DataPath("gps/rows.rtf").string(), "r_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial) << kxtest::ReadBytes(dir / "r_tr.log");
+  // Each line's cells; the failed rows' coordinates are "-".
+  std::vector<std::vector<std::string>> lines;
+  const std::string out = kxtest::ReadBytes(dir / "r_tr.txt");
+  for (std::size_t from = 0, end; (end = out.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    std::vector<std::string> cells;
+    for (std::size_t c = from;;) {
+      const std::size_t tab = out.find('\t', c);
+      if (tab == std::string::npos || tab > end) {
+        cells.push_back(out.substr(c, end - c));
+        break;
+      }
+      cells.push_back(out.substr(c, tab - c));
+      c = tab + 1;
+    }
+    lines.push_back(cells);
+  }
+  ASSERT_EQ(lines.size(), 6u) << out;
+  // rows 4 (42.7 23.3), 2 (41.9 25.4), 5 (43.2 27.9) of case 1
+  const struct {
+    const char* name;
+    int projRow;  // -1: failed
+    const char* h;
+    const char* values;
+  } expected[] = {{"SOF", 3, "-", "0.001 0.002 - R1"},      {"KAZ", 1, "350.000", "0.001 0.002 0.003 R2"},
+                  {"SUD", -1, "-", "0.001 0.002 0.003 R3"}, {"WES", -1, "-", "0.001 0.002 0.003 R4"},
+                  {"M60", -1, "-", "- 0.002 0.003 "},       {"VAR", 4, "40.000", "0.001 0.002 0.003 R6"}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    const auto& cells = lines[i];
+    ASSERT_EQ(cells.size(), 8u);
+    EXPECT_EQ(cells[0], expected[i].name);
+    if (expected[i].projRow < 0) {
+      EXPECT_EQ(cells[1] + cells[2], "--");
+    } else {
+      const auto& r = rows[static_cast<std::size_t>(expected[i].projRow)];
+      EXPECT_NEAR(kx::TextToDouble(cells[1]), r[3], 0.0006);  // 3 decimals
+      EXPECT_NEAR(kx::TextToDouble(cells[2]), r[4], 0.0006);
+    }
+    EXPECT_EQ(cells[3], expected[i].h);
+    EXPECT_EQ(cells[4] + " " + cells[5] + " " + cells[6] + " " + cells[7], expected[i].values);
+  }
+  const std::string log = kxtest::ReadBytes(dir / "r_tr.log");
+  EXPECT_NE(log.find("Points transformed: 3\r\nPoints failed: 3\r\nHeights not converted: 0\r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("  line 22: outside the source system's area\r\n"
+                     "  line 25: outside the source system's area\r\n"
+                     "  line 28: not a number\r\n"),
+            std::string::npos)
+      << log;
+}
+
 // A GPS report that could not be read did not fail its row.
 TEST_F(ViewMifGpsTest, GpsReportThatCannotBeReadFailsTheRow) {
   Side(false);

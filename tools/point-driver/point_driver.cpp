@@ -495,7 +495,7 @@ int main(int argc, char** argv) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   engine.SetParamFolder(CPlainString(kx::Utf8ToCp1251(folder)));
   engine.Initialize();
-  if (textIn && mode == "--view-row") 
+  if (textIn && mode == "--view-row")
     return RunViewRow(std::move(owned), textIn, textOut, sides, programLog, status, format, ProgramFolder(argv[0]));
   if (textIn && mode == "--shapefile") return RunShapefile(engine, textIn, textOut, sides);
   if (textIn && mode == "--dxf") return RunDxf(engine, textIn, textOut, sides);
