@@ -138,6 +138,14 @@ struct RunSummary {
   // engine marked as missing (-9999), are not converted. A point without a
   // height (heightIn -9999) is counted apart.
   void CountHeight(double heightIn, double heightOut);
+  // A transformed point counted without a height (CountHeight) that should
+  // have had one, such as a survey report's row: among the heights asked for
+  // and not converted instead, and listed.
+  void CountAbsentAsNotConverted() {
+    if (heightsAbsent > 0) --heightsAbsent;
+    ++heightsNotConverted;
+    List(PointWhy::HeightNotConverted);
+  }
   // A failed point: counted, and listed at `place` while the list has room.
   void CountFailure(PointWhy why) {
     ++pointsFailed;
