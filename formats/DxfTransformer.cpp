@@ -275,16 +275,7 @@ int DxfTransformer::TransformPendingPoint() {
   const bool okY = gy.present && ParseNumber(gy.value, &y);
   pendingHeightIn_ = pendingHeightOut_ = kNoHeight;
   if (!okX || !okY) return kNotANumber;
-  if (gz.present) {
-    // A height that is not a number is passed as no height (0 in an entity's
-    // own system) and its text kept.
-    if (!ParseNumber(gz.value, &z)) {
-      pendingHeightIn_ = std::nan("");
-      z = ocs_.active ? 0 : pendingHeightIn_;
-    }
-  } else {
-    z = ocs_.active ? ocs_.elevation : kNoHeight;
-  }
+  z = PendingHeight(gz);
   if (ocs_.active && pending_.base == 10 &&
       (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
     // The elevation point of a 2D polyline or a hatch: X and Y are not a
@@ -322,6 +313,15 @@ int DxfTransformer::TransformPendingPoint() {
   gy.text.assign(by, ly);
   if (heightChanged) gz.text.assign(bz, lz);
   return 0;
+}
+
+double DxfTransformer::PendingHeight(const CoordGroup& gz) {
+  if (!gz.present) return ocs_.active ? ocs_.elevation : kNoHeight;
+  double z = 0;
+  if (ParseNumber(gz.value, &z)) return z;
+  // Not a number: its text is kept; in the entity's own system it goes as 0.
+  pendingHeightIn_ = std::nan("");
+  return ocs_.active ? 0 : pendingHeightIn_;
 }
 
 void DxfTransformer::TurnPendingVector() {
