@@ -67,7 +67,8 @@ CAboutZarinDlg::CAboutZarinDlg(QWidget* parent, int language) : QDialog(parent),
 void CAboutZarinDlg::OnInitDialog() {
   setWindowTitle(DlgText(kx::TextId::DlgAboutCaption, m_language));
   CPlainString version;
-  version.Format(kx::Text(kx::TextId::DlgAboutVersion, m_language), "Kartovex", ProgramVersion(0).c_str());
+  version.Format(kx::Text(kx::TextId::DlgAboutVersion, m_language), kx::Text(kx::TextId::AppCaption, m_language),
+                 ProgramVersion(0).c_str());
   version_->setText(kx::QStringFromCp1251(version));
   CPlainString build;
   build.Format(kx::Text(kx::TextId::DlgAboutBuild, m_language), ProgramVersion(1).c_str());

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QUrl>
+#include <QScreen>
 
 #include "app/AboutDlg.h"
 #include "app/DesktopOpen.h"
@@ -17,18 +19,87 @@
 #include "controls/AttentionDlg.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
+#include "platform/Cp1251.h"
 #include "platform/Texts.h"
 
+namespace {
+
+// A question or message during a file run, which shows a busy pointer: the
+// ordinary pointer while it is up.
+class OrdinaryPointer {
+ public:
+  OrdinaryPointer() : busy_(QApplication::overrideCursor() != nullptr) {
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~OrdinaryPointer() {
+    if (busy_) QApplication::restoreOverrideCursor();
+  }
+  OrdinaryPointer(const OrdinaryPointer&) = delete;
+  OrdinaryPointer& operator=(const OrdinaryPointer&) = delete;
+
+ private:
+  bool busy_;
+};
+
+// What a message box shows of its text before its details.
+constexpr int kShownLines = 12;
+constexpr qsizetype kShownCharacters = 480;
+
+// The beginning of a long text, its words no wider than `widest` (a word is
+// never wrapped: one wider than the screen widened the box past it).
+QString ShownPart(const QString& text, const QFontMetrics& metrics, int widest) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  bool cut = lines.size() > kShownLines;
+  if (cut) lines.resize(kShownLines);
+  for (QString& line : lines) {
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words) word = metrics.elidedText(word, Qt::ElideRight, widest);
+    line = words.join(QLatin1Char(' '));
+  }
+  QString shown = lines.join(QLatin1Char('\n'));
+  if (shown.size() > kShownCharacters) {
+    qsizetype end = kShownCharacters;
+    if (shown.at(end - 1).isHighSurrogate()) --end;
+    shown.truncate(end);
+    cut = true;
+  }
+  return cut ? shown + QChar(0x2026) : shown;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
+  const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  const int widest = screen ? screen->availableGeometry().width() / 2 : 400;
+  const QString shown = ShownPart(text, QFontMetrics(box->font()), widest);
+  if (shown != text) {
+    box->setText(shown);
+    box->setDetailedText(text);
+  }
+  return box;
+}
+
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question) {
+  auto box = NewMessageBox(QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No, owner);
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
 bool CAppDialogs::AskYesNo(const CPlainString& question, const CPlainString& caption) {
-  QMessageBox box(QMessageBox::Question, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(question),
-                  QMessageBox::Yes | QMessageBox::No, owner_ ? owner_ : QApplication::activeModalWidget());
-  return box.exec() == QMessageBox::Yes;
+  return AskYesNoUtf8(kx::Cp1251ToUtf8(question.View()), caption);
+}
+
+bool CAppDialogs::AskYesNoUtf8(const std::string& question, const CPlainString& caption) {
+  const OrdinaryPointer pointer;
+  const auto box = NewQuestionBox(owner_ ? owner_ : QApplication::activeModalWidget(), kx::QStringFromCp1251(caption),
+                                  QString::fromStdString(question));
+  return box->exec() == QMessageBox::Yes;
 }
 
 void CAppDialogs::ShowMessage(const CPlainString& text, const CPlainString& caption) {
-  QMessageBox box(QMessageBox::Information, kx::QStringFromCp1251(caption), kx::QStringFromCp1251(text),
-                  QMessageBox::Ok, owner_ ? owner_ : QApplication::activeModalWidget());
-  box.exec();
+  ShowMessageText(kx::QStringFromCp1251(text), kx::QStringFromCp1251(caption));
 }
 
 void CAppDialogs::ShowMessageUtf8(const std::string& text, const CPlainString& caption) {
@@ -72,6 +143,7 @@ bool CAppDialogs::ChooseInputFiles(QWidget* owner, InputFilesRequest& r) {
 
 bool CAppDialogs::ChooseOutputFolder(QWidget* owner, QString& folder, int english) {
   CNewFileDialog dialog(true, CPlainString(""), CPlainString(""), 0, CPlainString(""), owner, english);
+  dialog.m_dialogs = this;
   dialog.SetStartFile(folder);
   if (RunNewFileDialog(dialog) != IDOK || dialog.m_chosenFolder.empty()) return false;
   folder = kx::QStringFromPath(dialog.m_chosenFolder);
@@ -115,6 +187,7 @@ bool CAppDialogs::ChooseColor(QWidget* owner, COLORREF initial, COLORREF* chosen
 }
 
 bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int english) {
+  const OrdinaryPointer pointer;
   CAttentionDlg dialog(owner);
   dialog.m_language = english;
   dialog.m_question = kx::Cp1251FromQString(question);
@@ -123,12 +196,14 @@ bool CAppDialogs::AskAttentionText(QWidget* owner, const QString& question, int 
 }
 
 void CAppDialogs::ShowMessageText(const QString& text, const QString& caption) {
-  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
-                  owner_ ? owner_ : QApplication::activeModalWidget());
-  box.exec();
+  const OrdinaryPointer pointer;
+  NewMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok,
+                owner_ ? owner_ : QApplication::activeModalWidget())
+      ->exec();
 }
 
 bool CAppDialogs::AskAttention(QWidget* owner, const CPlainString& question, int english) {
+  const OrdinaryPointer pointer;
   CAttentionDlg dialog(owner);
   dialog.m_language = english;
   dialog.m_question = question;
@@ -139,13 +214,8 @@ void CAppDialogs::RunComposer(QWidget* owner, FieldFormat& format, int* useDefin
   RunFormatComposer(format, {file}, *useDefined, owner);
 }
 
-bool CAppDialogs::OpenUrl(const QUrl& url) {
-  // As for the logs: an opener that ends with an error opened nothing.
+void CAppDialogs::OpenFile(QObject* context, const QString& path, const std::function<void()>& failed) {
   const QString opener = DesktopOpenerProgram();
-  return !opener.isEmpty() && RunLogOpener(owner_ ? owner_ : QApplication::activeWindow(), opener, url.toLocalFile());
-}
-
-bool CAppDialogs::OpenLog(QWidget* window, const QString& path) {
-  const QString opener = DesktopOpenerProgram();
-  return !opener.isEmpty() && RunLogOpener(window, opener, path);
+  if (opener.isEmpty() || !StartDetachedWatched(opener, path, context, failed))
+    if (failed) failed();
 }

@@ -10,7 +10,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "controls/CellDialogs.h"
@@ -18,7 +22,8 @@
 #include "platform/PlainString.h"
 #include "session/DialogService.h"
 
-class QUrl;
+class QMessageBox;
+class QObject;
 class QWidget;
 class CAboutZarinDlg;
 class CFieldParam;
@@ -34,6 +39,16 @@ struct InputFilesRequest;
 struct OutputFileRequest;
 struct TransformSettings;
 
+// A message box that fits the screen whatever its text: a text of many
+// lines or characters (a long typed or pasted text, a list of many rows)
+// shows its beginning with "…" and the whole under the box's details.
+std::unique_ptr<QMessageBox> NewMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                           QMessageBox::StandardButtons buttons, QWidget* parent);
+
+// The message box of a Yes/No question, with the question icon, not yet
+// shown: Yes and No in Qt's texts of the language, No answering Escape.
+std::unique_ptr<QMessageBox> NewQuestionBox(QWidget* owner, const QString& caption, const QString& question);
+
 class CAppDialogs : public DialogService, public CellDialogs {
  public:
   // Message boxes go to `owner`, or to the open modal dialog without one.
@@ -41,6 +56,7 @@ class CAppDialogs : public DialogService, public CellDialogs {
 
   // Message boxes: Yes and No with the question icon; OK with the information icon.
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override;
+  bool AskYesNoUtf8(const std::string& question, const CPlainString& caption) override;
   void ShowMessage(const CPlainString& text, const CPlainString& caption) override;
   void ShowMessageUtf8(const std::string& text, const CPlainString& caption) override;
 
@@ -82,12 +98,11 @@ class CAppDialogs : public DialogService, public CellDialogs {
   // file; `useDefined` is its result flag.
   virtual void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file);
 
-  // The desktop opener on a URL, returning when it has ended: false when no
-  // program opened it (no opener, or one that ended with an error).
-  virtual bool OpenUrl(const QUrl& url);
-  // Opens a log and returns when the opener has ended: false when no
-  // program opened it.
-  virtual bool OpenLog(QWidget* window, const QString& path);
+  // The desktop opener on a file, started detached: nothing waits for it and
+  // it may outlive the program. `failed` runs on the user-interface thread,
+  // while `context` lives, when no program opened the file: at once without
+  // an opener, or when the opener ends with an error.
+  virtual void OpenFile(QObject* context, const QString& path, const std::function<void()>& failed);
 
  private:
   QWidget* owner_;

@@ -1,6 +1,7 @@
 #include "app/CustomStatusBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 
 #include "controls/QtText.h"
+#include "platform/Texts.h"
 
 namespace {
 
@@ -74,9 +76,37 @@ void CCustomStatusBar::SetStatusText(const CPlainString& text) {
 
 CPlainString CCustomStatusBar::GetStatusText() const { return kx::Cp1251FromQString(pane2_->text()); }
 
-void CCustomStatusBar::SetPromptText(const CPlainString& text) { pane0_->setText(kx::QStringFromCp1251(text)); }
+void CCustomStatusBar::Say(Saying saying, int english) {
+  saying_ = std::move(saying);
+  SayIn(english);
+}
+
+void CCustomStatusBar::SetPromptText(const CPlainString& text) { SetPromptText(kx::QStringFromCp1251(text)); }
+
+void CCustomStatusBar::SetPromptText(const QString& text) {
+  if (text.isEmpty())
+    Say(nullptr, sayingLanguage_);
+  else
+    Say([text](int) { return text; }, sayingLanguage_);
+}
+
+void CCustomStatusBar::SayIn(int english) {
+  sayingLanguage_ = english;
+  pane0_->setText(saying_ ? saying_(english) : QString());
+}
+
+void CCustomStatusBar::ShowCommandPrompt(const QString& prompt) {
+  if (prompt.isEmpty())
+    SayIn(sayingLanguage_);
+  else
+    pane0_->setText(prompt);
+}
 
 CPlainString CCustomStatusBar::GetPromptText() const { return kx::Cp1251FromQString(pane0_->text()); }
+
+CCustomStatusBar::Saying SayingOf(kx::TextId id) {
+  return [id](int english) { return kx::QStringFromCp1251(kx::Text(id, english)); };
+}
 
 void CCustomStatusBar::RepaintThrottled() {
   if (lastPaint_.isValid() && lastPaint_.elapsed() < kRepaintIntervalMs) return;

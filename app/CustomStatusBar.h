@@ -5,12 +5,17 @@
 // used.
 #pragma once
 
+#include <functional>
+
 #include <QElapsedTimer>
 #include <QStatusBar>
 
 #include "session/StatusDisplay.h"
 
 class QLabel;
+namespace kx {
+enum class TextId : int;
+}
 class QProgressBar;
 
 class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
@@ -37,8 +42,18 @@ class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
     lastPaint_.invalidate();
   }
 
-  // Pane 0.
+  // Pane 0 says what a command or a run came to; the bar keeps the saying
+  // so that a language switch says it again in the other language, and a
+  // command's prompt shown over it gives way to it again.
+  using Saying = std::function<QString(int english)>;
+  void Say(Saying saying, int english);
+  // A finished text, said the same in either language ("" says nothing).
   void SetPromptText(const CPlainString& text);
+  void SetPromptText(const QString& text);
+  // What pane 0 says, in the language.
+  void SayIn(int english);
+  // A command's prompt over what pane 0 says; an empty one gives pane 0 back.
+  void ShowCommandPrompt(const QString& prompt);
   CPlainString GetPromptText() const;
 
   QLabel* PromptPane() const { return pane0_; }
@@ -57,6 +72,11 @@ class CCustomStatusBar : public QStatusBar, public CStatusDisplay {
   QLabel* pane2_;
   QProgressBar* progress_ = nullptr;
   CPlainString statusText_;
+  Saying saying_;
+  int sayingLanguage_ = 1;
   QElapsedTimer lastPaint_;
   bool serveEvents_ = false;
 };
+
+// Pane 0's saying of a text of the table.
+CCustomStatusBar::Saying SayingOf(kx::TextId id);

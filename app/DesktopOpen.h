@@ -1,19 +1,22 @@
-// Opening files with the desktop's program for them (xdg-open), and the
-// message that names a file no program opened.
+// Opening files with the desktop's program for them (xdg-open) without
+// waiting for it: the opener runs detached, and an opener that ends with an
+// error is heard of later, on the user-interface thread.
 #pragma once
 
-#include <filesystem>
+#include <functional>
 
 #include <QString>
 
-#include "platform/PlainString.h"
+class QObject;
 
 // The desktop opener on the search path; empty when there is none.
 QString DesktopOpenerProgram();
 
-// Starts the desktop opener on the file without waiting for it: true when
-// it started.
-bool StartDesktopOpener(const QString& path);
-
-// "No program of the desktop opened the file ... Open it yourself: <path>".
-CPlainString DesktopCannotOpenText(const std::filesystem::path& path, int english);
+// Starts `program` on `file`, detached: it is no child of this process,
+// outlives it, and nothing waits for it (an opener may stay until its viewer
+// closes). `failed` runs on the user-interface thread, while `context` lives
+// (null: the application), when the program could not be started or
+// ended with an error: an exit status other than 0, or a signal. False,
+// without `failed`, when not even the watch could be set up.
+bool StartDetachedWatched(const QString& program, const QString& file, QObject* context,
+                          const std::function<void()>& failed);

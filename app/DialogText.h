@@ -7,6 +7,7 @@
 
 #include "controls/QtText.h"
 #include "platform/Texts.h"
+#include "session/PagePresentation.h"
 
 inline QString DlgText(kx::TextId id, int language) { return kx::QStringFromCp1251(kx::Text(id, language)); }
 
@@ -22,4 +23,26 @@ inline QString FormatDlgText(kx::TextId id, int language, std::initializer_list<
     from = at + arg.size();
   }
   return text;
+}
+
+// A typed text as a message quotes it, letters the code page lacks
+// included (kx::QuotedInput).
+inline QString QuotedInput(const QString& text, int language) {
+  const qsizetype characters = text.toUcs4().size();
+  if (characters <= kx::kQuotedTextLength) return text;
+  // Whole characters: a pair of surrogates stays together.
+  qsizetype end = 0;
+  for (int taken = 0; taken < kx::kQuotedTextLength; ++taken)
+    end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+  return FormatDlgText(kx::TextId::QuotedTextCut, language, {text.left(end), QString::number(characters)});
+}
+
+// The refusal of a typed field (FieldNotANumberMessage) quoting what was
+// typed, letters the code page lacks included.
+inline QString FieldRefusalText(int coordType, int angleFormat, int field, FieldReading reading, const QString& typed,
+                                int language, bool swapped = false) {
+  const char* mark = "\x01";  // stands for the typed text until the message is a QString
+  QString message = kx::QStringFromCp1251(
+      FieldNotANumberMessage(coordType, angleFormat, field, CPlainString(mark), language, reading, swapped));
+  return message.replace(QLatin1String(mark), QuotedInput(typed.trimmed(), language));
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
+#include <functional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,12 +12,17 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "app/DialogText.h"
 #include "controls/DialogResult.h"
@@ -54,17 +60,31 @@ void SetDialogLabels(QFileDialog* dialog, int language) {
   }
 }
 
-// Keeps a button enabled whatever its dialog decides: the folder chooser's
-// own OK resolves every typed name, also one that does not exist yet.
+// Keeps a button enabled, while `keep` says so, whatever its dialog decides:
+// the choosers' own OK resolves typed names, also those that do not exist
+// (a folder to make, a file to name as missing).
 class KeepEnabled : public QObject {
  public:
-  using QObject::QObject;
+  KeepEnabled(QObject* parent, std::function<bool()> keep) : QObject(parent), keep_(std::move(keep)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::EnabledChange)
-      if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->isEnabled()) button->setEnabled(true);
+      if (auto* button = qobject_cast<QPushButton*>(watched); button && !button->isEnabled() && keep_())
+        button->setEnabled(true);
     return false;
   }
+
+ private:
+  std::function<bool()> keep_;
 };
+
+// The dialog's accept button stays enabled while `keep` says so.
+void KeepAcceptEnabled(QFileDialog* dialog, const std::function<bool()>& keep) {
+  auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+  if (!accept) return;
+  accept->installEventFilter(new KeepEnabled(accept, keep));
+  if (keep()) accept->setEnabled(true);
+}
 
 // Qt's file list writes sizes and dates in the process's system locale and
 // names folders through a text its Bulgarian translation lacks: the list
@@ -100,7 +120,46 @@ class LanguageFileModel : public QIdentityProxyModel {
 
 void SpeakLanguage(QFileDialog* dialog, int language) {
   dialog->setProxyModel(new LanguageFileModel(language, dialog));
+  // Qt sizes the size, type and date columns for short English texts: in
+  // Bulgarian they were cut ("Док…кст", "13.12.2…3:23 ч."). They fit what
+  // they show, in either language.
+  auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!list) return;
+  QHeaderView* header = list->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column <= 3; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  // Wide enough for the name beside them, as far as the screen allows.
+  const int width = dialog->fontMetrics().averageCharWidth() * 130;
+  const QScreen* screen = dialog->screen();
+  dialog->resize(std::max(dialog->width(), screen ? std::min(width, screen->availableGeometry().width()) : width),
+                 dialog->height());
+  // The places beside the list show their names whole ("Компютър").
+  auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (!places || !splitter || splitter->count() != 2) return;
+  int widest = 0;
+  for (int row = 0; row < places->model()->rowCount(); ++row)
+    widest =
+        std::max(widest, places->fontMetrics().horizontalAdvance(places->model()->index(row, 0).data().toString()));
+  const int placesWidth = widest + places->iconSize().width() + places->fontMetrics().averageCharWidth() * 8;
+  const QList<int> sizes = splitter->sizes();
+  if (sizes.size() == 2 && sizes[0] < placesWidth)
+    splitter->setSizes({placesWidth, std::max(sizes[1] - (placesWidth - sizes[0]), 0)});
 }
+
+// A line under the dialog's controls that says why its OK chose nothing.
+QLabel* AddMessageLabel(QFileDialog* dialog) {
+  auto* label = new QLabel(dialog);
+  label->setObjectName(QStringLiteral("chooserMessage"));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
+    grid->addWidget(label, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  return label;
+}
+
+QLineEdit* NameEdit(const QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
 QString DefaultSuffix(const CPlainString& extension) {
   QString suffix = kx::QStringFromCp1251(extension);
@@ -134,7 +193,7 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
   if (!nameFilters_.isEmpty()) setNameFilters(nameFilters_);
   SelectStartFile(this, kx::QStringFromCp1251(fileName));
 
-  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheckPlain, language), this);
+  swap_ = new QCheckBox(DlgText(kx::TextId::DlgSwapCheck, language), this);
   swap_->setObjectName(QStringLiteral("swapCheck"));
   dxfLabel_ = new QLabel(DlgText(kx::TextId::DlgDxfTextLabel, language), this);
   dxfLabel_->setObjectName(QStringLiteral("dxfTextLabel"));
@@ -147,6 +206,13 @@ CMyFileDialog::CMyFileDialog(bool open, const CPlainString& defaultExtension, co
     grid->addWidget(dxfLabel_, row + 1, 0);
     grid->addWidget(dxfEdit_, row + 1, 1, 1, columns - 1);
   }
+  message_ = AddMessageLabel(this);
+  // A typed name that is no file is said on Open, not greyed out unsaid.
+  if (fileMode() == QFileDialog::ExistingFiles)
+    if (QLineEdit* edit = NameEdit(this)) {
+      KeepAcceptEnabled(this, [edit] { return !edit->text().trimmed().isEmpty(); });
+      connect(edit, &QLineEdit::textChanged, this, [this] { message_->clear(); });
+    }
   swap_->hide();
   dxfLabel_->hide();
   dxfEdit_->hide();
@@ -168,7 +234,6 @@ void CMyFileDialog::SetFilterIndex(int index) {
 
 void CMyFileDialog::OnInitDialog() {
   if (m_showSwap) {
-    swap_->setText(DlgText(kx::TextId::DlgSwapCheck, m_language));
     swap_->setChecked(m_swap != 0);
     swap_->show();
   } else {
@@ -218,9 +283,37 @@ void CMyFileDialog::done(int result) {
       m_dxfValue = 0;
     const int index = static_cast<int>(nameFilters_.indexOf(selectedNameFilter())) + 1;
     if (index > 0) filterIndex_ = index;
-    for (const QString& path : selectedFiles()) m_paths.push_back(kx::PathFromQString(path));
+    if (!typedPaths_.empty())
+      m_paths = typedPaths_;
+    else
+      for (const QString& path : selectedFiles()) m_paths.push_back(kx::PathFromQString(path));
   }
+  typedPaths_.clear();
   QFileDialog::done(result);
+}
+
+void CMyFileDialog::accept() {
+  QLineEdit* edit = NameEdit(this);
+  const QString text = edit ? edit->text() : QString();
+  if (acceptMode() != QFileDialog::AcceptOpen || fileMode() != QFileDialog::ExistingFiles || text.trimmed().isEmpty()) {
+    QFileDialog::accept();
+    return;
+  }
+  const TypedFiles typed = ResolveTypedFiles(text.toStdString(), kx::PathFromQString(directory().absolutePath()),
+                                             defaultSuffix().toStdString());
+  if (!typed.folder.empty()) {
+    setDirectory(kx::QStringFromPath(typed.folder));
+    edit->clear();
+    message_->clear();
+    return;
+  }
+  if (!typed.missing.empty()) {
+    message_->setText(QString::fromStdString(MissingFilesText(typed.missing, m_language)));
+    return;
+  }
+  message_->clear();
+  typedPaths_ = typed.files;
+  done(QDialog::Accepted);
 }
 
 void CMyFileDialog::SetStartFile(const QString& path) { SelectStartFile(this, path); }
@@ -247,26 +340,17 @@ CNewFileDialog::CNewFileDialog(bool open, const CPlainString& defaultExtension, 
   setDefaultSuffix(DefaultSuffix(defaultExtension));
   SetDialogLabels(this, language);
   SelectStartFile(this, kx::QStringFromCp1251(fileName));
-  if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+  if (QLineEdit* edit = NameEdit(this))
     connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { typed_ = text; });
-  if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
-    if (QPushButton* choose = buttons->button(QDialogButtonBox::Open)) {
-      choose->installEventFilter(new KeepEnabled(choose));
-      choose->setEnabled(true);
-    }
-  message_ = new QLabel(this);
-  message_->setObjectName(QStringLiteral("chooserMessage"));
-  message_->setTextFormat(Qt::PlainText);
-  message_->setWordWrap(true);
-  if (auto* grid = qobject_cast<QGridLayout*>(layout()))
-    grid->addWidget(message_, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  KeepAcceptEnabled(this, [] { return true; });
+  message_ = AddMessageLabel(this);
 }
 
 void CNewFileDialog::SetStartFile(const QString& path) { SelectStartFile(this, path); }
 
 QString CNewFileDialog::TypedPath() const {
   QString typed;
-  if (const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) typed = edit->text().trimmed();
+  if (const QLineEdit* edit = NameEdit(this)) typed = edit->text().trimmed();
   // Qt turns a typed "folder/file" into the quoted names it selected in its
   // list: the user's own text counts.
   if (typed.startsWith(QLatin1Char('"')) && !typed_.isEmpty()) typed = typed_.trimmed();
@@ -280,25 +364,29 @@ QString CNewFileDialog::TypedPath() const {
 
 void CNewFileDialog::accept() {
   // Not QFileDialog's own check: its "Directory not found" is English and
-  // refuses the typed file names this chooser resolves.
+  // refuses the typed names this chooser resolves.
   const QString path = TypedPath();
-  if (OnOK(kx::PathFromQString(path)) && QFileInfo(kx::QStringFromPath(m_chosenFolder)).isDir()) {
+  if (OnOK(kx::PathFromQString(path))) {
     message_->clear();
     done(QDialog::Accepted);
     return;
   }
-  const QString missing = m_chosenFolder.empty() ? path : kx::QStringFromPath(m_chosenFolder);
-  m_chosenFolder.clear();
-  message_->setText(DlgText(kx::TextId::DlgFolderNotFound, language_)
-                        .replace(QStringLiteral("%s"), QDir::toNativeSeparators(missing)));
+  message_->setText(m_refusal.empty()
+                        ? DlgText(kx::TextId::DlgFolderNotFound, language_)
+                              .replace(QStringLiteral("%s"), QuotedInput(QDir::toNativeSeparators(path), language_))
+                        : QString::fromStdString(m_refusal));
 }
 
 bool CNewFileDialog::OnOK(const std::filesystem::path& currentPath) {
   m_okPressed = true;
   m_currentPath = currentPath;
-  const std::optional<std::filesystem::path> folder = ResolveChosenFolder(currentPath);
-  if (!folder) return false;
-  m_chosenFolder = *folder;
+  const FolderChoice choice = ChooseFolderOfPath(currentPath, m_dialogs, language_);
+  m_refusal = choice.refusal;
+  if (choice.folder.empty()) {
+    m_chosenFolder.clear();
+    return false;
+  }
+  m_chosenFolder = choice.folder;
   return true;
 }
 

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QFileDialog>
 
 #include "platform/PlainString.h"
 
+class DialogService;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,8 @@ class CMyFileDialog : public QFileDialog {
   QCheckBox* SwapCheck() const { return swap_; }
   QLabel* DxfLabel() const { return dxfLabel_; }
   QLineEdit* DxfEdit() const { return dxfEdit_; }
+  // Says which typed names were not found.
+  QLabel* MessageLabel() const { return message_; }
 
   int m_swap = 0;                  // in and out: 1 swap easting and northing
   int m_showSwap = 0;              // in: the swap check is shown at opening
@@ -68,13 +72,20 @@ class CMyFileDialog : public QFileDialog {
  public slots:
   // Stores the swap check; on OK also the DXF TEXT value and the paths.
   void done(int result) override;
+  // The name field counts as typed, in a multi-selection open dialog: each
+  // name of a typed or pasted list is a chosen file (Qt's own list
+  // selection follows the typing only in part); a name that is no file is
+  // said and the dialog stays; one folder is entered.
+  void accept() override;
 
  private:
   QCheckBox* swap_;
   QLabel* dxfLabel_;
   QLineEdit* dxfEdit_;
+  QLabel* message_;
   QStringList nameFilters_;
   int filterIndex_ = 1;
+  std::vector<std::filesystem::path> typedPaths_;  // the files the name field named
 };
 
 class CNewFileDialog : public QFileDialog {
@@ -89,11 +100,13 @@ class CNewFileDialog : public QFileDialog {
   int DoModal();
   // As CMyFileDialog::SetStartFile.
   void SetStartFile(const QString& path);
-  // OK on the dialog's current path: true with m_chosenFolder set.
+  // OK on the dialog's current path: true with m_chosenFolder set; false
+  // with m_refusal saying why (empty for a path that gives no folder).
   bool OnOK(const std::filesystem::path& currentPath);
-  // The dialog's own OK: the typed name resolves to a folder (itself, or the
-  // folder part of a file or of a name that does not exist); a folder that
-  // does not exist is said in the dialog's language and the dialog stays.
+  // The dialog's own OK: the typed name resolves to a folder: an existing
+  // folder is itself, a file gives its folder, a new name is a folder made
+  // after m_dialogs says Yes. A refusal is said in the dialog's language,
+  // naming the folder, and the dialog stays.
   void accept() override;
   // The path of the name field: a relative name joined to the shown folder,
   // the shown folder when the field is empty.
@@ -101,7 +114,9 @@ class CNewFileDialog : public QFileDialog {
   QLabel* MessageLabel() const { return message_; }
 
   std::filesystem::path m_chosenFolder;  // the result
+  std::string m_refusal;                 // why the last OK chose nothing (UTF-8)
   std::filesystem::path m_currentPath;
+  DialogService* m_dialogs = nullptr;  // asks before a folder is made; null answers No
   bool m_open = true;
   bool m_okPressed = false;
 

@@ -110,7 +110,7 @@ void CKbdInput::OnInitDialog() {
 
   const CPlainString* inputs[3] = {&m_inputX, &m_inputY, &m_inputH};
   for (int i = 0; i < 3; ++i) {
-    const bool kept = !typed_[i].isEmpty() && kx::Cp1251FromQString(typed_[i]) == *inputs[i];
+    const bool kept = !typed_[i].isEmpty() && kx::Cp1251FromField(typed_[i]) == *inputs[i];
     in_[i]->setText(kept ? typed_[i] : kx::QStringFromCp1251(*inputs[i]));
   }
   out_[0]->setText(kx::QStringFromCp1251(m_outputX));
@@ -136,9 +136,10 @@ void CKbdInput::DestroyWindow() {
 
 void CKbdInput::StoreInput() {
   for (int i = 0; i < 3; ++i) typed_[i] = in_[i]->text();
-  m_inputX = kx::Cp1251FromQString(typed_[0]);
-  m_inputY = kx::Cp1251FromQString(typed_[1]);
-  m_inputH = kx::Cp1251FromQString(typed_[2]);
+  // No-break and other spaces around a number are blanks.
+  m_inputX = kx::Cp1251FromField(typed_[0]);
+  m_inputY = kx::Cp1251FromField(typed_[1]);
+  m_inputH = kx::Cp1251FromField(typed_[2]);
 }
 
 QString CKbdInput::TypedInput(int i) const { return i >= 0 && i < 3 ? in_[i]->text().trimmed() : QString(); }

@@ -64,7 +64,7 @@ QPixmap DrawProgramLogo(int language, int size) {
     p.setPen(color);
     p.drawText(QRectF(0, top, size, height * 1.4), Qt::AlignHCenter | Qt::AlignVCenter, text);
   };
-  drawFitted(QStringLiteral("Kartovex"), size * 0.66, size * 0.14, true, Qt::white);
+  drawFitted(DlgText(kx::TextId::AppCaption, language), size * 0.66, size * 0.14, true, Qt::white);
   drawFitted(DlgText(kx::TextId::DlgLogoSubtitle, language), size * 0.84, size * 0.07, false, QColor(200, 225, 250));
   return pixmap;
 }

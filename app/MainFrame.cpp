@@ -168,6 +168,12 @@ void CMainFrame::ResetStatusBar() {
   statusBar_->SetPromptText(CPlainString(""));
 }
 
+void CMainFrame::SayStatusAgain() {
+  statusBar_->HideProgress();
+  statusBar_->SetStatusText(CPlainString(""));
+  statusBar_->SayIn(English());
+}
+
 void CMainFrame::UpdateTitle() {
   const CPlainString version = FormatProgramVersion(version_, 0);
   CPlainString title;
@@ -226,12 +232,12 @@ CPlainString CMainFrame::OnToolTipNeedText(int tool) {
 
 void CMainFrame::ShowFrameworkMessage(const CPlainString& text) {
   CAppDialogs own(this);
-  (dialogs_ ? *dialogs_ : own).ShowMessage(text, CPlainString("Ploteria"));
+  (dialogs_ ? *dialogs_ : own).ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, English())));
 }
 
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
-    statusBar_->SetPromptText(kx::Cp1251FromQString(static_cast<QStatusTipEvent*>(event)->tip()));
+    statusBar_->ShowCommandPrompt(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);

@@ -76,6 +76,9 @@ class CMainFrame : public QMainWindow {
 
   // Removes the progress control and empties panes 2 and 0.
   void ResetStatusBar();
+  // The same after a language switch, but pane 0 says what it said in the
+  // language of the moment.
+  void SayStatusAgain();
   // "<product> - <description> (version <v>)" in the language of the moment.
   void UpdateTitle();
   // The language button of the language bar; no effect while it has no window.
@@ -112,12 +115,13 @@ class CMainFrame : public QMainWindow {
   std::function<bool()> CanClose;
 
  protected:
-  // Status tips go to pane 0, never to the bar's temporary message.
+  // Status tips go to pane 0 over what it says, never to the bar's
+  // temporary message.
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The framework's message box ("Ploteria").
+  // The framework's message box, captioned with the program's name.
   void ShowFrameworkMessage(const CPlainString& text);
   int English() const;
   COrbiqToolbar* BarOf(int command, int** flag);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,10 +23,9 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
-#include <QUrl>
 
 #include "app/AboutDlg.h"
-#include "app/DesktopOpen.h"
+#include "app/DialogText.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
 #include "controls/QtText.h"
@@ -108,7 +109,8 @@ bool COrbiqApp::InitInstance(const QStringList& arguments) {
   }
   // The engine catches its own failures and stays uninitialised.
   if (failed || !Engine->IsInitialized())
-    dialogs_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)), CPlainString(kFrameworkCaption));
+    dialogs_->ShowMessage(CPlainString(kx::Text(kx::TextId::EngineInitError, engbul)),
+                          CPlainString(kx::Text(kx::TextId::AppCaption, engbul)));
   WriteGeoidLogLine();
 
   // "Previous transformation" starts unchecked at every start.
@@ -314,10 +316,11 @@ void COrbiqApp::OnPreviousTransformation() {
 }
 
 // The manual is Kartovex_en.chm or Kartovex_bg.chm beside the program. It
-// opens through the desktop when a program handles .chm files; otherwise the
-// same manual's HTML pages (help/<language>/index.html) open in the browser.
-// When neither opens, a message names the file to open, or the manual that
-// is missing; the next request tries again.
+// opens through the desktop when a program handles .chm files; otherwise, or
+// when that opener ends with an error, the same manual's HTML pages
+// (help/<language>/index.html) open in the browser. Nothing waits for the
+// opener. When neither opens, a message names the file to open, or the
+// manual that is missing; the next request tries again.
 void COrbiqApp::OnHelp() {
   const bool english = engbul == 1;
   const std::filesystem::path& folder = ProgramDir;
@@ -326,20 +329,33 @@ void COrbiqApp::OnHelp() {
   std::error_code error;
   const bool haveChm = std::filesystem::is_regular_file(chm, error);
   const bool havePage = std::filesystem::is_regular_file(page, error);
-
-  auto open = [this](const std::filesystem::path& path) {
-    return dialogs_->OpenUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
-  };
+  std::vector<std::filesystem::path> tries;
+  if (haveChm && !platform_.AssociatedProgram(".chm").empty()) tries.push_back(chm);
+  if (havePage) tries.push_back(page);
   helpFailed_ = false;
-  if (haveChm && !platform_.AssociatedProgram(".chm").empty() && open(chm)) return;
-  if (havePage && open(page)) return;
+  // What is said when nothing opens: the file to open, or the missing manual.
+  const std::filesystem::path named = havePage ? page : chm;
+  OpenHelpFile(std::move(tries), 0, named, havePage || haveChm);
+}
+
+void COrbiqApp::OpenHelpFile(std::vector<std::filesystem::path> tries, std::size_t next,
+                             const std::filesystem::path& named, bool installed) {
+  if (next < tries.size()) {
+    const QString path = kx::QStringFromPath(tries[next]);
+    dialogs_->OpenFile(mainFrame_.get(), path,
+                       [this, tries, next, named, installed] { OpenHelpFile(tries, next + 1, named, installed); });
+    return;
+  }
   helpFailed_ = true;
-  CPlainString message;
-  if (havePage || haveChm)
-    message = DesktopCannotOpenText(havePage ? page : chm, engbul);
+  const int english = engbul;
+  const QString text = installed ? FormatDlgText(kx::TextId::DesktopCannotOpen, english, {kx::QStringFromPath(named)})
+                                 : FormatDlgText(kx::TextId::ManualMissing, english, {kx::QStringFromPath(named)});
+  auto say = [this, text, english] { dialogs_->ShowMessageText(text, DlgText(kx::TextId::AppCaption, english)); };
+  // Not in the middle of a file run's painting.
+  if (COrbiqView* view = View())
+    view->WhenIdle(say);
   else
-    message.Format(kx::Text(kx::TextId::ManualMissing, engbul), kx::TextFromPath(chm).c_str());
-  ShowMessage(message);
+    say();
 }
 
 void COrbiqApp::OnAppAbout() {
@@ -353,10 +369,12 @@ void COrbiqApp::OnAppExit() {
 
 void COrbiqApp::OnTerminationRequest() {
   terminationRequested_ = true;
-  // A running file run keeps the window: the request is kept and honoured
-  // when the run has ended, as File / Exit is (a quit now would be refused
-  // by the window and lost).
+  // A running file run keeps the window: its row that is running ends whole,
+  // the rows after it do not run (they stay unmarked), and the request is
+  // honoured then, as File / Exit is (a quit now would be refused by the
+  // window and lost).
   if (COrbiqView* view = View(); view && view->IsRunning()) {
+    view->Core().StopAfterRow();
     CMainFrame* frame = mainFrame_.get();
     view->WhenIdle([this, frame] { QTimer::singleShot(0, frame, [this] { OnTerminationRequest(); }); });
     return;

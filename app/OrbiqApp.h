@@ -6,8 +6,11 @@
 // loop, then ExitInstance(). TheApp() is the running application object.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -21,7 +24,6 @@
 
 class CMainFrame;
 class COrbiqView;
-class QUrl;
 namespace kx {
 class Platform;
 }
@@ -31,7 +33,6 @@ class COrbiqApp : public COrbiqAppState {
   // The application's product word in program logs.
   static constexpr const char* kProductWord = "Kartovex";
   // The caption of the framework's own message boxes.
-  static constexpr const char* kFrameworkCaption = "Ploteria";
 
   explicit COrbiqApp(kx::Platform& platform);
   virtual ~COrbiqApp();
@@ -62,7 +63,8 @@ class COrbiqApp : public COrbiqAppState {
   // "Previous transformation": inverts the check and rebuilds the menus.
   void OnPreviousTransformation();
   // The manual of the language: its .chm through the desktop, else its
-  // HTML page; when neither opens, a message names the file to open.
+  // HTML page, nothing waiting for the opener; when neither opens, a
+  // message names the file to open.
   void OnHelp();
   // The About box, modal (through the dialog service).
   void OnAppAbout();
@@ -70,7 +72,8 @@ class COrbiqApp : public COrbiqAppState {
   void OnAppExit();
   // A termination signal or the desktop's logout: ends the program as
   // File / Exit does, also while a file run keeps the window open or a
-  // dialog is up (the event loops end; a run first finishes).
+  // dialog is up (the event loops end; a run first finishes the row that
+  // is running, and runs no more rows).
   void OnTerminationRequest();
   // A termination was asked for; main() then runs no event loop.
   bool TerminationRequested() const { return terminationRequested_; }
@@ -116,6 +119,11 @@ class COrbiqApp : public COrbiqAppState {
   virtual bool ProcessCommandLine(const QStringList& arguments);
 
  private:
+  // Opens tries[next] of the manual's files, the next one when that fails;
+  // when none is left, says that `named` did not open (or is not
+  // `installed`).
+  void OpenHelpFile(std::vector<std::filesystem::path> tries, std::size_t next, const std::filesystem::path& named,
+                    bool installed);
   void WriteProgramLogLine(kx::TextId format);
   // Names the geoid the heights go through in the program log.
   void WriteGeoidLogLine();

@@ -167,8 +167,15 @@ void COrbiqView::OnDeveloperTest() {
 void COrbiqView::BeginRun() {
   if (running_) return;
   running_ = true;
+  core_.StopAfterRow(false);
   qApp->installEventFilter(this);
   if (frame_) frame_->StatusBar()->SetServeEvents(true);
+  // The run shows itself: a busy pointer, and the controls it keeps from
+  // input look disabled. The status bar and its progress stay as they are.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  focusBeforeRun_ = QApplication::focusWidget();
+  if (sheet_) sheet_->setEnabled(false);
+  if (QWidget* menus = frame_ ? frame_->menuWidget() : nullptr) menus->setEnabled(false);
 }
 
 void COrbiqView::EndRun() {
@@ -177,6 +184,11 @@ void COrbiqView::EndRun() {
   QCoreApplication::processEvents();
   if (frame_) frame_->StatusBar()->SetServeEvents(false);
   qApp->removeEventFilter(this);
+  if (sheet_) sheet_->setEnabled(true);
+  if (QWidget* menus = frame_ ? frame_->menuWidget() : nullptr) menus->setEnabled(true);
+  if (focusBeforeRun_ && focusBeforeRun_->isEnabled()) focusBeforeRun_->setFocus();
+  focusBeforeRun_ = nullptr;
+  QApplication::restoreOverrideCursor();
   running_ = false;
   std::vector<std::function<void()>> actions;
   actions.swap(deferred_);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "app/KbdInput.h"
@@ -83,6 +84,8 @@ class COrbiqView : public QWidget, public CKbdInputView {
 
   // A file run: input to the main window is dropped, the close box refused,
   // and the status bar serves the event loop while the run reports progress.
+  // The run shows: a busy pointer, the page's controls and the menus
+  // disabled until it ends. A new run runs every row (StopAfterRow cleared).
   void BeginRun();
   void EndRun();
   bool IsRunning() const { return running_; }
@@ -133,6 +136,7 @@ class COrbiqView : public QWidget, public CKbdInputView {
   CMainPropSheet* sheet_ = nullptr;
   CTransformationPage* page_ = nullptr;
   bool running_ = false;
+  QPointer<QWidget> focusBeforeRun_;  // the focus the run took, given back after it
   bool destroyed_ = false;
   CKbdInput kbd_{this};
   int lastResult_ = 0;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 
 #include "app/AppDialogs.h"
+#include "app/DialogText.h"
 #include "app/FilenameOptions.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
@@ -90,7 +91,7 @@ bool COrbiqView::OnCommand(int id, long long argument) {
       core_.SetInputMode(static_cast<int>(argument));
       CPlainString text;
       text.Format("Keyboard/File %d", core_.InputMode());
-      if (dialogs_) dialogs_->ShowMessage(text, CPlainString("Ploteria"));
+      if (dialogs_) dialogs_->ShowMessage(text, CPlainString(kx::Text(kx::TextId::AppCaption, English())));
       return true;
     }
     case WM_TRANSFORM_APP_POINT:
@@ -160,7 +161,9 @@ void COrbiqView::OnLanguageToggle() {
 void COrbiqView::OnTransformCommand() {
   const int english = English();
   if (!core_.SettingsChosen()) {
-    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english), CPlainString("Ploteria"));
+    if (dialogs_)
+      dialogs_->ShowMessage(T(kx::TextId::ViewSpecifyOptions, english),
+                            CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   if (core_.InputMode() == 1) {
@@ -200,15 +203,17 @@ void COrbiqView::OnTransformCommand() {
   EndRun();
   // Files that were not transformed are not reported as a success.
   if (frame_)
-    frame_->StatusBar()->SetPromptText(
-        T(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete, english));
+    frame_->StatusBar()->Say(
+        SayingOf(failed ? kx::TextId::PageTransformationErrors : kx::TextId::PageTransformationComplete), english);
 }
 
 void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
   const int english = English();
   const KbdPointResult r = TransformKbdPoint(core_, dlg.m_inputX, dlg.m_inputY, dlg.m_inputH, english);
   if (r.missing >= 0) {
-    if (dialogs_) dialogs_->ShowMessage(T(kx::TextId::ViewInputValues, english), CPlainString("Ploteria"));
+    if (dialogs_)
+      dialogs_->ShowMessage(T(kx::TextId::ViewInputValues, english),
+                            CPlainString(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   if (r.refused >= 0) {
@@ -218,11 +223,8 @@ void COrbiqView::OnKbdTransform(CKbdInput& dlg) {
     // The message quotes the field as typed, also letters the code page lacks.
     const WorkingSide& s = core_.Settings().source;
     const int format = s.type == CT_BL ? AF_DMS_SYMBOLS : s.angleFormat;
-    const char* typed = "\x01";  // stands for the field until the message is a QString
-    QString message =
-        kx::QStringFromCp1251(FieldNotANumberMessage(s.type, format, r.refused, CPlainString(typed), english));
-    message.replace(QLatin1String(typed), dlg.TypedInput(r.refused));
-    if (dialogs_) dialogs_->ShowMessageText(message, QStringLiteral("Ploteria"));
+    const QString message = FieldRefusalText(s.type, format, r.refused, r.refusal, dlg.TypedInput(r.refused), english);
+    if (dialogs_) dialogs_->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     return;
   }
   dlg.m_outputX = r.output[0];

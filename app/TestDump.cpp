@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -174,6 +175,8 @@ QByteArray DescribeWindows(int sequence) {
   if (const QWidget* m = QApplication::activeModalWidget()) root["modal"] = m->objectName();
   if (const QWidget* p = QApplication::activePopupWidget()) root["popup"] = p->objectName();
   if (const QWidget* f = QApplication::focusWidget()) root["focusWidget"] = f->objectName();
+  // The pointer the whole application shows (a run's busy pointer).
+  if (const QCursor* c = QApplication::overrideCursor()) root["overrideCursor"] = static_cast<int>(c->shape());
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -8,15 +8,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -40,6 +37,7 @@
 #include "session/FileChoosers.h"
 #include "session/FileList.h"
 #include "session/OutputFiles.h"
+#include "session/OutputFolders.h"
 #include "session/PageRules.h"
 #include "session/ShellHelpers.h"
 
@@ -55,29 +53,6 @@ std::filesystem::path FilePath(const QString& path) { return kx::PathFromQString
 std::string GridPath(const std::filesystem::path& path) { return PathQ(path).toStdString(); }
 
 }  // namespace
-
-bool RunLogOpener(QWidget* window, const QString& program, const QString& path) {
-  QPointer<QWidget> guarded(window);
-  if (guarded) guarded->setEnabled(false);
-  QProcess process;
-  QEventLoop loop;
-  bool ended = false;
-  QObject::connect(&process, &QProcess::finished, &loop, [&] {
-    ended = true;
-    loop.quit();
-  });
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError) {
-    if (process.state() == QProcess::NotRunning) {
-      ended = true;
-      loop.quit();
-    }
-  });
-  process.start(program, {path});
-  if (!ended && process.state() != QProcess::NotRunning) loop.exec();
-  if (guarded) guarded->setEnabled(true);
-  return process.error() == QProcess::UnknownError && process.exitStatus() == QProcess::NormalExit &&
-         process.exitCode() == 0;
-}
 
 // ---- sheet ----
 
@@ -138,7 +113,7 @@ void CTransformationPage::OnInitDialog() {
   };
 
   // Settings area.
-  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 122));
+  settingsGroup_ = group("settingsGroup", du.Rect(6, 11, 443, 126));
   settings_ = button("settingsButton", IDC_SETTINGS, du.Rect(5, 5, 115, 14));
   // Single-point area.
   pointGroup_ = group("pointGroup", du.Rect(5, 144, 443, 90));
@@ -190,8 +165,8 @@ void CTransformationPage::OnInitDialog() {
     return grid;
   };
   // The summary takes the free room under the settings button: its eight
-  // rows show whole.
-  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 22, 436, 107));
+  // rows and the ninth of the swap show whole.
+  settingsGrid_ = makeGrid("settingsGrid", IDC_SETTINGS_GRID, 1, du.Rect(10, 21, 436, 114));
   fileGrid_ = makeGrid("fileGrid", IDC_FILE_GRID, 0, du.Rect(11, 262, 433, 88));
   settingsGrid_->AddColumn(0, 155, LVCFMT_CENTER, CLT_TEXT, "");
   settingsGrid_->AddColumn(1, 235, kColumnFormat, CLT_TEXT, "");
@@ -311,7 +286,8 @@ void CTransformationPage::RefreshTexts() {
 }
 
 void CTransformationPage::RefreshFileGridTitles() {
-  ResetStatusBar();
+  // What the status bar said stays, in the new language.
+  if (view_ && view_->Frame()) view_->Frame()->SayStatusAgain();
   if (!fileGrid_) return;
   const int e = English();
   fileGrid_->SetColumnText(0, kx::Text(kx::TextId::PageInputFilesColumn, e));
@@ -487,9 +463,11 @@ void CTransformationPage::OnBrowse() {
   }
   const int inputCode = FilterCodeOfIndex(request.filter.View(), request.filterIndex);
   if (!core->ChooseInputs(chosen, inputCode, request.swap)) {
+    // The outputs would land beside their inputs: said with the folder.
     // Nothing of this choice is kept: the next Browse starts clean.
-    ShowMessage(CPlainString(kx::Text(kx::TextId::PageDifferentDirectory, english)),
-                CPlainString(kx::Text(kx::TextId::AppCaption, english)));
+    dialogs->ShowMessageText(
+        FormatDlgText(kx::TextId::PageOutputFolderIsInputFolder, english, {PathQ(InputsFolder(chosen.front()))}),
+        DlgText(kx::TextId::AppCaption, english));
     return;
   }
   AddRows(inputCode, core->Choice().outputFormat);
@@ -666,8 +644,7 @@ void CTransformationPage::OnTransform() {
     // Rows without a log are said where the user looks, every one of them.
     std::string said = run.notLogged.front();
     for (std::size_t i = 1; i < run.notLogged.size(); ++i) said += "\n" + run.notLogged[i];
-    if (view_->Frame())
-      view_->Frame()->StatusBar()->PromptPane()->setText(QString::fromStdString(run.notLogged.front()));
+    if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(QString::fromStdString(run.notLogged.front()));
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageUtf8(said, CPlainString(kx::Text(kx::TextId::PageAttention, english)));
     return;
@@ -675,7 +652,7 @@ void CTransformationPage::OnTransform() {
   const kx::TextId said = allDone                              ? kx::TextId::PageTransformationComplete
                           : run.failed == 0 && run.partial > 0 ? kx::TextId::PageTransformationPartial
                                                                : kx::TextId::PageTransformationErrors;
-  if (view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(CPlainString(kx::Text(said, english)));
+  Say(SayingOf(said));
 }
 
 void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
@@ -683,12 +660,19 @@ void CTransformationPage::OnCellChanged(const CColorListCtrlChangeInfo& info) {
   const FileRowRecord* record = RowRecord(info.row);
   if (!record) return;
   if (info.kind == CLC_BUTTON) {
-    // The row's own log: its counts, its failure reason, its settings and accuracies.
+    // The row's own log: its counts, its failure reason, its settings and
+    // accuracies. The window never waits for its viewer.
     const std::filesystem::path file = RunLogPath(record->InputPath, record->OutputPath);
-    if (!kx::FileExists(file)) return;
-    if (Dialogs() && !Dialogs()->OpenLog(window(), PathQ(file)))
-      Dialogs()->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {PathQ(file)}),
-                                 DlgText(kx::TextId::AppCaption, English()));
+    if (!kx::FileExists(file) || !Dialogs()) return;
+    const QString path = PathQ(file);
+    Dialogs()->OpenFile(this, path, [this, path] {
+      // Said when no file run is painting the window.
+      view_->WhenIdle([this, path] {
+        if (CAppDialogs* dialogs = Dialogs())
+          dialogs->ShowMessageText(FormatDlgText(kx::TextId::DesktopCannotOpen, English(), {path}),
+                                   DlgText(kx::TextId::AppCaption, English()));
+      });
+    });
   } else if (info.kind == CLC_TEXT && info.column == 1) {
     // Another output is not transformed yet.
     FileList* rows = MutableRows();

@@ -4,6 +4,7 @@
 // through the view; the page's FileList holds the file grid's rows.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QStringList>
@@ -25,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class CMultiLineTipCtrl;
+class CPasteGuard;
 struct CColorListCtrlChangeInfo;
 struct FieldFormat;
 struct SettingsGridRow;
@@ -51,11 +53,6 @@ struct OutputFileRequest {
   QString path;  // in: the row's output; out: the chosen path
   int english = 1;
 };
-
-// Starts `program` with the path, disables `window` and serves events in a
-// local loop until the program has ended or could not start; the window is
-// enabled again. True when the program ran and exited with 0.
-bool RunLogOpener(QWidget* window, const QString& program, const QString& path);
 
 class CTransformationPage : public QWidget {
   Q_OBJECT
@@ -140,6 +137,9 @@ class CTransformationPage : public QWidget {
   void OnClipboardTransform();
   // The clipboard changed: its buttons wait.
   void OnClipboardChanged();
+  // A paste too long for an input field: the message says so.
+  void OnPasteTooLong(QLineEdit* field, qsizetype length);
+  CPasteGuard* PasteGuard() const { return pasteGuard_; }
   // An input field lost the focus (0 X, 1 Y, 2 H).
   void OnInputFieldLeft(int field);
   // Enables "Transform single point" when `flag`, settings are chosen and
@@ -214,7 +214,8 @@ class CTransformationPage : public QWidget {
   void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
   // Wires the single point, the clipboard and the tips (initialisation).
   void InitSinglePoint();
-  void SetPrompt(const CPlainString& text);
+  // Pane 0 of the status bar says it, in the language of the moment.
+  void Say(std::function<QString(int english)> saying);
 
   COrbiqView* view_ = nullptr;
   CExtendedColorListCtrl* settingsGrid_ = nullptr;
@@ -245,9 +246,10 @@ class CTransformationPage : public QWidget {
   int rowsCleared_ = 0;
   bool pointEdited_ = false;
   // What the status bar says about the shown single-point results.
-  CPlainString pointPrompt_;
+  std::function<QString(int english)> pointSaying_;
   bool inputEdited_[3] = {false, false, false};
   CMultiLineTipCtrl* tips_ = nullptr;
+  CPasteGuard* pasteGuard_ = nullptr;
 };
 
 // The view's one-tab sheet.

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 
 #include "app/AppDialogs.h"
+#include "app/DialogText.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqView.h"
+#include "app/PasteGuard.h"
 #include "app/TransformationPage.h"
 #include "controls/ExtendedColorListCtrl.h"
 #include "controls/MultiLineTipCtrl.h"
@@ -26,8 +28,6 @@
 namespace {
 
 constexpr COLORREF kValueText = 0;
-// Stands for the typed text in a message until the message is a QString.
-constexpr const char* kTypedMark = "\x01";
 constexpr COLORREF kValueBackground = 0xFFFFFF;
 
 // The clipboard's text in the program's code page; false without text.
@@ -35,7 +35,8 @@ bool ClipboardText(CPlainString* text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
   const QString t = clipboard->text();
-  *text = kx::Cp1251FromQString(t);
+  // A no-break or thin space copied with a number is a blank.
+  *text = kx::Cp1251FromQString(kx::WithPlainBlanks(t));
   return !t.isNull();
 }
 
@@ -60,9 +61,11 @@ void CTransformationPage::FillSettingsGrid() {
   }
   FitSettingsColumns(rows);
   const char* labels[3];
-  if (PointFieldLabels(core->Settings().source.type, labels, english))
+  // The single point swaps X and Y both ways while the file dialog's swap is on.
+  const bool swapped = core->Settings().source.swap != 0;
+  if (PointFieldLabels(core->Settings().source.type, labels, english, swapped))
     for (int i = 0; i < 3; ++i) coordLabels_[i]->setText(kx::QStringFromCp1251(labels[i]));
-  if (PointFieldLabels(core->Settings().target.type, labels, english))
+  if (PointFieldLabels(core->Settings().target.type, labels, english, swapped))
     for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(kx::QStringFromCp1251(labels[i]));
 }
 
@@ -105,12 +108,15 @@ void CTransformationPage::InitSinglePoint() {
   connect(clipboard_, &QPushButton::clicked, this, &CTransformationPage::OnClipboardTransform);
   connect(paste_, &QPushButton::clicked, this, &CTransformationPage::OnPastePoint);
   connect(copy_, &QPushButton::clicked, this, &CTransformationPage::OnCopyPoint);
+  // A pasted text the field cannot hold is said, not cut without a word.
+  pasteGuard_ = new CPasteGuard([this](QLineEdit* field, qsizetype length) { OnPasteTooLong(field, length); }, this);
   for (int i = 0; i < 3; ++i) {
     connect(coordEdits_[i], &QLineEdit::textChanged, this, [this, i] {
       inputEdited_[i] = true;
       OnInputEdited();
     });
     coordEdits_[i]->installEventFilter(this);
+    pasteGuard_->Watch(coordEdits_[i]);
   }
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     connect(clipboard, &QClipboard::dataChanged, this, &CTransformationPage::OnClipboardChanged);
@@ -133,6 +139,18 @@ bool CTransformationPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void CTransformationPage::OnPasteTooLong(QLineEdit* field, qsizetype length) {
+  CAppDialogs* dialogs = Dialogs();
+  if (!dialogs) return;
+  const int english = English();
+  QString name;
+  for (int i = 0; i < 3; ++i)
+    if (coordEdits_[i] == field) name = coordLabels_[i]->text();
+  dialogs->ShowMessageText(FormatDlgText(kx::TextId::PagePastedTooLong, english,
+                                         {name, QString::number(length), QString::number(field->maxLength())}),
+                           DlgText(kx::TextId::AppCaption, english));
+}
+
 void CTransformationPage::OnInputFieldLeft(int field) {
   if (inputEdited_[field]) {
     pointEdited_ = true;
@@ -149,7 +167,8 @@ void CTransformationPage::ApplySinglePointRule(bool flag) {
 }
 
 bool CTransformationPage::SinglePointInputsComplete() const {
-  return !coordEdits_[0]->text().trimmed().isEmpty() && !coordEdits_[1]->text().trimmed().isEmpty();
+  return !kx::Cp1251FromField(coordEdits_[0]->text()).IsEmpty() &&
+         !kx::Cp1251FromField(coordEdits_[1]->text()).IsEmpty();
 }
 
 void CTransformationPage::ClearPointOutputs() {
@@ -162,16 +181,16 @@ void CTransformationPage::OnInputEdited() {
   // Results never stand beside an input they do not belong to, nor does
   // what the status bar said of them.
   ClearPointOutputs();
-  if (!pointPrompt_.IsEmpty() && view_ && view_->Frame() &&
-      view_->Frame()->StatusBar()->GetPromptText() == pointPrompt_)
-    SetPrompt(CPlainString(""));
-  pointPrompt_ = CPlainString("");
+  if (pointSaying_ && view_ && view_->Frame() &&
+      kx::QStringFromCp1251(view_->Frame()->StatusBar()->GetPromptText()) == pointSaying_(English()))
+    Say(nullptr);
+  pointSaying_ = nullptr;
   pointEdited_ = true;
   ApplySinglePointRule(true);
 }
 
-void CTransformationPage::SetPrompt(const CPlainString& text) {
-  if (view_ && view_->Frame()) view_->Frame()->StatusBar()->SetPromptText(text);
+void CTransformationPage::Say(std::function<QString(int english)> saying) {
+  if (view_ && view_->Frame()) view_->Frame()->StatusBar()->Say(std::move(saying), English());
 }
 
 void CTransformationPage::OnTransformPoint() {
@@ -179,9 +198,11 @@ void CTransformationPage::OnTransformPoint() {
   COrbiqViewCore* core = Core();
   if (!core) return;
   const int english = English();
-  const SinglePointResult r = TransformSinglePoint(*core, kx::Cp1251FromQString(coordEdits_[0]->text()),
-                                                   kx::Cp1251FromQString(coordEdits_[1]->text()),
-                                                   kx::Cp1251FromQString(coordEdits_[2]->text()), english);
+  // A no-break or thin space around a number (copied from a web page or a
+  // spreadsheet) is a blank.
+  const SinglePointResult r = TransformSinglePoint(*core, kx::Cp1251FromField(coordEdits_[0]->text()),
+                                                   kx::Cp1251FromField(coordEdits_[1]->text()),
+                                                   kx::Cp1251FromField(coordEdits_[2]->text()), english);
   if (r.missing >= 0) {
     ShowMessage(CPlainString(kx::Text(kx::TextId::PageEnterInputCoordinates, english)),
                 CPlainString(kx::Text(kx::TextId::AppCaption, english)));
@@ -193,9 +214,8 @@ void CTransformationPage::OnTransformPoint() {
     // quotes the field as typed, also letters the code page lacks.
     ClearPointOutputs();
     const WorkingSide& s = core->Settings().source;
-    QString message = kx::QStringFromCp1251(
-        FieldNotANumberMessage(s.type, s.angleFormat, r.refused, CPlainString(kTypedMark), english));
-    message.replace(QLatin1String(kTypedMark), coordEdits_[r.refused]->text().trimmed());
+    const QString message = FieldRefusalText(s.type, s.angleFormat, r.refused, r.refusal,
+                                             coordEdits_[r.refused]->text(), english, s.swap != 0);
     if (CAppDialogs* dialogs = Dialogs())
       dialogs->ShowMessageText(message, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, english)));
     coordEdits_[r.refused]->setFocus(Qt::OtherFocusReason);
@@ -206,9 +226,12 @@ void CTransformationPage::OnTransformPoint() {
   copy_->setEnabled(false);
   copy_->hide();
   for (int i = 0; i < 3; ++i) coordEdits_[3 + i]->setText(kx::QStringFromCp1251(r.output[i]));
-  // A failed point says why; a height that was not converted says so.
-  SetPrompt(r.status);
-  pointPrompt_ = r.status;
+  // A failed point says why, a height that was not converted says so, in
+  // either language after a switch.
+  pointSaying_ = [code = r.code, given = r.heightGiven, zone = r.zone1970](int e) {
+    return kx::QStringFromCp1251(SinglePointStatus(code, given, e, zone));
+  };
+  Say(pointSaying_);
   for (bool& edited : inputEdited_) edited = false;
   pointEdited_ = false;
   transformPoint_->setEnabled(false);
@@ -257,9 +280,9 @@ void CTransformationPage::OnClipboardTransform() {
   if (core->TransformClipboardText(text, core->Settings().source.swap, core->Settings().target.swap)) {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
     if (offered) SetClipboardText(text);
-    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardComplete, english)));
+    Say(SayingOf(kx::TextId::PageClipboardComplete));
   } else {
-    SetPrompt(CPlainString(kx::Text(kx::TextId::PageClipboardError, english)));
+    Say(SayingOf(kx::TextId::PageClipboardError));
   }
 }
 

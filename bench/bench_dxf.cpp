@@ -1,5 +1,7 @@
 // A whole DXF run: 3D lines in the ENTITIES section and one long
-// light-weight polyline, through a point callback that shifts each point.
+// light-weight polyline, through a point callback that shifts each point;
+// and one of circles, whose radii scale at their centres (four more calls
+// of the callback each).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -53,5 +55,32 @@ void BM_DxfFile(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 BENCHMARK(BM_DxfFile)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_DxfCircles(benchmark::State& state) {
+  const int circles = static_cast<int>(state.range(0));
+  const std::string in = (std::filesystem::temp_directory_path() / "kx-bench-circles.dxf").string();
+  std::FILE* f = std::fopen(in.c_str(), "wb");
+  std::fputs("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n", f);
+  for (int i = 0; i < circles; ++i) {
+    std::fprintf(f, "  0\r\nCIRCLE\r\n  8\r\n0\r\n 10\r\n%d.125\r\n 20\r\n%d.375\r\n 40\r\n0.5\r\n", 4500000 + i,
+                 500000 + i);
+  }
+  std::fputs("  0\r\nENDSEC\r\n  0\r\nEOF\r\n", f);
+  std::fclose(f);
+  const std::string out = in + ".out.dxf";
+  for (auto _ : state) {
+    DxfTransformer t;
+    t.SetPointCallback(Shift, nullptr);
+    if (t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0) != 1) {
+      state.SkipWithError("run failed");
+      break;
+    }
+  }
+  state.counters["circles/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * circles, benchmark::Counter::kIsRate);
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_DxfCircles)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

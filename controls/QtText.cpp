@@ -18,6 +18,14 @@ CPlainString Cp1251FromQString(const QString& text) {
   return CPlainString(std::string_view(Utf8ToCp1251(std::string_view(utf8.constData(), utf8.size()))));
 }
 
+QString WithPlainBlanks(QString text) {
+  for (QChar& c : text)
+    if (c.isSpace() && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) c = QLatin1Char(' ');
+  return text;
+}
+
+CPlainString Cp1251FromField(const QString& text) { return Cp1251FromQString(WithPlainBlanks(text).trimmed()); }
+
 QString QStringFromPath(const std::filesystem::path& path) {
 #ifdef _WIN32
   return QString::fromStdWString(path.native());

@@ -31,7 +31,15 @@ AssetLine ReadAssetLine(std::string_view line, double* first, double* second) {
   if (b.find_first_of(kBlanks) != std::string_view::npos) return AssetLine::Text;
   if (!kx::StartsWithDigit(a) || !kx::StartsWithDigit(b)) return AssetLine::Text;
   double va = 0, vb = 0;
-  if (!kx::WholeFinite(a, &va) || !kx::WholeFinite(b, &vb)) return AssetLine::BadNumber;
+  const bool wholeA = kx::WholeFinite(a, &va), wholeB = kx::WholeFinite(b, &vb);
+  if (!wholeA || !wholeB) {
+    // Two values, one not wholly a number: a malformed point, unless both are
+    // dates, times or versions ("12.05.2024 08:15").
+    PointValues values;
+    values.Add(wholeA ? NumberReading::Whole : NumberReading::Broken, a, 1);
+    values.Add(wholeB ? NumberReading::Whole : NumberReading::Broken, b, 2);
+    return values.Malformed() ? AssetLine::BadNumber : AssetLine::Text;
+  }
   *first = va;
   *second = vb;
   return AssetLine::Point;

@@ -34,7 +34,8 @@ enum class AssetLine : unsigned char {
 // line trimmed of blanks and tabs is two pieces separated by blanks and tabs
 // and each piece is wholly one finite number (commas are read as decimal
 // points); a bad number when both pieces start with a number but one holds
-// more (12abc, 4720000.12.5); text otherwise (values untouched).
+// more (12abc, 4720000.12.5), unless both are dates, times or versions
+// (PointValues); text otherwise (values untouched).
 AssetLine ReadAssetLine(std::string_view line, double* first, double* second);
 
 // ReadAssetLine is a point.

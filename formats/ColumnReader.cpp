@@ -15,13 +15,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ',' || c == '+' || c == '-' || c == 'e' || c == 'E'; }
 
-bool IsLetter(std::string_view token, char upper) {
-  return token.size() == 1 && (token[0] == upper || token[0] == upper + ('a' - 'A'));
-}
-
 // Separators of a coordinate text: blank, tab, double quote, degree sign,
-// apostrophe, grave accent, the four curly quotes, N and E.
-constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NE", 12)};
+// apostrophe, grave accent, the four curly quotes and the hemisphere letters.
+constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NESW", 14)};
 
 // Eight bytes of text as one word, the first byte lowest.
 std::uint64_t Load8(const char* at) {
@@ -363,6 +359,9 @@ bool IsWordByte(char c) {
   return IsDigit(c) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || c == '_' || b >= 0x80;
 }
 
+// The marks between the digit groups of a date, a time or a version.
+bool IsDateMark(char c) { return c == '.' || c == ':' || c == '/' || c == '-'; }
+
 }  // namespace
 
 bool ParseNumberText(std::string_view text, double* value, std::string* scratch) {
@@ -393,6 +392,85 @@ bool IsNonFiniteText(std::string_view text) {
   return true;
 }
 
+bool IsDateTimeOrVersion(std::string_view text) {
+  int digits = 0, marks = 0;
+  bool otherMark = false;
+  for (char c : text) {
+    if (IsDigit(c)) {
+      if (++digits > 4) return false;
+      continue;
+    }
+    if (!IsDateMark(c) || digits == 0) return false;
+    digits = 0;
+    ++marks;
+    otherMark = otherMark || c != '.';
+  }
+  return digits > 0 && (otherMark || marks >= 2);
+}
+
+namespace {
+
+// The digits of a group, false when there are none or more than `most`.
+bool GroupValue(std::string_view group, std::size_t most, int* value) {
+  if (group.empty() || group.size() > most) return false;
+  *value = 0;
+  for (char c : group) {
+    if (!IsDigit(c)) return false;
+    *value = *value * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The text cut at each `mark` into at most three groups; false for more.
+int SplitGroups(std::string_view text, char mark, std::string_view (&groups)[3]) {
+  int count = 0;
+  for (std::size_t at = 0;;) {
+    if (count == 3) return 4;
+    const std::size_t end = text.find(mark, at);
+    groups[count++] = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (end == std::string_view::npos) return count;
+    at = end + 1;
+  }
+}
+
+bool IsClockTime(std::string_view text) {
+  std::string_view g[3];
+  const int n = SplitGroups(text, ':', g);
+  if (n < 2 || n > 3) return false;
+  int h = 0, m = 0, s = 0;
+  if (!GroupValue(g[0], 2, &h) || h > 23 || g[1].size() != 2 || !GroupValue(g[1], 2, &m) || m > 59) return false;
+  if (n == 2) return true;
+  const std::size_t point = g[2].find('.');
+  if (point != std::string_view::npos && !GroupValue(g[2].substr(point + 1), 9, &m)) return false;
+  return g[2].substr(0, point).size() == 2 && GroupValue(g[2].substr(0, point), 2, &s) && s <= 59;
+}
+
+bool IsCalendarDate(std::string_view text) {
+  const std::size_t at = text.find_first_of("./-");
+  if (at == std::string_view::npos) return false;
+  std::string_view g[3];
+  if (SplitGroups(text, text[at], g) != 3) return false;
+  int a = 0, b = 0, c = 0;
+  if (!GroupValue(g[1], 2, &b) || b < 1 || b > 12) return false;
+  if (g[0].size() == 4)  // year-month-day
+    return GroupValue(g[0], 4, &a) && GroupValue(g[2], 2, &c) && c >= 1 && c <= 31;
+  return GroupValue(g[0], 2, &a) && a >= 1 && a <= 31 && (g[2].size() == 2 || g[2].size() == 4) &&
+         GroupValue(g[2], 4, &c);
+}
+
+}  // namespace
+
+bool IsDateOrTime(std::string_view text) { return IsClockTime(text) || IsCalendarDate(text); }
+
+void PointValues::Add(NumberReading reading, std::string_view text, int field) {
+  if (reading == NumberReading::None) return;
+  ++values;
+  if (reading == NumberReading::Whole) return;
+  ++broken;
+  if (IsDateOrTime(text)) ++dateLike;
+  if (!brokenField) brokenField = field;
+}
+
 int CountNumbersInLine(std::string_view line, int atMost) {
   int count = 0;
   std::size_t i = 0;
@@ -403,6 +481,14 @@ int CountNumbersInLine(std::string_view line, int atMost) {
       continue;
     }
     const std::size_t start = i;
+    // A date, a time or a version standing alone is no number.
+    std::size_t end = i;
+    while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
+    if (!(start > 0 && IsWordByte(line[start - 1])) && !(end < n && IsWordByte(line[end])) &&
+        IsDateTimeOrVersion(line.substr(start, end - start))) {
+      i = end;
+      continue;
+    }
     while (i < n && IsDigit(line[i])) ++i;
     if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
       ++i;
@@ -417,71 +503,167 @@ int CountNumbersInLine(std::string_view line, int atMost) {
 
 namespace {
 
-// The six parts of two degree-minute-second coordinates. False when the
-// tokens ran out or a part was not a number: the reading of coordinates ends.
-// A part that starts like a number and is not wholly one marks the row
-// broken at its field.
-// Complexity: one pass over six tokens; the packed text and the dropped 'N'
-// carry from part to part, and it runs for every row read.
-bool ReadDmsPair(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch, int* field) {
-  bool droppedN = false;
-  std::string& packed = scratch->packed;
-  packed.clear();
-  for (int part = 0; part < 6; ++part) {
+// A hemisphere letter: its axis (1 north-south, 2 east-west, 0 none) and the
+// sign it gives.
+struct Hemisphere {
+  int axis = 0;
+  int sign = 1;
+};
+
+Hemisphere HemisphereOf(char c) {
+  switch (c) {
+    case 'N':
+    case 'n':
+      return {1, 1};
+    case 'S':
+    case 's':
+      return {1, -1};
+    case 'E':
+    case 'e':
+      return {2, 1};
+    case 'W':
+    case 'w':
+      return {2, -1};
+    default:
+      return {};
+  }
+}
+
+Hemisphere LoneHemisphere(std::string_view token) { return token.size() == 1 ? HemisphereOf(token[0]) : Hemisphere{}; }
+
+// The two degree-minute-second coordinates of a row, with their hemisphere
+// letters. A part that starts like a number and is not wholly one is a
+// broken value of the row; the parts after it are still taken.
+class DmsReader {
+ public:
+  DmsReader(ColumnTokenizer& tokens, ColumnRow* out, ColumnScratch* scratch, PointValues* values, int* field)
+      : tokens_(tokens), out_(out), scratch_(scratch), values_(values), field_(field) {}
+
+  // False when the tokens ran out or a part was not a number: the reading of
+  // coordinates ends there.
+  bool ReadPair() {
+    Hemisphere first, second;
+    if (!ReadCoordinate(0, true, &first)) return false;
+    // The second letter stands where the first did; anywhere when the first
+    // coordinate has none.
+    if (!ReadCoordinate(1, before_ || !first.axis, &second)) return false;
+    // Two letters of one axis ("N ... N"): the row is malformed at the second.
+    if (first.axis && first.axis == second.axis) values_->Add(NumberReading::Broken, std::string_view(), letterField_);
+    if (values_->broken) out_->xRead = out_->yRead = true;  // both places taken, neither value good
+    return true;
+  }
+
+ private:
+  enum class Part : unsigned char { Value, End };
+
+  bool Next(std::string_view* token) {
+    if (!tokens_.Next(token)) return false;
+    ++*field_;
+    return true;
+  }
+
+  // One coordinate: a letter before it, its three parts, a letter after it.
+  bool ReadCoordinate(int which, bool letterBefore, Hemisphere* letter) {
     std::string_view token;
-    if (!tokens.Next(&token)) return false;
-    ++*field;
-    if (part >= 3 && !droppedN && IsLetter(token, 'N')) {
-      droppedN = true;
-      if (!tokens.Next(&token)) return false;
-      ++*field;
+    if (!Next(&token)) return false;
+    // A letter before the degrees, alone or joined to them; the first
+    // coordinate's letter there puts the second's there too.
+    bool before = false;
+    if (letterBefore) {
+      const Hemisphere h = token.empty() ? Hemisphere{} : HemisphereOf(token[0]);
+      if (h.axis && (token.size() == 1 || IsDigit(token[1]))) {
+        before = true;
+        if (which == 0) before_ = true;
+        *letter = h;
+        letterField_ = *field_;
+        if (token.size() == 1) {
+          if (!Next(&token)) return false;
+        } else {
+          token.remove_prefix(1);
+        }
+      }
     }
-    if (!StartsWithNumberText(token)) return false;
-    if (part == 3) packed.clear();
-    // The part's leading run of digits and points, commas read as points.
+    std::string& packed = scratch_->packed;
+    packed.clear();
+    for (int kind = 0; kind < 3; ++kind) {  // degrees, minutes, seconds
+      if (kind > 0 && !Next(&token)) return false;
+      Hemisphere joined;
+      if (ReadPart(token, kind, kind == 2 && !before, &joined) == Part::End) return false;
+      if (joined.axis) {
+        *letter = joined;
+        letterField_ = *field_;
+      }
+    }
+    // A letter after the seconds, standing alone, when none stood before.
+    std::string_view next;
+    if (!before && !letter->axis && tokens_.Peek(&next) && LoneHemisphere(next).axis) {
+      Next(&next);
+      *letter = LoneHemisphere(next);
+      letterField_ = *field_;
+    }
+    if (values_->broken) return true;
+    double v = 0;
+    if (!ParseNumberText(packed, &v, &scratch_->number)) return true;
+    if (letter->sign < 0) v = -v;
+    (which == 0 ? out_->x : out_->y) = v;
+    (which == 0 ? out_->xRead : out_->yRead) = true;
+    return true;
+  }
+
+  // One part: its leading run of digits and points (commas read as points)
+  // packed after the parts before it. A part is one number, wholly: "15.5x",
+  // "1.2.3" and "-42" are none. Seconds marks may follow it (the clipboard's
+  // double quote separates nothing), and the seconds a hemisphere letter.
+  Part ReadPart(std::string_view token, int kind, bool letterAllowed, Hemisphere* joined) {
+    if (!StartsWithNumberText(token)) return Part::End;
+    std::string& packed = scratch_->packed;
     const std::size_t from = packed.size();
     int points = 0;
+    std::size_t length = 0;
     for (char c : token) {
       const char d = c == ',' ? '.' : c;
       if (!IsDigit(d) && d != '.') break;
       points += d == '.';
       packed.push_back(d);
+      ++length;
     }
-    const std::size_t length = packed.size() - from;
-    // A part is one number, wholly: "15.5x", "1.2.3" and "-42" are none. A
-    // seconds mark after it is no part of it (the clipboard's double quote
-    // separates nothing). The row is then broken; the parts are still taken.
-    const bool marksOnly = token.find_first_not_of('"', length) == std::string_view::npos;
-    if (!marksOnly || points > 1 || length == static_cast<std::size_t>(points)) {
-      if (!out->brokenField) out->brokenField = *field;
+    std::string_view after = token.substr(length);
+    while (!after.empty() && after[0] == '"') after.remove_prefix(1);
+    if (letterAllowed && LoneHemisphere(after).axis) {
+      *joined = LoneHemisphere(after);
+      after = {};
     }
-    if (out->brokenField) continue;
-    const int kind = part % 3;  // 0 degrees, 1 minutes, 2 seconds
+    const bool whole = after.empty() && points <= 1 && length > static_cast<std::size_t>(points);
+    values_->Add(whole ? NumberReading::Whole : NumberReading::Broken, token, *field_);
+    if (values_->broken) return Part::Value;
     bool pad = false;
     if (kind == 1) pad = length == 1;
     if (kind == 2) pad = length == 1 || (length > 1 && packed[from + 1] == '.');
     if (pad) packed.insert(from, 1, '0');
-    if (kind == 2) {
-      double v = 0;
-      if (ParseNumberText(packed, &v, &scratch->number)) {
-        if (part == 2) {
-          out->x = v;
-          out->xRead = true;
-        } else {
-          out->y = v;
-          out->yRead = true;
-        }
-      }
-    }
+    return Part::Value;
   }
-  // One "E" after the second coordinate.
-  std::string_view next;
-  if (out->brokenField) out->xRead = out->yRead = true;  // both places taken, neither value good
-  if (out->xRead && out->yRead && tokens.Peek(&next) && IsLetter(next, 'E')) {
-    tokens.Next(&next);
-    ++*field;
+
+  ColumnTokenizer& tokens_;
+  ColumnRow* out_;
+  ColumnScratch* scratch_;
+  PointValues* values_;
+  int* field_;
+  bool before_ = false;  // the letters stand before the coordinates
+  int letterField_ = 0;  // the field of the last letter taken
+};
+
+// The row's values judged together: a malformed point keeps its broken
+// field; values that make no point leave none read.
+bool Judge(const PointValues& values, ColumnRow* out) {
+  if (values.Malformed()) {
+    out->brokenField = values.brokenField;
+  } else if (values.broken) {
+    out->x = out->y = out->h = 0;
+    out->xRead = out->yRead = out->hRead = out->hNotFinite = false;
+    out->hText = {};
+    out->hField = 0;
   }
-  return true;
+  return out->xRead && out->yRead && !out->brokenField;
 }
 
 }  // namespace
@@ -498,9 +680,10 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     out->name = token;
     out->nameRead = true;
   }
-  if (options.dmsReading && !ReadDmsPair(tokens, out, scratch, &field)) {
+  PointValues values;
+  if (options.dmsReading && !DmsReader(tokens, out, scratch, &values, &field).ReadPair()) {
     out->rest = tokens.Remainder();
-    return out->xRead && out->yRead && !out->brokenField;
+    return Judge(values, out);
   }
   // Plain tokens; with the degree reading both coordinates are read already.
   while (true) {
@@ -509,6 +692,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     ++field;
     const bool height = out->xRead && out->yRead;
     if (height && IsNonFiniteText(token)) {
+      values.Add(NumberReading::Whole, token, field);
       out->hRead = true;
       out->hNotFinite = true;
       out->hText = token;
@@ -520,12 +704,10 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     if (reading == NumberReading::None) {
       // The token is not lost: it starts the rest of the row.
       out->rest = before;
-      return out->xRead && out->yRead && !out->brokenField;
+      return Judge(values, out);
     }
-    if (reading == NumberReading::Broken) {
-      if (!out->brokenField) out->brokenField = field;
-      v = 0;
-    }
+    values.Add(reading, token, field);
+    if (reading == NumberReading::Broken) v = 0;
     if (height) {
       out->hText = token;
       out->hField = field;
@@ -543,7 +725,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     }
   }
   out->rest = tokens.Remainder();
-  return out->xRead && out->yRead && !out->brokenField;
+  return Judge(values, out);
 }
 
 namespace {
@@ -578,15 +760,19 @@ void AppendPiece(std::string& out, std::string_view piece, bool padShort, std::s
 
 }  // namespace
 
-NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8,
+                                 bool hemisphere) {
+  // A number written whole ("4.72E6" too) is no text of pieces.
+  const NumberReading whole = ReadWholeNumber(text, value, &scratch->number);
   std::size_t length = 0;
-  if (kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
-    return ReadWholeNumber(text, value, &scratch->number);
+  if (whole == NumberReading::Whole || kCoordinateTextSeparators.Find(text, 0, utf8, &length) == std::string_view::npos)
+    return whole;
   std::string& out = scratch->packed;
   out.clear();
   std::string_view rest = text;
   int pieceNumber = 0;
   bool first = true;
+  bool negative = false;  // an S or a W among the separators
   while (true) {
     const std::size_t sep = kCoordinateTextSeparators.Find(rest, 0, utf8, &length);
     const std::string_view piece = sep == std::string_view::npos ? rest : rest.substr(0, sep);
@@ -601,17 +787,23 @@ NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScr
       AppendPiece(out, piece, pieceNumber > 1, &scratch->number);
     }
     if (sep == std::string_view::npos) break;
-    rest = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
+    const std::string_view next = kCoordinateTextSeparators.TrimLeft(rest.substr(sep + length), utf8);
+    if (rest.substr(sep, rest.size() - next.size() - sep).find_first_of("SW") != std::string_view::npos)
+      negative = true;
+    rest = next;
   }
   if (out.empty()) return NumberReading::None;
+  // S and W make a coordinate negative; a value signed already, or a height,
+  // takes none.
+  if (negative && (!hemisphere || out[0] == '-' || out[0] == '+')) return NumberReading::Broken;
   double v = 0;
   if (kx::ParseDouble(out, &v) != out.size()) return NumberReading::Broken;
-  *value = v;
+  *value = negative ? -v : v;
   return NumberReading::Whole;
 }
 
-bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8) {
-  return ReadCoordinateText(text, value, scratch, utf8) == NumberReading::Whole;
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8, bool hemisphere) {
+  return ReadCoordinateText(text, value, scratch, utf8, hemisphere) == NumberReading::Whole;
 }
 
 double ParseCoordinateText(const CPlainString& text) {

@@ -139,11 +139,43 @@ NumberReading ReadWholeNumber(std::string_view text, double* value, std::string*
 // "-1.#IND", "1.#QNAN" and "1.#SNAN" with trailing digits.
 bool IsNonFiniteText(std::string_view text);
 
+// Written like a date, a time or a version, which no number is: groups of
+// one to four digits joined by single marks of ".:/-", with a mark other
+// than the point or with two marks at least (12.05.2024, 2024-05-12,
+// 12/05/2024, 08:15, 08:15:33.5, 2.1.0; not 12.5 nor 4720000.12.5).
+bool IsDateTimeOrVersion(std::string_view text);
+
+// Written like a calendar date or a clock time, with fields a calendar or a
+// clock can hold: day.month.year (also with "/" or "-"; day 1 to 31, month 1
+// to 12, a year of two or four digits), year-month-day with four digits of
+// year, hours:minutes[:seconds[.fraction]] below 24:60:60. "42.30.15", a
+// packed angle written with points, is none.
+bool IsDateOrTime(std::string_view text);
+
 // The count, up to `atMost`, of the numbers in a line: runs of digits with
 // at most one decimal point inside, not joined to a letter or a digit ("P12"
 // and "12a" hold none). A comma separates: in "P3,4700000,8500000" it is no
-// decimal comma, so "12,5" counts as two.
+// decimal comma, so "12,5" counts as two. A date, a time or a version
+// (IsDateTimeOrVersion) holds none.
 int CountNumbersInLine(std::string_view line, int atMost);
+
+// The values a line holds in a point's places (the coordinates and the
+// height; with degree tokens each of their parts), judged together. A line
+// that holds fewer than two such values (a name and one value, "Date
+// 12.05.2024", "Version 2.1.0") is no point, and neither is one whose every
+// value is a date or a time ("Date 12.05.2024 08:15"); any other line that
+// holds a value that is not wholly a number is a malformed point, failed at
+// that value's field ("P3 4720000,5x 450000", "P1 42.30.15 25.10.20").
+struct PointValues {
+  int values = 0;       // texts in a point's places that start like a number
+  int broken = 0;       // of them, not wholly a number
+  int dateLike = 0;     // of the broken, written like a date or a time (IsDateOrTime)
+  int brokenField = 0;  // the field of the first broken one
+  // A value that is Whole or Broken (None is no value).
+  void Add(NumberReading reading, std::string_view text, int field);
+  // The line is a point that fails at brokenField.
+  bool Malformed() const { return broken > 0 && values >= 2 && dateLike < values; }
+};
 
 // What the row grammar found in one row.
 struct ColumnRow {
@@ -187,26 +219,34 @@ struct ColumnScratch {
 // Reads a row trimmed of white space:
 // - with names, token 0 is the name, whatever it holds;
 // - the degree-minute-second reading takes six parts (degrees, minutes,
-//   seconds of each coordinate), drops one "N"/"n" between the coordinates
-//   and one "E"/"e" after them, and packs each coordinate as DDDMMSS.s;
+//   seconds of each coordinate) and packs each coordinate as DDDMMSS.s. A
+//   hemisphere letter (N, S, E, W in either case) may follow each coordinate,
+//   alone or joined to its seconds and their mark (15.5"N, 15.5N), or stand
+//   before each, alone or joined to its degrees (N42); S and W make the value
+//   negative, and the two letters of a row name different axes;
 // - then plain tokens: the first coordinate, the second, the height; a
 //   coordinate that is not a number ends the reading, and so does the height,
 //   read or not.
 // Commas in numbers are decimal points. A coordinate or height that starts
 // like a number and is not wholly one (see ReadWholeNumber) marks the row
-// broken, and the reading goes on as if it had been read. The result is true
-// when both coordinates were read and the row is not broken.
+// broken when the row is a malformed point (PointValues), and the reading goes
+// on as if it had been read; a row whose values make no point is none. The
+// result is true when both coordinates were read and the row is not broken.
 bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, ColumnRow* out, ColumnScratch* scratch);
 
 // A coordinate text to a number: commas are decimal points, and a text of
 // pieces separated by blanks, tabs, degree, minute and second marks or the
-// letters N and E is read as degrees, minutes and seconds packed as
-// DDDMMSS.s (42°30'15.5" gives 423015.5; "42 5 3" gives 420503). False (value
+// hemisphere letters N, E, S and W is read as degrees, minutes and seconds
+// packed as DDDMMSS.s (42°30'15.5" gives 423015.5; "42 5 3" gives 420503).
+// With `hemisphere` an S or a W makes the value negative (42°30'15.5"S gives
+// -423015.5); without it (a height) the text is Broken. False (value
 // untouched) when the result does not start with a number, so a genuine -1
 // stays a value.
-bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+bool ParseCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false,
+                         bool hemisphere = false);
 // The same, telling a text that does not start with a number (None) from one
 // that does and is not wholly a number or pieces of numbers (Broken).
-NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false);
+NumberReading ReadCoordinateText(std::string_view text, double* value, ColumnScratch* scratch, bool utf8 = false,
+                                 bool hemisphere = false);
 // The same with the program's old convention: -1 when the text is not a number.
 double ParseCoordinateText(const CPlainString& text);

@@ -210,6 +210,15 @@ void DxfTransformer::FinishArc(std::string_view handle) {
     at.AtEntity("ARC", handle);
     s.List(at, PointWhy::NotACircle);
   }
+  // An arc rebuilt from its centre alone (a full turn, say) scales its
+  // radius there, as a circle does.
+  double radius = geo.radius;
+  int radiusDecimals = settings.decimals;
+  if (transformed && geo.centreOnly && a.radius > 0 && std::isfinite(a.radius)) {
+    radius = a.radius * LocalScale();
+    radiusDecimals = dxfrules::kVectorDecimals;
+  }
+  const bool newRadius = transformed && (!geo.centreOnly || radius != a.radius);
   char buf[512];
   for (std::size_t i = 0; i < keptCount_; ++i) {
     const KeptGroup& k = kept_[i];
@@ -223,8 +232,8 @@ void DxfTransformer::FinishArc(std::string_view handle) {
       else if (li == idx[ArcPlan::I30] && (a.z != 0 || ocs_.active || settings.targetCoordType == CT_XYZ) &&
                std::fabs(geo.h - a.z) >= 0.001)
         n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
-      else if (!geo.centreOnly && li == idx[ArcPlan::I40])
-        n = kx::FormatFixed(buf, sizeof buf, geo.radius, settings.decimals);
+      else if (newRadius && li == idx[ArcPlan::I40])
+        n = kx::FormatFixed(buf, sizeof buf, radius, radiusDecimals);
       else if (!geo.centreOnly && li == idx[ArcPlan::I50])
         n = kx::FormatFixed(buf, sizeof buf, geo.start, 16);
       else if (!geo.centreOnly && li == idx[ArcPlan::I51])

@@ -215,15 +215,19 @@ void DxfTransformer::ReadAheadForExtrusion(OcsFacts* facts) {
     } else if (polyline && g->code == 70 && (IntValue(*g) & (8 | 16 | 64))) {
       worldPolyline = true;
     }
-    if (aheadCount_ == ahead_.size()) {
-      ahead_.emplace_back();
-      aheadRows_.push_back(0);
-    }
-    ahead_[aheadCount_] = *g;
-    aheadRows_[aheadCount_] = reader_.LineCount();
-    ++aheadCount_;
+    KeepAhead(*g);
   }
   CollectOcsFacts(ahead_, aheadCount_, facts);
+}
+
+void DxfTransformer::KeepAhead(const DxfGroup& g) {
+  if (aheadCount_ == ahead_.size()) {
+    ahead_.emplace_back();
+    aheadRows_.push_back(0);
+  }
+  ahead_[aheadCount_] = g;
+  aheadRows_[aheadCount_] = reader_.LineCount();
+  ++aheadCount_;
 }
 
 std::string_view DxfTransformer::OcsTurnedAngle(std::string_view value, bool clockwise, std::string_view asRead) {

@@ -24,6 +24,7 @@ enum Special : unsigned char {
   SP_LEADER,    // 211 direction, 212 and 213 offsets
   SP_VIEWPORT,  // a paper-space entity whose view data are model-space values
   SP_GEODATA,   // 12 and 13 by the object's version
+  SP_ACIS,      // its geometry is an ACIS body, which cannot be moved
 };
 enum AngleRule : unsigned char {
   AR_NONE = 0,
@@ -89,6 +90,18 @@ constexpr PointCodes kEntities[] = {
     {"MULTILEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
     {"MLEADER", 0, 0, 0, 0, AR_NONE, SP_MLEADER},
     {"VIEWPORT", B(12) | B(17), B(37), B(16), 0, AR_NONE, SP_VIEWPORT, B(12) | B(17)},  // 10 is on paper
+    // Their points (an extrusion's sweep vector, a plane's origin) are not
+    // the body's, which lies in the ACIS data as it was drawn.
+    {"3DSOLID", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"REGION", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"BODY", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"SURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"PLANESURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"EXTRUDEDSURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"LOFTEDSURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"REVOLVEDSURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"SWEPTSURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
+    {"NURBSURFACE", 0, 0, 0, 0, AR_NONE, SP_ACIS},
 };
 
 constexpr int KindOf(std::string_view name) {
@@ -117,10 +130,13 @@ constexpr std::array<bool, sizeof...(I)> OcsTable(std::index_sequence<I...>) {
 constexpr auto kEntityOcs = OcsTable(std::make_index_sequence<std::size(kEntities)>());
 
 enum TableKind : int { TK_UCS = 0, TK_VIEW, TK_VPORT };
+// A view's centre (VIEW 10, VPORT 12) is in display coordinates: a world
+// position only in a plan view without twist whose target is the origin
+// (ReplayViewEntry finds out); its target is a world position.
 constexpr PointCodes kTables[] = {
-    {"UCS", B(10), B(30), B(11) | B(12)},           // origin; axes
-    {"VIEW", B(10) | B(12), B(30) | B(32), B(11)},  // centre, target; direction
-    {"VPORT", B(12) | B(17), B(37), B(16)},         // centre, target; direction
+    {"UCS", B(10), B(30), B(11) | B(12)},    // origin; axes
+    {"VIEW", B(10) | B(12), B(32), B(11)},   // centre, target; direction
+    {"VPORT", B(12) | B(17), B(37), B(16)},  // centre, target; direction
 };
 
 constexpr PointCodes kObjects[] = {
@@ -206,6 +222,11 @@ const int kArcKind = KindOf("ARC");  // rebuilt by TransformArc
 const int kLwPolylineKind = KindOf("LWPOLYLINE");
 const int kPolylineKind = KindOf("POLYLINE");
 const int kHatchKind = KindOf("HATCH");
+const int kCircleKind = KindOf("CIRCLE");
+const int kVertexKind = KindOf("VERTEX");
+const int kViewportKind = KindOf("VIEWPORT");
+const int kVportTable = TK_VPORT;
+const int kViewTable = TK_VIEW;
 
 const char* EntityName(int kind) {
   return kind >= 0 && static_cast<std::size_t>(kind) < std::size(kEntities) ? kEntities[kind].name : "";
@@ -227,6 +248,7 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
     headerVar_ = HV_OTHER;
     headerVarListed_ = false;
     blockBegins_ = dimBlock_ = false;
+    xdata_ = false;
   }
   if (g.ValueIs("ENDSEC")) {
     sectionStart_ = false;
@@ -295,6 +317,14 @@ int DxfTransformer::ClassifyTablesGroup(const DxfGroup& g) {
   }
   if (tableKind_ < 0) return DGC_OTHER;
   if (tableKind_ == TK_UCS && g.code >= 30 && g.code <= 32 && previousCode_ == 71) return DGC_OTHER;
+  if (tableKind_ == TK_VIEW || tableKind_ == TK_VPORT) {
+    if (viewPaper_) return DGC_OTHER;
+    const int centre = tableKind_ == TK_VIEW ? 10 : 12;
+    if (g.code == centre || g.code == centre + 10) {
+      role_ = DVR_POSITION;
+      return viewCentre_ == centre ? SlotClass(g.code) : DGC_OTHER;
+    }
+  }
   return ClassByCodes(kTables[tableKind_], g.code, &role_);
 }
 
@@ -317,37 +347,59 @@ int DxfTransformer::ClassifyBlocksGroup(const DxfGroup& g) {
   return dimBlock_ ? ClassifyEntitiesGroup(g) : DGC_OTHER;
 }
 
+bool DxfTransformer::InSettings() const {
+  return section_ == DS_HEADER || section_ == DS_TABLES || (InModel() && objectKind_ == dxfrules::kViewportKind);
+}
+
 bool DxfTransformer::UnusedPending() const {
-  if (objectKind_ < 0 || pending_.base < 10 || (pending_.base > 17 && pending_.base != 110)) return false;
   const CoordGroup& gx = pending_.xyz[0];
   const CoordGroup& gy = pending_.xyz[1];
   double x = 0, y = 0;
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y) || x != 0 || y != 0)
     return false;
+  // Extended data's world position at the origin: an application's unset point.
+  if (pending_.world) return true;
+  if (objectKind_ < 0 || pending_.base < 10 || (pending_.base > 17 && pending_.base != 110)) return false;
   // A hatch's first point, before its boundary paths, holds its elevation.
   if (objectKind_ == kHatchKind) return pending_.base == 10 && !hatchPaths_;
   // A multileader's plane origin, and its block position without a block.
   if (kEntities[objectKind_].special == SP_MLEADER) return pending_.base == 110 || pending_.base == 15;
+  // A polyface mesh's face record (flag 128 without 64) holds vertex
+  // indices, its point is a dummy.
+  if (objectKind_ == dxfrules::kVertexKind && polyface_) return pending_.base == 10;
   return (kEntities[objectKind_].unused & B(pending_.base)) != 0;
+}
+
+void DxfTransformer::BeginEntity(std::string_view name) {
+  objectKind_ = FindName(kEntities, name);
+  ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
+  const Special special = objectKind_ >= 0 ? kEntities[objectKind_].special : SP_NONE;
+  acis_ = special == SP_ACIS;
+  if (acis_) acisRow_ = Row();
+  entityMoves_ = objectKind_ >= 0 && special != SP_ACIS && special != SP_VIEWPORT;
+  xdata_ = false;
+  if (objectKind_ != dxfrules::kVertexKind) polyface_ = false;
+  paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
+  hatchEdge_ = mleaderLevel_ = 0;
+  insertAt_ = std::string::npos;
+  entityLeft_ = false;
+  angleAddable_ = objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD;
+  if (objectKind_ >= 0) {
+    buffering_ = true;
+    entityBuf_.clear();
+    turnedCount_ = 0;
+  }
 }
 
 int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
   role_ = DVR_POSITION;
   if (g.code == 0) {
-    objectKind_ = FindName(kEntities, g.Value());
-    ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
-    paper_ = embedded_ = angleSeen_ = hatchPolyline_ = hatchPaths_ = false;
-    hatchEdge_ = mleaderLevel_ = 0;
-    insertAt_ = std::string::npos;
-    entityLeft_ = false;
-    angleAddable_ = objectKind_ >= 0 && kEntities[objectKind_].angle == AR_TURN_ADD;
-    if (objectKind_ >= 0) {
-      buffering_ = true;
-      entityBuf_.clear();
-      turnedCount_ = 0;
-    }
+    BeginEntity(g.Value());
     return DGC_OTHER;
   }
+  // Arcs and light-weight polylines, read whole, leave their extended data
+  // to the main loop without their kind.
+  if (g.code >= 1000) return ClassifyXDataGroup(g);
   if (objectKind_ < 0) return DGC_OTHER;
   const PointCodes& rule = kEntities[objectKind_];
   if (g.code == 67) {
@@ -382,9 +434,39 @@ int DxfTransformer::ClassifyEntitiesGroup(const DxfGroup& g) {
     default:
       break;
   }
+  if (rule.special == SP_VIEWPORT && (g.code == 12 || g.code == 22)) {
+    role_ = DVR_POSITION;
+    return viewCentre_ == 12 ? SlotClass(g.code) : DGC_OTHER;
+  }
+  if (objectKind_ == dxfrules::kCircleKind && g.code == 40) return DGC_LENGTH;  // the radius
+  if (objectKind_ == dxfrules::kPolylineKind && g.code == 70) polyface_ = (IntValue(g) & 64) != 0;
   const int cls = ClassByCodes(rule, g.code, &role_);
   if (cls == DGC_ANGLE) angleSeen_ = true;
   return cls;
+}
+
+int DxfTransformer::ClassifyXDataGroup(const DxfGroup& g) {
+  if (g.code == 1001) {
+    xdata_ = true;
+    return DGC_OTHER;
+  }
+  if (!xdata_ || !entityMoves_ || paper_) return DGC_OTHER;
+  switch (g.code) {
+    case 1011:
+    case 1021:
+    case 1031:
+      return VectorClass(g.code, DVR_POSITION, &role_);
+    case 1012:
+    case 1022:
+      return VectorClass(g.code, DVR_LENGTH, &role_);
+    case 1013:
+    case 1023:
+      return VectorClass(g.code, DVR_DIRECTION, &role_);
+    case 1041:
+      return DGC_LENGTH;
+    default:
+      return DGC_OTHER;
+  }
 }
 
 int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
@@ -415,6 +497,8 @@ int DxfTransformer::ClassifyHatchGroup(const DxfGroup& g) {
     case 50:
     case 51:  // angles of a circular edge (elliptic edges hold parameters)
       return hatchEdge_ == 2 ? DGC_HATCH_ARC_ANGLE : DGC_OTHER;
+    case 40:  // the radius of a circular edge (elsewhere a ratio or a knot)
+      return hatchEdge_ == 2 ? DGC_LENGTH : DGC_OTHER;
     default:
       return ClassByCodes(kEntities[objectKind_], g.code, &role_);
   }

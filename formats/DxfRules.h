@@ -24,11 +24,21 @@ constexpr int kNotANumber = -3;
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Decimals of a turned vector's components and of a scaled length.
+constexpr int kVectorDecimals = 12;
+
 // Entity kinds (indices into the entity rules) with operations of their own.
 extern const int kArcKind;
 extern const int kLwPolylineKind;
 extern const int kPolylineKind;
 extern const int kHatchKind;
+extern const int kCircleKind;
+extern const int kVertexKind;
+extern const int kViewportKind;
+// The VPORT and VIEW tables (indices into the table rules): their entries
+// are read ahead.
+extern const int kVportTable;
+extern const int kViewTable;
 // The name of an entity kind ("ARC", ...); "" for none.
 const char* EntityName(int kind);
 

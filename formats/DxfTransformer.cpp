@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -22,12 +23,10 @@ using dxfrules::kNotANumber;
 using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::kPolylineKind;
+using dxfrules::kVectorDecimals;
 using dxfrules::ParseNumber;
 
 namespace {
-
-// Decimals of a turned vector's components.
-constexpr int kVectorDecimals = 12;
 
 // Header extents that writers leave unset (+-1e20).
 bool IsUnsetExtent(double v) { return !(std::fabs(v) < 1e19); }
@@ -151,13 +150,29 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
 }
 
 int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
-  if (!ocs_.active) return CallPoint(x, y, h);
+  // Lengths of the entity scale at its last position (its extended data's
+  // lengths too, not at a position of that data).
+  auto noteWorld = [this](double wx, double wy, double ix, double iy) {
+    if (pending_.active && pending_.world) return;
+    haveLastWorld_ = true;
+    lastWorld_[0] = wx;
+    lastWorld_[1] = wy;
+    lastImage_[0] = ix;
+    lastImage_[1] = iy;
+  };
+  if (!ocs_.active) {
+    const double wx = *x, wy = *y;
+    const int r = CallPoint(x, y, h);
+    if (r == 0) noteWorld(wx, wy, *x, *y);
+    return r;
+  }
   double w[3];
   const int r = OcsToWorld(*x, *y, *h, w);
   if (r != 0) return r;
-  const double worldZ = w[2];
+  const double wx = w[0], wy = w[1], worldZ = w[2];
   const int rc = CallPoint(&w[0], &w[1], &w[2]);
   if (rc != 0) return rc;
+  noteWorld(wx, wy, w[0], w[1]);
   if (lastHeightMissing_) w[2] = worldZ;
   return OcsFromWorld(w, x, y, h);
 }
@@ -166,11 +181,45 @@ int DxfTransformer::EntityPoint(double* x, double* y, double* h) {
 // extents (often stale) or a view, viewport or UCS origin.
 void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) {
   if (probeDone_) return;
-  // Images of short steps north and east of the point: the difference of
-  // the images of both sides, or of one side and the point near an edge of
-  // the area.
-  const double step = settings.sourceCoordType == CT_BL ? 1e-4 : 10.0;
   double vx[2] = {0, 0}, vy[2] = {0, 0};
+  if (StepImages(x, y, nx, ny, vx, vy)) TurnFromImages(vx, vy, Step(), row);
+}
+
+double DxfTransformer::LocalScale() {
+  if (!haveLastWorld_) return result_.scale;
+  if (haveLocalScale_ && localScaleAt_[0] == lastWorld_[0] && localScaleAt_[1] == lastWorld_[1]) return localScale_;
+  // The steps' images are no points of the drawing: the height of its
+  // last point is what is counted.
+  const bool heightMissing = lastHeightMissing_;
+  double vx[2] = {0, 0}, vy[2] = {0, 0};
+  double s = result_.scale;
+  if (StepImages(lastWorld_[0], lastWorld_[1], lastImage_[0], lastImage_[1], vx, vy)) {
+    // A conformal map scales every direction alike: the root of the area's scale.
+    const double k = std::sqrt(std::fabs(vx[1] * vy[0] - vx[0] * vy[1])) / Step();
+    if (std::isfinite(k) && k > 0) s = std::fabs(k - 1.0) < 1e-12 ? 1.0 : k;
+  }
+  lastHeightMissing_ = heightMissing;
+  haveLocalScale_ = true;
+  localScaleAt_[0] = lastWorld_[0];
+  localScaleAt_[1] = lastWorld_[1];
+  localScale_ = s;
+  return s;
+}
+
+std::string_view DxfTransformer::ScaledLength(std::string_view value, std::string_view asRead) {
+  double length = 0;
+  if (!ParseNumber(value, &length)) return asRead;
+  const double k = LocalScale();
+  if (k == 1.0) return asRead;
+  char buf[512];
+  const std::size_t n = kx::FormatFixed(buf, sizeof buf, length * k, kVectorDecimals);
+  if (!n) return asRead;
+  angleText_.assign(buf, n);
+  return angleText_;
+}
+
+bool DxfTransformer::StepImages(double x, double y, double nx, double ny, double vx[2], double vy[2]) {
+  const double step = Step();
   for (int axis = 0; axis < 2; ++axis) {
     double ix[2] = {nx, nx}, iy[2] = {ny, ny};
     double span = 0;
@@ -184,11 +233,11 @@ void DxfTransformer::ProbeAt(double x, double y, double nx, double ny, int row) 
       iy[side] = py;
       span += step;
     }
-    if (span == 0) return;
+    if (span == 0) return false;
     vx[axis] = (ix[0] - ix[1]) * step / span;
     vy[axis] = (iy[0] - iy[1]) * step / span;
   }
-  TurnFromImages(vx, vy, step, row);
+  return true;
 }
 
 void DxfTransformer::ProbeAhead() {
@@ -255,6 +304,7 @@ void DxfTransformer::AddCoordinate(const DxfGroup& g, int cls) {
     pending_.active = true;
     pending_.base = base;
     pending_.role = role_;
+    pending_.world = xdata_;
     pending_.var = section_ == DS_HEADER && role_ == DVR_POSITION ? headerVar_ : HV_OTHER;
     for (CoordGroup& c : pending_.xyz) c.present = false;
   }
@@ -329,19 +379,20 @@ void DxfTransformer::TurnPendingVector() {
   CoordGroup& gy = pending_.xyz[1];
   double x = 0, y = 0;
   if (!gx.present || !gy.present || !ParseNumber(gx.value, &x) || !ParseNumber(gy.value, &y)) return;
-  const double s = pending_.role == DVR_LENGTH ? result_.scale : 1.0;
-  if ((x == 0 && y == 0) || (result_.rotation == 0 && s == 1.0)) return;
+  if (x == 0 && y == 0) return;
+  // A length scales at the entity's position.
+  const double s = pending_.role == DVR_LENGTH ? LocalScale() : 1.0;
+  if (result_.rotation == 0 && s == 1.0) return;
   double nx = 0, ny = 0;
   if (ocs_.active) {
-    // In the entity's plane; a direction keeps its length.
+    // In the entity's plane, whose map scales by the run's scale; a
+    // direction keeps its length.
     if (ocs_.blocked) return;
     nx = ocs_.m[0] * x + ocs_.m[1] * y;
     ny = ocs_.m[2] * x + ocs_.m[3] * y;
-    if (pending_.role != DVR_LENGTH) {
-      const double k = std::hypot(x, y) / std::hypot(nx, ny);
-      nx *= k;
-      ny *= k;
-    }
+    const double k = pending_.role != DVR_LENGTH ? std::hypot(x, y) / std::hypot(nx, ny) : s / result_.scale;
+    nx *= k;
+    ny *= k;
   } else {
     const double a = result_.rotation * kPi / 180.0;
     nx = s * (x * std::cos(a) - y * std::sin(a));
@@ -388,6 +439,28 @@ void DxfTransformer::CountPoint(int result, int row, PointFailure failure, doubl
            row);
 }
 
+void DxfTransformer::SettingLeft(int result, int row) {
+  if (result_.settingsLeft < DxfResult::kSettingsListed)
+    result_.settingsListed[result_.settingsLeft] = {result_.summary.place, WhyOfResult(result)};
+  ++result_.settingsLeft;
+  if (settings.logging) LogRow(kx::TextId::FmtRow, kx::Text(kx::TextId::DxfSettingLeft, settings.english), row);
+}
+
+void DxfTransformer::EndAcisEntity() {
+  acis_ = false;
+  if (paper_ || !InModel()) return;
+  ++result_.entitiesNotMoved;
+  ++result_.pointsFailed;
+  ++result_.pointsLeft;
+  const PointPlace& place = result_.summary.place;
+  result_.summary.CountFailure(PointWhy::AcisBody);
+  if (!settings.logging) return;
+  char text[512];
+  std::snprintf(text, sizeof text, kx::Text(kx::TextId::DxfAcisNotMoved, settings.english), place.entity,
+                place.handle[0] ? place.handle : "-");
+  LogRow(kx::TextId::FmtRow, text, acisRow_);
+}
+
 bool DxfTransformer::RecordPendingExtent() {
   if (pending_.var == HV_OTHER || !pending_.xyz[0].present || !pending_.xyz[1].present) return false;
   double x = 0, y = 0, h = 0;
@@ -407,7 +480,10 @@ bool DxfTransformer::RecordPendingExtent() {
 }
 
 bool DxfTransformer::LeftUncounted(int result, int row) {
-  if (InModel()) return UnusedPending();
+  if (InModel()) {
+    if (UnusedPending()) return true;
+    if (!InSettings()) return false;
+  }
   if (settings.logging)
     LogRow(kx::TextId::FmtRow,
            kx::Text(result == kNotANumber ? kx::TextId::DxfNotANumber : kx::TextId::DxfNotPositive, settings.english),
@@ -423,17 +499,26 @@ void DxfTransformer::EndPendingPosition(EndKind kind, int row) {
     unset = true;
     r = 0;
   }
-  if ((r == kNotPositive || r == kNotANumber) && LeftUncounted(r, row)) unset = true;
+  if (r == kNotPositive || r == kNotANumber) {
+    if (LeftUncounted(r, row)) unset = true;
+  } else if (r != 0 && InSettings()) {
+    SettingLeft(r, row);
+    unset = true;
+  }
   if (!unset)
     CountPoint(r, row, kind == END_NEW_POINT ? PF_ERROR_IN_ROW : PF_POINT, pendingHeightIn_, pendingHeightOut_);
 }
 
 void DxfTransformer::EndPendingPoint(EndKind kind) {
   const int row = Row();
+  // Extended data holds world values whatever the entity's own system.
+  const bool ownSystem = ocs_.active;
+  if (pending_.world) ocs_.active = false;
   if (pending_.role != DVR_POSITION)
     TurnPendingVector();
   else
     EndPendingPosition(kind, row);
+  ocs_.active = ownSystem;
   for (const CoordGroup& c : pending_.xyz) {
     if (!c.present) continue;
     if (pending_.role == DVR_POSITION)
@@ -527,7 +612,9 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     // The entity before ends here.
     if (pending_.active) EndPendingPoint(END_OTHER_GROUP);
     if (heldCount_) FlushHeldAngles(false);
+    if (acis_) EndAcisEntity();
     FlushEntity();
+    haveLastWorld_ = false;
     // A 2D polyline's vertices are replayed in its own system.
     if (!replaying_) ocs_.active = false;
     // Failed points are named by the object they belong to.
@@ -560,15 +647,7 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     return;
   }
   if (section_ == DS_HEADER && g.code == 9) result_.summary.place.AtEntity(g.Value(), "");
-  std::string_view value = g.valueLine;
-  if (cls == DGC_ANGLE && ocs_.active)
-    value = OcsTurnedAngle(g.Value(), false, value);
-  else if (cls == DGC_ANGLE)
-    value = TurnedAngle(g.Value(), result_.rotation, value);
-  else if (cls == DGC_ANGLE_RADIANS)
-    value = TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, value);
-  else if (cls == DGC_HATCH_ARC_ANGLE)
-    value = TurnedAngle(g.Value(), result_.rotation, value);
+  const std::string_view value = NewValue(g, cls);
   if (g.code == kDxfBadCode) {
     Emit(g.codeLine);
     Emit("\r\n");
@@ -577,11 +656,36 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
   } else {
     WriteTurned(g.code, value, g.valueLine);
   }
-  if (InModel() && g.code == 0) {
-    if (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)
-      TransformKeptEntity();
-    else if (ocsKind_ && !replaying_)
-      ReplayInItsOcs();
+  if (g.code == 0) ReadOnAfterItsName();
+}
+
+std::string_view DxfTransformer::NewValue(const DxfGroup& g, int cls) {
+  const std::string_view asRead = g.valueLine;
+  switch (cls) {
+    case DGC_ANGLE:
+      return ocs_.active ? OcsTurnedAngle(g.Value(), false, asRead) : TurnedAngle(g.Value(), result_.rotation, asRead);
+    case DGC_ANGLE_RADIANS:
+      return TurnedAngle(g.Value(), result_.rotation * kPi / 180.0, asRead);
+    case DGC_HATCH_ARC_ANGLE:
+      return TurnedAngle(g.Value(), result_.rotation, asRead);
+    case DGC_LENGTH:
+      return ScaledLength(g.Value(), asRead);
+    default:
+      return asRead;
+  }
+}
+
+void DxfTransformer::ReadOnAfterItsName() {
+  const bool model = InModel();
+  if (model && (objectKind_ == kArcKind || objectKind_ == kLwPolylineKind)) {
+    TransformKeptEntity();
+  } else if (replaying_) {
+    // Its groups are being handled already.
+  } else if (model && ocsKind_) {
+    ReplayInItsOcs();
+  } else if ((model && objectKind_ == dxfrules::kViewportKind) ||
+             (section_ == DS_TABLES && (tableKind_ == dxfrules::kVportTable || tableKind_ == dxfrules::kViewTable))) {
+    ReplayViewEntry();
   }
 }
 
@@ -637,6 +741,49 @@ void DxfTransformer::ReplayInItsOcs() {
   replaying_ = false;
 }
 
+void DxfTransformer::ReplayViewEntry() {
+  aheadCount_ = 0;
+  while (const DxfGroup* g = ReadGroup()) {
+    if (g->code == 0) {
+      reader_.PushBack();
+      break;
+    }
+    KeepAhead(*g);
+  }
+  // Its view direction (default: looking down), target and twist: a VIEW
+  // entry's codes, or those of a VPORT entry and a VIEWPORT entity.
+  const bool view = section_ == DS_TABLES && tableKind_ == dxfrules::kViewTable;
+  const int centre = view ? 10 : 12, direction = view ? 11 : 16, target = view ? 12 : 17, twistCode = view ? 50 : 51;
+  double d[3] = {0, 0, 1}, t[2] = {0, 0}, twist = 0;
+  int flags = 0;
+  for (std::size_t i = 0; i < aheadCount_; ++i) {
+    const DxfGroup& g = ahead_[i];
+    const int code = g.code;
+    if (code == direction || code == direction + 10 || code == direction + 20)
+      ParseNumber(g.Value(), &d[(code - direction) / 10]);
+    else if (code == target || code == target + 10)
+      ParseNumber(g.Value(), &t[(code - target) / 10]);
+    else if (code == twistCode)
+      ParseNumber(g.Value(), &twist);
+    else if (code == 70)
+      flags = IntValue(g);
+  }
+  // The centre is in display coordinates: the world's in a plan view without
+  // twist whose target is the origin; otherwise it is relative to the target
+  // and stays with it.
+  const bool plan = std::fabs(d[0]) < 1e-12 && std::fabs(d[1]) < 1e-12 && d[2] > 0;
+  viewCentre_ = plan && std::fabs(std::remainder(twist, 360.0)) < 1e-12 && t[0] == 0 && t[1] == 0 ? centre : 0;
+  viewPaper_ = view && (flags & 1) != 0;
+  replaying_ = true;
+  for (std::size_t i = 0; i < aheadCount_; ++i) {
+    replayRow_ = aheadRows_[i];
+    HandleGroup(ahead_[i]);
+  }
+  replaying_ = false;
+  viewCentre_ = 0;
+  viewPaper_ = false;
+}
+
 void DxfTransformer::BeginOcs(const OcsFacts& facts, std::string_view kind, int row) {
   if (!SetUpOcs(facts, kind, row)) return;
   // The whole entity moves along its extrusion by the amount that puts its
@@ -678,6 +825,9 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   angleAddable_ = entityLeft_ = blockBegins_ = dimBlock_ = handleSeen_ = false;
   dimBlocksRead_ = false;
   dimBlocks_.clear();
+  entityMoves_ = xdata_ = polyface_ = acis_ = viewPaper_ = false;
+  viewCentre_ = 0;
+  haveLastWorld_ = haveLocalScale_ = false;
   turnedCount_ = 0;
   hatchEdge_ = mleaderLevel_ = heldCount_ = 0;
   geoVersion_ = 2;
@@ -731,6 +881,7 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   }
   // A section that was opened and not closed: the drawing is cut short.
   if (inSection_ || sectionStart_) result_.truncated = true;
+  if (acis_) EndAcisEntity();
   FlushEntity();
   if (reader_.HasDanglingLine()) {
     out_.WriteRaw(reader_.DanglingLine());

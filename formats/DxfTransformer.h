@@ -51,6 +51,7 @@ enum DxfGroupClass : int {
   DGC_ANGLE = -199,  // degrees, turned by the rotation
   DGC_ANGLE_RADIANS = -198,
   DGC_HATCH_ARC_ANGLE = -197,  // degrees; turned against the rotation on a clockwise edge
+  DGC_LENGTH = -196,           // a length on the ground: scaled at the entity's position
 };
 
 // What the X, Y and Z groups of one item are.
@@ -86,6 +87,14 @@ struct DxfArcGeometry {
 // it is rebuilt as, at the quarters of its sweep; at least half a unit of the
 // last decimal written in metres.
 inline constexpr double kArcCircleTolerance = 0.001;
+
+// A point that is a setting of the drawing, not one of its points: a
+// header variable, a table entry (a view's centre or target, a UCS origin)
+// or a VIEWPORT's view, left as read.
+struct DxfSettingLeft {
+  PointPlace place;
+  PointWhy why = PointWhy::Outside;
+};
 
 // What the driver sets before a run.
 struct DxfSettings {
@@ -129,9 +138,16 @@ struct DxfResult {
   // The same counts for the row log, with the first failed points named
   // (entity, handle, why).
   RunSummary summary;
-  // Entities in their own coordinate system that could not be moved (each
-  // named in the log; their points count as failed).
+  // Entities that could not be moved (each named in the log): those in
+  // their own coordinate system (their points count as failed) and ACIS
+  // bodies (each counts as one failed point, left alone).
   long long entitiesNotMoved = 0;
+  // Settings (header variables, table entries, a VIEWPORT's view) that
+  // could not be transformed: left as read and not counted among the
+  // points; the first of them named.
+  long long settingsLeft = 0;
+  static constexpr int kSettingsListed = 10;
+  DxfSettingLeft settingsListed[kSettingsListed];
   // When the turn was worked out at the first point: the log's line on it
   // (without its row), for the file's own log.
   std::string turnNote;
@@ -207,6 +223,7 @@ class DxfTransformer {
     int base = 0;  // the X code: 10, 20 and 30 make one point, 11, 21, 31 the next
     int role = DVR_POSITION;
     HeaderVar var = HV_OTHER;
+    bool world = false;  // extended data: world coordinates whatever the entity's own system
     CoordGroup xyz[3];
   };
   struct KeptGroup {
@@ -218,6 +235,12 @@ class DxfTransformer {
 
   const DxfGroup* ReadGroup();
   void HandleGroup(const DxfGroup& g);
+  // The value a group of that class is written with: turned, scaled, or as read.
+  std::string_view NewValue(const DxfGroup& g, int cls);
+  // After the group that names an entity or entry: one that is read whole
+  // (arcs, light-weight polylines) or read ahead (entities in their own
+  // coordinate system, views) is taken on from here.
+  void ReadOnAfterItsName();
   void TrackSection(const DxfGroup& g);
   int ClassifyGroup(const DxfGroup& g);
   int ClassifyHeaderGroup(const DxfGroup& g);
@@ -225,10 +248,16 @@ class DxfTransformer {
   int ClassifyTablesGroup(const DxfGroup& g);
   int ClassifyBlocksGroup(const DxfGroup& g);
   int ClassifyEntitiesGroup(const DxfGroup& g);
+  // An entity of that name starts: its kind and the state of its reading.
+  void BeginEntity(std::string_view name);
   int ClassifyObjectsGroup(const DxfGroup& g);
   int ClassifyOtherGroup(const DxfGroup& g);
   int ClassifyHatchGroup(const DxfGroup& g);
   int ClassifyMLeaderGroup(const DxfGroup& g);
+  // Extended data (codes 1000-1071) of an entity that moves: 1011 a world
+  // position, 1012 a world displacement (turned and scaled), 1013 a world
+  // direction (turned), 1041 a distance (scaled).
+  int ClassifyXDataGroup(const DxfGroup& g);
 
   void AddCoordinate(const DxfGroup& g, int cls);
   void EndPendingPoint(EndKind kind);
@@ -253,6 +282,19 @@ class DxfTransformer {
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row);
+  // The images of steps north (vx[0], vy[0]) and east (vx[1], vy[1]) of a
+  // point that transformed, (x, y) in, (nx, ny) out: the difference of the
+  // images of both sides, or of one side and the point near an edge of the
+  // area. False when neither side of a step transforms.
+  bool StepImages(double x, double y, double nx, double ny, double vx[2], double vy[2]);
+  double Step() const { return settings.sourceCoordType == CT_BL ? 1e-4 : 10.0; }
+  // The scale of lengths (output over input) at the current entity's last
+  // transformed world position: the ratio of the two projections' scale
+  // factors there. The run's scale when the entity has none.
+  double LocalScale();
+  // A length group's value scaled by LocalScale; as read when it is no
+  // number or the scale is 1.
+  std::string_view ScaledLength(std::string_view value, std::string_view asRead);
   // The turn and scale of the images of steps north (vx[0], vy[0]) and east
   // (vx[1], vy[1]) of a point, the note on it logged at the row.
   void TurnFromImages(const double vx[2], const double vy[2], double step, int row);
@@ -289,10 +331,25 @@ class DxfTransformer {
   // The drawing's own entities: the ENTITIES section, and the blocks that
   // draw its model-space dimensions.
   bool InModel() const { return section_ == DS_ENTITIES || dimBlock_; }
+  // Header variables, table entries and a viewport's view: settings of the
+  // drawing, not its points. One that cannot be transformed is left as
+  // read, logged and named, and not counted.
+  bool InSettings() const;
+  void SettingLeft(int result, int row);
+  // An entity whose geometry is an ACIS body ends: one point left alone,
+  // named in the log (model space only).
+  void EndAcisEntity();
+  // A VPORT or VIEW table entry or a VIEWPORT entity read ahead: whether
+  // its view centre (in display coordinates) is a world position, then its
+  // groups replayed.
+  void ReplayViewEntry();
+  // Keeps a group read ahead, with its row, in ahead_.
+  void KeepAhead(const DxfGroup& g);
   // The pending point is an unused one that writers fill with zeros (a 2D
   // polyline's dummy point, a hatch's elevation point, a text's default
   // alignment point, a dimension's unused definition points, a viewport's
-  // view): at (0, 0) it is copied without a count.
+  // view, a polyface's face record, extended data's world position): at
+  // (0, 0) it is copied without a count.
   bool UnusedPending() const;
   // A block named so draws a model-space dimension of the drawing (found by
   // reading the ENTITIES section ahead, once).
@@ -488,6 +545,19 @@ class DxfTransformer {
   bool blockBegins_ = false;  // the groups of a BLOCK entity itself
   bool dimBlock_ = false;     // in a block that draws a model-space dimension
   bool handleSeen_ = false;   // the object being read has named its handle
+  bool entityMoves_ = false;  // the entity's positions move: so does its extended data
+  bool xdata_ = false;        // the entity's extended data has started (1001)
+  bool polyface_ = false;     // the vertices of a polyface mesh: face records hold no position
+  bool acis_ = false;         // the entity's geometry is an ACIS body
+  int acisRow_ = 0;           // its row
+  int viewCentre_ = 0;        // the code of a view entry's centre when it is a world position; 0 none
+  bool viewPaper_ = false;    // a paper-space view: copied
+  // The current entity's last transformed world position, in and out, and
+  // the scale of lengths worked out there (kept for the next length at the same place).
+  bool haveLastWorld_ = false;
+  double lastWorld_[2] = {0, 0}, lastImage_[2] = {0, 0};
+  bool haveLocalScale_ = false;
+  double localScaleAt_[2] = {0, 0}, localScale_ = 1.0;
   // The pending point's height as read and as transformed, for the count.
   double pendingHeightIn_ = 0, pendingHeightOut_ = 0;
   std::string entityBuf_;

@@ -57,6 +57,7 @@ void MifLibrary::Init(const fs::path& libraryPath) {
   InputOpen = OutputOpen = 0;
   InputHandle = OutputHandle = -1;
   readError_ = false;
+  transform_ = MifTransform();
   module_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module_) return;
   g_module = module_;
@@ -131,11 +132,12 @@ bool MifLibrary::ReadObject(double* x1, double* y1, double* x2, double* y2, CPla
     objectAngles_ = n1 >= 0 && n1 < 1.0e6 ? static_cast<int>(n1) : 0;
   }
   if (t >= 1 && t <= kMifLastPointType) {
-    if (x1) *x1 = n1;
-    if (y1) *y1 = e1;
+    const MifTransform& u = transform_;
+    if (x1) *x1 = n1 * u.yMultiplier + u.yDisplacement;
+    if (y1) *y1 = e1 * u.xMultiplier + u.xDisplacement;
     if (t >= 2) {
-      if (x2) *x2 = n2;
-      if (y2) *y2 = e2;
+      if (x2) *x2 = n2 * u.yMultiplier + u.yDisplacement;
+      if (y2) *y2 = e2 * u.xMultiplier + u.xDisplacement;
     }
   }
   return true;
@@ -149,12 +151,18 @@ bool MifLibrary::WriteObject(int type, const CPlainString& name, double x1, doub
 bool MifLibrary::WriteObject(int type, const char* name, double x1, double y1, double x2, double y2) {
   if (!OutputOpen || !MIFExportLine) return true;
   if (type < 0 || type > kMifLastPointType) return false;
-  return MIFExportLine(OutputHandle, type, name ? name : "", y1, x1, y2, x2) != -1;
+  // Back into the file's units.
+  const MifTransform& u = transform_;
+  return MIFExportLine(OutputHandle, type, name ? name : "", (y1 - u.xDisplacement) / u.xMultiplier,
+                       (x1 - u.yDisplacement) / u.yMultiplier, (y2 - u.xDisplacement) / u.xMultiplier,
+                       (x2 - u.yDisplacement) / u.yMultiplier) != -1;
 }
 
 bool MifLibrary::BeginObject(int type, const char* name, double rotation) {
   if (!OutputOpen || !MIFExportLine) return true;
   if (type <= kMifLastPointType) return false;
+  // Units that mirror one axis turn angles the other way.
+  if ((transform_.xMultiplier < 0) != (transform_.yMultiplier < 0)) rotation = -rotation;
   return MIFExportLine(OutputHandle, type, name ? name : "", rotation, 0, 0, 0) != -1;
 }
 
@@ -219,17 +227,48 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
   return CPlainString("CoordSys NonEarth Units \"m\"");
 }
 
-CPlainString ReadMifCoordSys(const fs::path& mif) {
+CPlainString ReadMifHeaderLine(const fs::path& mif, std::string_view keyword) {
   CStdioFileEx in;
   if (!in.Open(mif, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return CPlainString("");
   std::string line;
   // A header is short; a file without a "Data" line is not read to its end.
   for (int n = 0; n < 10000 && in.ReadString(line); ++n) {
     const std::string_view word = FirstWord(line);
-    if (kx::EqualsNoCaseAscii(word, "coordsys")) return CPlainString(line);
+    if (kx::EqualsNoCaseAscii(word, keyword)) return CPlainString(line);
     if (kx::EqualsNoCaseAscii(word, "data")) break;
   }
   return CPlainString("");
+}
+
+CPlainString ReadMifCoordSys(const fs::path& mif) { return ReadMifHeaderLine(mif, "coordsys"); }
+
+bool ParseMifTransform(std::string_view line, MifTransform* transform) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; };
+  std::size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  std::size_t j = i;
+  while (j < line.size() && !blank(line[j])) ++j;
+  if (!kx::EqualsNoCaseAscii(line.substr(i, j - i), "transform")) return false;
+  double v[4] = {};
+  int count = 0;
+  for (i = j; i < line.size();) {
+    if (blank(line[i])) {
+      ++i;
+      continue;
+    }
+    j = i;
+    while (j < line.size() && !blank(line[j])) ++j;
+    const std::string_view token = line.substr(i, j - i);
+    if (count == 4 || kx::ParseDouble(token, &v[count]) != token.size() || !std::isfinite(v[count])) return false;
+    ++count;
+    i = j;
+  }
+  if (count != 4) return false;
+  transform->xMultiplier = v[0] == 0 ? 1.0 : v[0];
+  transform->yMultiplier = v[1] == 0 ? 1.0 : v[1];
+  transform->xDisplacement = v[2];
+  transform->yDisplacement = v[3];
+  return true;
 }
 
 namespace {
@@ -271,7 +310,14 @@ constexpr unsigned kPulkovoSystems = Bit(CS_1950) | Bit(CS_1942) | Bit(CS_1942_8
 constexpr unsigned kEtrsSystems = Bit(CS_ETRS89) | Bit(CS_BGS2005);
 
 MifSystem Known(int system, int type, int width, int zone, unsigned alike) {
-  return {MIF_SYSTEM_KNOWN, system, type, width, zone, alike};
+  MifSystem known;
+  known.kind = MIF_SYSTEM_KNOWN;
+  known.system = system;
+  known.type = type;
+  known.zoneWidth = width;
+  known.zone = zone;
+  known.alike = alike;
+  return known;
 }
 
 // The items after "CoordSys Earth Projection", letter case aside, up to
@@ -346,17 +392,61 @@ bool IsCadastralConic(const double* v) {
          Near(v[3], 43.333333333333336, 1e-8) && Near(v[4], 500000, 1e-3) && Near(v[5], 4725824.3591, 1e-3);
 }
 
-}  // namespace
+// The projection a clause states, whatever its datum: longitude-latitude
+// (1), transverse Mercator (8) and the Lambert conic (3) with their
+// parameters, any other type with numbers as another method. Datums 999 and
+// 9999 carry 4 and 9 numbers of their own before the unit.
+MapProjection ClauseProjection(const std::vector<std::string>& items, double type, double datum) {
+  MapProjection p;
+  std::size_t at = 2;
+  if (datum == 999) at += 4;
+  if (datum == 9999) at += 9;
+  for (std::size_t k = 2; k < at; ++k) {
+    double ignored = 0;
+    if (!ItemNumber(items, k, &ignored)) return p;
+  }
+  if (type == 1) {
+    if (items.size() == at) p.kind = MapProjection::GEOGRAPHIC;
+    return p;
+  }
+  // The unit, then the numbers.
+  double v[8] = {};
+  const std::size_t count = items.size() > at + 1 ? items.size() - at - 1 : 0;
+  if (count == 0 || count > 8) return p;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!ItemNumber(items, at + 1 + k, &v[k])) return p;
+  p.metre = items[at] == "m";
+  if (type == 8 && count == 5) {
+    p.kind = MapProjection::TRANSVERSE_MERCATOR;
+    p.centralMeridian = v[0];
+    p.originLatitude = v[1];
+    p.scale = v[2];
+    p.falseEasting = v[3];
+    p.falseNorthing = v[4];
+  } else if (type == 3 && count == 6) {
+    p.kind = MapProjection::LAMBERT_CONIC;
+    p.centralMeridian = v[0];
+    p.originLatitude = v[1];
+    p.parallel1 = v[2];
+    p.parallel2 = v[3];
+    p.falseEasting = v[4];
+    p.falseNorthing = v[5];
+  } else if (type != 8 && type != 3) {
+    p.kind = MapProjection::OTHER;
+  }
+  return p;
+}
 
-MifSystem IdentifyMifCoordSys(std::string_view clause) {
-  MifSystem result;
-  std::vector<std::string> items;
-  if (!EarthProjectionItems(clause, &result, &items)) return result;
+// MapInfo's datum numbers of the program's systems: 1001 Pulkovo 1942, 115
+// ETRS89 and 104 WGS 84 (which earlier versions of the program wrote for
+// ETRS89), taken as ETRS89.
+constexpr int kMifPulkovo = 1001;
+constexpr int kMifEtrs89 = 115;
+constexpr int kMifWgs84 = 104;
 
-  double projection = 0, datum = 0;
-  if (!ItemNumber(items, 0, &projection) || !ItemNumber(items, 1, &datum)) return result;
-  const bool pulkovo = datum == 1001;
-  const bool etrs = datum == 115;
+MifSystem KnownSystem(const std::vector<std::string>& items, double projection, double datum, MifSystem result) {
+  const bool pulkovo = datum == kMifPulkovo;
+  const bool etrs = datum == kMifEtrs89 || datum == kMifWgs84;
   if (!pulkovo && !etrs) return result;
 
   if (projection == 1 && items.size() == 2) {
@@ -369,8 +459,24 @@ MifSystem IdentifyMifCoordSys(std::string_view clause) {
     TransverseMercatorSystem(v, etrs, &result);
     return result;
   }
-  if (projection == 3 && etrs && items.size() == 9 && IsCadastralConic(v))
+  if (projection == 3 && datum == kMifEtrs89 && items.size() == 9 && IsCadastralConic(v))
     return Known(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, Bit(CS_BGS2005));
+  return result;
+}
+
+}  // namespace
+
+MifSystem IdentifyMifCoordSys(std::string_view clause) {
+  MifSystem result;
+  std::vector<std::string> items;
+  if (!EarthProjectionItems(clause, &result, &items)) return result;
+
+  double projection = 0, datum = 0;
+  if (!ItemNumber(items, 0, &projection) || !ItemNumber(items, 1, &datum)) return result;
+  const MapProjection stated = ClauseProjection(items, projection, datum);
+  result = KnownSystem(items, projection, datum, result);
+  result.projection = stated;
+  result.wgs84 = result.kind == MIF_SYSTEM_KNOWN && datum == kMifWgs84;
   return result;
 }
 

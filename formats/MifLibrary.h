@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "platform/LogWriter.h"
 #include "platform/PlainString.h"
@@ -48,6 +49,18 @@ inline constexpr int kMifTypeText = 6;
 inline constexpr int kMifTypeArc = 7;
 inline constexpr int kMifTypeEllipse = 8;
 inline constexpr int kMifTypeRoundRect = 9;
+
+// A header's "Transform Xmultiplier, Ymultiplier, Xdisplacement,
+// Ydisplacement": the file's values are the coordinates in these units, the
+// easting x * Xmultiplier + Xdisplacement, the northing
+// y * Ymultiplier + Ydisplacement. A multiplier of 0 stands for 1, as
+// MapInfo and GDAL read it.
+struct MifTransform {
+  double xMultiplier = 1, yMultiplier = 1, xDisplacement = 0, yDisplacement = 0;
+};
+// Reads a "Transform" line: the keyword and four numbers separated by
+// commas or blanks. False when it holds anything else.
+bool ParseMifTransform(std::string_view line, MifTransform* transform);
 
 class MifLibrary {
  public:
@@ -81,6 +94,11 @@ class MifLibrary {
   // True when the last ReadObject stopped at a body the library could not
   // read rather than at its end.
   bool ReadError() const { return readError_; }
+  // The units of the file's "Transform" clause: coordinates read are taken
+  // out of them, coordinates written are put back into them, so that the
+  // clause stays true of the output, whose header keeps it. Identity until
+  // set.
+  void SetTransform(const MifTransform& transform) { transform_ = transform; }
 
   // Writes a record of type 0 to 3 (a pair of a started object is type 1);
   // false for another type, or when the library refuses it or fails to
@@ -119,6 +137,7 @@ class MifLibrary {
 
  private:
   void* module_ = nullptr;  // this wrapper's reference to the library
+  MifTransform transform_;
   bool readError_ = false;
   long long objectPairs_ = 0;
   int objectAngles_ = 0;
@@ -131,8 +150,11 @@ class MifLibrary {
 // projection, "CoordSys NonEarth Units \"m\"" for every other target.
 CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, int zone);
 
-// The "CoordSys" line of a MIF file's header (before its "Data" line), as
-// written; "" when there is none or the file cannot be read.
+// The first header line (before the "Data" line) whose first word is the
+// keyword, letter case aside, as written; "" when there is none or the file
+// cannot be read.
+CPlainString ReadMifHeaderLine(const std::filesystem::path& mif, std::string_view keyword);
+// The "CoordSys" line of a MIF file's header.
 CPlainString ReadMifCoordSys(const std::filesystem::path& mif);
 
 // What a "CoordSys" clause says of the program's systems.
@@ -147,11 +169,18 @@ struct MifSystem {
   // Systems the clause fits as well as `system`: one MapInfo datum serves
   // 1950, 1942 and 1942/83, another ETRS89 and BGS2005.
   unsigned alike = 0;
+  // A known system on WGS 84 (datum 104), taken as ETRS89: the same frame
+  // in Bulgaria at the program's accuracy.
+  bool wgs84 = false;
+  // The projection the clause states, whatever its datum: a clause the
+  // program does not know is compared with the source by it.
+  MapProjection projection;
 };
 // Reads the clauses MifCoordSysClause writes and their equivalents: datum
-// 1001 (Pulkovo 1942) and 115 (ETRS89), Transverse Mercator in metres with
-// the zones' parameters (1 mm, 1e-8 degrees, scale 1e-9), the cadastral
-// Lambert conic, geographic. Anything else of the Earth is unknown.
+// 1001 (Pulkovo 1942), 115 (ETRS89) and 104 (WGS 84, taken as ETRS89),
+// Transverse Mercator in metres with the zones' parameters (1 mm, 1e-8
+// degrees, scale 1e-9), the cadastral Lambert conic, geographic. Anything
+// else of the Earth is unknown.
 MifSystem IdentifyMifCoordSys(std::string_view clause);
 // "Bounds (minY, minX) (maxY, maxX)" with the decimals, easting first,
 // rounded outward so that the bounds enclose every value between them.

@@ -8,6 +8,7 @@
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
+#include "platform/FileOps.h"
 #include "platform/FilePath.h"
 #include "platform/Texts.h"
 
@@ -190,7 +191,8 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
   }
   if (broken || mif.ReadError()) {
     result = 0;
-    LogRow(log, broken ? row : row + 1, "The MIF body cannot be read");
+    n.unreadableAt = broken ? row : row + 1;
+    LogRow(log, n.unreadableAt, "The MIF body cannot be read");
   }
   return result;
 }
@@ -205,16 +207,32 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
     }
     return 0;
   }
-  if (!mif.OpenInput(input) || !mif.CreateOutput(output)) {
+  auto fail = [&](int why) {
+    if (run.outcome) run.outcome->why = why;
     mif.Free();
     return 0;
+  };
+  // The units of the header's "Transform" clause, read before anything is
+  // written.
+  const CPlainString clause = ReadMifHeaderLine(input, "transform");
+  MifTransform units;
+  if (!clause.IsEmpty() && !ParseMifTransform(clause.View(), &units)) {
+    if (run.outcome) run.outcome->clause = std::string(clause.View());
+    return fail(MifOutcome::TRANSFORM_UNREADABLE);
   }
+  mif.SetTransform(units);
+  if (!mif.OpenInput(input)) return fail(kx::FileExists(input) ? MifOutcome::HEADER_UNREADABLE : MifOutcome::NONE);
+  if (!mif.CreateOutput(output)) return fail(MifOutcome::CANNOT_CREATE);
   MifErrorLog log;
   if (run.logging) log.Open(run.logFile, output);
   MifBounds bounds;
   MifRunCounts counts;
   int result = TransformMifObjects(mif, run.point, run.pointData, &log, &bounds, &counts, run.points);
   if (run.summary) *run.summary = MifRunSummary(counts, run.english);
+  if (counts.unreadableAt != 0 && run.outcome) {
+    run.outcome->why = MifOutcome::BODY_UNREADABLE;
+    run.outcome->object = counts.unreadableAt;
+  }
   if (!mif.CopyMid(input, output)) {
     if (run.message) {
       // The input before the last '.' of its file name.
@@ -222,7 +240,7 @@ int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const 
       const std::size_t dot = source.rfind('.');
       const std::size_t sep = source.find_last_of("/\\");
       if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) source.resize(dot);
-      run.message("Failed copying " + source + ".mid", CPlainString("Ploteria"));
+      run.message("Failed copying " + source + ".mid", CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
     }
   }
   const int zone = run.targetZone ? *run.targetZone : 0;

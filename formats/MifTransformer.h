@@ -22,6 +22,20 @@ using RunMessageFunc = std::function<void(const std::string& text, const CPlainS
 // Most failed points before reading stops.
 inline constexpr int kMifMaxFailures = 10;
 
+// Why a MIF run failed, other than by its points, for the run's log.
+struct MifOutcome {
+  enum Why : int {
+    NONE = 0,
+    HEADER_UNREADABLE,     // the input's header (up to "Data") cannot be read
+    CANNOT_CREATE,         // the output cannot be created
+    TRANSFORM_UNREADABLE,  // the header's "Transform" clause cannot be read
+    BODY_UNREADABLE,       // an object of the body cannot be read
+  };
+  int why = NONE;
+  long long object = 0;  // BODY_UNREADABLE: the object reading stopped at, from 1
+  std::string clause;    // TRANSFORM_UNREADABLE: the clause as written (code page 1251)
+};
+
 struct MifFileRun {
   std::filesystem::path libraryPath;   // full path of the MIF library
   TransformPointFunc point = nullptr;  // x northing, y easting, h; 0 transformed
@@ -37,6 +51,7 @@ struct MifFileRun {
   RunMessageFunc message;           // null: messages are dropped
   CPlainString* summary = nullptr;  // when given: what the run approximated, for the run's log
   RunSummary* points = nullptr;     // when given: counts every point and lists the failed ones by object
+  MifOutcome* outcome = nullptr;    // when given: why the run failed, besides its points
 };
 
 // Extent of the points written; zeros while no point was valid.
@@ -54,6 +69,7 @@ struct MifRunCounts {
   long long anglesKept = 0;         // arcs and texts whose convergence could not be found
   long long rectangles = 0;         // rectangles and rounded rectangles kept axis-aligned
   long long radii = 0;              // ellipses, arcs and rounded rectangles sized by their corners
+  long long unreadableAt = 0;       // the object at which the body could not be read, from 1; 0 none
 };
 
 // The objects of an open input through the point routine into the open
@@ -78,7 +94,9 @@ bool MifGridConvergence(TransformPointFunc point, void* data, double x, double y
 // approximated), in English or Bulgarian.
 CPlainString MifRunSummary(const MifRunCounts& counts, int english);
 
-// The whole run for one file. 1 when every point was transformed and the
+// The whole run for one file. The header's "Transform" clause is applied to
+// every coordinate read and written (the output keeps the clause); one that
+// cannot be read fails the run. 1 when every point was transformed and the
 // output completed, 0 otherwise (the output may then be left for the caller
 // to remove).
 int RunMifFile(const MifFileRun& run, const std::filesystem::path& input, const std::filesystem::path& output);

@@ -111,6 +111,13 @@ int TransformPointCallback(double* x, double* y, double* h, void* data) {
   return TransformPointWith(*static_cast<TransformPointParams*>(data), kFileRunRules, x, y, h);
 }
 
+bool PointInSourceArea(double x, double y, double h, void* data) {
+  const auto& p = *static_cast<const TransformPointParams*>(data);
+  if (p.sourceAdditional) return true;
+  if (!p.ToInternal(&x, &y)) return false;
+  return IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, x, y, h);
+}
+
 int CountingPointCallback(double* x, double* y, double* h, void* data) {
   auto* c = static_cast<PointCounter*>(data);
   const double heightIn = *h;

@@ -138,6 +138,12 @@ struct PointRoutine {
 // coordinates, else a route or zone failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
 
+// A SourceAreaFunc; data is a TransformPointParams. The point goes through
+// the record's input side (a geographic value whose minutes or seconds are
+// 60 or more is in no area) and is checked against the country's bounds in
+// the source system; a source among the additional systems is always inside.
+bool PointInSourceArea(double x, double y, double h, void* data);
+
 // A point callback that counts what another one does: 0 a transformed point
 // (with a height of -9999 after a real one read as not converted), anything
 // else a failed point. The result is passed on unchanged.

@@ -32,6 +32,10 @@ kx::TextId ReasonText(RunReason reason) {
       return kx::TextId::ReasonNoCoordinates;
     case RunReason::NoCoordinatesFormat:
       return kx::TextId::ReasonNoCoordinatesFormat;
+    case RunReason::NoPointNamedLines:
+      return kx::TextId::ReasonNoPointNamedLines;
+    case RunReason::NoPointUnnamedLines:
+      return kx::TextId::ReasonNoPointUnnamedLines;
     case RunReason::OutsideArea:
       return kx::TextId::ReasonOutsideArea;
     case RunReason::NoPointTransformed:
@@ -71,6 +75,8 @@ kx::TextId WhyText(PointWhy why) {
       return kx::TextId::WhyNulByte;
     case PointWhy::CannotBeMoved:
       return kx::TextId::WhyCannotBeMoved;
+    case PointWhy::AcisBody:
+      return kx::TextId::WhyAcisBody;
     case PointWhy::NotACircle:
       return kx::TextId::WhyNotACircle;
     case PointWhy::HeightNotConverted:
@@ -117,6 +123,12 @@ void CopyCut(char* to, std::size_t size, std::string_view from) {
 }
 
 }  // namespace
+
+CPlainString ListedPointText(const PointPlace& place, PointWhy why, int engbul) {
+  CPlainString text;
+  text.Format("%s: %s", PlaceText(place, engbul).c_str(), kx::Text(WhyText(why), engbul));
+  return text;
+}
 
 PointWhy WhyOfResult(int result) {
   switch (result) {
@@ -194,7 +206,8 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
     add(line);
     for (int i = 0; i < s.listedCount; ++i) {
       const ListedPoint& p = s.listed[static_cast<std::size_t>(i)];
-      line.Format("  %s: %s", PlaceText(p.place, engbul).c_str(), kx::Text(WhyText(p.why), engbul));
+      line = "  ";
+      line.Append(ListedPointText(p.place, p.why, engbul));
       add(line);
     }
   }

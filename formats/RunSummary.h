@@ -22,6 +22,8 @@ enum class RunReason : int {
   WriteFailed,
   NoCoordinates,        // text lines without a point: no field format chosen
   NoCoordinatesFormat,  // text lines without a point by the field format
+  NoPointNamedLines,    // free columns, every point failed: lines read as name, coordinates, height
+  NoPointUnnamedLines,  // the same, lines read without names (N E H)
   OutsideArea,          // every point of a drawing outside the source's area
   NoPointTransformed,   // every point failed
   NoPoints,             // the file holds no point at all
@@ -42,6 +44,7 @@ enum class PointWhy : unsigned char {
   NotANumber,          // a coordinate is not wholly one number
   NulByte,             // the line holds a NUL byte
   CannotBeMoved,       // the entity cannot be moved as a whole
+  AcisBody,            // the entity's geometry is an ACIS body, which cannot be transformed
   NotACircle,          // an arc that is no circle after the transformation, rebuilt through three points
   HeightNotConverted,  // the position moved, the height could not be converted
   NoHeight,            // no height towards geocentric coordinates
@@ -172,6 +175,10 @@ struct RunSummary {
 // What a row's run came to: no output, an output with everything moved, or
 // an output that is short of it (RunSummary::Partial).
 enum RowOutcome : int { kRowFailed = 0, kRowDone = 1, kRowPartial = 2 };
+
+// "LWPOLYLINE, handle 2A3: outside the source system's area": where a
+// point is and why it was not transformed, in the language of `engbul`.
+CPlainString ListedPointText(const PointPlace& place, PointWhy why, int engbul);
 
 // The short text of a partial row's mark: "18 of 958" (points transformed of
 // all), or the heights or lines that fell short when every point moved.

@@ -206,12 +206,56 @@ class Progress {
   std::chrono::steady_clock::time_point next_;
 };
 
+// ---- how the lines of a free-column file are laid out ----
+
+// The lines read, at most, to tell the layout, and the points among them
+// that settle it.
+constexpr long long kLayoutLines = 10000;
+constexpr int kLayoutPoints = 100;
+
+bool InSourceArea(const TextFileTransformer& t, const ColumnRow& row) {
+  const double h = row.hRead && !row.hNotFinite ? row.h : 0.0;
+  return t.sourceArea(row.x, row.y, h, t.sourceAreaData);
+}
+
+// Whether the lines of the file begin with a point name, read from its first
+// lines. They do, unless the source system's area says otherwise: lines of numbers whose first number is a coordinate
+// ("4720000.1 450000.4 512.3", a point and its height) have more points in
+// the area read without a name than with one ("1001 4719950.0 450010.0" is
+// a name and a point).
+bool LinesHaveNames(TextFileTransformer& t, CStdioFileEx& in) {
+  ColumnRowOptions named;
+  named.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
+  ColumnRowOptions unnamed = named;
+  unnamed.hasName = false;
+  long long lines = 0;
+  int points = 0, inNamed = 0, inUnnamed = 0;
+  std::string_view line;
+  ColumnRow row;
+  while (points < kLayoutPoints && lines < kLayoutLines && in.ReadLine(&line)) {
+    ++lines;
+    const std::string_view trimmed = TrimView(line, kRowWhiteSpace);
+    named.utf8 = unnamed.utf8 = in.IsUtf8Text() || IsMultibyteUtf8(trimmed);
+    bool point = false;
+    if (ReadColumnRow(trimmed, named, &row, &t.scratch)) {
+      point = true;
+      inNamed += InSourceArea(t, row);
+    }
+    if (StartsWithNumberText(trimmed) && ReadColumnRow(trimmed, unnamed, &row, &t.scratch)) {
+      point = true;
+      inUnnamed += InSourceArea(t, row);
+    }
+    points += point;
+  }
+  return inUnnamed <= inNamed;
+}
+
 // ---- the run frame ----
 
 using LineReader = void (*)(TextFileTransformer& t, CStdioFileEx& out);
 
 bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const std::filesystem::path& output,
-             LineReader readLine) {
+             LineReader readLine, bool columns) {
   // A run starts from nothing counted; whether heights are asked is the driver's.
   const bool heightsAsked = t.result.heightsAsked;
   t.result = TextFileResult();
@@ -229,6 +273,17 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
     t.result.failure = RunReason::BinaryInput;
     return false;
   }
+  // Free columns: the first lines tell whether they begin with a name, and
+  // the file is read from its start again.
+  t.linesNamed = true;
+  if (columns && t.sourceArea) {
+    t.linesNamed = LinesHaveNames(t, in);
+    if (in.Seek(0, SEEK_SET) != 0) {
+      t.result.failure = RunReason::CannotOpenInput;
+      return false;
+    }
+  }
+  t.result.linesNamed = t.linesNamed;
   kx::AtomicFile target;
   if (!target.Create(output)) {
     t.result.failure = RunReason::CannotCreateOutput;
@@ -363,6 +418,13 @@ void AppendNoMapSheet(TextFileTransformer& t, RowBuilder& s) {
   if (t.settings.mapSheetColumn) s.Append('\t');
 }
 
+// The point's name and a tab, when the lines have names.
+void AppendName(RowBuilder& s, const TextFileTransformer& t, const ColumnRow& row) {
+  if (!t.linesNamed) return;
+  s.Append(row.name);
+  s.Append('\t');
+}
+
 // White space at both ends of a row.
 bool IsRowWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -383,6 +445,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
   ColumnRowOptions options;
+  options.hasName = t.linesNamed;
   options.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
   // UTF-8 text keeps its letters whole: only the UTF-8 forms of the degree
   // sign and the curly quotes separate.
@@ -392,16 +455,17 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   // A geocentric Z is a coordinate: one that is no finite number is no value.
   if (point && row.hNotFinite && t.settings.sourceCoordType == CT_XYZ) row.brokenField = row.hField;
   const bool nul = HoldsNul(t.line);
+  const bool named = row.nameRead || !t.linesNamed;
   if (nul || row.brokenField) {
     CountLineFailure(t, nul ? PointWhy::NulByte : PointWhy::NotANumber, nul ? 0 : row.brokenField);
-    if (!row.nameRead || !row.xRead || !row.yRead) {
+    if (!named || !row.xRead || !row.yRead) {
       CopyLine(t, out, "\r\n");
       return;
     }
     // The failure mark in the places of the values; the rest stays.
     RowBuilder s(t.outLine);
-    s.Append(row.name);
-    s.Append(row.hRead ? "\t-\t-\t-" : "\t-\t-");
+    AppendName(s, t, row);
+    s.Append(row.hRead ? "-\t-\t-" : "-\t-");
     AppendNoMapSheet(t, s);
     if (!row.rest.empty()) {
       s.Append('\t');
@@ -411,7 +475,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
     out.WriteString(s.View());
     return;
   }
-  if (!point || !row.nameRead) {
+  if (!point || !named) {
     CountCopiedLine(t);
     CopyLine(t, out, "\r\n");
     return;
@@ -426,8 +490,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   const bool failed = result != 0;
 
   RowBuilder s(t.outLine);
-  s.Append(row.name);
-  s.Append('\t');
+  AppendName(s, t, row);
   const std::size_t xAt = s.length();
   AppendCoordinate(s, t, x, failed);
   const std::size_t xEnd = s.length();
@@ -514,8 +577,10 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   double x = 0, y = 0, h = 0;
   bool hasHeight = false, heightNotFinite = false;
   const bool utf8 = t.utf8Input || IsMultibyteUtf8(t.line);
-  const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8);
-  const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8);
+  // A geographic coordinate takes the sign of its hemisphere letter.
+  const bool geographic = t.settings.sourceCoordType == CT_BL;
+  const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8, geographic);
+  const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8, geographic);
   NumberReading hReading = NumberReading::Whole;
   if (!IsNoHeightText(t.hText)) {
     hasHeight = true;
@@ -528,12 +593,15 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
       hReading = ReadCoordinateText(t.hText, &h, &t.scratch, utf8);
   }
   // A value that starts like a number and is not wholly one fails the line
-  // of a point at its field.
-  const NumberReading readings[3] = {xReading, yReading, hReading};
-  for (int i = 0; i < 3 && pair; ++i) {
-    if (readings[i] != NumberReading::Broken) continue;
+  // of a point at its field; values that make no point leave the line as it
+  // is (a header line "Time 08:15" read as X and Y).
+  PointValues values;
+  values.Add(xReading, TrimRowWhiteSpace(t.xText), 1);
+  values.Add(yReading, TrimRowWhiteSpace(t.yText), 2);
+  if (hasHeight && !IsNoHeightText(t.hText)) values.Add(hReading, TrimRowWhiteSpace(t.hText), 3);
+  if (pair && values.Malformed()) {
     const CoordinateFieldIndexes at = FindCoordinateFields(t.values, 0);
-    const long long index = i == 0 ? at.x : i == 1 ? at.y : at.h;
+    const long long index = values.brokenField == 1 ? at.x : values.brokenField == 2 ? at.y : at.h;
     CountLineFailure(t, PointWhy::NotANumber, static_cast<int>(index + 1));
     WriteFailedFormattedLine(t, out, pair);
     return;
@@ -612,6 +680,8 @@ void TextFileTransformerInit(TextFileTransformer& t) {
   t.pointData = nullptr;
   t.mapSheetCallback = nullptr;
   t.mapSheetParams = nullptr;
+  t.sourceArea = nullptr;
+  t.sourceAreaData = nullptr;
   t.progressInterval = std::chrono::milliseconds(200);
   t.clock = nullptr;
   t.result = TextFileResult();
@@ -644,22 +714,27 @@ void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapS
   t.mapSheetParams = params;
 }
 
+void SetSourceAreaCallback(TextFileTransformer& t, SourceAreaFunc callback, void* data) {
+  t.sourceArea = callback;
+  t.sourceAreaData = data;
+}
+
 bool TransformColumnFile(TextFileTransformer& t, const std::filesystem::path& input,
                          const std::filesystem::path& output) {
-  return RunFile(t, input, output, ReadColumnLine);
+  return RunFile(t, input, output, ReadColumnLine, true);
 }
 
 bool TransformFormattedFile(TextFileTransformer& t, const std::filesystem::path& input,
                             const std::filesystem::path& output) {
-  return RunFile(t, input, output, ReadFormattedLine);
+  return RunFile(t, input, output, ReadFormattedLine, false);
 }
 
 bool TransformColumnFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
-  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadColumnLine);
+  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadColumnLine, true);
 }
 
 bool TransformFormattedFile(TextFileTransformer& t, const CPlainString& inputPath, const CPlainString& outputPath) {
-  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadFormattedLine);
+  return RunFile(t, kx::PathFromText(inputPath.View()), kx::PathFromText(outputPath.View()), ReadFormattedLine, false);
 }
 
 int AppendFileLog(TextFileTransformer& t, const CPlainString& text) { return LogText(t, text.View()); }

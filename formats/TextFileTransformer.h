@@ -59,6 +59,9 @@ struct TextFileResult : RunSummary {
   // The encoding the output was written in, the input's: a
   // CStdioFileEx::TextEncoding (TE_NONE code page 1251, TE_UTF8, TE_UTF16).
   int outputEncoding = 0;
+  // The free-column run took the first token of each line as the point's
+  // name; false when the file's lines begin with a coordinate (N E H lines).
+  bool linesNamed = true;
 };
 
 struct TextFileTransformer {
@@ -74,6 +77,10 @@ struct TextFileTransformer {
   void* pointData = nullptr;
   MapSheetTextFunc mapSheetCallback = nullptr;
   MapSheetParams* mapSheetParams = nullptr;
+  // The source system's area, when given: the free-column run tells from it
+  // whether the lines begin with a point name (see TextFileResult::linesNamed).
+  SourceAreaFunc sourceArea = nullptr;
+  void* sourceAreaData = nullptr;
   // Least time between two progress steps; 0 steps after every line.
   std::chrono::milliseconds progressInterval{200};
   // The clock of the progress steps; null for the steady clock.
@@ -90,6 +97,7 @@ struct TextFileTransformer {
   // ---- working state of a run ----
   kx::RunLog runLog;       // the program log, open while a run lasts
   bool utf8Input = false;  // the input is UTF-8 (its mark, or its first bytes)
+  bool linesNamed = true;  // free columns: the first token of a line is the point's name
   int angleDecimals = 3;   // of written degrees: the metre decimals in the output angle format
   ColumnScratch scratch;
   FieldValueArray values;
@@ -110,6 +118,7 @@ void SetStatusCallbacks(TextFileTransformer& t, StatusBeginFunc begin, StatusSte
 inline void SetStatusCallbacks(TextFileTransformer& t, const StatusCallbacks& callbacks) { t.status = callbacks; }
 void SetPointCallback(TextFileTransformer& t, TransformPointFunc callback, void* data);
 void SetMapSheetCallback(TextFileTransformer& t, MapSheetTextFunc callback, MapSheetParams* params);
+void SetSourceAreaCallback(TextFileTransformer& t, SourceAreaFunc callback, void* data);
 
 // The free-column run. False when the input cannot be read or the output
 // cannot be written; the output is then as it was before.

@@ -8,6 +8,9 @@
 // x is the northing (or latitude), y the easting (or longitude), h the height;
 // all rewritten in place. 0 means transformed, anything else is a failure code.
 using TransformPointFunc = int (*)(double* x, double* y, double* h, void* data);
+// Whether a point, as read from a file (before the point callback's input
+// side), lies in the source system's area; nothing is changed.
+using SourceAreaFunc = bool (*)(double x, double y, double h, void* data);
 
 using StatusBeginFunc = void (*)(int low, int high);
 using StatusStepFunc = void (*)(int position);

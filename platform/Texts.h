@@ -9,6 +9,9 @@
 // match (a test checks it), so either can be the format of one call.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace kx {
 
 enum class TextId : int {
@@ -23,5 +26,13 @@ const char* Text(TextId id, int engbul);
 
 // The id's name as written in the table (for tests and messages about texts).
 const char* TextName(TextId id);
+
+// A typed text as a message quotes it: whole up to kQuotedTextLength
+// characters, else its first ones with "…" and its length ("… (40000
+// characters)"), so that a pasted page never fills a message box. In code
+// page 1251, and in UTF-8 (counting characters, not bytes).
+constexpr int kQuotedTextLength = 80;
+std::string QuotedInput(std::string_view cp1251, int engbul);
+std::string QuotedInputUtf8(std::string_view utf8, int engbul);
 
 }  // namespace kx

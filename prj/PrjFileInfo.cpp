@@ -80,6 +80,7 @@ struct ChosenIds {
   PrjIds ids;
   bool have = false;     // something named a system
   bool refused = false;  // name, code and contents disagree
+  bool wgs84 = false;    // the code or the contents are of WGS 84, taken as ETRS89
 };
 
 // The name first, then the authority code, then datum and projection;
@@ -89,13 +90,15 @@ ChosenIds ChooseIds(const PrjIds& byName, bool fits, const CNodeElementPrj* hori
   c.have = byName.system != NO_VALUE && fits;
   if (c.have) c.ids = byName;
   PrjIds byCode;
-  if (IdsOfEpsgCode(EpsgCodeOfNode(horizontal), &byCode)) {
+  bool wgs84Code = false;
+  if (IdsOfEpsgCode(EpsgCodeOfNode(horizontal), &byCode, &wgs84Code)) {
     const int codeKind = byCode.coordType == CT_BL ? WKT_GEOGCS : byCode.coordType == CT_XYZ ? WKT_GEOCCS : WKT_PROJCS;
     if (codeKind != kind || (c.have && !(byCode == c.ids))) {
       c.refused = true;
     } else {
       c.ids = byCode;
       c.have = true;
+      c.wgs84 = wgs84Code;
     }
   }
   const PrjParameterMatch match = MatchParameters(horizontal, kind);
@@ -105,6 +108,7 @@ ChosenIds ChooseIds(const PrjIds& byName, bool fits, const CNodeElementPrj* hori
     c.ids = match.ids;
     c.have = true;
   }
+  c.wgs84 = c.wgs84 || (match.read && match.wgs84);
   return c;
 }
 
@@ -144,6 +148,8 @@ void PrjFileInfoInit(PrjFileInfo* info) {
   info->found = false;
   info->read = false;
   info->recognised = false;
+  info->wgs84 = false;
+  info->projection = MapProjection();
   info->projectionPath.clear();
   info->parser.Clear();
   info->parser.Description().Clear();
@@ -180,6 +186,8 @@ bool LoadCompanionPrj(PrjFileInfo* info, const fs::path& dataPath, bool dumpTree
     info->found = false;
     info->read = false;
     info->recognised = false;
+    info->wgs84 = false;
+    info->projection = MapProjection();
     return false;
   }
   info->projectionPath = companion;
@@ -202,7 +210,11 @@ bool LoadCompanionPrj(PrjFileInfo* info, const fs::path& dataPath, bool dumpTree
 
 CPlainString GetPrjCsName(const PrjFileInfo* info) {
   if (!info) return CPlainString("");
-  return info->parser.GetCsName();
+  CPlainString name = info->parser.GetCsName();
+  // WKT2 builds no description: the name as the tree has it.
+  const CNodeElementPrj* root = info->parser.GetFirstRoot();
+  if (name.IsEmpty() && root) return root->GetName();
+  return name;
 }
 
 int PrjFileInfoSetSystem(PrjFileInfo* info, int system, int coordType, int zoneWidth, int heightSystem, int zone,
@@ -262,7 +274,13 @@ int MapPrjToSystem(PrjFileInfo* info) {
   bool fits = true;
   const PrjIds byName = IdsOfName(name, kind, &fits);
   const ChosenIds chosen = ChooseIds(byName, fits, horizontal, kind);
-  const bool named = chosen.have && !chosen.refused;
+  // The projection it states must be the one of what it names, also where
+  // no ellipsoid was there to judge the parameters by.
+  const MapProjection stated = ProjectionOfNode(horizontal, kind);
+  const bool named =
+      chosen.have && !chosen.refused &&
+      CompareProjections(stated, ProjectionOfSystem(chosen.ids.system, chosen.ids.coordType, chosen.ids.zoneWidth,
+                                                    chosen.ids.zone)) != PM_DIFFERENT;
   const PrjIds ids = named ? chosen.ids : byName;
   const int system = ids.system;
   info->system = ids.system;
@@ -270,6 +288,8 @@ int MapPrjToSystem(PrjFileInfo* info) {
   info->zone = ids.zone;
   info->zoneWidth = ids.zoneWidth;
   info->other = system == CS_OTHER ? 1 : 0;
+  info->wgs84 = named && chosen.wgs84 && system == CS_ETRS89;
+  info->projection = stated;
   info->heightSystem = HeightSystemOf(parser, system);
   // OTHER and BGSLAMBERT are never offered as a source.
   const bool offered = system >= 0 && system < kCoordSystemCount && system != CS_OTHER && system != CS_BGSLAMBERT;

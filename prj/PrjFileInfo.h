@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "platform/PlainString.h"
 #include "prj/ParsePrj.h"
@@ -30,6 +31,12 @@ struct PrjFileInfo {
   // The file was read and names a system and coordinate type the program
   // can take as its source; only then may its ids be offered.
   bool recognised = false;
+  // What it names is WGS 84, taken as ETRS89 (the same frame in Bulgaria at
+  // the program's accuracy).
+  bool wgs84 = false;
+  // Its projection as it states it (method, parameters, unit), whatever it
+  // names: a file the program cannot name is compared with the source by it.
+  MapProjection projection;
   std::filesystem::path projectionPath;  // the ".prj" last looked for or written
   CParsePrj parser;                      // tree of the last file read, and the description
   int wktFlavour = -1;                   // flavour of descriptions built from ids; -1 none
@@ -65,7 +72,8 @@ std::filesystem::path CompanionPrjPath(const std::filesystem::path& dataFile);
 bool LoadCompanionPrj(PrjFileInfo* info, const std::filesystem::path& dataPath, bool dumpTree = false,
                       const std::filesystem::path& workFolder = {});
 
-// Name of the description's top record ("" when there is none).
+// Name of the description's top record, or of the tree's first record when
+// no description was built of it (WKT2); "" when there is none.
 CPlainString GetPrjCsName(const PrjFileInfo* info);
 
 // Stores the six ids, sets found and builds the description from them in the

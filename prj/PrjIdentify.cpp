@@ -21,6 +21,10 @@ constexpr unsigned kGrs80Systems = Bit(CS_ETRS89) | Bit(CS_BGS2005);
 constexpr unsigned kKrassowskySystems = Bit(CS_1950) | Bit(CS_1970) | Bit(CS_1942) | Bit(CS_1942_83) | Bit(CS_SOFIA);
 constexpr unsigned k1958Systems = Bit(CS_1950) | Bit(CS_1970) | Bit(CS_1942) | Bit(CS_SOFIA);
 constexpr unsigned kAllSystems = 0x1FFu;  // 1930 to BGS2005
+// WGS 84 is taken as ETRS89: at the program's accuracy the same frame in
+// Bulgaria.
+constexpr int kWgs84DatumCode = 6326;
+constexpr double kWgs84InverseFlattening = 298.257223563;
 
 // Letters and digits of a name in lower case: "D_ETRS_1989" and
 // "European Terrestrial Reference System 1989" compare by their words.
@@ -77,6 +81,7 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 unsigned SystemsOfDatumCode(int code) {
   switch (code) {
     case 6258:
+    case kWgs84DatumCode:
       return Bit(CS_ETRS89);
     case 1167:
       return Bit(CS_BGS2005);
@@ -91,6 +96,11 @@ unsigned SystemsOfDatumCode(int code) {
     default:
       return 0;  // another datum of the register
   }
+}
+
+bool IsWgs84DatumName(const std::string& folded) {
+  return folded == "worldgeodeticsystem1984" || folded == "worldgeodeticsystem1984ensemble" || folded == "wgs1984" ||
+         folded == "dwgs1984" || folded == "wgs84";
 }
 
 unsigned SystemsOfDatumName(std::string_view name) {
@@ -120,18 +130,20 @@ unsigned SystemsOfDatumName(std::string_view name) {
   const std::string folded = Folded(name);
   for (const Entry& e : kNames)
     if (folded == e.folded) return e.systems;
+  if (IsWgs84DatumName(folded)) return Bit(CS_ETRS89);
   return kAllSystems;  // a name not known says nothing; the ellipsoid decides
 }
 
 // Systems the datum and its ellipsoid fit; false when the record holds no
-// ellipsoid to judge by.
-bool SystemsOfDatum(const CNodeElementPrj* geodetic, unsigned* systems) {
+// ellipsoid to judge by. *wgs84 tells a datum or ellipsoid of WGS 84.
+bool SystemsOfDatum(const CNodeElementPrj* geodetic, unsigned* systems, bool* wgs84) {
   const CNodeElementPrj* datum = ChildOf(geodetic, {"DATUM", "GEODETICDATUM", "TRF", "ENSEMBLE"});
   const CNodeElementPrj* ellipsoid = ChildOf(datum, {"SPHEROID", "ELLIPSOID"});
   if (!ellipsoid) return false;
 
   double a = 0, rf = 0, factor = 1;
   *systems = 0;
+  *wgs84 = false;
   if (!AttributeNumber(ellipsoid, 0, &a) || !AttributeNumber(ellipsoid, 1, &rf) ||
       !UnitFactor(ellipsoid, {"LENGTHUNIT", "UNIT"}, &factor))
     return true;
@@ -145,12 +157,15 @@ bool SystemsOfDatum(const CNodeElementPrj* geodetic, unsigned* systems) {
       {6378245.0, 298.3, kKrassowskySystems},
       {6377397.155, 299.1528128, Bit(CS_BESSEL)},
       {6378388.0, 297.0, Bit(CS_1930)},
+      {6378137.0, kWgs84InverseFlattening, Bit(CS_ETRS89)},
   };
   for (const Shape& s : kShapes)
     if (Near(a, s.a, 1e-3) && Near(rf, s.rf, 1e-7)) *systems = s.systems;
 
   const int code = EpsgCodeOfNode(datum);
   *systems &= code != 0 ? SystemsOfDatumCode(code) : SystemsOfDatumName(datum->Name().View());
+  *wgs84 = *systems != 0 && (Near(rf, kWgs84InverseFlattening, 1e-7) || code == kWgs84DatumCode ||
+                             (code == 0 && IsWgs84DatumName(Folded(datum->Name().View()))));
   return true;
 }
 
@@ -426,7 +441,15 @@ int EpsgCodeOfNode(const CNodeElementPrj* node) {
   return static_cast<int>(code);
 }
 
-bool IdsOfEpsgCode(int code, PrjIds* ids) {
+bool IdsOfEpsgCode(int code, PrjIds* ids, bool* wgs84) {
+  if (wgs84) *wgs84 = false;
+  // WGS 84, geographic and UTM north, taken as ETRS89.
+  if (code == 4326 || (code >= 32601 && code <= 32660)) {
+    if (wgs84) *wgs84 = true;
+    *ids = code == 4326 ? PrjIds{CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE}
+                        : PrjIds{CS_ETRS89, CT_UTM, code - 32600, ZW_6DEGREE};
+    return true;
+  }
   struct Entry {
     int code;
     PrjIds ids;
@@ -470,7 +493,7 @@ PrjParameterMatch MatchParameters(const CNodeElementPrj* node, int kind) {
   const CNodeElementPrj* geodetic =
       kind == WKT_PROJCS ? ChildOf(node, {"GEOGCS", "BASEGEOGCRS", "BASEGEODCRS", "GEOGCRS", "GEODCRS"}) : node;
   unsigned systems = 0;
-  if (!SystemsOfDatum(geodetic, &systems)) return match;
+  if (!SystemsOfDatum(geodetic, &systems, &match.wgs84)) return match;
 
   if (kind == WKT_PROJCS) {
     const Projection p = ProjectionOf(node);
@@ -506,6 +529,7 @@ PrjParameterMatch MatchParameters(const CNodeElementPrj* node, int kind) {
     if (match.ids.coordType == CT_BL && (s & Bit(CS_1950))) match.ids.system = CS_1950;
   }
   if (s == 0) match.ids = PrjIds{};
+  if (match.ids.system != CS_ETRS89) match.wgs84 = false;
   return match;
 }
 
@@ -513,4 +537,36 @@ bool ParametersAgree(const PrjParameterMatch& match, const PrjIds& ids) {
   if (!match.read) return true;
   if (ids.system < 0 || ids.system > 31 || !(match.systems & Bit(ids.system))) return false;
   return match.ids.coordType == ids.coordType && match.ids.zone == ids.zone && match.ids.zoneWidth == ids.zoneWidth;
+}
+
+MapProjection ProjectionOfNode(const CNodeElementPrj* node, int kind) {
+  MapProjection m;
+  if (!node) return m;
+  if (kind == WKT_GEOGCS || kind == WKT_GEOCCS) {
+    m.kind = kind == WKT_GEOGCS ? MapProjection::GEOGRAPHIC : MapProjection::GEOCENTRIC;
+    return m;
+  }
+  if (kind != WKT_PROJCS) return m;
+  const Projection p = ProjectionOf(node);
+  if (!ProjectionJudgeable(p)) return m;
+  m.metre = LinearUnitIsMetre(node);
+  switch (p.method) {
+    case METHOD_TM:
+      m.kind = MapProjection::TRANSVERSE_MERCATOR;
+      break;
+    case METHOD_LCC:
+      m.kind = MapProjection::LAMBERT_CONIC;
+      m.parallel1 = p.value[P_SP1];
+      m.parallel2 = p.value[P_SP2];
+      break;
+    default:
+      m.kind = MapProjection::OTHER;
+      return m;
+  }
+  m.originLatitude = p.value[P_LAT0];
+  m.centralMeridian = p.value[P_LON0];
+  m.scale = p.has[P_SCALE] ? p.value[P_SCALE] : 1.0;
+  m.falseEasting = p.value[P_FE];
+  m.falseNorthing = p.value[P_FN];
+  return m;
 }

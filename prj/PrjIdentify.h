@@ -5,6 +5,7 @@
 // a file whose name and contents disagree.
 #pragma once
 
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "prj/ElementPrj.h"
 
@@ -24,6 +25,7 @@ struct PrjParameterMatch {
   bool read = false;     // enough was there to judge; otherwise nothing is said
   unsigned systems = 0;  // bit per CoordSystem the contents fit, all with `ids`' type and zone
   PrjIds ids;            // the pick when the contents name one system, else system -999
+  bool wgs84 = false;    // the pick is ETRS89 for a WGS 84 datum or ellipsoid
 };
 
 // The horizontal record of a tree: the root, or the horizontal part of a
@@ -42,8 +44,9 @@ const CNodeElementPrj* VerticalNode(const CNodeElementPrj* root);
 int EpsgCodeOfNode(const CNodeElementPrj* node);
 
 // The ids of an EPSG code of a system the program offers; false for any
-// other code.
-bool IdsOfEpsgCode(int code, PrjIds* ids);
+// other code. WGS 84 geographic (4326) and UTM north (32601 to 32660) give
+// ETRS89, with *wgs84 set.
+bool IdsOfEpsgCode(int code, PrjIds* ids, bool* wgs84 = nullptr);
 
 // Judges datum, ellipsoid, projection method, parameters and linear unit of
 // a horizontal record of the given kind. Tolerances: ellipsoid axis 1 mm,
@@ -53,3 +56,8 @@ PrjParameterMatch MatchParameters(const CNodeElementPrj* node, int kind);
 // True when the ids fit what the parameters say (always when they say
 // nothing).
 bool ParametersAgree(const PrjParameterMatch& match, const PrjIds& ids);
+
+// The projection a horizontal record of the given kind states (method,
+// parameters, linear unit), whatever its datum; UNTOLD when it says too
+// little to compare.
+MapProjection ProjectionOfNode(const CNodeElementPrj* node, int kind);

@@ -20,6 +20,11 @@ class DialogService {
 
   // A Yes/No question with the question icon; true for Yes.
   virtual bool AskYesNo(const CPlainString& question, const CPlainString& caption) = 0;
+  // The same for a UTF-8 question that names files, to be shown whole; a
+  // service without it asks it in the code page.
+  virtual bool AskYesNoUtf8(const std::string& question, const CPlainString& caption) {
+    return AskYesNo(CPlainString(kx::Utf8ToCp1251(question)), caption);
+  }
   // A message with an OK button.
   virtual void ShowMessage(const CPlainString& text, const CPlainString& caption) = 0;
   // The same for a UTF-8 text that names files or quotes what the user

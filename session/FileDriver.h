@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "formats/PointCallback.h"
 #include "formats/RunSummary.h"
@@ -92,14 +93,47 @@ void FillDrawingPointParams(const RunContext& run, TransformPointParams& params)
 // transformed: such a run is no success.
 bool RunTransformedPoints(RunSummary& result);
 
-// Reads the input's companion projection file; when it names a known system
-// that differs from the run's source, the user is asked whether to use it,
-// and Yes makes it the run's source. True when it did.
-bool UseCompanionProjection(RunContext& run);
+// A file's own description of its system: its projection file or its MIF
+// CoordSys clause.
+struct FileDescription {
+  enum Kind : int { PROJECTION_FILE, MIF_COORDSYS };
+  int kind = PROJECTION_FILE;
+  std::filesystem::path where;  // the projection file, or the MIF file
+  std::string name;             // UTF-8: the description's own name, or the clause as written
+  bool known = false;           // it names a system the program can take as the source
+  SideSettings system;          // that system
+  unsigned alike = 0;           // systems (a bit per CoordSystem) it fits as well
+  bool wgs84 = false;           // what it names is WGS 84, taken as ETRS89
+  MapProjection projection;     // its projection as it states it
+};
+
+// What a file's own description came to.
+enum DescriptionUse : int {
+  kDescriptionRefused = -1,  // not the source, and the run must not go on: the row's log says why
+  kDescriptionPassed = 0,    // the run's source stays
+  kDescriptionTaken = 1,     // it became the run's source
+};
+
+// Reads the input's companion projection file and hands it to
+// UseFileDescription.
+int UseCompanionProjection(RunContext& run);
+// A description of a system the program knows (WGS 84 noted in the row's
+// log as taken for ETRS89) is asked about when it differs from the run's
+// source; one the program does not know fails the run when its projection
+// differs from the source's (the row's log naming both), and is otherwise
+// named in the row's log and passed over. A DescriptionUse.
+int UseFileDescription(RunContext& run, const FileDescription& described);
 // Asks whether to use the system a file describes when it differs from the
-// run's source (systems of `alike`, a bit per CoordSystem, count as the
-// same); Yes makes it the run's source. True when it did.
-bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike = 0);
+// run's source (systems of `described.alike` count as the same); Yes makes
+// it the run's source. The row's log keeps the question and the answer.
+// True when it did.
+bool UseFileSystem(RunContext& run, const FileDescription& described);
+// The question of UseFileSystem, UTF-8: the row's input whole, the system
+// described and the chosen source.
+std::string FileSystemQuestion(const RunContext& run, const FileDescription& described);
+// A side named for a message or a log line (code page 1251): "Coordinate
+// system BGS2005, UTM, zone 34", its height system after it with `heights`.
+CPlainString SideText(const SideSettings& side, int english, bool heights);
 namespace kx {
 enum class TextId : int;
 }

@@ -181,6 +181,10 @@ RowsRun FileList::Run(COrbiqViewCore& view, int english, const std::function<voi
     for (const std::string& message : check.messages) show(message);
   RowsRun run;
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (view.StopsAfterRow()) {
+      run.notRun = static_cast<int>(rows.size() - i);
+      break;
+    }
     run.lastResult = check.refused[i] ? 0 : view.TransformFileRow(&rows[i]);
     if (!run.lastResult) ++run.failed;
     if (run.lastResult == kRowPartial) ++run.partial;

@@ -35,6 +35,7 @@ struct RowsRun {
   int failed = 0;      // rows without an output, the refused ones among them
   int partial = 0;     // rows whose output is short of what was asked (kRowPartial)
   int lastResult = 1;  // the last row's result (a RowOutcome); 1 without rows
+  int notRun = 0;      // rows after a stop (COrbiqViewCore::StopAfterRow): not run, not heard of
   // Why each row that ran left no log (so that nothing else says why), in
   // row order: no output name, a log that cannot be written, a refusal.
   // UTF-8, the files named whole.
@@ -85,7 +86,8 @@ class FileList {
   // The one run loop of the page and the batch command: the rows are checked
   // together, each message goes to `show`, and every row that is not refused
   // runs through the view's driver; `finished` hears each row's result. A
-  // row that ran without leaving its log is named in `notLogged`.
+  // row that ran without leaving its log is named in `notLogged`. A stop
+  // the view is asked for while a row runs ends the run after that row.
   RowsRun Run(COrbiqViewCore& view, int english, const std::function<void(const std::string&)>& show,
               const std::function<void(std::size_t row, int result)>& finished = {});
 

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kBlanks = " \t\r\n";
+// The code page's no-break space (0xA0) is a blank too.
+constexpr const char* kBlanks = " \t\r\n\v\f\xA0";
 constexpr int kSheetScale = 24;  // 1:5000
 
 CPlainString T(kx::TextId id, int english) { return CPlainString(kx::Text(id, english)); }
@@ -67,10 +68,18 @@ std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& v, int useDe
       FileFormatName(v.Choice().inputFormat) +
       T(useDefinedFormat ? kx::TextId::PageFormatUserDefined : kx::TextId::PageFormatDefault, english);
   rows.push_back({T(kx::TextId::PageRowFileFormat, english), format, format});
+  // The file dialog's swap stays on from one choice to the next and swaps
+  // the single point too: while it is on, the summary says so.
+  if (src.swap) {
+    const CPlainString swapped = T(kx::TextId::PageAxisOrderSwapped, english);
+    rows.push_back({T(kx::TextId::PageRowAxisOrder, english), swapped, swapped});
+  }
   return rows;
 }
 
-bool PointFieldLabels(int coordType, const char* labels[3], int english) {
+namespace {
+
+bool TypeFieldLabels(int coordType, const char* labels[3], int english) {
   switch (coordType) {
     case CT_XY:
       labels[0] = "x", labels[1] = "y", labels[2] = "h";
@@ -93,6 +102,14 @@ bool PointFieldLabels(int coordType, const char* labels[3], int english) {
     default:
       return false;
   }
+}
+
+}  // namespace
+
+bool PointFieldLabels(int coordType, const char* labels[3], int english, bool swapped) {
+  if (!TypeFieldLabels(coordType, labels, english)) return false;
+  if (swapped) std::swap(labels[0], labels[1]);
+  return true;
 }
 
 CPlainString PageTipText(int controlId, int english) {
@@ -147,21 +164,22 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
   return FR_NUMBER;
 }
 
-CPlainString PointFieldName(int coordType, int field, int english) {
+CPlainString PointFieldName(int coordType, int field, int english, bool swapped) {
   const char* labels[3] = {"X", "Y", "H"};
-  PointFieldLabels(coordType, labels, english);
+  PointFieldLabels(coordType, labels, english, swapped);
   return CPlainString(labels[std::clamp(field, 0, 2)]);
 }
 
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
-                                    FieldReading reading) {
+                                    FieldReading reading, bool swapped) {
   CPlainString shown = text;
   shown.Trim(kBlanks);
+  shown = CPlainString(kx::QuotedInput(shown.View(), english));
   const bool angle = field < 2 && coordType == CT_BL && angleFormat == AF_DMS_SYMBOLS;
   kx::TextId id = angle ? kx::TextId::PageFieldNotAnAngle : kx::TextId::PageFieldNotANumber;
   if (reading == FR_NOT_WHOLE_ANGLE) id = kx::TextId::PageFieldMinutesSeconds60;
   CPlainString message;
-  message.Format(kx::Text(id, english), PointFieldName(coordType, field, english).c_str(), shown.c_str());
+  message.Format(kx::Text(id, english), PointFieldName(coordType, field, english, swapped).c_str(), shown.c_str());
   return message;
 }
 
@@ -244,8 +262,8 @@ namespace {
 // Reads X, Y and H of a point whole: false with `missing` or `refused` and
 // the message set when the point cannot be transformed.
 template <typename Result>
-bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, double* values, Result* r,
-                     int english) {
+bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, double* values, Result* r, int english,
+                     bool swapped) {
   for (int field = 0; field < 3; ++field) {
     const FieldReading reading = field < 2 ? ReadCoordinateField(texts[field], coordType, angleFormat, &values[field])
                                            : ReadCoordinateField(texts[field], -1, 0, &values[field]);
@@ -257,7 +275,8 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
     if (reading == FR_EMPTY && coordType != CT_XYZ) values[field] = kNoHeight;
     if (reading == FR_NOT_A_NUMBER || reading == FR_NOT_WHOLE_ANGLE) {
       r->refused = field;
-      r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english, reading);
+      r->refusal = reading;
+      r->message = FieldNotANumberMessage(coordType, angleFormat, field, texts[field], english, reading, swapped);
       return false;
     }
   }
@@ -291,7 +310,7 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   SinglePointResult r;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, w.source.type, w.source.angleFormat, values, &r, english)) return r;
+  if (!ReadPointFields(texts, w.source.type, w.source.angleFormat, values, &r, english, w.source.swap != 0)) return r;
   double x = values[0], y = values[1], h = values[2];
   // Zero is the engine's "no height"; the third value of a geocentric side
   // is Z and always counts, and towards one a height of 0 is a height.
@@ -300,9 +319,9 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
       GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);
-  const int zone1970 =
-      r.code == PR_1970_OUTSIDE_BOX ? Failed1970Zone(w, values[0], values[1], v.FoundZone()) : NO_VALUE;
-  r.status = SinglePointStatus(r.code, heightGiven, english, zone1970);
+  r.heightGiven = heightGiven;
+  r.zone1970 = r.code == PR_1970_OUTSIDE_BOX ? Failed1970Zone(w, values[0], values[1], v.FoundZone()) : NO_VALUE;
+  r.status = SinglePointStatus(r.code, heightGiven, english, r.zone1970);
   if (r.code != PR_DONE && r.code != PR_NO_UNDULATION) {
     for (CPlainString& out : r.output) out = T(kx::TextId::Error, english);
     const bool inputRefused = r.code == PR_OUTSIDE || r.code == PR_NOT_AN_ANGLE ||
@@ -330,7 +349,8 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
   const int format = w.source.type == CT_BL ? AF_DMS_SYMBOLS : w.source.angleFormat;
   const CPlainString texts[3] = {xText, yText, hText};
   double values[3] = {0, 0, 0};
-  if (!ReadPointFields(texts, w.source.type, format, values, &r, english)) return r;
+  // The keyboard entry's labels do not follow the swap.
+  if (!ReadPointFields(texts, w.source.type, format, values, &r, english, false)) return r;
   double x = values[0], y = values[1], h = values[2];
   MovedPoint moved;
   r.code = v.TransformPointWithSettings(&x, &y, &h, CPlainString(""), &moved);

@@ -18,13 +18,17 @@ struct SettingsGridRow {
   CPlainString target;
 };
 
-// The eight rows of the summary from the view's working settings; the last
-// names the input format with " user defined" or " default" on both sides.
+// The eight rows of the summary from the view's working settings; the
+// eighth names the input format with " user defined" or " default" on both
+// sides. A ninth says that X and Y are swapped while the swap is on.
 std::vector<SettingsGridRow> SettingsGridRows(const COrbiqViewCore& view, int useDefinedFormat, int english);
 
 // The names of the three point fields of a side by its coordinate type, in
 // the language (code page 1251); false (names unchanged) for unknown types.
-bool PointFieldLabels(int coordType, const char* labels[3], int english = 1);
+// While X and Y are `swapped` (the file dialog's swap, which the single
+// point follows) the first field is the second coordinate and the second
+// the first.
+bool PointFieldLabels(int coordType, const char* labels[3], int english = 1, bool swapped = false);
 
 // The tip of a page control by its id; "" for controls without one.
 CPlainString PageTipText(int controlId, int english);
@@ -48,12 +52,12 @@ FieldReading ReadCoordinateField(const CPlainString& text, int coordType, int an
 
 // The name of input field 0 X, 1 Y or 2 H of a source coordinate type, as
 // its label reads ("X", "Y", "H" where the label stays unchanged).
-CPlainString PointFieldName(int coordType, int field, int english = 1);
+CPlainString PointFieldName(int coordType, int field, int english = 1, bool swapped = false);
 
 // The message that refuses a field that is not wholly one number, or (with
 // FR_NOT_WHOLE_ANGLE) one whose minutes or seconds are 60 or more.
 CPlainString FieldNotANumberMessage(int coordType, int angleFormat, int field, const CPlainString& text, int english,
-                                    FieldReading reading = FR_NOT_A_NUMBER);
+                                    FieldReading reading = FR_NOT_A_NUMBER, bool swapped = false);
 
 // What the status bar says after a single point: complete, complete with the
 // height not converted (and why), or failed with the point routine's reason.
@@ -76,17 +80,20 @@ CPlainString JoinOutputPoint(const CPlainString& x, const CPlainString& y, const
 
 // The single point of the page.
 struct SinglePointResult {
-  int missing = -1;      // 0 X or 1 Y is empty: nothing was transformed
-  int refused = -1;      // 0 X, 1 Y or 2 H is not one number: nothing was transformed
-  CPlainString message;  // the refusal, naming the field
-  int code = 0;          // the point routine's result; non-zero failed
+  int missing = -1;                  // 0 X or 1 Y is empty: nothing was transformed
+  int refused = -1;                  // 0 X, 1 Y or 2 H is not one number: nothing was transformed
+  FieldReading refusal = FR_NUMBER;  // why `refused` was refused
+  CPlainString message;              // the refusal, naming the field
+  int code = 0;                      // the point routine's result; non-zero failed
+  bool heightGiven = false;
+  int zone1970 = NO_VALUE;  // the 1970 zone a point failed, for its status
   bool heightConverted = false;
   CPlainString output[3];  // X, Y, H: the values, or "Error" on failure; H empty when not converted
   // The map sheets; "-" for a point that failed, and for the input too when
   // the input itself was refused (outside its system's area or its zone).
   CPlainString inputSheet;
   CPlainString outputSheet;
-  CPlainString status;       // complete, height not converted, or the failure's reason
+  CPlainString status;  // complete, height not converted, or the failure's reason
 };
 
 // Reads X, Y and H whole, computes the input's map sheet (1:5000), transforms
@@ -103,6 +110,7 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& view, const CPlainString&
 struct KbdPointResult {
   int missing = -1;
   int refused = -1;
+  FieldReading refusal = FR_NUMBER;
   CPlainString message;
   int code = 0;
   CPlainString output[3];

@@ -382,9 +382,9 @@ void COrbiqViewCore::FillDrawingPointParams(TransformPointParams& p) const {
 
 template <>
 int TextDriver::Run(RunContext& run) const {
-  // The projection file may change the run's source; everything below reads
-  // the run's sides.
-  UseCompanionProjection(run);
+  // The projection file may change the run's source, or refuse the run;
+  // everything below reads the run's sides.
+  if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
 
   TextFileTransformer t;
   TextFileTransformerInit(t);
@@ -418,6 +418,7 @@ int TextDriver::Run(RunContext& run) const {
   SetMapSheetCallback(t, MapSheetTextCallback, &sheet);
   SetStatusCallbacks(t, run.status);
   SetPointCallback(t, TransformPointCallback, &params);
+  SetSourceAreaCallback(t, PointInSourceArea, &params);
 
   // The field format file beside the input ("<stem>.fmt", any letter case),
   // else the application's own format when one is defined.
@@ -434,6 +435,11 @@ int TextDriver::Run(RunContext& run) const {
   }
   // A field format places X and Y itself.
   if (formatted) params.swapInput = 0;
+  // The swap stays on from one choice to the next: the log says it is on.
+  if (params.swapInput)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunInputSwapped, run.english)), true);
+  if (params.swapOutput)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunOutputSwapped, run.english)), true);
   t.result.heightsAsked = run.result.heightsAsked;
   bool done =
       formatted ? TransformFormattedFile(t, run.input, run.output) : TransformColumnFile(t, run.input, run.output);
@@ -444,6 +450,9 @@ int TextDriver::Run(RunContext& run) const {
                 t.result.outputEncoding == CStdioFileEx::TE_UTF16 ? "UTF-16 (little-endian)" : "UTF-8");
     WriteTextToFile(run.logs.row, line, true);
   }
+  if (done && !t.result.linesNamed)
+    WriteTextToFile(run.logs.row, CPlainString(kx::Text(kx::TextId::RunLinesWithoutNames, run.english == 1 ? 1 : 0)),
+                    true);
   RunSummary& result = run.result;
   const RunReason before = result.reason;
   result = t.result;  // the counts and the named points
@@ -458,6 +467,9 @@ int TextDriver::Run(RunContext& run) const {
                                        : RunReason::NoCoordinates);
     done = false;
   }
+  // Not one point transformed from free columns: the log says how the lines were read.
+  if (done && !formatted && t.result.pointsTransformed == 0 && t.result.pointsFailed > 0)
+    result.Fail(t.result.linesNamed ? RunReason::NoPointNamedLines : RunReason::NoPointUnnamedLines);
   done = done && RunTransformedPoints(result);
 
   if (done) {
@@ -513,9 +525,11 @@ int ViewPointCallback(double* x, double* y, double* h, void* view) {
 
 // ---- companion projection files ----
 
-bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike) {
+bool UseFileSystem(RunContext& run, const FileDescription& described) {
   // Zone width and zone count where the coordinate type uses them; a file
   // without a height system leaves the run's.
+  const SideSettings& file = described.system;
+  const unsigned alike = described.alike;
   const SideSettings& s = run.source;
   const bool usesZone = file.type == CT_XY || file.type == CT_UTM;
   const bool heightKnown = file.heightSystem != HS_UNKNOWN;
@@ -527,8 +541,15 @@ bool UseFileSystem(RunContext& run, const SideSettings& file, unsigned alike) {
   const bool differs = !sameSystem || file.type != s.type || (file.type == CT_XY && file.zoneWidth != s.zoneWidth) ||
                        (usesZone && file.zone != s.zone) || (heightKnown && file.heightSystem != s.heightSystem);
   if (!differs) return false;
-  const CPlainString question(kx::Text(kx::TextId::UseFileProjection, run.english));
-  if (!run.dialogs || !run.dialogs->AskYesNo(question, CPlainString("Ploteria"))) return false;
+  // The question names the file and both systems; the row's log keeps it
+  // with the answer.
+  const std::string question = FileSystemQuestion(run, described);
+  const bool yes =
+      run.dialogs && run.dialogs->AskYesNoUtf8(question, CPlainString(kx::Text(kx::TextId::AppCaption, run.english)));
+  WriteUtf8ToLog(run.logs.row, question);
+  WriteUtf8ToLog(run.logs.row, kx::Cp1251ToUtf8(kx::Text(
+                                   yes ? kx::TextId::FileProjectionYes : kx::TextId::FileProjectionNo, run.english)));
+  if (!yes) return false;
   // A file that fits the source's own system as well keeps it.
   if (!sameSystem) run.source.system = file.system;
   run.source.type = file.type;
@@ -546,23 +567,24 @@ void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::file
   WriteTextToFile(run.logs.row, line, true);
 }
 
-bool UseCompanionProjection(RunContext& run) {
+int UseCompanionProjection(RunContext& run) {
   PrjFileInfo& prj = run.prj;
   const bool logging = run.logs.programOn && !run.logs.program.empty();
-  if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path())) return false;
-  // A file that names nothing the program can take is never offered, and
-  // the row's log says it was passed over.
-  if (!prj.recognised) {
-    NoteUnknownFileSystem(run, kx::TextId::PrjSystemUnknown, prj.projectionPath);
-    return false;
-  }
-  SideSettings file;
-  file.system = prj.system;
-  file.type = prj.coordType;
-  file.zoneWidth = prj.zoneWidth;
-  file.zone = prj.zone;
-  file.heightSystem = prj.heightSystem;
-  return UseFileSystem(run, file);
+  if (!LoadCompanionPrj(&prj, run.input, logging, run.app ? run.app->TempDir : std::filesystem::path()))
+    return kDescriptionPassed;
+  FileDescription described;
+  described.kind = FileDescription::PROJECTION_FILE;
+  described.where = prj.projectionPath;
+  described.name = kx::Cp1251ToUtf8(GetPrjCsName(&prj).View());
+  described.known = prj.recognised;
+  described.system.system = prj.system;
+  described.system.type = prj.coordType;
+  described.system.zoneWidth = prj.zoneWidth;
+  described.system.zone = prj.zone;
+  described.system.heightSystem = prj.heightSystem;
+  described.wgs84 = prj.wgs84;
+  described.projection = prj.projection;
+  return UseFileDescription(run, described);
 }
 
 void NoteZonesUsed(const RunContext& run, const UsedZones& zones) {
@@ -647,7 +669,7 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
 
 bool COrbiqViewCore::UseCompanionProjection(const std::filesystem::path& input) {
   RunContext run = MakeRunContext(input, std::filesystem::path());
-  return ::UseCompanionProjection(run);
+  return ::UseCompanionProjection(run) == kDescriptionTaken;
 }
 
 // ---- settings block ----

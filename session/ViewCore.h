@@ -173,6 +173,10 @@ class COrbiqViewCore {
   // How the outputs of added rows are named: the application's file-name
   // options (the view's without an application) and the output folder.
   OutputNaming RowNaming() const;
+  // A run of rows (FileList::Run) ends after the row that is running: the
+  // rows after it do not run. Asked while rows run; cleared for the next.
+  void StopAfterRow(bool stop = true) { stopAfterRow_ = stop; }
+  bool StopsAfterRow() const { return stopAfterRow_; }
   // Inputs chosen in the file dialog, its filter's format code and swap
   // check. Refused, false and nothing taken, when they lie in the chosen
   // folder of folder modes 1 and 2 (TakeInputsFolder). Otherwise they join
@@ -237,6 +241,7 @@ class COrbiqViewCore {
   double dxfTextValue_ = 0;
   OutputFolders folders_;
   bool settingsChosen_ = false;
+  bool stopAfterRow_ = false;
   int inputMode_ = 0;
   KeyboardTexts keyboardTexts_;
   COrbiqAppState* app_;

@@ -1,4 +1,6 @@
 // The view's DXF driver.
+#include <algorithm>
+
 #include "engine/Types.h"
 #include "formats/DxfGroupReader.h"
 #include "formats/DxfTransformer.h"
@@ -22,10 +24,28 @@ bool IsBinaryDxf(const std::filesystem::path& path) {
   return binary;
 }
 
+// The header variables and table entries left as read, which the counts
+// leave out: their number and the first of them.
+void WriteSettingsLeft(const RunContext& run, const DxfResult& r) {
+  if (r.settingsLeft == 0) return;
+  CPlainString note;
+  note.Format(kx::Text(kx::TextId::DxfSettingsLeft, run.english), r.settingsLeft);
+  const long long shown = std::min<long long>(r.settingsLeft, DxfResult::kSettingsListed);
+  for (long long i = 0; i < shown; ++i) {
+    const DxfSettingLeft& s = r.settingsListed[i];
+    note.Append("\n  ");
+    note.Append(ListedPointText(s.place, s.why, run.english));
+  }
+  WriteTextToFile(run.logs.row, note, true);
+}
+
 }  // namespace
 
 template <>
 int DxfDriver::Run(RunContext& run) const {
+  // A drawing's own projection file (ArcGIS writes one, and so does this
+  // program) may change the run's source, or refuse the run.
+  if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 
@@ -65,6 +85,7 @@ int DxfDriver::Run(RunContext& run) const {
   if (done) {
     // How the drawing's angles were turned, when not from its extents.
     if (!t.Result().turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.Result().turnNote.c_str()), true);
+    WriteSettingsLeft(run, t.Result());
     NoteZonesUsed(run, params.zonesUsed);
     WriteOutputProjection(run, params);
   } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {

@@ -3,12 +3,14 @@
 // changes (the output's angle format, the report's geographic source) never
 // reaches the view.
 #include <string>
+#include <string_view>
 
 #include "engine/Angles.h"
 #include "engine/Types.h"
 #include "formats/GpsReport.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
+#include "platform/Cp1251.h"
 #include "platform/FileOps.h"
 #include "platform/Texts.h"
 #include "session/OutputFiles.h"
@@ -42,25 +44,62 @@ RunMessageFunc PromptMessages(DialogService* prompts, std::string* kept) {
 }
 
 // The system of the input's "CoordSys" clause, offered as the source when
-// it differs; one the program does not know is named in the row's log.
-void UseMifCoordSys(RunContext& run) {
-  const MifSystem mif = IdentifyMifCoordSys(ReadMifCoordSys(run.input).View());
-  if (mif.kind == MIF_SYSTEM_UNKNOWN) NoteUnknownFileSystem(run, kx::TextId::MifSystemUnknown, run.input);
-  if (mif.kind != MIF_SYSTEM_KNOWN) return;
-  SideSettings file;
-  file.system = mif.system;
-  file.type = mif.type;
-  file.zoneWidth = mif.zoneWidth;
-  file.zone = mif.zone;
-  file.heightSystem = HS_UNKNOWN;  // MIF files carry no heights
-  UseFileSystem(run, file, mif.alike);
+// it differs; one the program does not know is named in the row's log, or
+// refuses the run when its projection is not the source's.
+int UseMifCoordSys(RunContext& run) {
+  const CPlainString clause = ReadMifCoordSys(run.input);
+  const MifSystem mif = IdentifyMifCoordSys(clause.View());
+  if (mif.kind == MIF_SYSTEM_NONE) return kDescriptionPassed;
+  FileDescription described;
+  described.kind = FileDescription::MIF_COORDSYS;
+  described.where = run.input;
+  std::string_view text = clause.View();
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  described.name = kx::Cp1251ToUtf8(text);
+  described.known = mif.kind == MIF_SYSTEM_KNOWN;
+  described.system.system = mif.system;
+  described.system.type = mif.type;
+  described.system.zoneWidth = mif.zoneWidth;
+  described.system.zone = mif.zone;
+  described.system.heightSystem = HS_UNKNOWN;  // MIF files carry no heights
+  described.alike = mif.alike;
+  described.wgs84 = mif.wgs84;
+  described.projection = mif.projection;
+  return UseFileDescription(run, described);
+}
+
+// The row's log names what of the input could not be read, or the output
+// that could not be made; false when the run failed otherwise.
+bool ExplainMifOutcome(RunContext& run, const MifOutcome& outcome) {
+  const char* input = run.input.c_str();
+  std::string line;
+  switch (outcome.why) {
+    case MifOutcome::HEADER_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifHeaderUnreadable, run.english, input);
+      break;
+    case MifOutcome::TRANSFORM_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifTransformUnreadable, run.english, input,
+                             kx::Cp1251ToUtf8(outcome.clause).c_str());
+      break;
+    case MifOutcome::BODY_UNREADABLE:
+      line = TextNamingFiles(kx::TextId::MifBodyUnreadable, run.english, input, outcome.object);
+      break;
+    case MifOutcome::CANNOT_CREATE:
+      run.result.Fail(RunReason::CannotCreateOutput);
+      return true;
+    default:
+      return false;
+  }
+  WriteUtf8ToLog(run.logs.row, line);
+  run.result.Fail(RunReason::Reported);
+  return true;
 }
 
 }  // namespace
 
 template <>
 int MifDriver::Run(RunContext& run) const {
-  UseMifCoordSys(run);
+  if (UseMifCoordSys(run) == kDescriptionRefused) return 0;
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
   routine.params.oneZone = true;              // a map goes into one zone, the one its header names
@@ -86,11 +125,13 @@ int MifDriver::Run(RunContext& run) const {
   CPlainString summary;  // what could not be carried by points, for the row's log
   mif.summary = &summary;
   mif.points = &run.result;  // each point counted, the failed ones listed by object
+  MifOutcome outcome;
+  mif.outcome = &outcome;
   const int result = RunMifFile(mif, run.input, run.output);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
   if (result) NoteZonesUsed(run, routine.params.zonesUsed);
-  if (!result) ExplainFailure(run, why, run.result.pointsFailed > 0);
+  if (!result && !ExplainMifOutcome(run, outcome)) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }
 

@@ -9,8 +9,9 @@
 
 template <>
 int ShapeDriver::Run(RunContext& run) const {
-  // The shapefile's own projection file may change the run's source.
-  UseCompanionProjection(run);
+  // The shapefile's own projection file may change the run's source, or
+  // refuse the run.
+  if (UseCompanionProjection(run) == kDescriptionRefused) return 0;
   TransformPointParams params;
   FillDrawingPointParams(run, params);
 

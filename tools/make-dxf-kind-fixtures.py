@@ -90,6 +90,21 @@ def main():
                     paper.add_text("sheet", dxfattribs={"insert": (210, 110), "height": 2.5}),
                     paper.add_line((10, 10), (400, 280)),
                     paper.add_arc((100, 100), radius=20, start_angle=0, end_angle=90)])
+    doc.appids.new("SURVEY")
+    circle = msp.add_circle((5100, 6100), 20)
+    circle.set_xdata("SURVEY", [(1010, (1, 2, 0)), (1011, (5110, 6110, 0)), (1012, (3, 4, 0)),
+                                (1013, (0.6, 0.8, 0)), (1040, 2.0), (1041, 2.0), (1042, 2.0)])
+    write("circle", [circle, msp.add_arc((5200, 6200), 30, 0, 360)])
+    face = msp.add_polyface()
+    face.append_face([(5000, 6000, 1), (5010, 6000, 2), (5010, 6010, 3)])
+    face.append_face([(5000, 6000, 1), (5010, 6010, 3), (5000, 6010, 4)])
+    face.optimize()
+    write("polyface", [face] + list(face.vertices) + [face.seqend])
+    solid = msp.add_3dsolid()
+    solid.sat = ["400 0 1 0", "body $-1 -1 $-1 $1 $-1 $-1 #", "End-of-ACIS-data"]
+    region = msp.add_region()
+    region.sat = ["400 0 1 0", "body $-1 -1 $-1 $1 $-1 $-1 #", "End-of-ACIS-data"]
+    write("acis", [solid, region])
 
 
 if __name__ == "__main__":

@@ -36,3 +36,26 @@ fixture "epsg7803+5621-wkt2.prj" -o WKT2_2019 -q EPSG:7803+5621
 for code in 7804 32634 28404; do
   fixture "epsg$code-gdal.prj" -o WKT1_GDAL --single-line -q "EPSG:$code"
 done
+# WGS 84 geographic and UTM zones 34N and 35N, as GDAL writes them
+# (gdalsrsinfo, Debian 12 gdal-bin 3.6.2; WKT1 and ESRI's are multi-line):
+#   <name>-wkt1.prj  gdalsrsinfo -o wkt1 EPSG:<code>
+#   <name>-esri.prj  gdalsrsinfo -o wkt_esri EPSG:<code>
+#   <name>-wkt2.prj  gdalsrsinfo -o wkt2 EPSG:<code>
+gdal_fixture() {  # gdal_fixture <file> <gdalsrsinfo arguments...>
+  local file=$1
+  shift
+  echo "gdalsrsinfo $*  > $file"
+  gdalsrsinfo "$@" | sed '/^$/d' >"$out/$file"
+}
+for code in 4326 32634 32635; do
+  gdal_fixture "epsg$code-wkt1.prj" -o wkt1 "EPSG:$code"
+  gdal_fixture "epsg$code-esri.prj" -o wkt_esri "EPSG:$code"
+  gdal_fixture "epsg$code-wkt2.prj" -o wkt2 "EPSG:$code"
+done
+# Systems the program cannot name: WGS 72 / UTM zones 34N and 35N (another
+# ellipsoid) and ETRS89 / LAEA Europe (another projection).
+for code in 32234 32235 3035; do
+  gdal_fixture "epsg$code-wkt1.prj" -o wkt1 "EPSG:$code"
+  gdal_fixture "epsg$code-esri.prj" -o wkt_esri "EPSG:$code"
+done
+gdal_fixture "epsg32234-wkt2.prj" -o wkt2 "EPSG:32234"

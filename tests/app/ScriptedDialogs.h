@@ -3,7 +3,7 @@
 // answered from `answers` first, then with `yes`. Every other dialog is
 // answered by its function when the test sets one; without, the choosers
 // fill the program's dialogs as the window does and their modal runs cancel,
-// the keyboard entry shows, and the desktop opener opens nothing.
+// the keyboard entry shows, and the desktop opener opens every file.
 #pragma once
 
 #include <deque>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <QString>
-#include <QUrl>
 
 #include "app/AppDialogs.h"
 #include "app/KbdInput.h"
@@ -26,7 +25,11 @@ namespace kxtest {
 class ScriptedDialogs : public CAppDialogs {
  public:
   bool AskYesNo(const CPlainString& q, const CPlainString& caption) override {
-    questions.push_back(kx::Cp1251ToUtf8(q.View()));
+    return Answer(kx::Cp1251ToUtf8(q.View()), caption);
+  }
+  bool AskYesNoUtf8(const std::string& q, const CPlainString& caption) override { return Answer(q, caption); }
+  bool Answer(const std::string& q, const CPlainString& caption) {
+    questions.push_back(q);
     questionCaptions.push_back(kx::Cp1251ToUtf8(caption.View()));
     if (!answers.empty()) {
       const bool answer = answers.front();
@@ -94,11 +97,18 @@ class ScriptedDialogs : public CAppDialogs {
   void RunComposer(QWidget* owner, FieldFormat& format, int* useDefined, const std::filesystem::path& file) override {
     if (runComposer) runComposer(owner, format, useDefined, file);
   }
-  bool OpenUrl(const QUrl& url) override { return openUrl && openUrl(url); }
-  bool OpenLog(QWidget* window, const QString& path) override { return !openLog || openLog(window, path); }
+  // The opener opens every file unless `openFile` says it failed; with
+  // `realOpener` the desktop's opener runs.
+  void OpenFile(QObject* context, const QString& path, const std::function<void()>& failed) override {
+    opened.push_back(path.toStdString());
+    if (realOpener)
+      CAppDialogs::OpenFile(context, path, failed);
+    else if (openFile && !openFile(path) && failed)
+      failed();
+  }
 
   // What was asked and shown, in UTF-8.
-  std::vector<std::string> questions, questionCaptions, messages, captions, attentionTexts;
+  std::vector<std::string> questions, questionCaptions, messages, captions, attentionTexts, opened;
   std::deque<bool> answers;
   bool yes = false;
 
@@ -119,8 +129,8 @@ class ScriptedDialogs : public CAppDialogs {
   std::function<bool(QWidget*, COLORREF initial, COLORREF* chosen)> chooseColor;
   std::function<bool(QWidget*, const CPlainString& question, int english)> askAttention;
   std::function<void(QWidget*, FieldFormat&, int* useDefined, const std::filesystem::path& file)> runComposer;
-  std::function<bool(const QUrl&)> openUrl;
-  std::function<bool(QWidget*, const QString& path)> openLog;
+  std::function<bool(const QString& path)> openFile;
+  bool realOpener = false;
 };
 
 }  // namespace kxtest

@@ -3,20 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/AboutDlg.h"
+#include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/Nomenklature.h"
+#include "common/TestUtil.h"
 #include "common/WidgetShots.h"
+#include "controls/QtText.h"
 #include "engine/RouteTable.h"
 #include "engine/Types.h"
+#include "platform/Texts.h"
+#include "session/FileDriver.h"
 
 namespace {
 
@@ -98,6 +118,130 @@ TEST(DialogShots, EveryDialogInBothLanguagesWithoutCutLabels) {
       dlg.OnInitDialog();
       Check(&dlg, QStringLiteral("filename_options") + suffix);
     }
+  }
+}
+
+// The file list's size, type and date columns show their texts whole in
+// both languages, Qt's own Bulgarian (qtbase_bg.qm) loaded as the program
+// loads it: Bulgarian cut them ("Док…кст", "13.12.2…3:23 ч.").
+TEST(DialogShots, TheFileListsColumnsShowTheirTextsWhole) {
+  const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_bg.qm");
+  if (!QFileInfo::exists(qm))
+    GTEST_SKIP() << qm.toStdString() << " is not installed (qt6-translations-l10n; tools/install-deps.sh installs it)";
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir / "Обекти");
+  kxtest::WriteBytes(dir / "points.txt", std::string(123456, 'x'));
+  kxtest::WriteBytes(dir / "drawing.dxf", "0\nEOF\n");
+  const QLocale before;
+  for (int language : {1, 0}) {
+    SCOPED_TRACE(language);
+    QTranslator qt;
+    if (language == 0) {
+      ASSERT_TRUE(qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+      QCoreApplication::installTranslator(&qt);
+      QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
+    } else {
+      QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    {
+      CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter), nullptr,
+                        language);
+      dlg.setDirectory(QString::fromStdString(dir.path().string()));
+      dlg.setViewMode(QFileDialog::Detail);
+      dlg.m_showSwap = 1;
+      dlg.OnInitDialog();
+      dlg.show();
+      auto* list = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(list, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+      QApplication::processEvents();
+      const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
+      kxtest::SaveScreenshot(&dlg, QStringLiteral("file_dialog_list") + suffix);
+      QHeaderView* header = list->header();
+      // Every column is in view, the names beside them wide enough for a name.
+      EXPECT_LE(header->length(), list->viewport()->width());
+      EXPECT_GE(header->sectionSize(0), list->fontMetrics().horizontalAdvance(QStringLiteral("points_tr_2026.txt")));
+      EXPECT_LE(dlg.frameGeometry().width(), dlg.screen()->availableGeometry().width());
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      for (int column = 1; column <= 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(header->isSectionHidden(column));
+        EXPECT_LE(header->sectionSizeHint(column), header->sectionSize(column));
+        for (int row = 0; row < 2; ++row) {
+          const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+          SCOPED_TRACE(index.data().toString().toStdString());
+          EXPECT_LE(list->itemDelegate()->sizeHint(option, index).width(), header->sectionSize(column));
+        }
+      }
+      // The places beside the list show their names whole ("Компютър").
+      auto* places = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+      ASSERT_NE(places, nullptr);
+      for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QString place = places->model()->index(row, 0).data().toString();
+        EXPECT_GE(places->viewport()->width(),
+                  places->fontMetrics().horizontalAdvance(place) + places->iconSize().width())
+            << place.toStdString();
+      }
+      // The Bulgarian texts are Qt's own translation.
+      if (language == 0) {
+        EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Размер"));
+      }
+    }
+    QCoreApplication::removeTranslator(&qt);
+  }
+  QLocale::setDefault(before);
+}
+
+// The question whether a file's own description becomes the source: a
+// message box in each language, whose caption is the program's name, whose
+// text names the file whole (letters outside code page 1251 too) and both
+// systems, and whose Yes and No are the language's (Qt's translation, as
+// the program installs it). Nothing in it is cut: the file's whole name
+// fits on its line.
+TEST(DialogShots, FileProjectionQuestionInBothLanguages) {
+  ResetRouteTables();
+  QTranslator qt;
+  const bool bulgarianButtons =
+      qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  const std::filesystem::path input = "/home/surveyor/Documents/Проекти 2024/Кадастър-Ψ/точки_от_терена_зона_34.txt";
+  for (int language : {1, 0}) {
+    const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
+    if (language == 0 && bulgarianButtons) QCoreApplication::installTranslator(&qt);
+    WorkingSettings settings;
+    SideSettings source = settings.source.Side(), target = settings.target.Side();
+    RunSummary result;
+    PrjFileInfo prj;
+    int zone = 0;
+    RunContext run(settings, source, target, result, prj, zone);
+    run.english = language;
+    run.input = input;
+    FileDescription described;
+    described.known = true;
+    described.system = {{CS_ETRS89, CT_UTM, ZW_6DEGREE, 34, HS_UNKNOWN}, 0};
+    described.wgs84 = true;
+    const QString question = QString::fromStdString(FileSystemQuestion(run, described));
+    const auto box =
+        NewQuestionBox(nullptr, kx::QStringFromCp1251(kx::Text(kx::TextId::AppCaption, language)), question);
+    Check(box.get(), QStringLiteral("file_projection_question") + suffix);
+    EXPECT_EQ(box->windowTitle(), language == 1 ? QStringLiteral("Kartovex") : QString::fromUtf8("Картовекс"));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(input.string())));
+    EXPECT_TRUE(box->text().endsWith(QLatin1Char('?')));
+    if (language == 0 && bulgarianButtons) {
+      EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QString::fromUtf8("Да"));
+      EXPECT_EQ(box->button(QMessageBox::No)->text().remove(QLatin1Char('&')), QString::fromUtf8("Не"));
+    }
+    // Each line of the text fits the label's width whole (word wrap breaks
+    // no file name).
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->text() != question) continue;
+      const QFontMetrics fm(label->font());
+      for (const QString& line : question.split(QLatin1Char('\n'))) {
+        for (const QString& word : line.split(QLatin1Char(' ')))
+          EXPECT_LE(fm.horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
+      }
+    }
+    QCoreApplication::removeTranslator(&qt);
   }
 }
 

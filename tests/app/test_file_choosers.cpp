@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,11 +20,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/FilenameOptions.h"
+#include "common/ScriptedPrompts.h"
 #include "common/TestUtil.h"
+#include "common/WidgetShots.h"
 #include "controls/DialogResult.h"
 #include "controls/QtText.h"
 #include "platform/FilePath.h"
@@ -38,6 +42,16 @@ constexpr unsigned kBrowseFlags =
 namespace fs = std::filesystem;
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// Types the text key by key, letters no key holds included.
+void TypeKeys(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80)
+      QTest::keyClick(widget, static_cast<char>(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
 
 // A user choosing the filter at a 1-based position.
 void ChooseFilter(CMyFileDialog& dlg, int index) {
@@ -60,10 +74,11 @@ TEST(MyFileDialog, SwapWithThePointTextFilterDxfControlsWithTheDxfFilter) {
   dlg.OnInitDialog();
   dlg.show();
 
-  // Opening: the checked Northing-first box, no DXF controls.
+  // Opening: the checked swap, labelled by what it does (it said "Northing
+  // first" of a file read easting first), no DXF controls.
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_TRUE(dlg.SwapCheck()->isChecked());
-  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Swap Easting and Northing coordinates ( Northing first )");
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Easting (longitude) before northing (latitude) in the file: swap X and Y");
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_FALSE(dlg.DxfLabel()->isVisible());
 
@@ -98,10 +113,11 @@ TEST(MyFileDialog, WithoutTheCallersFlagsTheControlsStayHidden) {
   ChooseFilter(dlg, 5);
   EXPECT_FALSE(dlg.DxfEdit()->isVisible());
   EXPECT_EQ(dlg.m_dxfActive, 0);
-  // The first entry shows the check again, with the flag set.
+  // The first entry shows the check again, with the flag set and the same label.
   ChooseFilter(dlg, 1);
   EXPECT_TRUE(dlg.SwapCheck()->isVisible());
   EXPECT_EQ(dlg.m_showSwap, 1);
+  EXPECT_EQ(Utf8(dlg.SwapCheck()->text()), "Изток (дължина) преди север (ширина) във файла: размени X и Y");
 }
 
 // A DXF value that was not a number replaced the previous value.
@@ -174,6 +190,69 @@ TEST(MyFileDialog, CancelKeepsTheValueAndStoresTheCheck) {
   EXPECT_TRUE(dlg.m_paths.empty());
 }
 
+// Several names typed into the name field gave only some of the rows: Qt's
+// list selection, which it took for the choice, toggled as the names were
+// typed. Every typed name is a chosen file, or the dialog names the missing.
+TEST(MyFileDialog, EveryTypedNameIsChosenOrTheMissingOnesAreSaid) {
+  kxtest::TempDir dir;
+  for (const char* name : {"pts1.txt", "pts2.txt", "pts3.txt", "Müller-Ψ.txt"}) kxtest::WriteBytes(dir / name, "1\n");
+  const struct {
+    const char* typed;
+    std::vector<fs::path> chosen;  // empty: the dialog stays
+    std::vector<fs::path> missing;
+  } cases[] = {
+      {R"("pts1.txt" "pts2.txt" "pts3.txt")", {dir / "pts1.txt", dir / "pts2.txt", dir / "pts3.txt"}, {}},
+      {R"("pts3.txt" "Müller-Ψ.txt" "pts1.txt")", {dir / "pts3.txt", dir / "Müller-Ψ.txt", dir / "pts1.txt"}, {}},
+      {R"("pts1.txt" "pts4.txt" "Ψ5.txt")", {}, {dir / "pts4.txt", dir / "Ψ5.txt"}},
+  };
+  for (int english : {1, 0}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (english ? " en" : " bg"));
+      CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr,
+                        english);
+      dlg.OnInitDialog();
+      dlg.setDirectory(QString::fromStdString(dir.path().string()));
+      dlg.show();
+      dlg.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+      auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setFocus();
+      // Typed key by key, as the user does; the list follows each key.
+      TypeKeys(name, QString::fromUtf8(c.typed));
+      // Names that are no file leave Open enabled: it says which they are.
+      QPushButton* open = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+      ASSERT_NE(open, nullptr);
+      EXPECT_TRUE(open->isEnabled());
+      if (c.missing.empty())
+        QTest::keyClick(name, Qt::Key_Return);
+      else
+        QTest::mouseClick(open, Qt::LeftButton);
+      if (c.missing.empty()) {
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.m_paths, c.chosen);
+        EXPECT_TRUE(dlg.MessageLabel()->text().isEmpty());
+        continue;
+      }
+      EXPECT_TRUE(dlg.isVisible());
+      EXPECT_TRUE(dlg.m_paths.empty());
+      const std::string said = (english ? "These files were not found: " : "Тези файлове не бяха намерени: ") +
+                               c.missing[0].string() + ", " + c.missing[1].string();
+      EXPECT_EQ(Utf8(dlg.MessageLabel()->text()), said);
+      QApplication::processEvents();  // the layout makes room for the message
+      kxtest::SaveScreenshot(&dlg, QStringLiteral("file_dialog_missing_") + (english ? "en" : "bg"));
+      EXPECT_TRUE(kxtest::CutLabels(&dlg).isEmpty()) << kxtest::CutLabels(&dlg).join('\n').toStdString();
+      // Corrected, the list goes through.
+      name->setFocus();
+      name->selectAll();
+      TypeKeys(name, QStringLiteral(R"("pts2.txt" "pts1.txt")"));
+      QTest::keyClick(name, Qt::Key_Return);
+      EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      EXPECT_EQ(dlg.m_paths, (std::vector<fs::path>{dir / "pts2.txt", dir / "pts1.txt"}));
+    }
+  }
+}
+
 TEST(MyFileDialog, SaveDialogsConfirmOnlyWhenAsked) {
   // The page's output file: it asks its own question.
   CMyFileDialog page(false, CPlainString(), CPlainString("/data/out/a_tr.txt"), OFN_HIDEREADONLY,
@@ -234,49 +313,61 @@ TEST(FileDialogs, TheFileListSpeaksTheDialogsLanguage) {
 TEST(NewFileDialog, FolderOfTheCurrentPath) {
   kxtest::TempDir dir;
   std::filesystem::create_directories(dir / "out");
+  kxtest::WriteBytes(dir / "out" / "a.txt", "1\n");
   const std::string base = kx::TextFromPath(dir.path());
   CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
   EXPECT_EQ(Utf8(dlg.windowTitle()), "Select directory");
   EXPECT_EQ(dlg.fileMode(), QFileDialog::Directory);
   EXPECT_TRUE(dlg.OnOK(base + "/out"));
   EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
-  EXPECT_TRUE(dlg.OnOK(base + "/out/typed.txt"));
+  EXPECT_TRUE(dlg.OnOK(base + "/out/a.txt"));
   EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
-  // A path that gives no folder counts as Cancel and keeps the last result.
+  // A new name is a folder to make; without a service to ask, refused.
+  EXPECT_FALSE(dlg.OnOK(base + "/out/typed.txt"));
+  EXPECT_TRUE(dlg.m_chosenFolder.empty());
+  EXPECT_EQ(dlg.m_refusal, "The folder " + base + "/out/typed.txt does not exist.");
+  // A path that gives no folder counts as Cancel.
   EXPECT_FALSE(dlg.OnOK(fs::path()));
-  EXPECT_EQ(dlg.m_chosenFolder.string(), base + "/out");
+  EXPECT_TRUE(dlg.m_refusal.empty());
 }
 
 // The name typed into the chooser resolves as its own OK says, never to
-// Qt's English "Directory not found": a folder is itself, a file or a name
-// that does not exist gives its folder part; a folder part that does not
-// exist is said in the dialog's language and the dialog stays open.
-TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
-  kxtest::TempDir dir;
-  std::filesystem::create_directories(dir / "out");
-  kxtest::WriteBytes(dir / "out" / "a.txt", "1\n");
-  const std::string base = kx::TextFromPath(dir.path());
+// Qt's English "Directory not found": a folder is itself, a file gives its
+// folder, a name that does not exist is a folder made after asking. Once a
+// new or mistyped name gave the folder above it, and the outputs went there
+// unasked. A refusal names the folder in the dialog's language and the
+// dialog stays open.
+TEST(NewFileDialog, TypedNamesResolveToAFolderMadeAfterAskingOrRefusedSayingWhy) {
   const struct {
     const char* typed;
-    bool accepted;
-    std::string folder;  // the result, or the folder the message names
+    bool yes;             // the answer to making it
+    bool asked;           // a question was asked
+    const char* folder;   // the result, or the folder the message names
+    const char* refusal;  // the English message; null when accepted
   } cases[] = {
-      {"out", true, base + "/out"},
-      {"out/a.txt", true, base + "/out"},
-      {"out/new_name", true, base + "/out"},
-      {"new_name", true, base},
-      {"", true, base},
-      {"missing/new.txt", false, base + "/missing"},
+      {"out", false, false, "/out", nullptr},
+      {"out/a.txt", false, false, "/out", nullptr},
+      {"", false, false, "", nullptr},
+      {"otu", false, true, "/otu", "The folder {} does not exist."},
+      {"out/new_name", true, true, "/out/new_name", nullptr},
+      {"missing/Müller-Ψ", true, true, "/missing/Müller-Ψ", nullptr},
   };
   for (int english : {1, 0}) {
+    kxtest::TempDir dir;
+    std::filesystem::create_directories(dir / "out");
+    kxtest::WriteBytes(dir / "out" / "a.txt", "1\n");
+    const std::string base = kx::TextFromPath(dir.path());
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.typed) + (english ? " en" : " bg"));
+      kxtest::ScriptedPrompts prompts;
+      prompts.answerYes = c.yes;
       CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, english);
+      dlg.m_dialogs = &prompts;
       dlg.setDirectory(QString::fromStdString(base));
       dlg.show();
       auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
-      QTest::keyClicks(name, QString::fromUtf8(c.typed));
+      TypeKeys(name, QString::fromUtf8(c.typed));
       // The user's way: the "Choose" button, which a name that does not
       // exist yet leaves enabled.
       auto* buttons = dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -285,19 +376,50 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderInTheUsersLanguage) {
       ASSERT_NE(choose, nullptr);
       EXPECT_TRUE(choose->isEnabled());
       QTest::mouseClick(choose, Qt::LeftButton);
-      EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
-      if (c.accepted) {
-        EXPECT_EQ(dlg.m_chosenFolder.string(), c.folder);
+      const std::string folder = base + c.folder;
+      ASSERT_EQ(prompts.asked.size(), c.asked ? 1u : 0u);
+      if (c.asked) {
+        EXPECT_EQ(prompts.asked[0], (english ? "The folder " + folder + " does not exist. Create it?"
+                                             : "Директорията " + folder + " не съществува. Да бъде ли създадена?"));
+      }
+      if (!c.refusal) {
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.m_chosenFolder.string(), folder);
+        EXPECT_TRUE(fs::is_directory(dlg.m_chosenFolder));
         EXPECT_TRUE(dlg.MessageLabel()->text().isEmpty());
         EXPECT_FALSE(dlg.isVisible());
-      } else {
-        EXPECT_TRUE(dlg.m_chosenFolder.empty());
-        EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(Utf8(dlg.MessageLabel()->text()), (english ? "The folder " : "Директорията ") + c.folder +
-                                                        (english ? " does not exist." : " не съществува."));
+        continue;
+      }
+      EXPECT_TRUE(dlg.m_chosenFolder.empty());
+      EXPECT_TRUE(dlg.isVisible());
+      EXPECT_FALSE(fs::exists(folder));
+      const std::string said = Utf8(dlg.MessageLabel()->text());
+      std::string refusal = english ? c.refusal : "Директорията {} не съществува.";
+      refusal.replace(refusal.find("{}"), 2, folder);
+      EXPECT_EQ(said, refusal);
+      if (std::string(c.typed) == "otu") {
+        QApplication::processEvents();
+        kxtest::SaveScreenshot(&dlg, QStringLiteral("folder_dialog_refused_") + (english ? "en" : "bg"));
+        EXPECT_TRUE(kxtest::CutLabels(&dlg).isEmpty()) << kxtest::CutLabels(&dlg).join('\n').toStdString();
       }
     }
   }
+  // A long typed name is named by its beginning and its length: the label
+  // once widened the dialog past the screen.
+  kxtest::TempDir dir;
+  kxtest::ScriptedPrompts prompts;
+  CNewFileDialog dlg(true, CPlainString(), CPlainString(), 0, CPlainString(), nullptr, 1);
+  dlg.m_dialogs = &prompts;
+  dlg.setDirectory(QString::fromStdString(kx::TextFromPath(dir.path())));
+  dlg.show();
+  auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  const QString typed = QString(400, QLatin1Char('n')) + QStringLiteral("/new.txt");
+  name->setText(typed);
+  dlg.accept();
+  const QString shown = dlg.MessageLabel()->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(" characters) does not exist."))) << Utf8(shown);
+  EXPECT_LT(shown.size(), 140) << Utf8(shown);
 }
 
 TEST(GetFolderDlg, BrowserTitleStartFolderAndNoNewFolder) {

@@ -185,7 +185,7 @@ TEST(MainFrame, VersionForms) {
 TEST(MainFrame, PromptsAndTipsByLanguage) {
   EXPECT_EQ(Text(CommandPrompt(32772, 1)), "Set transformation options");
   EXPECT_EQ(Text(CommandPrompt(32772, 0)), Text(CPlainString(u8"Установява параметрите за трансформация"_cp)));
-  EXPECT_EQ(Text(CommandPrompt(57664, 1)), "Information about Ploteria");
+  EXPECT_EQ(Text(CommandPrompt(57664, 1)), "Information about Kartovex");
   EXPECT_EQ(Text(CommandPrompt(32808, 1)), "");
   EXPECT_EQ(Text(ToolTipText(32794, 0)), Text(CPlainString(u8"Английски/Български"_cp)));
   EXPECT_EQ(Text(ToolTipText(57664, 1)), "About Quelmora");
@@ -201,7 +201,7 @@ TEST(MainFrame, PromptsAndTipsByLanguage) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(Text(frame.OnToolTipNeedText(1415)), "");
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Show transform"});
-  EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Ploteria"});
+  EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Картовекс"});
 
   // The bars never get windows: their commands stay unchecked.
   for (int command : {32808, 32809, 32811}) {
@@ -226,12 +226,12 @@ TEST(AppDialogs, MessageBoxesAskAndTell) {
   QString caption, text;
   AnswerNextBox(QMessageBox::Yes, &caption, &text);
   EXPECT_TRUE(prompts.AskYesNo(CPlainString(u8"Искате ли да използвате дефинираната проекция на файла"_cp),
-                               CPlainString("Ploteria")));
-  EXPECT_EQ(caption, QStringLiteral("Ploteria"));
+                               CPlainString("Kartovex")));
+  EXPECT_EQ(caption, QStringLiteral("Kartovex"));
   EXPECT_EQ(text, QStringLiteral(u"Искате ли да използвате дефинираната проекция на файла"));
   AnswerNextBox(QMessageBox::No, &caption, &text);
   EXPECT_FALSE(
-      prompts.AskYesNo(CPlainString("Do you want to use file projection parameters"), CPlainString("Ploteria")));
+      prompts.AskYesNo(CPlainString("Do you want to use file projection parameters"), CPlainString("Kartovex")));
   AnswerNextBox(QMessageBox::Ok, &caption, &text);
   prompts.ShowMessage(CPlainString("Select file!"), CPlainString("Kartovex"));
   EXPECT_EQ(text, QStringLiteral("Select file!"));

@@ -21,15 +21,18 @@
 
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "CallbackDriver.h"
 #include "ScriptedDialogs.h"
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
+#include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
 #include "common/TestUtil.h"
 #include "common/WidgetShots.h"
@@ -110,7 +113,7 @@ TEST_F(MenusTest, MenusOfBothLanguages) {
       EXPECT_EQ(Items(app.FileMenu()), QStringList({"Previous transformation", "Exit"}));
       EXPECT_EQ(Items(app.LanguageMenu()), QStringList({"Bulgarian", "[x] English"}));
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({"Help...", "About"}));
-      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Ploteria");
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), "Information about Kartovex");
     } else {
       EXPECT_EQ(Titles(bar),
                 QStringList({QStringLiteral(u"Файл"), QStringLiteral(u"Language / Език"), QStringLiteral(u"Помощ")}));
@@ -119,7 +122,7 @@ TEST_F(MenusTest, MenusOfBothLanguages) {
       EXPECT_EQ(Items(app.LanguageMenu()),
                 QStringList({QStringLiteral(u"[x] Български"), QStringLiteral(u"Английски")}));
       EXPECT_EQ(Items(app.HelpMenu()), QStringList({QStringLiteral(u"Помощ..."), QStringLiteral(u"За програмата")}));
-      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Ploteria"));
+      EXPECT_EQ(ActionOf(bar, ID_APP_ABOUT)->statusTip(), QStringLiteral(u"Информация за Картовекс"));
     }
     // Highlighting an item shows its prompt in pane 0; most have none.
     ActionOf(bar, ID_APP_ABOUT)->showStatusText(bar);
@@ -423,6 +426,54 @@ TEST_F(MenusTest, ATerminationRequestDuringARunEndsTheProgramWhenTheRunEnds) {
   EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
 }
 
+// Guards a fault: a termination request during a batch of rows waited for
+// the whole batch. The row that is running ends whole, the rows after it do
+// not run, and the program ends as File / Exit ends it.
+TEST_F(MenusTest, ATerminationRequestDuringABatchEndsItAfterTheRunningRow) {
+  COrbiqApp app(platform);
+  Start(app, 1);
+  COrbiqView* view = app.View();
+  ASSERT_NE(view, nullptr);
+  kxtest::TempDir data;
+  std::vector<fs::path> inputs;
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    inputs.push_back(data / name);
+    kxtest::WriteBytes(inputs.back(), "P1 4700000.000 8500000.000 100.000\r\n");
+  }
+  ASSERT_TRUE(view->Core().ChooseInputs(inputs, FF_ASCII, 0));
+  view->Page()->ShowRows();
+  int rowsRun = 0;
+  bool menusDisabled = false;
+  view->Core().SetFileDriver(std::make_shared<kxtest::CallbackDriver>([&](const RunContext&) {
+    ++rowsRun;
+    menusDisabled = app.MenuBar() && !app.MenuBar()->isEnabled();
+    // A signal heard while the row's progress serves the event loop.
+    app.OnTerminationRequest();
+    QCoreApplication::processEvents();
+    return true;
+  }));
+  QObject scope;
+  bool timedOut = false;
+  QTimer::singleShot(0, &scope, [&] { view->Page()->OnTransform(); });
+  QTimer::singleShot(20000, &scope, [&] {
+    timedOut = true;
+    QCoreApplication::quit();
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(rowsRun, 1);
+  EXPECT_TRUE(menusDisabled);
+  // The first row whole, with its log ended; the others untouched.
+  EXPECT_TRUE(fs::exists(data / "a_tr.txt"));
+  EXPECT_NE(kxtest::ReadBytes(data / "a_tr.log").find("End on"), std::string::npos);
+  for (const char* name : {"b_tr.txt", "b_tr.log", "c_tr.txt", "c_tr.log"})
+    EXPECT_FALSE(fs::exists(data / name)) << name;
+  EXPECT_FALSE(app.MainFrame()->isVisible());
+  EXPECT_EQ(app.ExitInstance(), 0);
+  const std::string log = kx::Cp1251ToUtf8(kxtest::ReadBytes(WorkFolder() / "LogFile.txt"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\r\nExit program Kartovex on [^\r]*\r\n\r\n$"))) << log;
+}
+
 // ---- help ----
 
 class HelpTest : public ::testing::Test {
@@ -432,9 +483,9 @@ class HelpTest : public ::testing::Test {
     app = std::make_unique<COrbiqApp>(platform);
     app->SetDialogs(&prompts);
     app->ProgramDir = root.path() / "";
-    prompts.openUrl = [this](const QUrl& url) {
-      opened.push_back(url.toLocalFile().toStdString());
-      return openerWorks && !(chmFails && url.toLocalFile().endsWith(".chm"));
+    prompts.openFile = [this](const QString& path) {
+      opened.push_back(path.toStdString());
+      return openerWorks && !(chmFails && path.endsWith(".chm"));
     };
   }
 
@@ -546,17 +597,15 @@ TEST_F(HelpTest, WhenNothingOpensTheManualAMessageNamesTheFileEachTime) {
 }
 
 // Guards a fault: an opener that ended with an error (xdg-open without a
-// program for the file) left Help showing nothing at all.
+// program for the file) left Help showing nothing at all. The opener is
+// heard of when it ends; nothing waits for it.
 TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
   Put("help/en/index.html");
   kxtest::TempDir bin;
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", QByteArray(bin.path().c_str()) + ":" + path);
   // The real opener of the dialog service, on a script in its place.
-  prompts.openUrl = [this](const QUrl& url) {
-    opened.push_back(url.toLocalFile().toStdString());
-    return prompts.CAppDialogs::OpenUrl(url);
-  };
+  prompts.realOpener = true;
   const struct {
     const char* script;
     bool failed;
@@ -566,7 +615,12 @@ TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
     kxtest::WriteBytes(bin / "xdg-open", c.script);
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     prompts.messages.clear();
+    prompts.opened.clear();
     HelpIn(1);
+    EXPECT_EQ(prompts.opened, std::vector<std::string>{At("help/en/index.html")});
+    // Until the opener has ended, nothing is said; then its watch goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!QCoreApplication::instance()->findChild<QObject*>(QStringLiteral("desktopOpenerWatch")),
+                             10000);
     EXPECT_EQ(app->HelpFailed(), c.failed);
     ASSERT_EQ(prompts.messages.size(), c.failed ? 1u : 0u);
     if (c.failed) {
@@ -580,8 +634,8 @@ TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {
   COrbiqApp app(platform);
   Start(app, 1);
   std::vector<std::string> opened;
-  prompts.openUrl = [&](const QUrl& url) {
-    opened.push_back(url.toLocalFile().toStdString());
+  prompts.openFile = [&](const QString& path) {
+    opened.push_back(path.toStdString());
     return true;
   };
   Choose(app, ID_HELP_CONTENTS);

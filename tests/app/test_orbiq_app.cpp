@@ -202,7 +202,7 @@ TEST_F(OrbiqAppTest, AnEngineThatCannotBeInitialisedIsReportedAndStartUpGoesOn) 
   ASSERT_TRUE(app.InitInstance());
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Грешка при инициализация на класа Transform");
-  EXPECT_EQ(prompts.messages[0].caption, "Ploteria");
+  EXPECT_EQ(prompts.messages[0].caption, "Картовекс");
   EXPECT_TRUE(app.Engine);
   EXPECT_TRUE(app.MainFrame());
   app.ExitInstance();

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <filesystem>
@@ -26,12 +29,14 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "app/AppDialogs.h"
 #include "app/FilenameOptions.h"
 #include "app/KbdInput.h"
 #include "app/MainFrame.h"
 #include "app/Nomenklature.h"
 #include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
+#include "app/PasteGuard.h"
 #include "app/TransformationPage.h"
 #include "common/FakePlatform.h"
 #include "common/RealEngine.h"
@@ -215,6 +220,53 @@ TEST_F(PointPageTest, EmptyFieldsPromptAndTakeTheFocusAndFailuresSayError) {
   app.engbul = 1;
 }
 
+// What the status bar says of a point stays across a language switch, said
+// in the new language with its arguments (the zone), and comes back after a
+// command's prompt passed over it. A switch once translated "Error" and
+// emptied the bar, and the reason was lost.
+TEST_F(PointPageTest, AFailuresReasonSurvivesALanguageSwitch) {
+  Open();
+  AcceptSettings([](TransformSettings& s) {
+    s.source.system = CS_1970;
+    s.source.type = CT_XY;
+    s.source.zoneWidth = ZW_3DEGREE;
+    s.source.zone = 3;
+    s.source.heightSystem = HS_WGS;
+    s.target.system = CS_1950;
+    s.target.type = CT_BL;
+    s.target.zoneWidth = NO_VALUE;
+    s.target.zone = NO_VALUE;
+    s.target.heightSystem = HS_WGS;
+    s.target.angleFormat = AF_DDD;
+  });
+  // Sofia's zone-9 coordinates given as zone 3 (see the page presentation's tests).
+  Type("4603565.040", "8498352.840", "");
+  Page()->OnTransformPoint();
+  const std::string english = "Not transformed: the point is outside the area of the 1970 zone 3";
+  const std::string bulgarian = B(u8"Не е трансформирана: точката е извън областта на зона 3 на система 1970");
+  EXPECT_EQ(PromptText(), english);
+  ASSERT_TRUE(view->OnCommand(ID_LANGUAGE_TOGGLE));
+  ASSERT_EQ(app.engbul, 0);
+  EXPECT_EQ(Out(0), B(u8"Грешка"));
+  EXPECT_EQ(PromptText(), bulgarian);
+  // A menu's prompt over it, then none: the reason again.
+  QStatusTipEvent tip(QStringLiteral("Information about Kartovex"));
+  QApplication::sendEvent(frame.get(), &tip);
+  EXPECT_EQ(PromptText(), "Information about Kartovex");
+  QStatusTipEvent none{QString()};
+  QApplication::sendEvent(frame.get(), &none);
+  EXPECT_EQ(PromptText(), bulgarian);
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  EXPECT_EQ(Out(0), "Error");
+  EXPECT_EQ(PromptText(), english);
+  // An edit still takes the point's saying away, whatever its language.
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  Type("4603565.041", "8498352.840", "");
+  EXPECT_EQ(PromptText(), "");
+  view->OnCommand(ID_LANGUAGE_TOGGLE);
+  EXPECT_EQ(PromptText(), "");
+}
+
 // A field that is not wholly one number is refused, naming the field in the
 // user's language, and nothing is transformed: "42.69.77" was once taken as
 // 42.69 (855 m off), "42 41 51.7" as 42, "6OO" as 6, each shown as a success.
@@ -282,6 +334,156 @@ TEST_F(PointPageTest, FieldsReadInPartAreRefusedNamingTheField) {
   Page()->OnTransformPoint();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0], "The field B does not hold one angle in degrees, minutes and seconds: 42°41′51.7488″");
+}
+
+// A latitude or longitude whose minutes or seconds are 60 or more is refused
+// with that reason in every angle format: the packed formats once said "does
+// not hold one number" of "426051.72", which is one number.
+TEST_F(PointPageTest, MinutesOrSecondsOfSixtyAreSaidSo) {
+  Open();
+  const struct {
+    int format;
+    const char *x, *y;
+    int field;
+    const char* quoted;
+  } cases[] = {
+      {AF_DDDMMSS, "426051.72", "232000", 0, "426051.72"},
+      {AF_DDDMMSS, "424151.72", "231960", 1, "231960"},
+      {AF_DDD_MMSS, "42.6051", "23.2", 0, "42.6051"},
+      {AF_DDD_MMSS, "42.4151", "23.1975", 1, "23.1975"},
+      {AF_DDDMM, "4260.5", "2320", 0, "4260.5"},
+      {AF_DDDMM, "4241.5", "2375", 1, "2375"},
+      {AF_DMS_SYMBOLS, "42°61'51\"", "23°20'00\"", 0, "42°61'51\""},
+      {AF_DMS_SYMBOLS, "42°41'51\"", "23°20'60\"", 1, "23°20'60\""},
+  };
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.format) + " " + c.x + " " + c.y);
+      AcceptSettings([&](TransformSettings& s) {
+        EtrsToUtm35(s);
+        s.source.angleFormat = c.format;
+      });
+      prompts.messages.clear();
+      Type(c.x, c.y, "600");
+      Page()->OnTransformPoint();
+      const std::string field = c.field == 0 ? "B" : "L";
+      const std::string expected =
+          english ? "The field " + field + " holds minutes or seconds of 60 or more: " + c.quoted
+                  : B(u8"Полето ") + field + B(u8" съдържа минути или секунди 60 или повече: ") + c.quoted;
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0], expected);
+      EXPECT_TRUE(Page()->CoordEdit(c.field)->hasFocus());
+      EXPECT_EQ(Out(0), "");
+    }
+  }
+}
+
+// A long pasted text: a field cuts it at 32,767 characters without a word,
+// and the refusal quoted it whole in a message box 12,868 pixels tall with
+// its OK button off the screen. A paste the field cannot hold is refused
+// and said, by the keys and by the context menu; a text that fits is quoted
+// in part with its length; no message box is taller than the screen.
+TEST_F(PointPageTest, LongPastedTextsAreSaidAndQuotedInPart) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QLineEdit* x = Page()->CoordEdit(0);
+  const QString huge = QString(QStringLiteral("4733808.208 ")).repeated(3400);  // 40,800 characters
+  for (int english : {1, 0}) {
+    app.engbul = english;
+    view->RefreshLanguage();
+    SCOPED_TRACE(english);
+    Type("42.7", "23.3", "600");
+    x->selectAll();
+    prompts.messages.clear();
+    clipboard->setText(huge);
+    QTest::keyClick(x, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(x->text(), "42.7");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              english ? "The pasted text is too long for the field B: 40800 characters, the field holds at most 32767. "
+                        "Nothing was pasted."
+                      : B(u8"Поставеният текст е твърде дълъг за полето B: 40800 знака, а полето побира най-много "
+                          u8"32767. Нищо не е поставено."));
+    // The context menu's Paste is checked the same way.
+    std::unique_ptr<QMenu> menu(x->createStandardContextMenu());
+    Page()->PasteGuard()->GuardMenu(menu.get(), x);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) paste = action;
+    ASSERT_NE(paste, nullptr);
+    x->selectAll();
+    paste->trigger();
+    EXPECT_EQ(x->text(), "42.7");
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    // What fits is pasted; the refusal quotes its first 80 characters.
+    const QString longer = QString(QStringLiteral("4733808.208 ")).repeated(20);  // 240 characters
+    clipboard->setText(longer);
+    x->selectAll();
+    paste->trigger();
+    EXPECT_EQ(x->text(), longer);
+    QTest::keyClick(x, Qt::Key_Home);
+    Page()->OnTransformPoint();
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    const std::string quoted = longer.left(80).toStdString() + (english ? "… (239 characters)" : B(u8"… (239 знака)"));
+    EXPECT_EQ(prompts.messages[2], english ? "The field B does not hold one number: " + quoted
+                                           : B(u8"Полето B не съдържа едно число: ") + quoted);
+  }
+  // The message boxes stay within the screen, whatever the text.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QString rows;
+  for (int i = 0; i < 500; ++i)
+    rows += QStringLiteral("row %1: /home/user/points_%1_tr.log cannot be written\n").arg(i);
+  const QString texts[] = {QString::fromStdString(prompts.messages[2]), huge, rows, QString(40000, QLatin1Char('7'))};
+  for (int i = 0; i < 4; ++i) {
+    const QString& text = texts[i];
+    const auto box =
+        NewMessageBox(QMessageBox::Information, QStringLiteral("Kartovex"), text, QMessageBox::Ok, nullptr);
+    box->show();
+    QApplication::processEvents();
+    kxtest::SaveScreenshot(box.get(), QStringLiteral("message_long_%1").arg(i));
+    EXPECT_LE(box->frameGeometry().height(), screen.height()) << text.left(40).toStdString();
+    EXPECT_LE(box->frameGeometry().width(), screen.width()) << text.left(40).toStdString();
+    // Nothing is lost: the whole text is the box's or its details'.
+    EXPECT_TRUE(box->text() == text || box->detailedText() == text);
+  }
+}
+
+// White space of any kind around a number, as a web page or a spreadsheet
+// copies it (no-break, figure, thin, narrow no-break, ideographic spaces,
+// tabs), is blank: "4733808.208" with a no-break space was "not one number".
+TEST_F(PointPageTest, UnicodeSpacesAroundNumbersAreBlanks) {
+  Open();
+  AcceptSettings(EtrsToUtm35);
+  Type("42.7", "23.3", "600");
+  Page()->OnTransformPoint();
+  const std::string plain[3] = {Out(0), Out(1), Out(2)};
+  ASSERT_NE(plain[0], "");
+  const char* spaces[] = {"\u00A0", "\u2007", "\u202F", "\u2009", "\u3000", "\t", "\u00A0\u2009"};
+  for (const char* space : spaces) {
+    SCOPED_TRACE(space);
+    const std::string s(space);
+    prompts.messages.clear();
+    Type((s + "42.7" + s).c_str(), ("23.3" + s).c_str(), (s + "600").c_str());
+    Page()->OnTransformPoint();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Out(i), plain[i]);
+  }
+  // Between the groups of a degree text too.
+  AcceptSettings([](TransformSettings& s) {
+    EtrsToUtm35(s);
+    s.source.angleFormat = AF_DMS_SYMBOLS;
+  });
+  Type("42°42'00\"", "23°18'00\"", "600");
+  Page()->OnTransformPoint();
+  const std::string degrees = Out(0);
+  ASSERT_NE(degrees, "");
+  Type("\u00A042°\u202F42'\u00A000\"\u00A0", "23°18'00\"", "600");
+  Page()->OnTransformPoint();
+  EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+  EXPECT_EQ(Out(0), degrees);
 }
 
 // Results never stand beside an input they do not belong to: editing any
@@ -444,6 +646,15 @@ TEST_F(PointPageTest, ClipboardPasteCopyAndListTransform) {
   EXPECT_EQ(Page()->CoordEdit(1)->text(), "23.3");
   EXPECT_EQ(Page()->CoordEdit(2)->text(), "600");
   EXPECT_TRUE(Page()->TransformPointButton()->isEnabled());
+  // No-break and thin spaces copied with the numbers are blanks.
+  clipboard->setText(
+      QString::fromUtf8("42.7\u00A0\t\u2009"
+                        "23.3\u202F\t600\u3000\n"));
+  Page()->CoordEdit(0)->clear();
+  Page()->OnPastePoint();
+  EXPECT_EQ(Page()->CoordEdit(0)->text(), "42.7");
+  EXPECT_EQ(Page()->CoordEdit(1)->text(), "23.3");
+  EXPECT_EQ(Page()->CoordEdit(2)->text(), "600");
   // Several lines whose first is no point: nothing is pasted.
   clipboard->setText("name\n42.1\t23.1\n");
   Page()->OnPastePoint();
@@ -532,6 +743,11 @@ TEST_F(PointPageTest, KeyboardEntryMessageFlow) {
   EXPECT_EQ(kbd.OutputEdit(0)->text(), "");
   EXPECT_EQ(kbd.SheetEdit()->text(), "");
   kbd.InputEdit(2)->setText("600");
+  // So is an angle of 60 minutes, with that reason.
+  kbd.InputEdit(0)->setText(QString::fromUtf8("42°60'00\""));
+  kbd.TransformButton()->click();
+  EXPECT_EQ(prompts.messages.back(), "The field B holds minutes or seconds of 60 or more: 42°60'00\"");
+  kbd.InputEdit(0)->setText(QString::fromUtf8("42°42'00\""));
 
   const std::size_t before = prompts.messages.size();
   kbd.InputEdit(1)->clear();

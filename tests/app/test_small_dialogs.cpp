@@ -46,10 +46,15 @@ TEST(AboutDlg, VersionDescriptionAndLogoInBothLanguages) {
   EXPECT_EQ(Utf8(english.windowTitle()), "About");
   EXPECT_EQ(Utf8(bulgarian.windowTitle()), "За програмата");
   EXPECT_EQ(Utf8(english.VersionLabel()->text()), "Kartovex version " + version);
-  EXPECT_EQ(Utf8(bulgarian.VersionLabel()->text()), "Kartovex версия " + version);
+  // The program's name as the Bulgarian window title writes it.
+  EXPECT_EQ(Utf8(bulgarian.VersionLabel()->text()), "Картовекс версия " + version);
   EXPECT_NE(Utf8(english.LineLabel()->text()).find(ProgramVersion(1).c_str()), std::string::npos);
   EXPECT_NE(Utf8(english.DescriptionLabel()->text()).find("Bulgaria"), std::string::npos);
   EXPECT_NE(Utf8(bulgarian.DescriptionLabel()->text()).find("България"), std::string::npos);
+  // The window transforms no point list from the clipboard: the box says
+  // what it does.
+  EXPECT_EQ(Utf8(english.DescriptionLabel()->text()).find("clipboard"), std::string::npos);
+  EXPECT_EQ(Utf8(bulgarian.DescriptionLabel()->text()).find("клипборд"), std::string::npos);
   EXPECT_TRUE(english.DistributorLabel()->text().isEmpty());
   EXPECT_TRUE(bulgarian.DistributorLabel()->text().isEmpty());
   // The program's dialogs say OK as Qt's message boxes do.
@@ -181,7 +186,7 @@ TEST(KbdInput, SendsTransformAndClosedToTheView) {
   dlg.Create();
   EXPECT_TRUE(dlg.Exists());
   EXPECT_TRUE(dlg.isVisible());
-  EXPECT_EQ(Utf8(dlg.windowTitle()), "Ploteria - Transformation");
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Kartovex - Transformation");
   EXPECT_EQ(Utf8(dlg.InputEdit(0)->text()), "4234567.1");
   const char* inLabels[] = {"X", "Y", "Z"};
   const char* outLabels[] = {"B", "L", "H"};
@@ -221,7 +226,7 @@ TEST(KbdInput, WithoutAViewOkAndCancelClose) {
   dlg.m_inputType = CT_BL;
   dlg.m_outputType = CT_XY;
   dlg.Create();
-  EXPECT_EQ(Utf8(dlg.windowTitle()), "Ploteria - Трансформация");
+  EXPECT_EQ(Utf8(dlg.windowTitle()), "Картовекс - Трансформация");
   EXPECT_EQ(Utf8(dlg.InputLabel(0)->text()), "B");
   EXPECT_EQ(Utf8(dlg.OutputLabel(2)->text()), "H");
   QTest::mouseClick(dlg.TransformButton(), Qt::LeftButton);  // nobody to tell

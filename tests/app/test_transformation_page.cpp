@@ -28,15 +28,21 @@
 
 #include <shapefil.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CallbackDriver.h"
 #include "PageFixture.h"
 #include "app/FileChoosers.h"
 #include "app/MainFrame.h"
@@ -242,7 +248,8 @@ TEST_F(PageTest, TheGridShowsTheRowsOfItsList) {
   EXPECT_EQ(Grid()->GetItemCount(), 0);
 }
 
-// A cancelled or refused folder choice still added rows.
+// A cancelled or refused folder choice still added rows; the refusal said
+// no reason.
 TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   Open(1);
   const fs::path a = Fixture("a.txt", "x"), b = Fixture("b.txt", "x");
@@ -263,7 +270,9 @@ TEST_F(PageTest, FolderModesCancelledFolderAndRefusedFolderAddNothing) {
   EXPECT_EQ(Grid()->GetItemCount(), 0);
   EXPECT_TRUE(view->Core().Rows().Empty());
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0], "Please set different directory");
+  // The refusal says why, naming the folder.
+  EXPECT_EQ(prompts.messages[0], "The chosen output folder " + dir.path().string() +
+                                     " is the folder of the input files: choose another folder.");
   EXPECT_TRUE(view->Core().Folders().output.empty());
 
   // Another folder: only the new choice is listed, with the suffix.
@@ -764,6 +773,10 @@ TEST_F(PageTest, AFailedRowLeavesTheStatusWithErrors) {
   EXPECT_EQ(Grid()->GetList()->GetRowInfo(1)->FindCell(3)->kind, CLK_BUTTON);
   EXPECT_NE(kxtest::ReadBytes(dir / "gone_tr.log").find("The run failed"), std::string::npos);
   EXPECT_EQ(PromptText(), "Transformation finished with errors. See the log of each file.");
+  // It stays, in the language switched to.
+  app.engbul = 0;
+  view->RefreshLanguage();
+  EXPECT_EQ(PromptText(), kx::Cp1251ToUtf8(kx::Text(kx::TextId::PageTransformationErrors, 0)));
 }
 
 // A check mark means "this output was made with these settings": it goes
@@ -929,6 +942,83 @@ TEST_F(PageTest, OutputFileSwapCheckReachesItsRow) {
   }
 }
 
+// The Browse dialog's swap stays on from one choice to the next and swaps
+// the single point too, unseen: while it is on, the summary and each row's
+// log say so. The file holds easting before northing, as the check says.
+TEST_F(PageTest, TheSwapIsShownInTheSummaryAndTheLog) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  const auto rows = kxtest::ProjCase(1);
+  std::string text;
+  char line[128];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::snprintf(line, sizeof line, "P%zu %.10f %.10f %.3f\r\n", i, rows[i][1], rows[i][0], rows[i][2]);
+    text += line;
+  }
+  const fs::path a = Fixture("a.txt", text);
+  auto browse = [&](int swap) {
+    prompts.chooseInputFiles = [&, swap](QWidget*, InputFilesRequest& r) {
+      r.filterIndex = 1;
+      r.swap = swap;
+      r.paths << Q(a);
+      return true;
+    };
+    Page()->BrowseButton()->click();
+  };
+  CExtendedColorListCtrl* summary = Page()->SettingsGrid();
+  const int plainRows = summary->GetItemCount();
+  browse(1);
+  ASSERT_EQ(summary->GetItemCount(), plainRows + 1);
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 0)), "Coordinate order");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 1)), "Easting before northing (X and Y swapped)");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 2)), "Easting before northing (X and Y swapped)");
+  Page()->OnTransform();
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "a_tr.txt"));
+  ASSERT_EQ(out.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(out[i].size(), 3u);
+    EXPECT_NEAR(kxtest::Number(out[i][1]), rows[i][4], 0.001);  // PROJ's easting, first
+    EXPECT_NEAR(kxtest::Number(out[i][2]), rows[i][3], 0.001);
+  }
+  const std::string log = kxtest::ReadBytes(dir / "a_tr.log");
+  EXPECT_NE(log.find("The input is read easting (longitude) before northing (latitude): X and Y swapped"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The output is written easting (longitude) before northing (latitude): X and Y swapped"),
+            std::string::npos);
+  // The single point takes X and Y swapped the same way, and its labels say so.
+  EXPECT_EQ(Page()->CoordLabel(0)->text(), "L");
+  EXPECT_EQ(Page()->CoordLabel(1)->text(), "B");
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "Y (Easting)");
+  EXPECT_EQ(Page()->CoordLabel(4)->text(), "X (Northing)");
+  Page()->CoordEdit(0)->setText(QStringLiteral("23.3x"));
+  Page()->CoordEdit(1)->setText(QStringLiteral("42.7"));
+  Page()->OnTransformPoint();
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back(), "The field L does not hold one number: 23.3x");
+  Page()->CoordEdit(0)->setText(QString::number(rows[0][1], 'f', 10));
+  Page()->CoordEdit(1)->setText(QString::number(rows[0][0], 'f', 10));
+  Page()->OnTransformPoint();
+  EXPECT_NEAR(kxtest::Number(Page()->CoordEdit(3)->text().toStdString()), rows[0][4], 0.001);
+  EXPECT_NEAR(kxtest::Number(Page()->CoordEdit(4)->text().toStdString()), rows[0][3], 0.001);
+  app.engbul = 0;
+  view->RefreshLanguage();
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 0)), "Ред на координатите");
+  EXPECT_EQ(U(summary->GetItemText(plainRows, 1)), "Изток преди север (X и Y разменени)");
+  kxtest::SaveScreenshot(frame.get(), "page_swap_bg");
+  EXPECT_TRUE(kxtest::CutLabels(frame.get()).isEmpty()) << kxtest::CutLabels(frame.get()).join("\n").toStdString();
+  app.engbul = 1;
+  view->RefreshLanguage();
+  kxtest::SaveScreenshot(frame.get(), "page_swap_en");
+  // Off again: no row, no line.
+  browse(0);
+  EXPECT_EQ(summary->GetItemCount(), plainRows);
+  EXPECT_EQ(Page()->CoordLabel(0)->text(), "B");
+  EXPECT_EQ(Page()->CoordLabel(3)->text(), "X (Northing)");
+  Page()->OnTransform();
+  EXPECT_EQ(kxtest::ReadBytes(dir / "a_tr.log").find("X and Y swapped"), std::string::npos);
+}
+
 // The options dialog gets the remembered zone lists at its first showing.
 TEST_F(PageTest, TheZoneListsReachTheOptionsAtTheFirstShowing) {
   Open();
@@ -1065,57 +1155,89 @@ TEST_F(PageTest, EnterAndEscapeStayWithTheGridEditor) {
 
 // ---- logs ----
 
-// The log cell opened the program log instead of the row's own log.
-TEST_F(PageTest, TheLogCellOpensTheLogAndAFailingOpenerEnablesTheWindowAgain) {
+// A desktop opener in place of xdg-open on the search path while it lives.
+class FakeOpener {
+ public:
+  explicit FakeOpener(const std::string& script) : path_(qgetenv("PATH")) {
+    kxtest::WriteBytes(bin_ / "xdg-open", "#!/bin/sh\n" + script);
+    fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
+    qputenv("PATH", QByteArray(bin_.path().c_str()) + ":" + path_);
+  }
+  ~FakeOpener() { qputenv("PATH", path_); }
+  FakeOpener(const FakeOpener&) = delete;
+  FakeOpener& operator=(const FakeOpener&) = delete;
+  fs::path Folder() const { return bin_.path(); }
+
+ private:
+  kxtest::TempDir bin_;
+  QByteArray path_;
+};
+
+// The log cell opened the program log instead of the row's own log; then
+// the window stayed disabled until the opener ended, which an opener that
+// stays until its viewer closes never does.
+TEST_F(PageTest, TheLogCellOpensTheRowsLogAndTheWindowNeverWaitsForIt) {
   Open();
   AcceptSettings(ChooseUtm35);
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
-  std::vector<QString> opened;
-  prompts.openLog = [&](QWidget* window, const QString& path) {
-    opened.push_back(path);
-    EXPECT_FALSE(RunLogOpener(window, Q(work / "no-such-opener"), path));
-    return true;
-  };
+  // An opener that stays ten seconds, as one that waits for its viewer.
+  FakeOpener opener("echo \"$$ $PPID $1\" >> \"$(dirname \"$0\")/opened\"\nexec sleep 10\n");
+  prompts.realOpener = true;
   CColorListCtrl* list = Grid()->GetList();
   auto click = [&](int column) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, FirstRowCell(column)); };
   click(3);  // nothing to open before the run
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(prompts.opened.empty());
   Page()->OnTransform();
   click(2);  // the check mark opens nothing
-  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(prompts.opened.empty());
   click(3);
-  ASSERT_EQ(opened.size(), 1u);
-  // The row's own log, not the program's.
-  EXPECT_EQ(opened[0], Q(dir / "a_tr.log"));
+  // The row's own log, not the program's; the window takes input at once.
+  EXPECT_EQ(prompts.opened, std::vector<std::string>{(dir / "a_tr.log").string()});
   EXPECT_TRUE(frame->isEnabled());
-
-  // The opener itself: a program that fails or ends with an error, and one that succeeds.
-  EXPECT_FALSE(RunLogOpener(frame.get(), QStringLiteral("false"), QStringLiteral("x")));
-  EXPECT_TRUE(frame->isEnabled());
-  EXPECT_TRUE(RunLogOpener(frame.get(), QStringLiteral("true"), QStringLiteral("x")));
-  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_TRUE(Page()->BrowseButton()->isEnabled());
+  click(3);
+  EXPECT_EQ(prompts.opened.size(), 2u);
+  // Both openers run, and neither is a child of the program.
+  const fs::path opened = opener.Folder() / "opened";
+  auto openers = [&] {
+    const std::string text = fs::exists(opened) ? kxtest::ReadBytes(opened) : std::string();
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(openers(), 2, 5000);
+  std::istringstream lines(kxtest::ReadBytes(opened));
+  for (std::string pid, parent, file; lines >> pid >> parent >> file;) {
+    EXPECT_EQ(file, (dir / "a_tr.log").string());
+    EXPECT_NE(std::stol(parent), static_cast<long>(::getpid()));
+    EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), 0), 0) << "the opener " << pid << " has ended";
+    ::kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+  }
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
-// Guards a fault: without a desktop opener the log cell did nothing and
-// said nothing.
+// Guards a fault: without a desktop opener, or with one that ends with an
+// error, the log cell did nothing and said nothing.
 TEST_F(PageTest, ALogNoProgramOpenedIsNamedInAMessage) {
   Open();
   AcceptSettings(ChooseUtm35);
   const fs::path a = Fixture("a.txt", PointText(kxtest::ProjCase(1)));
   Browse({a}, 1);
   Page()->OnTransform();
-  prompts.messages.clear();
-  int calls = 0;
-  prompts.openLog = [&](QWidget*, const QString&) {
-    ++calls;
-    return false;
-  };
-  QTest::mouseClick(Grid()->GetList()->viewport(), Qt::LeftButton, {}, FirstRowCell(3));
-  EXPECT_EQ(calls, 1);
-  ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_NE(prompts.messages[0].find("xdg-open"), std::string::npos) << prompts.messages[0];
-  EXPECT_NE(prompts.messages[0].find((dir / "a_tr.log").string()), std::string::npos) << prompts.messages[0];
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "an opener that ends with an error" : "no opener");
+    prompts.messages.clear();
+    prompts.opened.clear();
+    // No program for the file: xdg-open's exit status 3.
+    FakeOpener opener("exit 3\n");
+    prompts.realOpener = real;
+    prompts.openFile = [](const QString&) { return false; };
+    QTest::mouseClick(Grid()->GetList()->viewport(), Qt::LeftButton, {}, FirstRowCell(3));
+    EXPECT_EQ(prompts.opened.size(), 1u);
+    // The real one is heard of when it has ended.
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.messages.size(), 1u, 10000);
+    EXPECT_NE(prompts.messages[0].find("xdg-open"), std::string::npos) << prompts.messages[0];
+    EXPECT_NE(prompts.messages[0].find((dir / "a_tr.log").string()), std::string::npos) << prompts.messages[0];
+  }
 }
 
 // ---- the window during a run ----
@@ -1143,6 +1265,53 @@ class ProgressWatch : public QObject {
   CCustomStatusBar* bar_;
   QProgressBar* last_ = nullptr;
 };
+
+// During a run every control looked enabled while the run swallowed all
+// input. The run shows itself until it ends: a busy pointer and the page's
+// controls disabled, while the status bar goes on; after it, also after a
+// row that failed, everything is as before.
+TEST_F(PageTest, ARunShowsABusyPointerAndDisabledControlsUntilItEnds) {
+  Open();
+  AcceptSettings(ChooseUtm35);
+  Browse({Fixture("a.txt", "P1 42.1 24.7 0\r\n"), Fixture("b.txt", "P1 42.1 24.7 0\r\n")}, 1);
+  Page()->TransformButton()->setFocus();
+  struct Seen {
+    bool busy, pageDisabled, transformDisabled, browseDisabled, statusEnabled;
+  };
+  std::vector<Seen> seen;
+  int row = 0;
+  view->Core().SetFileDriver(std::make_shared<kxtest::CallbackDriver>([&](const RunContext&) {
+    const QCursor* pointer = QApplication::overrideCursor();
+    seen.push_back({pointer && pointer->shape() == Qt::WaitCursor, !Page()->isEnabled(),
+                    !Page()->TransformButton()->isEnabled(), !Page()->BrowseButton()->isEnabled(),
+                    frame->StatusBar()->isEnabled()});
+    if (row % 2 == 0) kxtest::SaveScreenshot(frame.get(), QStringLiteral("run_busy_") + (app.engbul ? "en" : "bg"));
+    // The first row is done, the last one fails.
+    return row++ % 2 == 0;
+  }));
+  for (int english : {1, 0}) {
+    SCOPED_TRACE(english);
+    app.engbul = english;
+    view->RefreshLanguage();
+    seen.clear();
+    Page()->OnTransform();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+      EXPECT_TRUE(s.busy);
+      EXPECT_TRUE(s.pageDisabled);
+      EXPECT_TRUE(s.transformDisabled);
+      EXPECT_TRUE(s.browseDisabled);
+      EXPECT_TRUE(s.statusEnabled);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Page()->isEnabled());
+    EXPECT_TRUE(Page()->TransformButton()->isEnabled());
+    EXPECT_TRUE(Page()->BrowseButton()->isEnabled());
+    EXPECT_TRUE(Page()->TransformButton()->hasFocus());
+    EXPECT_TRUE(Grid()->GetList()->GetCellFlag(0, 2));
+    EXPECT_FALSE(Grid()->GetList()->GetCellFlag(1, 2));
+  }
+}
 
 // During a run the window could be closed, and language switches and posted commands ran midway.
 TEST_F(PageTest, TheWindowStaysAliveButClosedToInputDuringARun) {

@@ -109,6 +109,16 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+// The text with its line ends as the logs write them: CR LF.
+inline std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 // A low-discrepancy sequence in [0, 1): the radical inverse of i in the base.
 inline double Halton(int i, int base) {
   double f = 1, r = 0;

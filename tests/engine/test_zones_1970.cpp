@@ -387,8 +387,8 @@ TEST_F(Zone1970ExtentsTest, EveryPointInsideTheCountryAndAZonesExtentsGoesIntoTh
         double x = lat, y = lon;
         h = 0;
         int into = z.zone;
-        const int r =
-            TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &into, 0, &x, &y, &h, false);
+        const int r = TransformPoint(CS_ETRS89, CT_BL, NO_VALUE, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, &into, 0, &x, &y,
+                                     &h, false);
         ASSERT_EQ(r, PR_DONE) << "zone " << z.zone << " at E " << e << " N " << n;
         int back = NO_VALUE;
         h = 0;

@@ -38,6 +38,13 @@ TEST(AssetFormat, WhichLinesArePoints) {
       {"450000.5x 4700000", AssetLine::BadNumber, 0, 0},
       {"1 2e", AssetLine::BadNumber, 0, 0},
       {"1 1e999", AssetLine::BadNumber, 0, 0},
+      // A date and a time are no point, as in point text; beside a number the
+      // line is a malformed point, and so is a pair of packed angles written
+      // with points, which no calendar holds.
+      {"12.05.2024 08:15", AssetLine::Text, 0, 0},
+      {"2024-05-12 08:15:33", AssetLine::Text, 0, 0},
+      {"42.30.15 25.10.20", AssetLine::BadNumber, 0, 0},
+      {"12.05.2024 4700000", AssetLine::BadNumber, 0, 0},
       {"1 +-2", AssetLine::Text, 0, 0},
       {"A1 4700000", AssetLine::Text, 0, 0},
       {"500000 x", AssetLine::Text, 0, 0},

@@ -233,6 +233,39 @@ TEST(ClipboardTransformer, RowsAreCountedHonestly) {
   EXPECT_EQ(ParseClipboardRow(t, "4700000 450000.5x", &row), 0);
 }
 
+// Pasted rows with their header: a date and time row failed as a point. The
+// same rule holds as in point text files; so do the hemisphere letters.
+TEST(ClipboardTransformer, HeaderRowsAndHemispheres) {
+  kxtest::FakePointParams fake;
+  ClipboardTransformer t;
+  Prepare(t, RunSetup{}, &fake);
+  CPlainString text("12.05.2024 08:15\nVersion 2.1.0\n08:15\n4700000 500000\n4700000,5x 500000\n");
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(std::string(text.View()), "\r\n\r\n\r\n4700100.500\t500200.250\r\n-\t-\r\n");
+  EXPECT_EQ(t.summary.pointsTransformed, 1);
+  EXPECT_EQ(t.summary.pointsFailed, 1);
+  EXPECT_EQ(t.summary.linesCopied, 0);
+
+  // 42°30'15.5"S 25°10'20.5"W as a spreadsheet copies it: the seconds' mark
+  // and the letter joined to the seconds.
+  Prepare(t, RunSetup{0, CT_BL, CT_XY, AF_DMS_SYMBOLS, AF_METRES, 2}, &fake);
+  std::vector<double> seen;
+  SetClipboardPointCallback(
+      t,
+      [](double* x, double* y, double*, void* data) {
+        static_cast<std::vector<double>*>(data)->insert(static_cast<std::vector<double>*>(data)->end(), {*x, *y});
+        return 0;
+      },
+      &seen);
+  text = CPlainString(
+      "42\xB0"
+      "30'15.5\"S\t25\xB0"
+      "10'20.5\"W\t104\n42 30 15.5 N 25 10 20.5 E 7");
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(seen, (std::vector<double>{-423015.5, -251020.5, 423015.5, 251020.5}));
+  EXPECT_EQ(std::string(text.View()), "-423015.50\t-251020.50\t104.000\r\n423015.50\t251020.50\t7.000\r\n");
+}
+
 TEST(ClipboardTransformer, SingleRows) {
   kxtest::FakePointParams fake;
   ClipboardTransformer t;

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Angles.h"
+#include "engine/Types.h"
 #include "formats/ColumnReader.h"
+#include "platform/Cp1251.h"
 
 namespace {
 
@@ -133,8 +136,6 @@ TEST(ReadColumnRow, Cases) {
       {"T3 42 5 7,25 n 25 1 2.5 e 10", true, true, true, "T3", 420507.25, 250102.5, 10, true, true, true, ""},
       {"T4 42 30", true, true, false, "T4", 0, 0, 0, false, false, false, ""},
       {"T5 42 30 15 N abc", true, true, false, "T5", 423015, 0, 0, true, false, false, ""},
-      // One N is dropped; a second one is the (unread) height.
-      {"T6 42 30 15 N 25 10 5 N 7", true, true, true, "T6", 423015, 251005, 0, true, true, false, "N 7"},
       {"T7 42 30 15 25 10 5 E", true, true, true, "T7", 423015, 251005, 0, true, true, false, ""},
       // A part that is not wholly a number breaks the row (both places taken).
       {"T8 42 30 15.25abc N 25 10 5", true, true, false, "T8", 0, 0, 0, true, true, false, ""},
@@ -226,6 +227,40 @@ TEST(ParseCoordinateText, Cases) {
   EXPECT_EQ(ParseCoordinateText(CPlainString("42 5 3")), 420503);
 }
 
+// A field of "42°30'15.5"S" failed as not a number, and "2.5E5" was read as
+// the pieces 2.5 and 5 (2.505).
+TEST(ReadCoordinateText, HemisphereLettersAndExponents) {
+  const struct {
+    const char* text;
+    NumberReading coordinate, height;  // with the hemisphere letters, without
+    double value;
+  } cases[] = {
+      {"42\xB0"
+       "30'15.5\"S",
+       NumberReading::Whole, NumberReading::Broken, -423015.5},
+      {"25\xB0"
+       "10'20.5\" W",
+       NumberReading::Whole, NumberReading::Broken, -251020.5},
+      {"W 25 10 20.5", NumberReading::Whole, NumberReading::Broken, -251020.5},
+      {"42 30 15 N", NumberReading::Whole, NumberReading::Whole, 423015},
+      {"-42 30 15 S", NumberReading::Broken, NumberReading::Broken, 0},
+      {"2.5E5", NumberReading::Whole, NumberReading::Whole, 250000},
+      {"4,72E6", NumberReading::Whole, NumberReading::Whole, 4720000},
+      {"West", NumberReading::None, NumberReading::None, 0},
+      {"Station", NumberReading::None, NumberReading::None, 0},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double v = 7;
+    EXPECT_EQ(ReadCoordinateText(c.text, &v, &scratch, false, true), c.coordinate);
+    EXPECT_EQ(v, c.coordinate == NumberReading::Whole ? c.value : 7);
+    v = 7;
+    EXPECT_EQ(ReadCoordinateText(c.text, &v, &scratch, false, false), c.height);
+    EXPECT_EQ(v, c.height == NumberReading::Whole ? c.value : 7);
+  }
+}
+
 TEST(ParseCoordinateText, HugePiecesStayFinite) {
   ColumnScratch scratch;
   double v = 0;
@@ -309,7 +344,15 @@ TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
       {"P5|4700000|8500000", 2},
       {"P3,4720000,8450000", 2},
       {"4720000,12,8450000,33", 4},  // a comma always separates
-      {"Created 2024-05-01", 3},
+      // A date, a time or a version holds no number.
+      {"Created 2024-05-01", 0},
+      {"Date 12.05.2024", 0},
+      {"Time 08:15:33", 0},
+      {"Version 2.1.0", 0},
+      {"on 12/05/2024.", 0},
+      {"P1,4720000,450000,12.05.2024", 2},
+      {"P1 4720000.12.5", 2},  // no date: a group of seven digits
+      {"12.05.2024x 7", 2},    // joined to a letter: no date either
       {"Name X Y H", 0},
       {"P12 K7 3rd", 0},
       {"# comment 42", 1},
@@ -317,6 +360,163 @@ TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
   };
   for (const auto& c : cases) EXPECT_EQ(CountNumbersInLine(c.line, 10), c.count) << c.line;
   EXPECT_EQ(CountNumbersInLine("1 2 3 4 5", 2), 2);
+}
+
+// Dates and times whose fields a calendar or a clock can hold; a packed
+// angle written with points ("42.30.15") is neither.
+TEST(IsDateOrTime, CalendarDatesAndClockTimes) {
+  for (const char* yes :
+       {"12.05.2024", "1.5.24", "2024-05-12", "12/05/2024", "31-12-1999", "08:15", "8:15", "23:59:59", "08:15:33.5"})
+    EXPECT_TRUE(IsDateOrTime(yes)) << yes;
+  for (const char* no : {"42.30.15", "25.13.20", "0.10.20", "32.01.2024", "12.05.202", "2024-13-01", "2024-05-32",
+                         "24:00", "08:60", "08:5", "08:15:60", "2.1.0", "1.2.3.4", "12.5", "12.05", "08:15:", ":15"})
+    EXPECT_FALSE(IsDateOrTime(no)) << no;
+}
+
+TEST(IsDateTimeOrVersion, DatesTimesVersionsAndNumbers) {
+  for (const char* yes : {"12.05.2024", "2024-05-12", "12/05/2024", "08:15", "08:15:33.5", "2.1.0", "1.2.3.4"})
+    EXPECT_TRUE(IsDateTimeOrVersion(yes)) << yes;
+  for (const char* no : {"", "12", "12.5", "4720000.12.5", "12..05", "12.05.", ".12.05", "12.05.2024x", "12,05,2024",
+                         "-12.05.2024", "12345.1.2"})
+    EXPECT_FALSE(IsDateTimeOrVersion(no)) << no;
+}
+
+// "Date 12.05.2024", "Time 08:15" and "Version 2.1.0" above the points
+// failed as points ("field 2: not a number"): a name and one value, or values
+// that are all dates, times or versions, are no point.
+TEST(ReadColumnRow, HeaderLinesAreNoPoints) {
+  const struct {
+    const char* row;
+    bool dms;
+    bool names;
+  } cases[] = {
+      {"Date 12.05.2024", false, true},
+      {"Time 08:15", false, true},
+      {"Version 2.1.0", false, true},
+      {u8"Обект Пловдив-юг"_cp, false, true},
+      {u8"Дата: 12.05.2024 г."_cp, false, true},
+      {"Date 12.05.2024 08:15:33", false, true},
+      {"Period 01.05.2024 12.05.2024", false, true},
+      {"Station S1 hi 1.552", false, true},
+      {u8"Точка\tX\tY\tH"_cp, false, true},
+      {"P5 4720000.1.2", false, true},  // a name and one value, whatever it holds
+      {"P6 4720000,5x", false, true},
+      {"12.05.2024 08:15", false, false},
+      {"08:15", false, false},
+      {"4720000,5x", false, false},
+      {"Date 12.05.2024", true, true},
+      {"Date 12.05.2024 08:15", true, true},
+      {"12.05.2024 08:15:33", true, false},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ColumnRowOptions options;
+    options.dmsReading = c.dms;
+    options.hasName = c.names;
+    ColumnRow row;
+    EXPECT_FALSE(ReadColumnRow(c.row, options, &row, &scratch));
+    EXPECT_EQ(row.brokenField, 0);
+    EXPECT_FALSE(row.xRead && row.yRead);
+  }
+}
+
+// Packed DDDMMSS.s of a signed angle, and its radians, from its parts.
+double Packed(int sign, int d, int m, double s) { return sign * (d * 10000.0 + m * 100.0 + s); }
+double Radians(int sign, int d, int m, double s) { return sign * (d + m / 60.0 + s / 3600.0) * M_PI / 180.0; }
+
+// "42°30'15.12345"N 25°10'20.54321"W 104.000" was read at 25° E with the
+// height pushed into the rest of the row, and S ended the reading.
+TEST(ReadColumnRow, HemisphereLetters) {
+  struct Angle {
+    int sign, d, m;
+    double s;
+  };
+  const struct {
+    const char* row;  // the file's grammar with names, the clipboard's without
+    bool names;
+    Angle x, y;
+    double h;
+  } cases[] = {
+      {"P1 42\xB0"
+       "30'15.12345\"N 25\xB0"
+       "10'20.54321\"W 104.000",
+       true,
+       {1, 42, 30, 15.12345},
+       {-1, 25, 10, 20.54321},
+       104},
+      {"42\xB0"
+       "30'15.12345\"N 25\xB0"
+       "10'20.54321\"W 104.000",
+       false,
+       {1, 42, 30, 15.12345},
+       {-1, 25, 10, 20.54321},
+       104},
+      {"P2 42\xB0"
+       "30'15.5\" S 25\xB0"
+       "10'20.5\" E 7",
+       true,
+       {-1, 42, 30, 15.5},
+       {1, 25, 10, 20.5},
+       7},
+      {"42\xB0"
+       "30'15.5\" S 25\xB0"
+       "10'20.5\" E 7",
+       false,
+       {-1, 42, 30, 15.5},
+       {1, 25, 10, 20.5},
+       7},
+      {"P3 42 30 15.5N 25 10 20.5W 7", true, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
+      {"42 30 15.5 s 25 10 20.5 w 7", false, {-1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
+      {"P4 42'30'15,5''N 25'10'20,5''E 7", true, {1, 42, 30, 15.5}, {1, 25, 10, 20.5}, 7},
+      {"P5 42`30`15.5``S 25`10`20.5``W 7", true, {-1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
+      {"42\xB0"
+       "30\x92"
+       "15.5\x94"
+       "N 25\xB0"
+       "10\x92"
+       "20.5\x94"
+       "W 7",
+       false,
+       {1, 42, 30, 15.5},
+       {-1, 25, 10, 20.5},
+       7},
+      {"P6 42 5 7 S 25 1 2 W 7", true, {-1, 42, 5, 7}, {-1, 25, 1, 2}, 7},
+      // The letters before the coordinates, alone or joined to the degrees.
+      {"P7 N42\xB0"
+       "30'15.5\" W25\xB0"
+       "10'20.5\" 7",
+       true,
+       {1, 42, 30, 15.5},
+       {-1, 25, 10, 20.5},
+       7},
+      {"S 42 30 15.5 E 25 10 20.5 7", false, {-1, 42, 30, 15.5}, {1, 25, 10, 20.5}, 7},
+      // The first letter before, the second after; or the other way round.
+      {"P10 N42 30 15.5 25 10 20.5 W 104", true, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 104},
+      {"42 30 15.5 W25 10 20.5 7", false, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
+      // One letter only, or none.
+      {"P8 42 30 15.5 25 10 20.5 W 7", true, {1, 42, 30, 15.5}, {-1, 25, 10, 20.5}, 7},
+      {"P9 42 30 15.5 S 25 10 20.5 7", true, {-1, 42, 30, 15.5}, {1, 25, 10, 20.5}, 7},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ColumnRowOptions options;
+    options.dmsReading = true;
+    if (!c.names) {
+      options.hasName = false;
+      options.separators = &kClipboardSeparators;
+    }
+    ColumnRow row;
+    ASSERT_TRUE(ReadColumnRow(c.row, options, &row, &scratch));
+    EXPECT_NEAR(row.x, Packed(c.x.sign, c.x.d, c.x.m, c.x.s), 1e-9);
+    EXPECT_NEAR(row.y, Packed(c.y.sign, c.y.d, c.y.m, c.y.s), 1e-9);
+    EXPECT_NEAR(AngleToRadians(row.x, AF_DMS_SYMBOLS), Radians(c.x.sign, c.x.d, c.x.m, c.x.s), 1e-14);
+    EXPECT_NEAR(AngleToRadians(row.y, AF_DMS_SYMBOLS), Radians(c.y.sign, c.y.d, c.y.m, c.y.s), 1e-14);
+    EXPECT_TRUE(row.hRead);
+    EXPECT_EQ(row.h, c.h);
+    EXPECT_EQ(row.rest, "");
+  }
 }
 
 // The row reading marks the first field that is not wholly a number and
@@ -334,10 +534,22 @@ TEST(ReadColumnRow, BrokenFields) {
       {"P2 4720000,123,5 8450000", false, true, 2, true, false, ""},
       {"P3 4500000 450000.5x", false, true, 3, true, false, ""},
       {"P4 4500000 4500000 12.5m K", false, true, 4, true, true, "K"},
-      {"P5 4720000.1.2", false, true, 2, false, false, ""},
       {"4720000.12.5 8450000", false, false, 1, true, false, ""},
       {"T1 42 30 15,5,1 N 25 10 5 E 100", true, true, 4, true, true, ""},
       {"T2 42 30 15 N 25 10x 5 E 100", true, true, 7, true, true, ""},
+      // Two coordinates, each malformed; a date beside a coordinate.
+      {"P6 4720000,5x 450000,7y", false, true, 2, true, false, ""},
+      {"P7 4720000.12.5 450000.1.2", false, true, 2, true, false, ""},
+      {"P8 12.05.2024 450000", false, true, 2, true, false, ""},
+      {"P9 4720000 450000 08:15", false, true, 4, true, true, ""},
+      // A packed angle written with points is no date: such a point fails
+      // (it was copied as a header line).
+      {"P10 42.30.15 25.10.20 100", false, true, 2, true, true, ""},
+      {"P11 42.30.15 25.10.20", false, true, 2, true, false, ""},
+      {"4720000,5x 450000", false, false, 1, true, false, ""},
+      // Two hemisphere letters of one axis: malformed at the second.
+      {"T6 42 30 15 N 25 10 5 N 7", true, true, 9, true, true, ""},
+      {"T7 42 30 15 E 25 10 5 W 7", true, true, 9, true, true, ""},
   };
   ColumnScratch scratch;
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 // model-space dimensions move with the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -321,6 +322,176 @@ TEST(DxfCounting, HeightsOfZeroAndNotNumbersAreCountedNotConverted) {
     }
     EXPECT_EQ(s.Partial(), c.listed);
   }
+}
+
+// Fault: a 3DSOLID, REGION, BODY or SURFACE keeps its ACIS body where it
+// was drawn, yet the row ended done. Each such entity of model space counts
+// as one point left alone, named by type and handle; the entity is copied as
+// read, its extended data too. Paper space is copied without a count.
+TEST(DxfCounting, AcisBodiesAreCountedAndNamedAsNotTransformed) {
+  const std::vector<Group> in = Entities({{0, "POINT"},
+                                          {5, "2A"},
+                                          {10, "5050.0"},
+                                          {20, "6050.0"},
+                                          {0, "3DSOLID"},
+                                          {5, "2B"},
+                                          {100, "AcDbEntity"},
+                                          {8, "0"},
+                                          {100, "AcDbModelerGeometry"},
+                                          {70, "1"},
+                                          {1, "ACIS data"},
+                                          {1001, "SURVEY"},
+                                          {1011, "5060.0"},
+                                          {1021, "6060.0"},
+                                          {0, "REGION"},
+                                          {5, "2C"},
+                                          {67, "1"},
+                                          {1, "ACIS data"},
+                                          {0, "EXTRUDEDSURFACE"},
+                                          {5, "2D"},
+                                          {1, "ACIS data"},
+                                          {10, "5000.0"},
+                                          {20, "6000.0"},
+                                          {30, "5.0"},
+                                          {0, "body"},
+                                          {5, "2E"},
+                                          {1, "ACIS data"}});
+  DxfCountRun run;
+  ASSERT_EQ(run.On(in), 1);
+  std::vector<Group> want = in;
+  want[4] = {10, "5150.500"};
+  want[5] = {20, "6250.250"};
+  EXPECT_EQ(run.Out(), want);
+  const DxfResult& r = run.t.Result();
+  EXPECT_EQ(r.pointsMoved, 1);
+  EXPECT_EQ(r.pointsFailed, 3);
+  EXPECT_EQ(r.pointsLeft, 3);
+  EXPECT_EQ(r.entitiesNotMoved, 3);
+  EXPECT_TRUE(run.Summary().Partial());
+  const std::string log = run.LogText();
+  for (const char* line :
+       {"  3DSOLID, handle 2B: its geometry is an ACIS body, which cannot be transformed: left as read",
+        "  EXTRUDEDSURFACE, handle 2D: its geometry is an ACIS body",
+        "  body, handle 2E: its geometry is an ACIS body"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_NE(kxtest::ReadBytes(run.dir / "program.log")
+                .find("Row 14:The 3DSOLID entity (handle 2B) is an ACIS body and cannot be transformed: left as read"),
+            std::string::npos);
+}
+
+// Fault: the face records of a polyface mesh (VERTEX flag 128 without 64)
+// were counted as failed points, so a terrain mesh ended "9 of 15". Their
+// 10/20/30 are dummies: copied without a count.
+TEST(DxfCounting, PolyfaceFaceRecordsAreNoPositions) {
+  std::vector<Group> mesh = {{0, "POLYLINE"}, {5, "50"},  {66, "1"}, {10, "0.0"}, {20, "0.0"},
+                             {30, "0.0"},     {70, "64"}, {71, "9"}, {72, "6"}};
+  for (int i = 0; i < 9; ++i) {
+    mesh.insert(mesh.end(), {{0, "VERTEX"},
+                             {10, std::to_string(5000 + 10 * (i % 3)) + ".0"},
+                             {20, std::to_string(6000 + 10 * (i / 3)) + ".0"},
+                             {30, std::to_string(100 + i) + ".5"},
+                             {70, "192"}});
+  }
+  // Two triangles in each of three of the four cells (the fourth a hole).
+  for (const int cell : {0, 1, 3}) {
+    const int a = cell + cell / 2 + 1, b = a + 1, c = a + 3, d = a + 4;
+    for (const std::vector<int>& f : {std::vector<int>{a, b, d}, std::vector<int>{a, d, c}}) {
+      mesh.insert(mesh.end(), {{0, "VERTEX"},
+                               {10, "0.0"},
+                               {20, "0.0"},
+                               {30, "0.0"},
+                               {70, "128"},
+                               {71, std::to_string(f[0])},
+                               {72, std::to_string(f[1])},
+                               {73, std::to_string(f[2])}});
+    }
+  }
+  mesh.push_back({0, "SEQEND"});
+  DxfCountRun run;
+  ASSERT_EQ(run.On(Entities(mesh)), 1);
+  EXPECT_EQ(run.Summary().pointsTransformed, 9);
+  EXPECT_EQ(run.Summary().pointsFailed, 0);
+  EXPECT_FALSE(run.Summary().Partial());
+  const std::vector<Group> out = run.Out();
+  ASSERT_EQ(out.size(), mesh.size() + 4);
+  for (std::size_t i = 2 + 9 + 9 * 5; i < out.size(); ++i) EXPECT_EQ(out[i], Entities(mesh)[i]) << i;
+  // A vertex of a plain 3D polyline at (0, 0) is a position all the same.
+  DxfCountRun line;
+  ASSERT_EQ(
+      line.On(Entities(
+          {{0, "POLYLINE"}, {66, "1"}, {70, "8"}, {0, "VERTEX"}, {10, "0.0"}, {20, "0.0"}, {70, "32"}, {0, "SEQEND"}})),
+      1);
+  EXPECT_EQ(line.Summary().pointsFailed, 1);
+}
+
+// Fault: a drawing's stale view (its VPORT's centre outside the source
+// system's area) made every run partial. Header variables and table
+// entries are settings of the drawing: moved when they can be, otherwise
+// left as read, named apart and not counted among its points. A view's
+// centre is in display coordinates, a world position only in a plan view
+// without twist that looks at the origin; otherwise it stays with its target.
+TEST(DxfCounting, SettingsThatCannotMoveAreLeftAsReadAndNotCounted) {
+  std::vector<Group> in = {
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$EXTMIN"}, {10, "50.0"},   {20, "60.0"},   {30, "0.0"},   {9, "$EXTMAX"},
+      {10, "5400.0"}, {20, "6300.0"}, {30, "0.0"},    {0, "ENDSEC"},  {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},
+      {2, "VPORT"},   {0, "VPORT"},   {5, "4A5"},     {2, "*ACTIVE"}, {12, "24.7"},   {22, "11.2"},  {16, "0.0"},
+      {26, "0.0"},    {36, "1.0"},    {17, "0.0"},    {27, "0.0"},    {37, "0.0"},    {51, "0.0"},   {0, "VPORT"},
+      {5, "4A6"},     {2, "*ACTIVE"}, {12, "5100.0"}, {22, "6100.0"}, {0, "VPORT"},   {5, "4A7"},    {2, "*ACTIVE"},
+      {12, "5100.0"}, {22, "6100.0"}, {51, "15.0"},   {0, "ENDTAB"},  {0, "TABLE"},   {2, "VIEW"},   {0, "VIEW"},
+      {5, "4B0"},     {2, "V1"},      {70, "0"},      {10, "10.0"},   {20, "5.0"},    {11, "0.0"},   {21, "0.0"},
+      {31, "1.0"},    {12, "5000.0"}, {22, "6000.0"}, {32, "0.0"},    {0, "VIEW"},    {5, "4B1"},    {2, "SHEET"},
+      {70, "1"},      {10, "5100.0"}, {20, "6100.0"}, {0, "ENDTAB"},  {0, "TABLE"},   {2, "UCS"},    {0, "UCS"},
+      {5, "4C0"},     {2, "OLD"},     {10, "70.0"},   {20, "80.0"},   {30, "0.0"},    {0, "ENDTAB"}, {0, "ENDSEC"}};
+  const std::vector<Group> body = Entities({{0, "VIEWPORT"},
+                                            {5, "4D0"},
+                                            {67, "1"},
+                                            {10, "150.0"},
+                                            {20, "100.0"},
+                                            {12, "30.0"},
+                                            {22, "40.0"},
+                                            {16, "0.0"},
+                                            {26, "0.0"},
+                                            {36, "1.0"},
+                                            {0, "POINT"},
+                                            {10, "5050.0"},
+                                            {20, "6050.0"}});
+  in.insert(in.end(), body.begin(), body.end());
+  DxfCountRun run;
+  ASSERT_EQ(run.On(in), 1);
+  const DxfResult& r = run.t.Result();
+  // Moved: $EXTMAX, the second VPORT's centre, the VIEW's target, the POINT.
+  EXPECT_EQ(r.pointsMoved, 4);
+  EXPECT_EQ(r.pointsFailed, 0);
+  EXPECT_FALSE(run.Summary().Partial());
+  ASSERT_EQ(r.settingsLeft, 4);
+  const char* listed[] = {
+      "$EXTMIN: outside the source system's area", "VPORT, handle 4A5: outside the source system's area",
+      "UCS, handle 4C0: outside the source system's area", "VIEWPORT, handle 4D0: outside the source system's area"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(std::string(ListedPointText(r.settingsListed[i].place, r.settingsListed[i].why, 1).c_str()), listed[i]);
+  }
+  std::vector<Group> want = in;
+  auto set = [&want, &in](const Group& from, const char* to) {
+    const auto at = std::find(in.begin(), in.end(), from);
+    ASSERT_NE(at, in.end()) << from;
+    want[static_cast<std::size_t>(at - in.begin())].value = to;
+  };
+  set({10, "5400.0"}, "5500.500");
+  set({20, "6300.0"}, "6500.250");
+  set({12, "5000.0"}, "5100.500");  // the VIEW's target; its centre stays with it
+  set({22, "6000.0"}, "6200.250");
+  set({10, "5050.0"}, "5150.500");
+  set({20, "6050.0"}, "6250.250");
+  // Only the plan view without twist moves its centre (the twisted one is
+  // the third VPORT, the paper-space VIEW stays).
+  want[30].value = "5200.500";
+  want[31].value = "6300.250";
+  EXPECT_EQ(run.Out(), want);
+  const std::string trace = kxtest::ReadBytes(run.dir / "program.log");
+  EXPECT_NE(trace.find("Row 14:A setting of the drawing (header, view or UCS), not one of its points: left as read"),
+            std::string::npos)
+      << trace;
 }
 
 // The position of an entity of a block as (x, y) pairs, with its kind.

@@ -354,8 +354,10 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
        {10, 11, 13, 14, 15, 20, 21, 23, 24, 25, 30, 31, 33, 34, 35},
        {12, 22}},
       {"MLINE", ent("MLINE"), {10, 11, 20, 21, 30, 31}, {12, 13, 22, 23}},
-      {"VIEWPORT", ent("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
-      {"paper-space VIEWPORT", paper("VIEWPORT"), {12, 17, 22, 27, 37}, {16, 26}},
+      // The probe's view looks along (5006, 6006, 16.5) at (5007, 6007): its
+      // centre (12) is in display coordinates, relative to the target.
+      {"VIEWPORT", ent("VIEWPORT"), {17, 27, 37}, {16, 26}},
+      {"paper-space VIEWPORT", paper("VIEWPORT"), {17, 27, 37}, {16, 26}},
       {"paper-space LINE", paper("LINE"), {}},
       {"paper-space TEXT", paper("TEXT"), {}},
       {"lower-case insert", ent("insert"), {10, 20, 30}, {}, true},
@@ -363,12 +365,9 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
       {"SEQEND", ent("SEQEND"), {}},
       {"TABLES VPORT",
        Section("TABLES", {{0, "TABLE"}, {2, "VPORT"}, {0, "VPORT"}, {2, "*ACTIVE"}}),
-       {12, 17, 22, 27, 37},
+       {17, 27, 37},
        {16, 26}},
-      {"TABLES VIEW",
-       Section("TABLES", {{0, "TABLE"}, {2, "VIEW"}, {0, "VIEW"}, {2, "V1"}}),
-       {10, 12, 20, 22, 30, 32},
-       {11, 21}},
+      {"TABLES VIEW", Section("TABLES", {{0, "TABLE"}, {2, "VIEW"}, {0, "VIEW"}, {2, "V1"}}), {12, 22, 32}, {11, 21}},
       {"TABLES UCS",
        Section("TABLES", {{0, "TABLE"}, {2, "UCS"}, {0, "UCS"}, {2, "U1"}}),
        {10, 20, 30},
@@ -432,8 +431,9 @@ TEST(DxfTransformer, ClassifiesPointGroupsBySectionTableEntityAndVariable) {
 
 // One group of an entity-kind drawing and what the run does to it:
 // 'k' kept, 'p' a position coordinate, 'v' a direction component, 'l' a
-// length component, 'a' an angle in degrees, 'r' one in radians, 'c' the
-// angle of a clockwise hatch edge, '+' a group the run adds (output only).
+// length component, 's' a length, 'a' an angle in degrees, 'r' one in
+// radians, 'c' the angle of a clockwise hatch edge, '+' a group the run adds
+// (output only).
 struct Expect {
   int code;
   std::string value;
@@ -751,8 +751,8 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
         {20, "1.0"},
         {30, "1.0"},
         {43, "0.0"}}},
-      {"HATCH: boundary and seed points move, arc edges turn (against the turn when clockwise), the elliptic "
-       "edge's axis turns and scales, spline tangents turn, the pattern stays",
+      {"HATCH: boundary and seed points move, arc edges turn (against the turn when clockwise) and their radii "
+       "scale, the elliptic edge's axis turns and scales, spline tangents turn, the pattern stays",
        {{0, "HATCH"},        {8, "0"},
         {10, "0.0"},         {20, "0.0"},
         {30, "0.0"},         {2, "SOLID"},
@@ -768,10 +768,10 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
         {20, "6000.0", 'p'}, {11, "5010.0", 'p'},
         {21, "6000.0", 'p'}, {72, "2"},
         {10, "5005.0", 'p'}, {20, "6000.0", 'p'},
-        {40, "5.0"},         {50, "0.0", 'a'},
+        {40, "5.0", 's'},    {50, "0.0", 'a'},
         {51, "180.0", 'a'},  {73, "1"},
         {72, "2"},           {10, "5005.0", 'p'},
-        {20, "6000.0", 'p'}, {40, "5.0"},
+        {20, "6000.0", 'p'}, {40, "5.0", 's'},
         {50, "180.0", 'c'},  {51, "360.0", 'c'},
         {73, "0"},           {72, "3"},
         {10, "5005.0", 'p'}, {20, "6000.0", 'p'},
@@ -794,7 +794,7 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
         {46, "0.7"},         {79, "0"},
         {98, "1"},           {10, "5002.0", 'p'},
         {20, "6002.0", 'p'}}},
-      {"paper-space VIEWPORT: its paper centre stays, its view of model space moves and turns",
+      {"paper-space VIEWPORT: its paper centre stays, the centre of its plan view of model space moves",
        {{0, "VIEWPORT"},
         {67, "1"},
         {8, "0"},
@@ -807,11 +807,27 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
         {69, "2"},
         {12, "5000.0", 'p'},
         {22, "6000.0", 'p'},
-        {16, "0.5", 'v'},
-        {26, "0.0", 'v'},
+        {16, "0.0"},
+        {26, "0.0"},
         {36, "1.0"},
         {17, "0.0"},
         {27, "0.0"},
+        {37, "0.0"},
+        {51, "0.0"}}},
+      {"VIEWPORT looking at a target from the side: its centre stays with the target, which moves; its direction "
+       "turns",
+       {{0, "VIEWPORT"},
+        {67, "1"},
+        {8, "0"},
+        {10, "150.0"},
+        {20, "100.0"},
+        {12, "10.0"},
+        {22, "5.0"},
+        {16, "0.5", 'v'},
+        {26, "0.0", 'v'},
+        {36, "1.0"},
+        {17, "5000.0", 'p'},
+        {27, "6000.0", 'p'},
         {37, "0.0"},
         {51, "0.0"}}},
       {"TOLERANCE and ACAD_TABLE: insertion points move, directions turn",
@@ -877,6 +893,9 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
         case 'l':
           EXPECT_NEAR(kx::TextToDouble(got.value), scale * (isX ? rx : ry), 1e-9);
           break;
+        case 's':
+          EXPECT_NEAR(kx::TextToDouble(got.value), scale * v, 1e-9);
+          break;
         case 'a':
           EXPECT_NEAR(kx::TextToDouble(got.value), v + 30, 1e-12);
           break;
@@ -891,6 +910,162 @@ TEST(DxfTransformer, EntityKindsMoveTurnAndCopyTheirGroups) {
       }
     }
   }
+}
+
+// A conformal map whose scale and turn change from place to place, as a
+// change of projection's do: w = z + c (z - z0)^2 with z = x + i y. Its scale
+// at z is |1 + 2 c (z - z0)|, 1 at z0.
+struct Bend {
+  double c = 1e-8, x0 = 5000, y0 = 6000;
+  double Scale(double x, double y) const { return std::hypot(1 + 2 * c * (x - x0), 2 * c * (y - y0)); }
+};
+int BendCallback(double* x, double* y, double*, void* data) {
+  const auto* b = static_cast<const Bend*>(data);
+  const double dx = *x - b->x0, dy = *y - b->y0;
+  *x += b->c * (dx * dx - dy * dy);
+  *y += b->c * 2 * dx * dy;
+  return 0;
+}
+
+// Fault: a CIRCLE's radius, a full-turn ARC's, the radii of hatch arc edges
+// kept their size, and ELLIPSE axes scaled by the drawing's scale at its
+// first point, so a 500 m circle far from it was centimetres off all round;
+// extended data stayed where it was. A length scales at its entity's own
+// place; extended data's world position (1011) moves, its displacement
+// (1012) turns and scales, its direction (1013) turns, its distance (1041)
+// scales; a plain point (1010), a real (1040) and a scale factor (1042) stay.
+TEST(DxfTransformer, LengthsScaleAtTheirEntitysPlaceAndExtendedDataMoves) {
+  const Bend bend;
+  const double a = 30 * kPi / 180;
+  struct Want {
+    int code;
+    std::string value;
+    double want = NAN;  // NAN: as read
+  };
+  auto turned = [a](double x, double y, double k, bool isX) {
+    return k * (isX ? x * std::cos(a) - y * std::sin(a) : x * std::sin(a) + y * std::cos(a));
+  };
+  const double k1 = bend.Scale(15000, 6000), k2 = bend.Scale(25000, 6000);
+  ASSERT_GT(k1 - 1, 1e-4);  // 500 m: 10 cm
+  const std::vector<Want> groups = {{0, "SECTION"},
+                                    {2, "ENTITIES"},
+                                    // The drawing's first point: the turn is given (30 degrees), the scale 1.
+                                    {0, "POINT"},
+                                    {10, "5000.0", 5000.0},
+                                    {20, "6000.0", 6000.0},
+                                    {0, "CIRCLE"},
+                                    {5, "C1"},
+                                    {10, "15000.0", 15001.0},
+                                    {20, "6000.0", 6000.0},
+                                    {40, "500.0", 500 * k1},
+                                    {1001, "SURVEY"},
+                                    {1010, "15000.0"},
+                                    {1020, "6000.0"},
+                                    {1012, "3.0", turned(3, 4, k1, true)},
+                                    {1022, "4.0", turned(3, 4, k1, false)},
+                                    {1032, "0.0"},
+                                    {1013, "0.6", turned(0.6, 0.8, 1, true)},
+                                    {1023, "0.8", turned(0.6, 0.8, 1, false)},
+                                    {1033, "0.0"},
+                                    {1040, "2.0"},
+                                    {1041, "2.0", 2 * k1},
+                                    {1042, "2.0"},
+                                    {1011, "15000.0", 15000.99},
+                                    {1021, "7000.0", 7000.2},
+                                    {1031, "0.0"},
+                                    // Mirrored: its extended data is in the world all the same.
+                                    {0, "CIRCLE"},
+                                    {5, "C2"},
+                                    {10, "-15000.0", -15001.0},
+                                    {20, "6000.0", 6000.0},
+                                    {40, "500.0", 500 * k1},
+                                    {210, "0.0"},
+                                    {220, "0.0"},
+                                    {230, "-1.0"},
+                                    {1001, "SURVEY"},
+                                    {1013, "0.6", turned(0.6, 0.8, 1, true)},
+                                    {1023, "0.8", turned(0.6, 0.8, 1, false)},
+                                    {1011, "15000.0", 15000.99},
+                                    {1021, "7000.0", 7000.2},
+                                    {1011, "0.0"},  // unset: neither moved nor counted
+                                    {1021, "0.0"},
+                                    {0, "CIRCLE"},
+                                    {67, "1"},
+                                    {10, "15000.0"},
+                                    {20, "6000.0"},
+                                    {40, "500.0"},
+                                    {1001, "SURVEY"},
+                                    {1041, "2.0"},
+                                    {0, "ARC"},
+                                    {5, "A1"},
+                                    {100, "AcDbEntity"},
+                                    {100, "AcDbCircle"},
+                                    {10, "25000.0", 25004.0},
+                                    {20, "6000.0", 6000.0},
+                                    {40, "300.0", 300 * k2},
+                                    {100, "AcDbArc"},
+                                    {50, "0.0"},
+                                    {51, "360.0"},
+                                    {1001, "SURVEY"},
+                                    {1041, "2.0", 2 * k2},
+                                    {0, "ELLIPSE"},
+                                    {100, "AcDbEntity"},
+                                    {100, "AcDbEllipse"},
+                                    {10, "15000.0", 15001.0},
+                                    {20, "6000.0", 6000.0},
+                                    {11, "500.0", turned(500, 0, k1, true)},
+                                    {21, "0.0", turned(500, 0, k1, false)},
+                                    {31, "0.0"},
+                                    {40, "0.5"},
+                                    {0, "HATCH"},
+                                    {10, "0.0"},
+                                    {20, "0.0"},
+                                    {30, "0.0"},
+                                    {70, "0"},
+                                    {91, "1"},
+                                    {92, "1"},
+                                    {93, "2"},
+                                    {72, "2"},
+                                    {10, "15000.0", 15001.0},
+                                    {20, "6000.0", 6000.0},
+                                    {40, "40.0", 40 * k1},
+                                    {50, "0.0", 30.0},
+                                    {51, "180.0", 210.0},
+                                    {73, "1"},
+                                    {72, "3"},
+                                    {10, "25000.0", 25004.0},
+                                    {20, "6000.0", 6000.0},
+                                    {11, "0.0", turned(0, 50, k2, true)},
+                                    {21, "50.0", turned(0, 50, k2, false)},
+                                    {40, "0.5"},
+                                    {50, "0.0"},
+                                    {51, "3.14"},
+                                    {73, "1"},
+                                    {97, "0"},
+                                    {75, "1"},
+                                    {0, "ENDSEC"},
+                                    {0, "EOF"}};
+  std::vector<Group> in;
+  for (const Want& w : groups) in.push_back({w.code, w.value});
+  kxtest::TempDir dir;
+  DxfTransformer t;
+  Bend data = bend;
+  t.SetPointCallback(BendCallback, &data);
+  t.settings.rotation = 30;
+  kxtest::WriteBytes(dir / "in.dxf", Dxf(in));
+  ASSERT_EQ(t.TransformDxfFile(dir / "in.dxf", dir / "out.dxf"), 1);
+  const std::vector<Group> out = FileGroups(dir / "out.dxf");
+  ASSERT_EQ(out.size(), groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const Want& w = groups[i];
+    SCOPED_TRACE("group " + std::to_string(i) + ", " + std::to_string(w.code) + " " + w.value);
+    ASSERT_EQ(out[i].code, w.code);
+    if (std::isnan(w.want))
+      EXPECT_EQ(out[i].value, w.value);
+    else
+      EXPECT_NEAR(kx::TextToDouble(out[i].value), w.want, 1e-6);
+  }
+  EXPECT_EQ(t.Result().pointsFailed, 0);
 }
 
 // Paper space, limits and unset extents were transformed or logged as failures instead of copied.

@@ -10,6 +10,7 @@
 
 #include "common/FakePointCallback.h"
 #include "common/TestUtil.h"
+#include "engine/MapProjection.h"
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
@@ -217,6 +218,19 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
     if (c.type == CT_XY) {
       EXPECT_EQ(m.zoneWidth, c.width);
     }
+    EXPECT_FALSE(m.wgs84);
+    EXPECT_EQ(CompareProjections(m.projection, ProjectionOfSystem(c.system, c.type, c.width, c.zone)), PM_SAME);
+  }
+  // MapInfo's WGS 84 (datum 104, which earlier versions of the program wrote
+  // for ETRS89) is taken as ETRS89.
+  for (const char* clause :
+       {"CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0", "CoordSys Earth Projection 1, 104"}) {
+    SCOPED_TRACE(clause);
+    const MifSystem m = IdentifyMifCoordSys(clause);
+    EXPECT_EQ(m.kind, MIF_SYSTEM_KNOWN);
+    EXPECT_EQ(m.system, CS_ETRS89);
+    EXPECT_TRUE(m.alike & (1u << CS_BGS2005));
+    EXPECT_TRUE(m.wgs84);
   }
   struct {
     const char* clause;
@@ -224,7 +238,7 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
   } others[] = {
       {"", MIF_SYSTEM_NONE},
       {"CoordSys NonEarth Units \"m\"", MIF_SYSTEM_NONE},
-      {"CoordSys Earth Projection 8, 104, \"m\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // WGS 84
+      {"CoordSys Earth Projection 8, 103, \"m\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // WGS 72
       {"CoordSys Earth Projection 8, 115, \"ft\", 21, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 8, 115, \"m\", 21.5, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 8, 1001, \"m\", 24, 0, 1, 7500000, 0", MIF_SYSTEM_UNKNOWN},  // no zone's easting
@@ -236,6 +250,41 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
   for (const auto& c : others) {
     SCOPED_TRACE(c.clause);
     EXPECT_EQ(IdentifyMifCoordSys(c.clause).kind, c.kind);
+  }
+}
+
+// A clause the program does not know is compared with the source by the
+// projection it states, whatever its datum: MapInfo's projection types 1
+// (longitude-latitude), 8 (transverse Mercator) and 3 (Lambert conic) with
+// their parameters after the unit, datums 999 and 9999 with their own
+// numbers before it.
+TEST(MifHeader, ProjectionsOfUnknownClauses) {
+  const MapProjection utm35 = ProjectionOfSystem(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  const MapProjection gk = ProjectionOfSystem(CS_1942, CT_XY, ZW_6DEGREE, 21);
+  const MapProjection geographic = ProjectionOfSystem(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE);
+  struct {
+    const char* clause;
+    const MapProjection& source;
+    int match;
+  } cases[] = {
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, 0", utm35, PM_SAME},
+      {"CoordSys Earth Projection 8, 103, \"m\", 21, 0, 0.9996, 500000, 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 8, 999, 28, 1, 2, 3, \"m\", 27, 0, 0.9996, 500000, 0 Bounds (0, 0) (1, 1)", utm35,
+       PM_SAME},
+      {"CoordSys Earth Projection 8, 9999, 3, 24, -123, -94, 0.02, -0.25, -0.13, 1.1, 0, \"m\", 21, 0, 1, 4500000, 0",
+       gk, PM_SAME},
+      {"CoordSys Earth Projection 8, 9999, 3, 24, -123, -94, \"m\", 21, 0, 1, 4500000, 0", gk, PM_UNTOLD},
+      {"CoordSys Earth Projection 8, 115, \"ft\", 27, 0, 0.9996, 500000, 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 10, 104, \"m\", 0", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 1, 103", geographic, PM_SAME},
+      {"CoordSys Earth Projection 1, 103", utm35, PM_DIFFERENT},
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000", utm35, PM_UNTOLD},
+      {"CoordSys Earth Projection 8, 103, \"m\", 27, 0, 0.9996, 500000, x", utm35, PM_UNTOLD},
+      {"CoordSys NonEarth Units \"m\"", utm35, PM_UNTOLD},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clause);
+    EXPECT_EQ(CompareProjections(IdentifyMifCoordSys(c.clause).projection, c.source), c.match);
   }
 }
 
@@ -558,7 +607,7 @@ TEST_F(MifRunFixture, MissingMidIsAMessageOnly) {
   ASSERT_EQ(RunMifFile(run, in, dir / "out.mif"), 1);
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], "Failed copying " + (dir / "ogr-geo.mid").string());
-  EXPECT_EQ(messages.captions[0], "Ploteria");
+  EXPECT_EQ(messages.captions[0], "Kartovex");
 }
 
 // A MIF body that could not be read did not fail the run.
@@ -602,4 +651,108 @@ TEST_F(MifRunFixture, PointsAreCountedAndFailedOnesListedByObject) {
     EXPECT_EQ(points.listed[i].place.number, expected[i].first);
     EXPECT_EQ(points.listed[i].why, expected[i].second);
   }
+}
+
+// ---- the header's Transform clause ----
+
+// GDAL reads "Transform Xmultiplier, Ymultiplier, Xdisplacement,
+// Ydisplacement" as the units of the file's values; a multiplier 0 is 1.
+TEST(MifTransformClause, ReadAsMapInfoAndGdalReadIt) {
+  struct {
+    const char* line;
+    bool read;
+    MifTransform units;
+  } cases[] = {
+      {"Transform 2, -1, 8000000, 4600000", true, {2, -1, 8000000, 4600000}},
+      {"  TRANSFORM 0.001 0.001 25 42", true, {0.001, 0.001, 25, 42}},
+      {"Transform -1,0,0,0", true, {-1, 1, 0, 0}},  // MapInfo's quadrant 2 to 1
+      {"Transform 1, 1, 0", false, {}},
+      {"Transform 1, 1, 0, 0, 5", false, {}},
+      {"Transform 1, 1, 0, x", false, {}},
+      {"Transform 1, 1, 0, inf", false, {}},
+      {"Transformer 1, 1, 0, 0", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MifTransform got;
+    ASSERT_EQ(ParseMifTransform(c.line, &got), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(got.xMultiplier, c.units.xMultiplier);
+    EXPECT_EQ(got.yMultiplier, c.units.yMultiplier);
+    EXPECT_EQ(got.xDisplacement, c.units.xDisplacement);
+    EXPECT_EQ(got.yDisplacement, c.units.yDisplacement);
+  }
+}
+
+// A header's Transform clause was ignored: every vertex went through the
+// point routine in the file's units, metres or kilometres off. The routine
+// now sees the coordinates, the output is written back in the file's units
+// under the same clause, a mirrored axis turns angles the other way, and a
+// clause that cannot be read fails the run before anything is written.
+TEST_F(MifRunFixture, TransformClauseUnitsAreAppliedAndKept) {
+  kxtest::WriteBytes(dir / "t.mif",
+                     "Version 300\nTransform 2, -1, 8000000, 4600000\nColumns 1\n  id Integer\nData\n"
+                     "Point 100 200\n"
+                     "Text \"a\"\n  100 200 110 210\n  Angle 10\n");
+  kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
+  MifOutcome outcome;
+  run.outcome = &outcome;
+  ASSERT_EQ(RunMifFile(run, dir / "t.mif", dir / "out.mif"), 1);
+  EXPECT_EQ(outcome.why, MifOutcome::NONE);
+  std::vector<std::string> header;
+  auto objects = ReadObjects(dir / "out.mif", &header);
+  ASSERT_EQ(objects.size(), 2u);
+  // Easting 100 * 2 + 8000000 and northing 200 * -1 + 4600000 through the
+  // fake (+200.25, +100.5), back into the units: (8000400.25 - 8000000) / 2,
+  // (4599900.5 - 4600000) / -1.
+  EXPECT_EQ(objects[0].coords, (std::vector<double>{200.125, 99.5}));
+  EXPECT_EQ(objects[1].coords, (std::vector<double>{200.125, 99.5, 210.125, 109.5}));
+  // The target's clause goes before the Transform clause, which stays; its
+  // bounds are of the coordinates, easting first.
+  EXPECT_EQ(header[1], "CoordSys NonEarth Units \"m\" Bounds (8000400.250, 4599890.500) (8000420.250, 4599900.500)");
+  EXPECT_EQ(header[2], "Transform 2, -1, 8000000, 4600000");
+
+  // The fake turns the plane 2 degrees: an angle loses 2 degrees, which in
+  // units whose northing is mirrored is a gain of 2.
+  fake.rotationDegrees = 2;
+  ASSERT_EQ(RunMifFile(run, dir / "t.mif", dir / "turned.mif"), 1);
+  objects = ReadObjects(dir / "turned.mif");
+  ASSERT_EQ(objects.size(), 2u);
+  ASSERT_EQ(objects[1].angles.size(), 1u);
+  EXPECT_NEAR(objects[1].angles[0], 12, 1e-7);
+
+  // Multipliers of 0 stand for 1.
+  fake.rotationDegrees = 0;
+  kxtest::WriteBytes(dir / "z.mif", "Version 300\nTransform 0, 0, 8000000, 4600000\nData\nPoint 100 200\n");
+  kxtest::WriteBytes(dir / "z.mid", "1\n");
+  ASSERT_EQ(RunMifFile(run, dir / "z.mif", dir / "z_out.mif"), 1);
+  EXPECT_EQ(ReadObjects(dir / "z_out.mif").at(0).coords, (std::vector<double>{300.25, 300.5}));
+
+  // A clause that cannot be read: nothing is written, the outcome names it.
+  kxtest::WriteBytes(dir / "bad.mif", "Version 300\nTransform 2, -1, 8000000\nData\nPoint 100 200\n");
+  kxtest::WriteBytes(dir / "bad.mid", "1\n");
+  const int calls = fake.calls;
+  EXPECT_EQ(RunMifFile(run, dir / "bad.mif", dir / "bad_out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::TRANSFORM_UNREADABLE);
+  EXPECT_EQ(outcome.clause, "Transform 2, -1, 8000000");
+  EXPECT_FALSE(fs::exists(dir / "bad_out.mif"));
+  EXPECT_EQ(fake.calls, calls);
+}
+
+// A body that cannot be read gave no reason but "writing the output failed":
+// the outcome names the object where reading stopped, a header without
+// "Data" is named as such.
+TEST_F(MifRunFixture, UnreadableBodyAndHeaderAreTheOutcome) {
+  kxtest::WriteBytes(dir / "b.mif", "Version 300\nData\nPoint 8500000 4500000\nPline 2\n 8500000 4500000\nBogus 1 2\n");
+  kxtest::WriteBytes(dir / "b.mid", "1\n2\n");
+  MifOutcome outcome;
+  run.outcome = &outcome;
+  EXPECT_EQ(RunMifFile(run, dir / "b.mif", dir / "out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::BODY_UNREADABLE);
+  EXPECT_EQ(outcome.object, 2);
+
+  outcome = MifOutcome();
+  kxtest::WriteBytes(dir / "h.mif", "Version 300\nColumns 1\n  id Integer\n");
+  EXPECT_EQ(RunMifFile(run, dir / "h.mif", dir / "h_out.mif"), 0);
+  EXPECT_EQ(outcome.why, MifOutcome::HEADER_UNREADABLE);
 }

@@ -134,6 +134,71 @@ TEST_F(EngineFileRun, DegreeMinuteSecondTokensToUtmWithHeights) {
   for (std::size_t i = 0; i < heights.size(); ++i) EXPECT_NEAR(Number(out[i][3]), heights[i][7], 0.0015);
 }
 
+// "42°30'15.12345"N 25°10'20.54321"W 104.000" was written at 25° E with the
+// height pushed into the rest of the line; an S ended the reading.
+TEST_F(EngineFileRun, HemisphereLettersGiveTheSign) {
+  Sides(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, CS_ETRS89, CT_UTM, ZW_6DEGREE, 35);
+  Formats(AF_DMS_SYMBOLS, AF_DDD);
+  t.settings.decimals = 4;
+  const std::string output =
+      Run("P1 42\xB0"
+          "30'15.12345\"N 25\xB0"
+          "10'20.54321\"E 104.000\r\n"
+          "P2 42\xB0"
+          "30'15.12345\"N 25\xB0"
+          "10'20.54321\"W 104.000\r\n"
+          "P3 42\xB0"
+          "30'15.12345\" S 25\xB0"
+          "10'20.54321\" E 104.000\r\n");
+  const auto out = kxtest::TabRows(output);
+  ASSERT_EQ(out.size(), 3u) << output;
+  // echo 25.1723731138889 42.5042009583333 104 | cct -d 4 +proj=utm +zone=35 +a=6378137
+  //   +f=0.003352810681182319  ->  349838.7578 4707377.9570 104.0000
+  ASSERT_EQ(out[0].size(), 4u) << output;
+  EXPECT_NEAR(Number(out[0][1]), 4707377.9570, 0.0002);
+  EXPECT_NEAR(Number(out[0][2]), 349838.7578, 0.0002);
+  EXPECT_EQ(out[0][3], "104.000");
+  // At 25° W and at 42° S: abroad, failed, the height in its place.
+  EXPECT_EQ(out[1], (std::vector<std::string>{"P2", "-", "-", "-"}));
+  EXPECT_EQ(out[2], (std::vector<std::string>{"P3", "-", "-", "-"}));
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  ASSERT_EQ(t.result.pointsFailed, 2);
+  EXPECT_EQ(t.result.listed[0].why, PointWhy::Outside);
+  EXPECT_EQ(t.result.listed[1].why, PointWhy::Outside);
+}
+
+// A file of N E H lines failed every line outside the source system's area:
+// the northing was taken for the point's name. Numeric names stay names.
+TEST_F(EngineFileRun, LinesWithoutNamesToldFromTheSourceArea) {
+  Sides(CS_1942_83, CT_XY, ZW_6DEGREE, 27, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
+  Formats(AF_DDD, AF_DDD);
+  t.settings.decimals = 9;
+  SetSourceAreaCallback(t, PointInSourceArea, &params);
+  const auto rows = ProjCase(9);
+  for (bool names : {false, true}) {
+    SCOPED_TRACE(names ? "1001 N E H" : "N E H");
+    std::string input = "# 1942/83, meridian 27\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      input += (names ? std::to_string(1001 + i) + " " : std::string()) + Fixed(rows[i][0], 4) + " " +
+               Fixed(rows[i][1], 4) + " " + Fixed(rows[i][2], 2) + "\r\n";
+    const auto out = kxtest::TabRows(Run(input));
+    EXPECT_EQ(t.result.linesNamed, names);
+    EXPECT_EQ(t.result.pointsTransformed, static_cast<long long>(rows.size()));
+    ASSERT_EQ(out.size(), rows.size() + 1);
+    const std::size_t at = names ? 1 : 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto& o = out[i + 1];
+      ASSERT_EQ(o.size(), at + 3);
+      if (names) {
+        EXPECT_EQ(o[0], std::to_string(1001 + i));
+      }
+      EXPECT_NEAR(Number(o[at]), rows[i][3], 2e-8);  // about 2 mm
+      EXPECT_NEAR(Number(o[at + 1]), rows[i][4], 2e-8);
+      EXPECT_EQ(o[at + 2], Fixed(rows[i][2], 3));
+    }
+  }
+}
+
 TEST_F(EngineFileRun, FormattedPlaneToGeographicDegrees) {
   // 1942/83 plane (meridian 27), semicolon-separated with decimal commas, to
   // BGS2005 geographic degrees with 9 decimals.

@@ -252,6 +252,146 @@ TEST_F(TextFileRun, ValueNotWhollyANumberFailsItsLine) {
             "The run finished with failures: 1 of 4 points transformed");
 }
 
+// The lines of a text without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    from = end + 1;
+  }
+  return lines;
+}
+
+// A survey file whose header said "Date 12.05.2024", "Time 08:15" and
+// "Version 2.1.0" ended partial, "5 of 8 points transformed", each header
+// line "field 2: not a number". What instruments and offices write above and
+// between points is copied as it stands and counted nowhere.
+TEST_F(TextFileRun, HeaderAndTextLinesAreCopiedUnchanged) {
+  const struct {
+    const char* file;
+    long long points;
+  } files[] = {
+      {"survey_header_utm.txt", 5}, {"survey_comments_utm.txt", 3}, {"survey_tabs_1970z9.txt", 3},
+      {"survey_utf8_utm.txt", 2},   {"survey_station_utm.txt", 4},  {"survey_bg_header_utm.txt", 3},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string input = kxtest::ReadBytes(kxtest::DataPath(std::string("ordinary/") + f.file));
+    const std::string output = Run(input);
+    EXPECT_EQ(t.result.pointsTransformed, f.points);
+    EXPECT_EQ(t.result.pointsFailed, 0);
+    EXPECT_EQ(t.result.linesCopied, 0);
+    EXPECT_FALSE(t.result.Partial());
+    // Every line that is no point is in the output as it was.
+    const std::vector<std::string> in = Lines(input), out = Lines(output);
+    ASSERT_EQ(in.size(), out.size());
+    long long same = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) same += in[i] == out[i];
+    EXPECT_EQ(same, static_cast<long long>(in.size()) - f.points);
+  }
+  // Malformed coordinates still fail their line; a date beside a coordinate
+  // is no coordinate.
+  Run("Date 12.05.2024\r\nP1 4720000,5x 450000\r\nP2 12.05.2024 450000 1\r\nP3 4720000 450000 1\r\n");
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 2):\n"
+            "  line 2, field 2: not a number\n"
+            "  line 3, field 2: not a number\n"
+            "The run finished with failures: 1 of 3 points transformed");
+
+  // By a field format: a title row and a time line that take X and Y.
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y}});
+  EXPECT_EQ(Run("Name\tX\tY\r\nTime\t08:15\t09:30\r\nP1\t4700000\t8500000\r\nP2\t47000x\t8500000\r\n", true),
+            "Name\tX\tY\r\nTime\t08:15\t09:30\r\nP1\t4701000.000\t8502000.000\r\nP2\t-\t-\r\n");
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  EXPECT_EQ(t.result.linesCopied, 0);
+}
+
+// By a field format a geographic field "42°30'15.5"S" failed as not a
+// number; S and W make it negative there as in free columns.
+TEST_F(TextFileRun, FormattedFieldsTakeHemisphereLetters) {
+  MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
+  std::vector<double> seen;
+  SetPointCallback(
+      t,
+      [](double* x, double* y, double*, void* data) {
+        static_cast<std::vector<double>*>(data)->insert(static_cast<std::vector<double>*>(data)->end(), {*x, *y});
+        return 0;
+      },
+      &seen);
+  Run("P1\t42\xB0"
+      "30'15.5\"N\t25\xB0"
+      "10'20.5\"W\t104\r\n"
+      "P2\tS 42 30 15.5\t25 10 20.5 E\t104\r\n"
+      "P3\t42 30 15.5 N\t25 10 20.5 E\t104 W\r\n",
+      true);
+  EXPECT_EQ(seen, (std::vector<double>{423015.5, -251020.5, -423015.5, 251020.5}));
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 1):\n"
+            "  line 3, field 4: not a number\n"
+            "The run finished with failures: 2 of 3 points transformed");
+}
+
+// The source system's area of the tests: plane points with a northing of
+// 4.5 to 4.9 million and an easting of 0.1 to 0.9 million.
+bool FakeArea(double x, double y, double /*h*/, void* /*data*/) { return x > 4.5e6 && x < 4.9e6 && y > 1e5 && y < 9e5; }
+
+// A file of N E H lines failed every line "outside the source system's area":
+// the northing was taken for the point's name.
+TEST_F(TextFileRun, LinesThatBeginWithACoordinateHaveNoNames) {
+  SetSourceAreaCallback(t, FakeArea, nullptr);
+  const std::string neh =
+      "# N E H\r\n"
+      "4720000.1 450000.4 512.3\r\n"
+      "4720100 450100\r\n"
+      "4720200.5 450050,25x 517.1\r\n"
+      "4720300 449900 518.4 K\r\n";
+  EXPECT_EQ(Run(neh),
+            "# N E H\r\n"
+            "4721000.100\t452000.400\t522.300\r\n"
+            "4721100.000\t452100.000\r\n"
+            "-\t-\t-\r\n"
+            "4721300.000\t451900.000\t528.400\tK\r\n");
+  EXPECT_FALSE(t.result.linesNamed);
+  EXPECT_EQ(t.result.pointsTransformed, 3);
+  EXPECT_EQ(Listed(t.result),
+            "Points not transformed as asked (the first 1):\n"
+            "  line 4, field 2: not a number\n"
+            "The run finished with failures: 3 of 4 points transformed");
+  // The same in UTF-16: the file is read again from its start.
+  auto utf16 = [](std::string_view text) {
+    std::string bytes;
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  EXPECT_EQ(Run(std::string("\xFF\xFE") + utf16("4720000.1 450000.4 512.3\r\n")),
+            std::string("\xFF\xFE") + utf16("4721000.100\t452000.400\t522.300\r\n"));
+  EXPECT_FALSE(t.result.linesNamed);
+
+  // Numeric names followed by a point in the area keep their names.
+  EXPECT_EQ(Run("Station S1 hi 1.552\r\n1001 4719950.0 450010.0 511.2\r\n1002 4719960.5 450020.75\r\n"),
+            "Station S1 hi 1.552\r\n1001\t4720950.000\t452010.000\t521.200\r\n1002\t4720960.500\t452020.750\r\n");
+  EXPECT_TRUE(t.result.linesNamed);
+  // Where the area tells neither way, the lines have names, as they always had.
+  EXPECT_EQ(Run("5720000.1 450000.4 512.3\r\n"), "5720000.1\t451000.400\t2512.300\r\n");
+  EXPECT_TRUE(t.result.linesNamed);
+  // Without the area the layout is not asked.
+  SetSourceAreaCallback(t, nullptr, nullptr);
+  Run(neh);
+  EXPECT_TRUE(t.result.linesNamed);
+  // A field format places the values itself.
+  SetSourceAreaCallback(t, FakeArea, nullptr);
+  MakeFormat(t.settings.fieldFormat, {0, 0, 0, 1, {FT_TEXT, FT_X, FT_Y}});
+  EXPECT_EQ(Run("4720000.1 450000.4 512.3\r\n", true), "4720000.1\t451000.400\t2512.300\r\n");
+}
+
 // Lines whose separators the free-column reading does not take were copied
 // unchanged and the log said "transformed 4, failed 0".
 TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {

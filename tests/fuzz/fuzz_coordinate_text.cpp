@@ -1,5 +1,6 @@
-// The coordinate text parser on any bytes: no crash, a finite value, and the
-// old -1 convention agrees with the flag. The number reader's short path
+// The coordinate text parser on any bytes: no crash, a finite value, the
+// old -1 convention agrees with the flag, and the hemisphere letters change
+// only texts that hold an S or a W. The number reader's short path
 // gives exactly the general reading's value.
 #include <cmath>
 #include <cstddef>
@@ -24,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const double old = ParseCoordinateText(CPlainString(text));
       if (number ? old != value : old != -1) std::abort();
     }
+    // With the hemisphere letters: a value the letters leave alone, or its
+    // negative after an S or a W.
+    double signed_ = 12345;
+    const bool coordinate = ParseCoordinateText(text, &signed_, &scratch, utf8, true);
+    if (!std::isfinite(signed_)) std::abort();
+    if (!coordinate && signed_ != 12345) std::abort();
+    if (number && (!coordinate || signed_ != value)) std::abort();
   }
 
   double quick = 0;

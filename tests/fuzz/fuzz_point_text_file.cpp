@@ -1,5 +1,6 @@
-// Both readings of the point text transformer on any file: the run succeeds,
-// every input line gives at most one output line, and no temporary file stays.
+// Both readings of the point text transformer on any file, the free columns
+// with or without names as the source area tells: the run succeeds, every
+// input line gives at most one output line, and no temporary file stays.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,10 @@ int Shift(double* x, double* y, double* h, void*) {
   if (*h == 999) *h = -9999;
   return 0;
 }
+
+// An area that lines of a northing and an easting fall in, so that lines
+// without names are read so.
+bool InArea(double x, double y, double, void*) { return x >= 4e6 && x < 5e6 && y > 0 && y < 1e6; }
 
 std::size_t CountLines(const std::filesystem::path& p) {
   std::FILE* f = std::fopen(p.c_str(), "rb");
@@ -47,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TextFileTransformer t;
   SetPointCallback(t, Shift, nullptr);
+  SetSourceAreaCallback(t, InArea, nullptr);
   t.settings.sourceCoordType = flags & 1 ? CT_BL : CT_XY;
   t.settings.inputAngleFormat = flags & 2 ? AF_DMS_SYMBOLS : AF_DDD;
   t.settings.targetCoordType = (flags >> 2) % 5;

@@ -1,10 +1,13 @@
 // Any projection-file text parses, dumps, builds a description, maps to the
 // program's ids and writes back without a crash, a leak or a hang, also when
-// added to a tree that is already there.
+// added to a tree that is already there; the system it names has the
+// projection it states.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
+#include "engine/MapProjection.h"
 #include "prj/PrjFileInfo.h"
 #include "prj/WktNames.h"
 #include "prj/WktWriter.h"
@@ -18,6 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parser.BuildDescription();
   MapPrjToSystem(&info);
   (void)GetPrjCsName(&info);
+  // What a file names, its projection states; the projection compares with
+  // any side.
+  if (info.recognised &&
+      CompareProjections(info.projection, ProjectionOfSystem(info.system, info.coordType, info.zoneWidth, info.zone)) ==
+          PM_DIFFERENT)
+    std::abort();
+  if (info.wgs84 && (!info.recognised || info.system != CS_ETRS89)) std::abort();
+  if (size >= 1) {
+    const int match = CompareProjections(
+        info.projection, ProjectionOfSystem(data[0] % 10, data[0] % 5, (data[0] >> 4) & 1, data[0] % 40));
+    if (match < PM_UNTOLD || match > PM_DIFFERENT) std::abort();
+  }
   (void)parser.GetVerticalName();
   const CPlainString written = WriteWkt(parser.GetDescription());
   const CPlainString dump = parser.DumpText();

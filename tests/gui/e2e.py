@@ -15,6 +15,12 @@ restart  language and "Previous transformation" from the menu, Exit from the
 terminate  Help with an opener that ends with an error says so; SIGTERM
          during a run of a million points ends the program after the run,
          with the output complete and the program log within its bound
+runs     (the installed program, see tests/install) a log opener that stays
+         leaves the window working at once, one that fails is said; three
+         files named together in the file dialog are three rows; during
+         their run the pointer is busy and the controls disabled; SIGTERM
+         during the first row ends the program after it, the later rows
+         untouched
 """
 
 import argparse
@@ -23,6 +29,7 @@ import re
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kxgui  # noqa: E402
@@ -490,8 +497,122 @@ def scenario_terminate(s):
     check(read_settings(s).get("engbul") == "1", "the settings were not written at the end")
 
 
+def write_opener(s, body):
+    """The desktop opener the program finds first: records its file, then `body`."""
+    with open(os.path.join(s.home, "bin", "xdg-open"), "w") as f:
+        f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n%s' % (s.opened_path, body))
+
+
+def browse_many(s, folder, names):
+    """Names several files at once in the file dialog, typed as the user types them."""
+    s.click_widget("the Browse button", name="browseButton")
+    s.wait_for(lambda d: s.window(d, cls="CMyFileDialog"), "the file dialog")
+    s.fill("the file name field", folder + "/", name="fileNameEdit")
+    s.key("Return")
+    s.wait_for(lambda d: (s.find(d, name="fileNameEdit") or {}).get("text") == "", "the dialog in " + folder)
+    typed = " ".join('"%s"' % n for n in names)
+    s.fill("the file name field", typed, name="fileNameEdit")
+    s.key("Return")
+    s.wait_for(lambda d: s.window(d, cls="CMyFileDialog") is None, "the file dialog closed")
+
+
+def said_cannot_open(s, log, shot=None):
+    box = s.wait_for(lambda d: s.window(d, cls="QMessageBox"), "the message that the log did not open")
+    text = message_text(box)
+    check("Open it yourself" in text and log in text, "the message says %r" % text)
+    if shot:
+        s.screenshot(shot, box)
+    s.key("Return")
+    s.wait_for(lambda d: s.window(d, cls="QMessageBox") is None, "the message closed")
+
+
+def scenario_runs(s):
+    seed_settings(s, "engbul=1\n")
+    points = utm35_points()
+    pid_file = os.path.join(s.root, "opener.pid")
+    # An opener that stays until its viewer closes: ten seconds here.
+    write_opener(s, 'echo $$ > "%s"\nexec sleep 10\n' % pid_file)
+    s.start_app()
+    s.wait_for(lambda d: "Program for" in s.main_window(d)["title"], "the English title")
+    choose_options(s, "BGS2005", "35")
+    accept_options(s)
+    small = os.path.join(s.data, "small.txt")
+    write_point_text(small, points)
+    browse(s, small)
+    transform_files(s, 1)
+    log = os.path.join(s.data, "small_tr.log")
+
+    # The window takes input at once while the opener stays.
+    cell = s.wait_for(lambda d: grid_cell(d, 0, 3), "the log opener of row 0")
+    clicked = time.monotonic()
+    s.click(cell)
+    s.wait_for(lambda d: os.path.exists(pid_file), "the log opener started")
+    check(s.opened_files() == [log], "the opener was given %r" % s.opened_files())
+    s.click_widget("the Browse button while the opener stays", name="browseButton")
+    s.wait_for(lambda d: s.window(d, cls="CMyFileDialog"), "the file dialog while the opener stays")
+    s.key("Escape")
+    s.wait_for(lambda d: s.window(d, cls="CMyFileDialog") is None, "the file dialog closed")
+    with open(pid_file) as f:
+        opener = int(f.read())
+    check(time.monotonic() - clicked < 8, "the window waited %.1f s for the opener" % (time.monotonic() - clicked))
+    os.kill(opener, 0)  # still there
+    # Ended by a signal, it opened nothing: said when it ends.
+    os.kill(opener, signal.SIGTERM)
+    said_cannot_open(s, log)
+
+    # An opener that finds no program for the file ends with an error at once.
+    write_opener(s, "exit 3\n")
+    s.click(s.wait_for(lambda d: grid_cell(d, 0, 3), "the log opener of row 0"))
+    said_cannot_open(s, log, shot="log-not-opened-en")
+
+    # Three files typed into the file dialog together: three rows.
+    names = ["big1.txt", "big2.txt", "big3.txt"]
+    (e, n, h), = points[:1]
+    for name, count in zip(names, (1000000, 200000, 200000)):
+        with open(os.path.join(s.data, name), "w") as f:
+            for i in range(count):
+                f.write("P%d %.4f %.4f %.4f\r\n" % (i + 1, n + i % 1000, e + i % 997, h))
+    browse_many(s, s.data, names)
+    for r, name in enumerate(names):
+        s.wait_for(lambda d: (grid_cell(d, r, 0) or {}).get("text") == os.path.join(s.data, name), "row %d" % r)
+
+    # The run shows itself: a busy pointer, the controls disabled.
+    s.click_widget("the Transform button", name="transformButton")
+    def running_first(d):
+        return d if s.find(d, name="progress") and "big1" in status_text_of(d) else None
+    d = s.wait_for(running_first, "the first row running")
+    check(d.get("overrideCursor") == 3, "the pointer during the run: %r" % d.get("overrideCursor"))
+    for name in ("transformButton", "browseButton", "settingsButton", "removeButton"):
+        check(not (s.find(d, name=name) or {}).get("enabled", True), "%s enabled during the run" % name)
+    check(not s.find(s.main_window(d), cls="QMenuBar")["enabled"], "the menus enabled during the run")
+    s.screenshot("run-busy-en", s.main_window(d))
+    # A termination request during the first row: it ends whole, the others do not run.
+    os.kill(s.app.pid, signal.SIGTERM)
+    try:
+        status = s.app.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        s.fail("the program to end after the first row")
+    check(status == 0, "kartovex ended with %d" % status)
+    with open(os.path.join(s.data, "big1_tr.txt"), "rb") as f:
+        rows = sum(1 for line in f if line.strip())
+    check(rows == 1000000, "%d output rows for 1000000 points: the first row is not whole" % rows)
+    with open(os.path.join(s.data, "big1_tr.log"), encoding="utf-8", errors="replace") as f:
+        check("End on" in f.read(), "the first row's log has no end line")
+    for stem in ("big2_tr", "big3_tr"):
+        for ext in (".txt", ".log", ".prj"):
+            check(not os.path.exists(os.path.join(s.data, stem + ext)), "a row after the stop wrote " + stem + ext)
+    with open(os.path.join(s.work, "LogFile.txt"), encoding="utf-8", errors="replace") as f:
+        check(re.search(r"Exit program Kartovex on [^\r]*\r?\n\r?\n?$", f.read()), "no exit line in the program log")
+    check(read_settings(s).get("engbul") == "1", "the settings were not written at the end")
+
+
+def status_text_of(d):
+    bar = kxgui.Session.find(d, cls="CCustomStatusBar")
+    return " ".join(w.get("text", "") for w in kxgui.walk(bar) if w["class"] == "QLabel") if bar else ""
+
+
 SCENARIOS = {"files": scenario_files, "point": scenario_point, "restart": scenario_restart,
-             "terminate": scenario_terminate, "names": scenario_names}
+             "terminate": scenario_terminate, "names": scenario_names, "runs": scenario_runs}
 
 
 def main():

@@ -3,12 +3,15 @@
 # package (mode "package": cpack, then dpkg-deb -x) or with `cmake --install`
 # (mode "cmake-install"), checks what was installed and starts the installed
 # program offscreen through its link in bin/, the way the menu entry does.
+# With an end-to-end driver (tests/gui/e2e.py) the installed program then
+# runs its scenario "runs" on an X display of its own.
 set -euo pipefail
 mode=${1:?mode}
 build=${2:?build folder}
 cmake_dir=${3:?folder of cmake and cpack}
 program_dir=${4:?program folder under the prefix}
 validate=${5:-}
+e2e=${6:-}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kx-install.XXXXXX")
 # Installing rewrites the build folder's install manifest; a real install's
@@ -132,6 +135,10 @@ else
   grep -aq 'sysparamfile.cfg, line [0-9]*: \[TR_30_50\] has no method 99' "$log" ||
     { iconv -f CP1251 -t UTF-8 "$log" >&2 || true; fail "the program did not read its installed parameter file"; }
   [ "$(grep -ac 'Kartovex' "$log")" -eq 2 ] || fail "the log lacks its start and exit lines"
+fi
+
+if [ -n "$e2e" ]; then
+  python3 "$e2e" runs --program "$link" --shots "$build/gui-shots" || fail "the end-to-end run of the installed program"
 fi
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/TestUtil.h"
+#include "engine/MapProjection.h"
 #include "engine/Types.h"
 #include "prj/PrjFileInfo.h"
 #include "prj/PrjIdentify.h"
@@ -132,6 +133,11 @@ TEST(PrjIdentify, ParametersAndConflicts) {
        {CS_BGS2005, CT_UTM, 35, ZW_6DEGREE}},
       {"a name of the table whose zone the parameters contradict",
        Esri("BGS2005_UTM_35", "Bulgaria_Geodetic_System_2005", grs80, Tm(500000, 0, 21, 0.9996)), kNone},
+      {"a name of the table whose zone the parameters contradict, without an ellipsoid",
+       "PROJCS[\"BGS2005_UTM_35\"," + Tm(500000, 0, 21, 0.9996) + ",UNIT[\"Meter\",1.0]]", kNone},
+      {"a name of the table and its parameters, without an ellipsoid",
+       "PROJCS[\"BGS2005_UTM_35\"," + Tm(500000, 0, 27, 0.9996) + ",UNIT[\"Meter\",1.0]]",
+       {CS_BGS2005, CT_UTM, 35, ZW_6DEGREE}},
       {"a name of the table on another ellipsoid",
        Esri("BGS2005_UTM_34", "D_WGS_1984", "\"WGS_1984\",6378137.0,298.257223563", Tm(500000, 0, 21, 0.9996)), kNone},
       {"a UTM zone on GRS 1980 of an unknown datum", Esri("UTM34", "D_unknown", grs80, Tm(500000, 0, 21, 0.9996)),
@@ -176,12 +182,123 @@ TEST(PrjIdentify, ParametersAndConflicts) {
       {"the deprecated 7804",
        kxtest::ReadBytes(kxtest::DataPath("prj/epsg7804-gdal.prj")),
        {CS_BGS2005, CT_UTM, 34, ZW_6DEGREE}},
-      {"WGS 84 / UTM zone 34N", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32634-gdal.prj")), kNone},
       {"Pulkovo 1942 / Gauss-Kruger zone 4", kxtest::ReadBytes(kxtest::DataPath("prj/epsg28404-gdal.prj")), kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Identify(c.text), c.ids) << c.text;
+  }
+}
+
+// WGS 84 files named nothing: a zone-34 file beside a zone-35 source was
+// run 490 km off with a note. At the program's accuracy WGS 84 is ETRS89 in
+// Bulgaria: GDAL's and ESRI's files (tests/data/prj/README) are read as
+// ETRS89, and the record says they were WGS 84.
+TEST(PrjIdentify, Wgs84IsTakenAsEtrs89) {
+  constexpr Expected kGeographic{CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE};
+  constexpr Expected kZone34{CS_ETRS89, CT_UTM, 34, ZW_6DEGREE};
+  constexpr Expected kZone35{CS_ETRS89, CT_UTM, 35, ZW_6DEGREE};
+  struct {
+    const char* file;
+    Expected ids;
+    bool wgs84;
+  } cases[] = {
+      {"epsg4326-wkt1.prj", kGeographic, true}, {"epsg4326-esri.prj", kGeographic, true},
+      {"epsg4326-wkt2.prj", kGeographic, true}, {"epsg32634-gdal.prj", kZone34, true},
+      {"epsg32634-wkt1.prj", kZone34, true},    {"epsg32634-esri.prj", kZone34, true},
+      {"epsg32634-wkt2.prj", kZone34, true},    {"epsg32635-wkt1.prj", kZone35, true},
+      {"epsg32635-esri.prj", kZone35, true},    {"epsg32635-wkt2.prj", kZone35, true},
+      {"epsg25834-gdal.prj", kZone34, false},   {"epsg4258-esri.prj", kGeographic, false},
+      {"epsg32234-wkt1.prj", kNone, false},  // WGS 72: another ellipsoid
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PrjFileInfo info;
+    PrjFileInfoInit(&info);
+    info.parser.ParseText(kxtest::ReadBytes(kxtest::DataPath(std::string("prj/") + c.file)));
+    info.parser.BuildDescription();
+    MapPrjToSystem(&info);
+    const Expected got = info.recognised ? Expected{info.system, info.coordType, info.zone, info.zoneWidth} : kNone;
+    EXPECT_EQ(got, c.ids);
+    EXPECT_EQ(info.wgs84, c.wgs84);
+    PrjFileInfoFree(&info);
+  }
+  // By the code alone, and a name of the table on the WGS 84 ellipsoid,
+  // which is ETRS89's only.
+  EXPECT_EQ(Identify("PROJCS[\"P\",AUTHORITY[\"EPSG\",\"32634\"]]"), kZone34);
+  EXPECT_EQ(Identify("GEOGCRS[\"G\",CS[ellipsoidal,2],ID[\"EPSG\",4326]]"), kGeographic);
+  EXPECT_EQ(Identify(Esri("ETRS_1989_UTM_34", "D_WGS_1984", "\"WGS_1984\",6378137.0,298.257223563",
+                          Tm(500000, 0, 21, 0.9996))),
+            kZone34);
+}
+
+// A description the program cannot name is compared with the chosen source
+// by its projection alone: method, parameters and unit as PROJ writes them
+// (tests/data/prj), against the projections of the program's own sides.
+TEST(PrjIdentify, ProjectionsOfDescriptionsAgainstTheSource) {
+  struct Side {
+    int system, type, width, zone;
+  };
+  constexpr Side kUtm35{CS_BGS2005, CT_UTM, ZW_6DEGREE, 35};
+  constexpr Side kUtm34{CS_ETRS89, CT_UTM, ZW_6DEGREE, 34};
+  constexpr Side kUtmAuto{CS_BGS2005, CT_UTM, ZW_6DEGREE, NO_VALUE};
+  constexpr Side kGk21{CS_1942, CT_XY, ZW_6DEGREE, 21};
+  constexpr Side kGk3Auto{CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE};
+  constexpr Side kGeographic{CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE};
+  constexpr Side kCadastral{CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE};
+  constexpr Side k1970{CS_1970, CT_XY, ZW_3DEGREE, 9};
+  const std::string krass = "\"Krasovsky_1940\",6378245.0,298.3";
+  struct Case {
+    const char* what;
+    std::string text;
+    Side source;
+    int match;
+  } cases[] = {
+      {"WGS 72 zone 34 and UTM 35", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32234-wkt1.prj")), kUtm35,
+       PM_DIFFERENT},
+      {"WGS 72 zone 34 and UTM 34", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32234-wkt1.prj")), kUtm34, PM_SAME},
+      {"WGS 72 zone 35 and UTM 35", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32235-esri.prj")), kUtm35, PM_SAME},
+      {"WGS 72 zone 34 and UTM by the points", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32234-esri.prj")), kUtmAuto,
+       PM_SAME},
+      {"Pulkovo 1942 zone 4 and 1942 meridian 21", kxtest::ReadBytes(kxtest::DataPath("prj/epsg28404-gdal.prj")), kGk21,
+       PM_SAME},
+      {"Pulkovo 1942 zone 4 and UTM 35", kxtest::ReadBytes(kxtest::DataPath("prj/epsg28404-gdal.prj")), kUtm35,
+       PM_DIFFERENT},
+      {"a six-degree zone and three-degree zones", Esri("GK", "D_x", krass.c_str(), Tm(4500000, 0, 21, 1)), kGk3Auto,
+       PM_DIFFERENT},
+      {"three-degree zone 9 and three-degree zones", Esri("GK", "D_x", krass.c_str(), Tm(9500000, 0, 27, 1)), kGk3Auto,
+       PM_SAME},
+      {"LAEA and UTM 35", kxtest::ReadBytes(kxtest::DataPath("prj/epsg3035-wkt1.prj")), kUtm35, PM_DIFFERENT},
+      {"LAEA and the 1970 system, whose method no file states",
+       kxtest::ReadBytes(kxtest::DataPath("prj/epsg3035-wkt1.prj")), k1970, PM_UNTOLD},
+      {"UTM and the 1970 system", kxtest::ReadBytes(kxtest::DataPath("prj/epsg32234-wkt1.prj")), k1970, PM_DIFFERENT},
+      {"the cadastral conic of another ellipsoid",
+       Esri("C", "D_x", krass.c_str(),
+            "PROJECTION[\"Lambert_Conformal_Conic\"],PARAMETER[\"False_Easting\",500000.0],"
+            "PARAMETER[\"False_Northing\",4725824.3591],PARAMETER[\"Central_Meridian\",25.5],"
+            "PARAMETER[\"Standard_Parallel_1\",42.0],PARAMETER[\"Standard_Parallel_2\",43.33333333333334],"
+            "PARAMETER[\"Latitude_Of_Origin\",42.66787568333333]"),
+       kCadastral, PM_SAME},
+      {"UTM 35 in feet",
+       Esri("U", "D_x", krass.c_str(), Tm(1640416.667, 0, 27, 0.9996), "UNIT[\"Foot_US\",0.3048006096012192]"), kUtm35,
+       PM_DIFFERENT},
+      {"geographic of another datum and geographic",
+       "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378135.0,298.26]],UNIT[\"Degree\",0.0174532925199433]]", kGeographic,
+       PM_SAME},
+      {"geographic and UTM", "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378135.0,298.26]]]", kUtm35, PM_DIFFERENT},
+      {"a projected record without parameters", "PROJCS[\"Somewhere\",GEOGCS[\"Nowhere\"]]", kUtm35, PM_UNTOLD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrjFileInfo info;
+    PrjFileInfoInit(&info);
+    info.parser.ParseText(c.text);
+    info.parser.BuildDescription();
+    MapPrjToSystem(&info);
+    EXPECT_EQ(CompareProjections(info.projection,
+                                 ProjectionOfSystem(c.source.system, c.source.type, c.source.width, c.source.zone)),
+              c.match);
+    PrjFileInfoFree(&info);
   }
 }
 
@@ -215,6 +332,16 @@ TEST(PrjIdentify, OwnFilesReadBack) {
       PrjFileInfoFree(&info);
       SCOPED_TRACE(text);
       EXPECT_EQ(Identify(text), e) << "flavour " << flavour;
+      // Its projection is the side's own (the 1970 system's file states
+      // none).
+      PrjFileInfoInit(&info);
+      info.parser.ParseText(text);
+      info.parser.BuildDescription();
+      MapPrjToSystem(&info);
+      EXPECT_EQ(CompareProjections(info.projection, ProjectionOfSystem(e.system, e.type, e.width, e.zone)),
+                e.system == CS_1970 ? PM_UNTOLD : PM_SAME)
+          << "flavour " << flavour;
+      PrjFileInfoFree(&info);
     }
   }
 }

@@ -1,12 +1,13 @@
 // The choosers' logic: filter texts as name filters and the filter position
-// <-> file format code rule, the folder of a directory dialog's path and the
-// DXF TEXT value's text.
+// <-> file format code rule, the files of typed names, the folder of a
+// directory dialog's path and the DXF TEXT value's text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/ScriptedPrompts.h"
 #include "common/TestUtil.h"
 #include "platform/FilePath.h"
 #include "session/FileChoosers.h"
@@ -101,8 +102,10 @@ TEST(FilterPairs, CodeAndIndexBothWays) {
   EXPECT_STREQ(FilterEntryOfCode(10), "");
 }
 
-// A chosen path without a folder part was taken instead of counting as Cancel.
-TEST(ChosenFolder, FolderFilePathOrCancel) {
+// A chosen path without a folder part was taken instead of counting as
+// Cancel; a name that does not exist gave the folder above it, so a
+// mistyped or new name sent the outputs to another folder unasked.
+TEST(ChosenFolder, AFolderIsItselfAFileGivesItsFolderANewNameIsAFolderToMake) {
   kxtest::TempDir dir;
   std::filesystem::create_directories(dir / "out");
   kxtest::WriteBytes(dir / "out" / "a.txt", "1 2 3\n");
@@ -115,32 +118,141 @@ TEST(ChosenFolder, FolderFilePathOrCancel) {
     std::string path;
     bool ok;
     std::string folder;
+    bool exists;
   };
   const Case cases[] = {
-      {base + "/out", true, base + "/out"},
-      {base + "/out/", true, base + "/out/"},
-      {cyrillic, true, cyrillic},
-      {base + "/out/a.txt", true, base + "/out"},           // an existing file: its folder
-      {base + "/out/new.txt", true, base + "/out"},         // a typed name: the folder part
-      {base + "/missing/deeper", true, base + "/missing"},  // nothing exists: still the text before the last separator
-      {"C:\\data\\x.txt", true, "C:\\data"},
-      {"/x.txt", true, "/"},
-      {base + "/Müller-Ψ/new.txt", true, base + "/Müller-Ψ"},  // a typed folder the code page cannot hold
-      {"", false, ""},
-      {"name.txt", false, ""},
+      {base + "/out", true, base + "/out", true},
+      {base + "/out/", true, base + "/out/", true},
+      {cyrillic, true, cyrillic, true},
+      {base + "/out/a.txt", true, base + "/out", true},             // an existing file: its folder
+      {base + "/otu", true, base + "/otu", false},                  // mistyped: never the folder above
+      {base + "/out/new.txt", true, base + "/out/new.txt", false},  // a new name is a new folder
+      {base + "/new/", true, base + "/new", false},
+      {base + "/missing/deeper", true, base + "/missing/deeper", false},
+      {"C:\\data\\x", true, "C:\\data\\x", false},
+      {base + "/Müller-Ψ/new", true, base + "/Müller-Ψ/new", false},  // a name the code page cannot hold
+      {"", false, "", false},
+      {"name.txt", false, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     // The case texts are the code page's, except the one it cannot hold.
     const bool whole = c.path.find("Ψ") != std::string::npos;
     auto pathOf = [&](const std::string& text) { return whole ? std::filesystem::path(text) : kx::PathFromText(text); };
-    const std::optional<std::filesystem::path> folder = ResolveChosenFolder(pathOf(c.path));
+    const std::optional<ResolvedFolder> folder = ResolveChosenFolder(pathOf(c.path));
     ASSERT_EQ(folder.has_value(), c.ok);
     if (c.ok) {
       // Both texts become paths the same way, separators and all.
-      EXPECT_EQ(*folder, pathOf(c.folder));
+      EXPECT_EQ(folder->folder, pathOf(c.folder));
+      EXPECT_EQ(folder->exists, c.exists);
     }
   }
+}
+
+// A folder chooser's OK on a name that does not exist: made after asking,
+// or refused naming it and saying why.
+TEST(ChosenFolder, ANewFolderIsMadeAfterAskingOrRefusedSayingWhy) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir / "out");
+  kxtest::WriteBytes(dir / "file.txt", "x\n");
+  const std::filesystem::path fresh = dir / "Müller-Ψ" / "outputs";
+  kxtest::ScriptedPrompts prompts;
+
+  // An existing folder: nothing is asked.
+  FolderChoice choice = ChooseFolderOfPath(dir / "out", &prompts, 1);
+  EXPECT_EQ(choice.folder, dir / "out");
+  EXPECT_TRUE(prompts.asked.empty());
+
+  // No: nothing is made and the refusal names the folder whole.
+  choice = ChooseFolderOfPath(fresh, &prompts, 1);
+  EXPECT_TRUE(choice.folder.empty());
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0], "The folder " + fresh.string() + " does not exist. Create it?");
+  EXPECT_EQ(choice.refusal, "The folder " + fresh.string() + " does not exist.");
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  // Without a service the answer is No.
+  EXPECT_TRUE(ChooseFolderOfPath(fresh, nullptr, 0).folder.empty());
+
+  // Yes: made with its missing parents.
+  prompts.answerYes = true;
+  choice = ChooseFolderOfPath(fresh, &prompts, 0);
+  EXPECT_EQ(choice.folder, fresh);
+  EXPECT_TRUE(choice.refusal.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(fresh));
+  EXPECT_EQ(prompts.asked.back(), "Директорията " + fresh.string() + " не съществува. Да бъде ли създадена?");
+
+  // A folder that cannot be made (a file stands in its way): refused with the reason.
+  choice = ChooseFolderOfPath(dir / "file.txt" / "sub", &prompts, 1);
+  EXPECT_TRUE(choice.folder.empty());
+  const std::string named = "The folder " + (dir / "file.txt" / "sub").string() + " could not be created: ";
+  EXPECT_EQ(choice.refusal.substr(0, named.size()), named) << choice.refusal;
+  EXPECT_GT(choice.refusal.size(), named.size() + 1) << choice.refusal;
+}
+
+// Several names typed into the open dialog gave only some of them: the
+// dialog's own list selection followed the typing only in part.
+TEST(TypedFileNames, QuotedNamesWordsAndBlanks) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {R"("pts1.txt" "pts2.txt" "pts3.txt")", {"pts1.txt", "pts2.txt", "pts3.txt"}},
+      {"pts1.txt", {"pts1.txt"}},
+      {"  my points.txt  ", {"my points.txt"}},  // no quote: one name
+      {R"("my points.txt" b.txt  c.txt)", {"my points.txt", "b.txt", "c.txt"}},
+      {R"("a.txt""b.txt")", {"a.txt", "b.txt"}},
+      {R"( "a.txt" " )", {"a.txt", " "}},  // an unclosed quote runs to the end
+      {R"("a.txt" "b.t)", {"a.txt", "b.t"}},
+      {R"("")", {}},
+      {"   ", {}},
+      {"", {}},
+      {R"("a.txt" "b.txt" "a.txt")", {"a.txt", "b.txt"}},
+      {R"("Müller-Ψ.txt" "изход.txt")", {"Müller-Ψ.txt", "изход.txt"}},
+      {R"("/data/a.txt" rel/b.txt)", {"/data/a.txt", "rel/b.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(SplitTypedFileNames(c.typed), c.names);
+  }
+}
+
+TEST(TypedFileNames, ResolvedInTheDialogsFolderEveryMissingOneNamed) {
+  kxtest::TempDir dir;
+  for (const char* name : {"pts1.txt", "pts2.txt", "pts3.txt", "Müller-Ψ.txt", "geoid.grd", "my points.txt"})
+    kxtest::WriteBytes(dir / name, "1\n");
+  std::filesystem::create_directories(dir / "sub");
+  kxtest::WriteBytes(dir / "sub" / "in.txt", "1\n");
+  const std::string abs2 = (dir / "pts2.txt").string();
+  using Paths = std::vector<std::filesystem::path>;
+  struct Case {
+    std::string typed;
+    Paths files, missing;
+    std::filesystem::path folder;
+  };
+  const Case cases[] = {
+      {R"("pts1.txt" "pts2.txt" "pts3.txt")", {dir / "pts1.txt", dir / "pts2.txt", dir / "pts3.txt"}, {}, {}},
+      {R"("pts3.txt" "pts1.txt")", {dir / "pts3.txt", dir / "pts1.txt"}, {}, {}},
+      {R"("pts1.txt" "pts4.txt" "pts5.txt")", {dir / "pts1.txt"}, {dir / "pts4.txt", dir / "pts5.txt"}, {}},
+      {"\"" + abs2 + "\" \"sub/in.txt\"", {dir / "pts2.txt", dir / "sub/in.txt"}, {}, {}},
+      {R"("Müller-Ψ.txt" "my points.txt")", {dir / "Müller-Ψ.txt", dir / "my points.txt"}, {}, {}},
+      {"my points.txt", {dir / "my points.txt"}, {}, {}},
+      {"sub", {}, {}, dir / "sub"},                                    // one folder: the dialog goes there
+      {R"("sub" "pts1.txt")", {dir / "pts1.txt"}, {dir / "sub"}, {}},  // among files a folder is no file
+      {"geoid", {dir / "geoid.grd"}, {}, {}},                          // the default suffix
+      {"pts9", {}, {dir / "pts9"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TypedFiles typed = ResolveTypedFiles(c.typed, dir.path(), "grd");
+    EXPECT_EQ(typed.files, c.files);
+    EXPECT_EQ(typed.missing, c.missing);
+    EXPECT_EQ(typed.folder, c.folder);
+  }
+  const Paths missing = {dir / "pts4.txt", dir / "Ψ.txt"};
+  EXPECT_EQ(MissingFilesText(missing, 1),
+            "These files were not found: " + missing[0].string() + ", " + missing[1].string());
+  EXPECT_EQ(MissingFilesText({dir / "a"}, 0), "Тези файлове не бяха намерени: " + (dir / "a").string());
 }
 
 // A DXF value that was not a number replaced the previous value.

@@ -502,7 +502,7 @@ namespace {
 class ScriptedPrompts : public DialogService {
  public:
   bool AskYesNo(const CPlainString& question, const CPlainString& caption) override {
-    asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + std::string(caption.View()));
+    asked.push_back(kx::Cp1251ToUtf8(question.View()) + " | " + kx::Cp1251ToUtf8(caption.View()));
     return answerYes;
   }
   void ShowMessage(const CPlainString& text, const CPlainString&) override {
@@ -555,9 +555,19 @@ TEST_F(CompanionProjectionTest, AskedOnlyForAKnownSystemThatDiffers) {
   app.engbul = 1;
   prompts.answerYes = true;
   EXPECT_TRUE(view.UseCompanionProjection(input));
+  // Each question names the file and both systems, with the program's name
+  // as its caption, in the language of the window.
+  const std::string path = kx::TextFromPath(input);
   EXPECT_EQ(prompts.asked,
-            (std::vector<std::string>{"Искате ли да използвате дефинираната проекция на файла | Ploteria",
-                                      "Do you want to use file projection parameters | Ploteria"}));
+            (std::vector<std::string>{
+                "Файлът на проекцията на\n" + path +
+                    "\nописва: Координатна система 1942, xy (правоъгълни), 6 градуса, основен меридиан 27.\n"
+                    "Избрана входна система: Координатна система БГС2005, UTM, зона 35.\n\n"
+                    "Искате ли да използвате дефинираната проекция на файла? | Картовекс",
+                "The projection file of\n" + path +
+                    "\ndescribes: Coordinate system 1942, xy (plane), 6 degrees, central meridian 27.\n"
+                    "The chosen source: Coordinate system BGS2005, UTM, zone 35.\n\n"
+                    "Do you want to use file projection parameters? | Kartovex"}));
   EXPECT_EQ(view.RunSource().system, CS_1942);
   EXPECT_EQ(view.RunSource().type, CT_XY);
   EXPECT_EQ(view.RunSource().zoneWidth, ZW_6DEGREE);

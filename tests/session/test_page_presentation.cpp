@@ -227,6 +227,8 @@ TEST(PagePoint, TypedFieldsAreReadWhole) {
       {"1e999", CT_XY, AF_METRES, FR_NOT_A_NUMBER, 0},
       {"  \t", CT_XY, AF_METRES, FR_EMPTY, 0},
       {" 4567,25 ", CT_XY, AF_METRES, FR_NUMBER, 4567.25},
+      // The code page's no-break space is a blank.
+      {"\u00A04733808.208\u00A0", CT_XY, AF_METRES, FR_NUMBER, 4733808.208},
       {"-12.5", -1, 0, FR_NUMBER, -12.5},
       {"600", -1, 0, FR_NUMBER, 600},
       {"42,5", CT_BL, AF_DDD, FR_NUMBER, 42.5 * deg},
@@ -288,6 +290,14 @@ TEST(PagePoint, RefusalMessagesNameTheField) {
             "The field B holds minutes or seconds of 60 or more: 424175");
   EXPECT_EQ(U(FieldNotANumberMessage(CT_BL, AF_DDDMMSS, 1, CPlainString("236151"), 0, FR_NOT_WHOLE_ANGLE)),
             B(u8"Полето L съдържа минути или секунди 60 или повече: 236151"));
+  // A long text is quoted by its first 80 characters and its length.
+  const std::string digits(79, '7');
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_XY, AF_METRES, 0, CPlainString(digits + "x"), 1)),
+            "The field x does not hold one number: " + digits + "x");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_XY, AF_METRES, 0, CPlainString(digits + "xy"), 1)),
+            "The field x does not hold one number: " + digits + "x… (81 characters)");
+  EXPECT_EQ(U(FieldNotANumberMessage(CT_XY, AF_METRES, 0, CPlainString(digits + "xy"), 0)),
+            B(u8"Полето x не съдържа едно число: ") + digits + B(u8"x… (81 знака)"));
   // A UTM field is named as its label reads in the user's language.
   EXPECT_EQ(U(FieldNotANumberMessage(CT_UTM, AF_METRES, 0, CPlainString("1.2.3"), 0)),
             B(u8"Полето X (на север) не съдържа едно число: 1.2.3"));

@@ -303,6 +303,48 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
             std::string::npos);
 }
 
+// A file of N E H lines failed every line "outside the source system's area"
+// (the northing taken for the name), and the log said only "no point could be
+// transformed".
+TEST_F(ViewDriverTest, LinesWithoutNamesAndHowTheLinesWereRead) {
+  {
+    WorkingSettings ws = view.Settings();
+    kxtest::SetSide(ws.source, {CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_DDD);
+    view.SetSettings(ws);
+  }
+  kxtest::WriteBytes(dir / "neh.txt", "4720000.123 450000.456 512.300\r\n4720100.000 450100.000 515.000\r\n");
+  FileRowRecord row = Row("neh.txt", "neh_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  EXPECT_EQ(kxtest::TabRows(kxtest::ReadBytes(dir / "neh_tr.txt"))[0].size(), 3u);
+  EXPECT_NE(Log("neh_tr.log")
+                .find("The lines begin with a coordinate: they were read without point names, as the "
+                      "first and the second coordinate and a height where one follows\r\n"
+                      "Points transformed: 2\r\nPoints failed: 0\r\n"),
+            std::string::npos)
+      << Log("neh_tr.log");
+
+  // Lines whose numbers lie in the area neither way: read with names, every
+  // point fails, and the log says how the lines were read.
+  kxtest::WriteBytes(dir / "far.txt", "5720000.123 450000.456 512.300\r\n5720100.000 450100.000 515.000\r\n");
+  for (int engbul : {1, 0}) {
+    App().engbul = engbul;
+    FileRowRecord far = Row("far.txt", "far_tr.txt");
+    EXPECT_EQ(view.TransformFileRow(&far), 0);
+    EXPECT_NE(Log("far_tr.log")
+                  .find(engbul ? "The run failed: no point could be transformed: each line was read as a point name, "
+                                 "the first and the second coordinate and a height where one follows; if the file's "
+                                 "columns are other, choose a field format with \"File format...\"\r\n"
+                               : "Трансформацията е неуспешна: нито една точка не може да бъде трансформирана: "
+                                 "всеки ред е прочетен като име на точка, първа и втора координата и височина, където "
+                                 "има такава; ако колоните на файла са други, изберете формат на полетата с "
+                                 "\"Формат на файла...\"\r\n"),
+              std::string::npos)
+        << Log("far_tr.log");
+  }
+  App().engbul = 1;
+}
+
 // After Yes the logs described the view's system instead of the one used.
 TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   // The view says ETRS89 geographic; the file's projection file says 1942/83
@@ -331,7 +373,11 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
   prompts.answerYes = true;
   FileRowRecord row = Row("pts.txt", "pts_tr.txt");
   ASSERT_EQ(view.TransformFileRow(&row), 1);
-  EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_NE(prompts.asked[0].find("describes: Coordinate system 1942/83, xy (plane), 6 degrees, central meridian 27.\n"
+                                  "The chosen source: Coordinate system ETRS89, epoch 1989.0, BL (geographic).\n"),
+            std::string::npos)
+      << prompts.asked[0];
   auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
   ASSERT_EQ(out.size(), rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -363,7 +409,9 @@ TEST_F(ViewDriverTest, CompanionProjectionAnsweredYesAndNo) {
                                    rows.size(), rows.size())),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("\r\nThe run failed: no point could be transformed\r\nEnd on "), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nThe run failed: no point could be transformed: each line was read as a point name, "),
+            std::string::npos)
+      << log;
   EXPECT_EQ(log.find("Source coordinate system"), std::string::npos);
 }
 
@@ -463,7 +511,12 @@ TEST_F(ViewDriverTest, CompanionProjectionWithAnotherHeightSystemIsAskedAbout) {
     prompts.answerYes = c.yes;
     FileRowRecord row = Row("pts.txt", "pts_tr.txt");
     ASSERT_EQ(view.TransformFileRow(&row), 1);
-    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Do you want to use file projection parameters"});
+    // Both height systems are named: they are what differs.
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_NE(prompts.asked[0].find("describes: Coordinate system BGS2005, UTM, zone 34, heights: normal - EVRS2007.\n"
+                                    "The chosen source: Coordinate system BGS2005, UTM, zone 34, heights: geodetic.\n"),
+              std::string::npos)
+        << prompts.asked[0];
     const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "pts_tr.txt"));
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].size(), 4u);

@@ -34,25 +34,27 @@ std::string Dxf(const std::vector<std::pair<int, std::string>>& groups) {
   return s;
 }
 
+// ETRS89 UTM 35 to BGS2005 cadastral, the program log into `programLog`.
+void UtmToCadastral(COrbiqViewCore& view, const fs::path& programLog, int targetHeights) {
+  App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
+  view.SetProgramLog({.file = programLog});
+  WorkingSettings ws = view.Settings();
+  ws.source.system = CS_ETRS89, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
+  ws.source.zone = 35, ws.source.heightSystem = HS_WGS;
+  ws.target.system = CS_BGS2005, ws.target.type = CT_CAD, ws.target.zoneWidth = ZW_UNKNOWN;
+  ws.target.zone = NO_VALUE, ws.target.heightSystem = targetHeights;
+  ws.decimals = 3;
+  view.SetSettings(ws);
+}
+
 // Fault: a drawing with a LINE end at (0, 0) and an INSERT at the origin was
 // reported complete with "Points failed: 0", the INSERT turned about the
 // origin; heights of 0 and "nan" were counted as converted.
 TEST(ViewDxfRowLog, PositionsLeftAndHeightsNotConvertedMakeThePartialRow) {
   kxtest::ResetForFileRuns(App());
   kxtest::TempDir dir, work;
-  const fs::path programLog = work / "LogFile.txt";
-  App().Engine->SetLogFile(CPlainString(kx::TextFromPath(programLog)));
   COrbiqViewCore view{&App()};
-  view.SetProgramLog({.file = programLog});
-  {
-    WorkingSettings ws = view.Settings();
-    ws.source.system = CS_ETRS89, ws.source.type = CT_UTM, ws.source.zoneWidth = ZW_6DEGREE;
-    ws.source.zone = 35, ws.source.heightSystem = HS_WGS;
-    ws.target.system = CS_BGS2005, ws.target.type = CT_CAD, ws.target.zoneWidth = ZW_UNKNOWN;
-    ws.target.zone = NO_VALUE, ws.target.heightSystem = HS_EVRF2007;
-    ws.decimals = 3;
-    view.SetSettings(ws);
-  }
+  UtmToCadastral(view, work / "LogFile.txt", HS_EVRF2007);
   kxtest::WriteBytes(
       dir / "plan.dxf",
       Dxf({{0, "SECTION"}, {2, "ENTITIES"},  {0, "LINE"},       {5, "5A"},   {10, "450000.0"}, {20, "4720000.0"},
@@ -75,6 +77,30 @@ TEST(ViewDxfRowLog, PositionsLeftAndHeightsNotConvertedMakeThePartialRow) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(" 30\r\nnan\r\n"), std::string::npos) << out;
+  App().Engine->SetLogFile(CPlainString(""));
+}
+
+// Fault: ezdxf's R12 drawing, moved into the country without its view,
+// ended partial: its VPORT's view centre (24.7, 11.2) lies outside the
+// source system's area. A view is a setting of the drawing, not one of its
+// points: left as read, named apart, the row done.
+TEST(ViewDxfRowLog, AStaleViewIsLeftAsReadAndTheRowIsDone) {
+  kxtest::ResetForFileRuns(App());
+  kxtest::TempDir dir, work;
+  COrbiqViewCore view{&App()};
+  UtmToCadastral(view, work / "LogFile.txt", HS_WGS);
+  fs::copy_file(kxtest::DataPath("dxf/ASCII_R12_utm.dxf"), dir / "r12.dxf");
+  FileRowRecord row = kxtest::FileRow(FF_DXF, dir / "r12.dxf", dir / "r12_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+  const std::string log = kxtest::ReadBytes(dir / "r12_tr.log");
+  for (const char* line :
+       {"Points transformed: 5", "Points failed: 0",
+        "Settings of the drawing that could not be transformed, left as read and not counted among its points: 1",
+        "  VPORT, handle 4A5: outside the source system's area"}) {
+    EXPECT_NE(log.find(std::string(line) + "\r\n"), std::string::npos) << line << "\n" << log;
+  }
+  const std::string out = kxtest::ReadBytes(dir / "r12_tr.dxf");
+  EXPECT_NE(out.find(" 12\r\n24.73327119679047\r\n 22\r\n11.22268240045883\r\n"), std::string::npos);
   App().Engine->SetLogFile(CPlainString(""));
 }
 

@@ -227,6 +227,37 @@ TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSet) {
             std::string::npos);
 }
 
+// A MIF body that could not be read failed its row "writing the output
+// failed": the row's log names the object where reading stopped, or the
+// header or Transform clause that cannot be read.
+TEST_F(ViewMifGpsTest, WhatCannotBeReadIsNamedInTheRowLog) {
+  Side(true);
+  struct {
+    const char* mif;
+    std::string line;
+  } cases[] = {
+      {"Version 300\nData\nPoint 23.3 42.7\nPline 2\n 23.3 42.7\nBogus 1 2\n",
+       "The run failed: the MIF body of " + (dir / "m.mif").string() + " cannot be read at object 2\r\n"},
+      {"Version 300\nTransform 1, 1, 0\nData\nPoint 23.3 42.7\n", "The run failed: the Transform clause of " +
+                                                                      (dir / "m.mif").string() +
+                                                                      " cannot be read: \"Transform 1, 1, 0\"\r\n"},
+      {"Version 300\nColumns 1\n  id Integer\n",
+       "The run failed: the header of " + (dir / "m.mif").string() +
+           " cannot be read (it begins with a Version line and ends with a Data line)\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mif);
+    kxtest::WriteBytes(dir / "m.mif", c.mif);
+    kxtest::WriteBytes(dir / "m.mid", "1\n2\n");
+    FileRowRecord row = Row(FF_MIF, "m.mif", "m_tr.mif");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "m_tr.mif"));
+    const std::string log = kxtest::ReadBytes(dir / "m_tr.log");
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    EXPECT_EQ(log.find("writing the output failed"), std::string::npos) << log;
+  }
+}
+
 // A GPS report run changed the view's settings instead of working on a copy.
 TEST_F(ViewMifGpsTest, GpsReportToUtm) {
   Side(true);

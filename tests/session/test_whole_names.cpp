@@ -205,6 +205,12 @@ TEST_F(WholeNamesTest, EveryDriverKeepsTheWholeName) {
     const fs::path log = folder / (kStem + "_tr.log");
     const std::string logText = kxtest::ReadBytes(log);
     EXPECT_EQ(questions.asked.size(), c.code == FF_ASCII ? 1u : 0u);
+    // The question names the input whole, and so does the row's log that
+    // keeps it.
+    if (!questions.asked.empty()) {
+      EXPECT_NE(questions.asked[0].find("\n" + input.string() + "\n"), std::string::npos) << questions.asked[0];
+      EXPECT_NE(logText.find(kxtest::WithCrLf(questions.asked[0])), std::string::npos) << logText;
+    }
     EXPECT_EQ(run.failed, 0) << logText;
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(run.notLogged.empty());

@@ -341,6 +341,7 @@ int RunTextFile(::Transform& engine, const char* input, const char* output, cons
   transformer.settings.targetZone = to.zone;
   transformer.settings.decimals = to.type == CT_BL ? 9 : 3;
   SetPointCallback(transformer, TransformPointCallback, &params);
+  SetSourceAreaCallback(transformer, PointInSourceArea, &params);
 
   const auto start = std::chrono::steady_clock::now();
   const bool ok =

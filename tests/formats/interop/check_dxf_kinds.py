@@ -7,8 +7,12 @@ drawings of tests/data/dxf/kinds, one per entity kind, written by ezdxf
 - the output's audit finds no error the input's does not;
 - model-space positions are where the fake puts them (those it refuses, or
   that are not positive, stay), directions turned by 30 degrees with their
-  length, length vectors turned and scaled, angles turned (added where the
-  entity had the default), parameters and other values as they were;
+  length, length vectors and lengths (radii) turned and scaled, angles
+  turned (added where the entity had the default), parameters and other
+  values as they were; so is extended data (1011 a position, 1012 a length
+  vector, 1013 a direction, 1041 a length; 1010, 1040 and 1042 stay);
+- a polyface mesh's face records, and ACIS bodies (3DSOLID, REGION), are
+  copied as they were;
 - paper-space entities are copied.
 
     check_dxf_kinds.py RUNNER FIXTURE.dxf...
@@ -81,17 +85,50 @@ def same(what, a, b):
             fail(f"{what}.{k}: {v!r} -> {w!r}")
 
 
+def xdata(what, a, b):
+    if not a.has_xdata("SURVEY"):
+        return
+    xa, xb = a.get_xdata("SURVEY"), b.get_xdata("SURVEY")
+    if [c for c, _ in xa] != [c for c, _ in xb]:
+        fail(f"{what}: extended data {xa} -> {xb}")
+        return
+    for (code, va), (_, vb) in zip(xa, xb):
+        w = f"{what} {code}"
+        if code == 1011:
+            pos(w, va, vb)
+        elif code == 1012:
+            direction(w, va, vb, SCALE)
+        elif code == 1013:
+            direction(w, va, vb)
+        elif code == 1041:
+            near(w, (SCALE * va,), (vb,), 1e-9)
+        elif va != vb:
+            fail(f"{w}: {va} -> {vb}")
+
+
 def compare(i, a, b):
     t = a.dxftype()
     what = f"entity {i} {t}"
     if t != b.dxftype():
         fail(f"{what}: became {b.dxftype()}")
         return
-    if a.dxf.get("paperspace", 0):
+    if a.dxf.get("paperspace", 0) or t in ("3DSOLID", "REGION", "POLYLINE"):
         same(what, a, b)
         return
+    xdata(what, a, b)
     da, db = a.dxf, b.dxf
-    if t in ("TEXT", "ATTRIB", "INSERT"):
+    if t in ("CIRCLE", "ARC"):
+        pos(what + ".center", da.center, db.center)
+        near(what + ".radius", (SCALE * da.radius,), (db.radius,), 1e-9)
+        if t == "ARC":
+            for k in ("start_angle", "end_angle"):
+                angle(f"{what}.{k}", da.get(k), db.get(k), 0.0)
+    elif t == "VERTEX":
+        if da.flags & 128 and not da.flags & 64:
+            same(what, a, b)
+        else:
+            pos(what + ".location", da.location, db.location)
+    elif t in ("TEXT", "ATTRIB", "INSERT"):
         pos(what + ".insert", da.insert, db.insert)
         angle(what + ".rotation", da.get("rotation", 0.0), db.get("rotation", 0.0), ROT)
         if not db.hasattr("rotation"):
@@ -171,7 +208,7 @@ def compare(i, a, b):
                 if type(ea).__name__ == "ArcEdge":
                     angle(w + ".start_angle", ea.start_angle, eb.start_angle, ROT)
                     angle(w + ".end_angle", ea.end_angle, eb.end_angle, ROT)
-                    angle(w + ".radius", ea.radius, eb.radius, 0)
+                    near(w + ".radius", (SCALE * ea.radius,), (eb.radius,), 1e-9)
                 if type(ea).__name__ == "EllipseEdge":
                     direction(w + ".major_axis", ea.major_axis, eb.major_axis, SCALE)
                     angle(w + ".start_angle", ea.start_angle, eb.start_angle, 0)

@@ -243,3 +243,63 @@ TEST_F(MifRealFiles, BoundsEncloseEveryWrittenPoint) {
     EXPECT_EQ(points, 36u) << got;
   }
 }
+
+namespace {
+
+// The numbers of every geometry line of ogrinfo's output, in order.
+std::vector<double> GeometryNumbers(const std::string& text) {
+  std::vector<double> numbers;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos ||
+        (line.find("POINT") == std::string::npos && line.find("LINESTRING") == std::string::npos))
+      continue;
+    std::string values = line.substr(open + 1);
+    for (char& c : values)
+      if (c == ',' || c == '(' || c == ')') c = ' ';
+    std::istringstream in(values);
+    for (double v = 0; in >> v;) numbers.push_back(v);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+// A header's Transform clause was ignored: every vertex went through the
+// engine in the file's units. Read as GDAL reads it (the coordinates are the
+// values times the multipliers plus the displacements), each vertex of the
+// output, read back by ogrinfo under the clause it keeps, is where PROJ's cct
+// puts the input's, to a millimetre.
+TEST_F(MifRealFiles, TransformClauseIsReadAndKeptAsGdalReadsIt) {
+  kxtest::WriteBytes(dir / "t.mif",
+                     "Version 300\nCharset \"Neutral\"\nDelimiter \",\"\nCoordSys Earth Projection 1, 115\n"
+                     "Transform 0.001, 0.001, 25, 42\nColumns 1\n  id Integer\nData\n\n"
+                     "Point 100 500\n    Symbol (35,0,12)\n"
+                     "Pline 3\n-250 420\n310.5 -80.25\n1200 733\n    Pen (1,2,0)\n");
+  kxtest::WriteBytes(dir / "t.mid", "1\n2\n");
+  FileRowRecord row = kxtest::FileRow(FF_MIF, dir / "t.mif", dir / "out" / "t.mif");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+
+  const std::vector<double> in = GeometryNumbers(Output("ogrinfo -ro -al -q " + Quote(dir / "t.mif")));
+  ASSERT_EQ(in.size(), 8u);
+  EXPECT_NEAR(in[0], 25.1, 1e-12);  // GDAL applies the clause
+  EXPECT_NEAR(in[1], 42.5, 1e-12);
+  std::string lonLat;
+  for (std::size_t k = 0; k < in.size(); k += 2)
+    lonLat += kx::FixedText(in[k], 12) + " " + kx::FixedText(in[k + 1], 12) + " 0 0\n";
+  kxtest::WriteBytes(dir / "in.txt", lonLat);
+  std::istringstream proj(Output(std::string("cct -d 6 ") + kPipeline + " " + Quote(dir / "in.txt")));
+
+  const std::string out = Output("ogrinfo -ro -al -q " + Quote(dir / "out" / "t.mif"));
+  const std::vector<double> got = GeometryNumbers(out);
+  ASSERT_EQ(got.size(), in.size()) << out;
+  for (std::size_t k = 0; k < got.size(); k += 2) {
+    double e = 0, n = 0, h = 0, t = 0;
+    ASSERT_TRUE(proj >> e >> n >> h >> t);
+    EXPECT_NEAR(got[k], e, 0.001) << "vertex " << k / 2;
+    EXPECT_NEAR(got[k + 1], n, 0.001) << "vertex " << k / 2;
+  }
+  EXPECT_NE(kxtest::ReadBytes(dir / "out" / "t.mif").find("\r\nTransform 0.001, 0.001, 25, 42\r\n"), std::string::npos);
+}
