@@ -113,7 +113,7 @@ int Transform::TransformHeight(int system, int coordType, int zoneWidth, int zon
 }
 
 int Transform::TransformHeight(const Location& at, int target, double* x, double* y, double* h, int model,
-                               int* modelUsed) {
+                               int* modelUsed, bool zeroIsHeight) {
   const int system = at.system, coordType = at.type, zoneWidth = at.zoneWidth, zone = at.zone;
   const int source = at.heightSystem;
   int used = -1;
@@ -122,7 +122,7 @@ int Transform::TransformHeight(const Location& at, int target, double* x, double
   Activate();
   auto noConversion = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
   if (source == target || noConversion(source) || noConversion(target)) return HR_DONE;
-  if (*h == 0) return HR_DONE;  // no height
+  if (*h == 0 && !zeroIsHeight) return HR_DONE;  // no height
 
   const double x0 = *x, y0 = *y, h0 = *h;
   // The routes below all start from this point.
@@ -215,7 +215,10 @@ int EngineTransformPoint(Transform* engine, const Location& source, Location* ta
   // height first, in the source system.
   if (sourceHeightSystem != targetHeightSystem && target->type == CT_XYZ) {
     double cx = *x, cy = *y, ch = *h;
-    if (height(source.system, source.type, source.zoneWidth, source.zone, &cx, &cy, &ch) == HR_DONE) {
+    const int converted =
+        engine ? engine->TransformHeight(source, targetHeightSystem, &cx, &cy, &ch, heightModel, nullptr, true)
+               : static_cast<int>(HR_NOT_INITIALISED);
+    if (converted == HR_DONE) {
       *h = ch;
       sourceHeightSystem = targetHeightSystem;
     } else {

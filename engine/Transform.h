@@ -62,9 +62,11 @@ class Transform {
   // of the point into the model's system.
   int TransformHeight(int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
                       int targetHeightSystem, double* x, double* y, double* h, int model, int* modelUsed = nullptr);
-  // The same for a point at the location, from its height system.
+  // The same for a point at the location, from its height system. A height
+  // of 0 is no height and stays 0, unless zeroIsHeight: a point bound for
+  // geocentric coordinates, whose 0 is a height in its system like any other.
   int TransformHeight(const Location& at, int targetHeightSystem, double* x, double* y, double* h, int model,
-                      int* modelUsed = nullptr);
+                      int* modelUsed = nullptr, bool zeroIsHeight = false);
 
   bool IsInitialized() const { return initialised_; }
   const CPlainString& GetParamFolder() const { return paramFolder_; }
@@ -103,15 +105,19 @@ bool ConvertHeight(Transform* transform, int system, int coordType, int zoneWidt
 // not be converted; the writers print it as "-".
 inline constexpr double kNoHeight = -9999.0;
 
-// The height systems of the sides ask for a conversion: they differ and
-// neither is "no conversion" or unknown. A height of 0 is no height then.
+// The run converts heights apart from the positions: the height systems of
+// the sides differ, neither is "no conversion" or unknown, and the target is
+// not geocentric (its Z carries the height, and a point without one fails).
+// A height of 0 is no height then.
 inline bool HeightsAsked(const Location& source, const Location& target) {
   auto none = [](int hs) { return hs == HS_NO_CONVERSION || hs == HS_UNKNOWN; };
-  return source.heightSystem != target.heightSystem && !none(source.heightSystem) && !none(target.heightSystem);
+  return source.heightSystem != target.heightSystem && !none(source.heightSystem) && !none(target.heightSystem) &&
+         target.type != CT_XYZ;
 }
 
-// The engine call of one point: the height first for a geocentric target,
-// then the route, then the height in the target system. target->zone is the
+// The engine call of one point: the height first for a geocentric target
+// (a height of 0 included: it is a height in its system there), then the
+// route, then the height in the target system. target->zone is the
 // target zone (NO_VALUE asks for one; a 1970 target then takes the zone whose
 // area holds the point); after the move it holds the zone the point ended in.
 // On a route failure x, y, h are -1; a height that cannot be converted (other

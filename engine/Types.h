@@ -167,6 +167,8 @@ enum PointResult : int {
   PR_OUTSIDE = 14,             // outside the country or a 1970 box; x or y not positive, a value not finite
   PR_NO_PARAMETER_BLOCK = 15,  // a polynomial set of the route has no block for the point's zone
   PR_NOT_AN_ANGLE = 16,        // a geographic value whose minutes or seconds are 60 or more
+  // 17 is the point text's "mark the row" answer of a callback.
+  PR_NO_HEIGHT = 18,  // a point without a height towards geocentric coordinates
 };
 
 // Result codes of the same-datum conversions and the transition steps (0 is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/Transform.h"
 #include "formats/NumberView.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -142,7 +143,7 @@ bool CASSETFormat::TransformFile(const std::filesystem::path& inputPath, const s
       continue;
     }
     // Easting first in the file; the callback takes the northing as x.
-    double x = second, y = first, h = 0;
+    double x = second, y = first, h = kNoHeight;  // ASSET files carry no heights
     const int result = pointCallback_ ? pointCallback_(&x, &y, &h, pointData_) : 0;
     if (summary) {
       // ASSET files carry no heights: the points alone are counted.

@@ -280,12 +280,17 @@ bool CCADFormat::TransformReference(std::string_view line) {
   }
   double r1 = 0, r2 = 0;
   const bool numbers = kx::WholeFinite(TrimBlanks(first), &r1) && kx::WholeFinite(TrimBlanks(second), &r2);
-  double x = r1, y = r2, h = 0;
+  double x = r1, y = r2, h = kNoHeight;
   const int rc = !numbers ? 1 : pointFunc_ ? pointFunc_(&x, &y, &h, pointData_) : 0;
   if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
     LogRowError();
     failed_ = true;
     summary_.Fail(RunReason::ReferenceFailed);
+    // Why the point failed, where the log names points.
+    if (numbers && rc != 0) {
+      summary_.place.AtLine(lineCounter_);
+      summary_.List(WhyOfResult(rc));
+    }
     return false;
   }
   reference_[0] = r1;
@@ -310,8 +315,8 @@ void CCADFormat::TransformWindow(std::string_view line) {
   bool whole1 = true, whole2 = true;
   const double w1 = TokenDouble(1, 0, &whole1), w2 = TokenDouble(2, 0, &whole1);
   const double w3 = TokenDouble(3, 0, &whole2), w4 = TokenDouble(4, 0, &whole2);
-  double x1 = reference_[0] + w1, y1 = reference_[1] + w2, h1 = 0;
-  double x2 = whole2 ? reference_[0] + w3 : kFailed, y2 = whole2 ? reference_[1] + w4 : kFailed, h2 = 0;
+  double x1 = reference_[0] + w1, y1 = reference_[1] + w2, h1 = kNoHeight;
+  double x2 = whole2 ? reference_[0] + w3 : kFailed, y2 = whole2 ? reference_[1] + w4 : kFailed, h2 = kNoHeight;
   const int rc1 = !whole1 ? 1 : pointFunc_ ? pointFunc_(&x1, &y1, &h1, pointData_) : 0;
   const int rc2 = !whole2 ? 1 : pointFunc_ ? pointFunc_(&x2, &y2, &h2, pointData_) : 0;
   double v[4];
@@ -346,23 +351,20 @@ void CCADFormat::PutOffsets(double rx, double ry) {
 
 // A point record: its offsets and height transformed, the rest as read.
 void CCADFormat::PointRecord() {
-  // A record without a height keeps the mark -9999: it goes through as no
-  // height (0), not as a height of -9999 m to convert.
+  // A record without a height keeps the mark -9999: it goes through as a
+  // point without a height, not as a height of -9999 m to convert.
   const bool hasHeight = tokenCount_ > 5;
-  double h = 0;
+  double h = kNoHeight;
   const kx::WholeNumber height = hasHeight ? kx::ReadWholeNumber(Token(5), &h) : kx::WholeNumber::Finite;
   double rx = 0, ry = 0;
   // A height that is not a number, or not finite, is written as read.
   const bool heightAsRead = height != kx::WholeNumber::Finite;
   if (height == kx::WholeNumber::NotANumber) {
     FailNumber(&rx, &ry);
-  } else if (height == kx::WholeNumber::NotFinite) {
-    // The position moves; the height is not converted.
-    const double heightIn = h;
-    h = 0;
-    if (TransformOffsets(3, -9999999, &h, &rx, &ry)) summary_.CountHeight(heightIn, heightIn);
   } else {
-    TransformOffsets(3, -9999999, &h, &rx, &ry, hasHeight);
+    // One that is not finite: the position moves, the height is not converted.
+    if (height == kx::WholeNumber::NotFinite && std::isfinite(h)) h = std::nan("");
+    TransformOffsets(3, -9999999, &h, &rx, &ry);
   }
   if (!hasHeight) h = kNoHeight;
   Put("P   ");
@@ -394,7 +396,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     lastKind_ = RK_L;
   } else if (kind == 'C') {
     Split(line);
-    double h = 0, rx = 0, ry = 0;
+    double h = kNoHeight, rx = 0, ry = 0;
     TransformOffsets(3, -1, &h, &rx, &ry);
     Put("C   ");
     PutInt(TokenInt(1, -1));
@@ -411,7 +413,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     lastKind_ = RK_C;
   } else if (kind == 'T') {
     Split(line);
-    double h = 0, rx = 0, ry = 0;
+    double h = kNoHeight, rx = 0, ry = 0;
     TransformOffsets(3, -1, &h, &rx, &ry);
     const bool longForm = tokenCount_ >= 7;
     Put("T  ");
@@ -438,7 +440,7 @@ void CCADFormat::RecordLine(std::string_view line) {
     lastKind_ = RK_T;
   } else if (kind == 'S') {
     Split(line);
-    double h = 0, rx = 0, ry = 0;
+    double h = kNoHeight, rx = 0, ry = 0;
     TransformOffsets(3, -1, &h, &rx, &ry);
     Put("S ");
     PutInt(TokenInt(1, 0));
@@ -483,7 +485,7 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
       LogRowError();
       Put(item);
     } else {
-      double h = 0, rx = 0, ry = 0;
+      double h = kNoHeight, rx = 0, ry = 0;
       TransformRelative(first, second, &h, &rx, &ry);
       Put(Token(0));
       PutOffsets(rx, ry);
@@ -499,8 +501,7 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
   if (written == 0 || written % 4 != 0) Put("\n");
 }
 
-bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond,
-                                  bool hasHeight) {
+bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond) {
   bool whole = true;
   const double first = TokenDouble(i, fallback, &whole);
   const double second = TokenDouble(i + 1, fallback, &whole);
@@ -508,7 +509,7 @@ bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* out
     FailNumber(outFirst, outSecond);
     return false;
   }
-  return TransformRelative(first, second, h, outFirst, outSecond, hasHeight);
+  return TransformRelative(first, second, h, outFirst, outSecond);
 }
 
 void CCADFormat::FailNumber(double* outFirst, double* outSecond) {
@@ -518,8 +519,7 @@ void CCADFormat::FailNumber(double* outFirst, double* outSecond) {
   LogRowError();
 }
 
-bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
-                                   bool hasHeight) {
+bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond) {
   NeedReference();
   double x = reference_[0] + first;
   double y = reference_[1] + second;
@@ -536,8 +536,8 @@ bool CCADFormat::TransformRelative(double first, double second, double* h, doubl
   *outFirst = x - cutReference_[0];
   *outSecond = y - cutReference_[1];
   ++summary_.pointsTransformed;
-  // Only a point record carries a height; the others go with 0, no height.
-  if (hasHeight) summary_.CountHeight(heightIn, *h);
+  // Only a point record carries a height; the others go without one.
+  summary_.CountHeight(heightIn, *h);
   return true;
 }
 

@@ -97,13 +97,13 @@ class CCADFormat {
   void TransformWindow(std::string_view line);
   // The record's point through the callback, made relative; false (counted,
   // listed and logged) when the callback rejected it, whose coordinates are
-  // then the failure mark -1. Only a point record has a height to count.
-  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond,
-                         bool hasHeight = false);
+  // then the failure mark -1. *h is the point's height, kNoHeight for a
+  // record without one (only a point record has a height).
+  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond);
   // TransformRelative of the offsets in tokens i and i + 1 (fallback when
   // missing); an offset that is not wholly one finite number fails the point
   // (FailNumber) without the callback.
-  bool TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond, bool hasHeight = false);
+  bool TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond);
   // A point whose number is not wholly a number: counted, listed and logged,
   // its coordinates the failure mark -1.
   void FailNumber(double* outFirst, double* outSecond);

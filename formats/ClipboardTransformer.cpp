@@ -104,8 +104,14 @@ bool ReadQuotedNameRow(ClipboardTransformer& t, std::string_view row, ColumnRowO
 }
 
 // The rows are program text.
+// The height the log shows of a point read with heightIn: 0 for none, as
+// the engine takes it.
+double LoggedHeight(double heightIn, double h) {
+  return heightIn == kMissingHeight || !std::isfinite(heightIn) ? 0.0 : h;
+}
+
 void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
-  if (t.logFlag) t.runLog.PointStart(name, false, x, y, h);
+  if (t.logFlag) t.runLog.PointStart(name, false, x, y, LoggedHeight(h, h));
 }
 
 void LogRowError(ClipboardTransformer& t) {
@@ -156,10 +162,10 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
     s.append("\r\n");  // not a point: an empty line keeps the rows aligned
     return;
   }
-  // A height that is no finite number goes as no height (0) and comes back
-  // as it was written; it is not converted.
-  double x = row.x, y = row.y, h = row.hRead && !row.hNotFinite ? row.h : 0.0;
+  // A point without a height, or with one that is no finite number, goes
+  // as it is (no height) and comes back as it was written; it is not converted.
   const double heightIn = !row.hRead ? kMissingHeight : row.hNotFinite ? std::nan("") : row.h;
+  double x = row.x, y = row.y, h = heightIn;
   int result = 0;
   if (t.pointCallback) {
     LogStart(t, row.name, x, y, h);
@@ -201,7 +207,7 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
   }
   if (result == kResultMarked) s.append("\t---");
   s.append("\r\n");
-  LogEnd(t, row.name, xText, yText, h);
+  LogEnd(t, row.name, xText, yText, LoggedHeight(heightIn, h));
 }
 
 }  // namespace
@@ -267,7 +273,7 @@ int TransformClipboardRow(ClipboardTransformer& t, const CPlainString& rowText) 
   ClipboardRow row;
   const int parsed = ParseClipboardRow(t, rowText, &row);
   if (row.xRead && row.yRead && t.pointCallback) {
-    double x = row.x, y = row.y, h = row.h;
+    double x = row.x, y = row.y, h = row.hRead ? row.h : kMissingHeight;
     if (t.pointCallback(&x, &y, &h, t.pointData) != 0) return 0;
   }
   return parsed;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Transform.h"
 #include "formats/DxfRules.h"
 #include "formats/DxfTransformer.h"
 #include "platform/NumberText.h"
@@ -180,7 +181,12 @@ void DxfTransformer::PlanArc(std::size_t from) {
   const bool okS = idx[ArcPlan::I50] >= 0 && ParseNumber(kept_[idx[ArcPlan::I50]].value, &a.start);
   const bool okE = idx[ArcPlan::I51] >= 0 && ParseNumber(kept_[idx[ArcPlan::I51]].value, &a.end);
   if (!okS || !okE) a.start = a.end = 0;
-  if (idx[ArcPlan::I30] < 0 && ocs_.active) a.z = ocs_.elevation;
+  // Without a height group the centre has no height (in its own system, the
+  // plane's elevation); one that is no number passes as no height.
+  if (idx[ArcPlan::I30] < 0)
+    a.z = ocs_.active ? ocs_.elevation : kNoHeight;
+  else if (!okZ)
+    a.z = ocs_.active ? 0 : std::nan("");
   if (!okX || !okY || (!ocs_.active && (a.x <= 0 || a.y <= 0))) {
     PlanPoint(PS_LEFT, a.x, a.y, a.z).result = okX && okY ? kNotPositive : kNotANumber;
     return;
@@ -223,7 +229,8 @@ void DxfTransformer::FinishArc(std::string_view handle) {
         n = CoordinateText(buf, sizeof buf, geo.x);
       else if (li == idx[ArcPlan::I20])
         n = CoordinateText(buf, sizeof buf, geo.y);
-      else if (li == idx[ArcPlan::I30] && (a.z != 0 || ocs_.active) && std::fabs(geo.h - a.z) >= 0.001)
+      else if (li == idx[ArcPlan::I30] && (a.z != 0 || ocs_.active || settings.targetCoordType == CT_XYZ) &&
+               std::fabs(geo.h - a.z) >= 0.001)
         n = kx::FormatFixed(buf, sizeof buf, geo.h, settings.decimals);
       else if (newRadius && li == idx[ArcPlan::I40])
         n = kx::FormatFixed(buf, sizeof buf, radius, radiusDecimals);
@@ -271,7 +278,8 @@ void DxfTransformer::PlanLwPolyline(std::size_t from) {
     }
   }
 
-  const double h = ocs_.active ? ocs_.elevation : 0;
+  // Vertices carry no height of their own (the elevation is converted apart).
+  const double h = ocs_.active ? ocs_.elevation : kNoHeight;
   for (std::size_t i = from; i < keptCount_; ++i) {
     if (!isVertex(i)) continue;
     double x = 0, y = 0;

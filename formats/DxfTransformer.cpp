@@ -141,7 +141,8 @@ int DxfTransformer::CallPoint(double* x, double* y, double* h) {
   const double heightIn = *h;
   const int r = pointCallback_(x, y, h, callbackData_);
   if (r != 0) return r;
-  if (!std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*h)) return 1;
+  // A point without a height (kNoHeight, or no number) leaves without one.
+  if (!std::isfinite(*x) || !std::isfinite(*y) || (std::isfinite(heightIn) && !std::isfinite(*h))) return 1;
   lastHeightMissing_ = *h == kNoHeight && heightIn != kNoHeight;
   // A height that was not converted is kept as it was read.
   if (lastHeightMissing_) *h = heightIn;
@@ -324,12 +325,7 @@ int DxfTransformer::TransformPendingPoint() {
   const bool okY = gy.present && ParseNumber(gy.value, &y);
   pendingHeightIn_ = pendingHeightOut_ = kNoHeight;
   if (!okX || !okY) return kNotANumber;
-  if (gz.present) {
-    // A height that is not a number is passed as 0 (no height) and its text kept.
-    if (!ParseNumber(gz.value, &z)) pendingHeightIn_ = std::nan("");
-  } else if (ocs_.active) {
-    z = ocs_.elevation;
-  }
+  z = PendingHeight(gz);
   if (ocs_.active && pending_.base == 10 &&
       (objectKind_ == kPolylineKind || (objectKind_ == kHatchKind && !hatchPaths_))) {
     // The elevation point of a 2D polyline or a hatch: X and Y are not a
@@ -356,15 +352,26 @@ int DxfTransformer::TransformPendingPoint() {
   const std::size_t lx = CoordinateText(bx, sizeof bx, nx);
   const std::size_t ly = CoordinateText(by, sizeof by, ny);
   std::size_t lz = 0;
-  // A height of 0 is no height (and one that is no number was passed as
-  // 0): it stays as read. In its own coordinate system the entity's plane moves.
-  const bool heightChanged = gz.present && (z != 0 || ocs_.active) && std::fabs(nz - z) >= 0.001;
+  // A height of 0 is no height (one that is no number was passed as none):
+  // it stays as read, unless towards geocentric coordinates, where it is a
+  // height like any other. In its own coordinate system the entity's plane moves.
+  const bool heightChanged =
+      gz.present && (z != 0 || ocs_.active || settings.targetCoordType == CT_XYZ) && std::fabs(nz - z) >= 0.001;
   if (heightChanged) lz = kx::FormatFixed(bz, sizeof bz, nz, settings.decimals);
   if (lx == 0 || ly == 0 || (heightChanged && lz == 0)) return 1;
   gx.text.assign(bx, lx);
   gy.text.assign(by, ly);
   if (heightChanged) gz.text.assign(bz, lz);
   return 0;
+}
+
+double DxfTransformer::PendingHeight(const CoordGroup& gz) {
+  if (!gz.present) return ocs_.active ? ocs_.elevation : kNoHeight;
+  double z = 0;
+  if (ParseNumber(gz.value, &z)) return z;
+  // Not a number: its text is kept; in the entity's own system it goes as 0.
+  pendingHeightIn_ = std::nan("");
+  return ocs_.active ? 0 : pendingHeightIn_;
 }
 
 void DxfTransformer::TurnPendingVector() {

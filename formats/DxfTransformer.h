@@ -273,6 +273,10 @@ class DxfTransformer {
   bool LeftUncounted(int result, int row);
   // 0 transformed; kNotPositive for a point left alone; else the callback's code.
   int TransformPendingPoint();
+  // The pending point's height as read: its group's value; without a group
+  // none (kNoHeight), in an entity's own system the plane's elevation; a
+  // value that is no number passes as none and is noted as the height read.
+  double PendingHeight(const CoordGroup& gz);
   void TurnPendingVector();
   bool InDegrees() const { return settings.sourceCoordType == CT_BL || settings.targetCoordType == CT_BL; }
   // Works out the rotation and scale at a point that transformed: (x, y) in,

@@ -106,10 +106,7 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
       // for, the height is not converted.
       h = kNoHeight;
       result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;
-      if (result == PR_DONE && run.summary && run.summary->heightsAsked) {
-        ++run.summary->heightsNotConverted;
-        run.summary->List(PointWhy::HeightNotConverted);
-      }
+      if (result == PR_DONE && run.summary && run.summary->heightsAsked) run.summary->CountAbsentAsNotConverted();
       h = kNoHeight;
     } else {
       result = run.point ? run.point(&x, &y, &h, run.pointData) : 1;

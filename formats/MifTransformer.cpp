@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "platform/Cp1251.h"
@@ -32,7 +33,7 @@ void LogRow(MifErrorLog* log, long long row, const char* what) {
 
 // One point of an object through the point routine, counted at its object.
 int MovePoint(TransformPointFunc point, void* data, RunSummary* points, long long object, double* x, double* y) {
-  double h = 0;  // every point starts from height 0
+  double h = kNoHeight;  // MIF files carry no heights
   const int rc = point ? point(x, y, &h, data) : PR_STEP_FAILED;
   if (points) {
     points->place.AtObject(object);
@@ -160,19 +161,20 @@ int TransformMifObjects(MifLibrary& mif, TransformPointFunc point, void* data, M
       continue;
     }
     const bool hasPoints = type >= 1 && type <= kMifLastPointType;
+    // The first point first: a file's first point sets the zone of the rest.
+    if (hasPoints) {
+      if (MovePoint(point, data, points, row, &x1, &y1) != 0) {
+        x1 = y1 = -1;
+        result = 0;
+        ++failures;
+      }
+    }
     if (type == 2 || type == 3) {
       if (MovePoint(point, data, points, row, &x2, &y2) != 0) {
         x2 = y2 = -1;
         result = 0;
         ++failures;
         LogRow(log, row, name.c_str());
-      }
-    }
-    if (hasPoints) {
-      if (MovePoint(point, data, points, row, &x1, &y1) != 0) {
-        x1 = y1 = -1;
-        result = 0;
-        ++failures;
       }
     }
     if (!mif.WriteObject(type, name.c_str(), x1, y1, x2, y2)) {

@@ -1,5 +1,7 @@
 #include "formats/PointCallback.h"
 
+#include <cmath>
+
 #include "engine/Angles.h"
 #include "engine/MapSheet.h"
 #include "engine/Transform.h"
@@ -45,6 +47,20 @@ bool OffsetPlane(int system, int type) { return type == CT_XY && system >= CS_19
 }  // namespace
 
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h) {
+  // A point without a height (kNoHeight, or no finite number) goes to the
+  // engine with its "no height", 0, and leaves with the mark it came with,
+  // whatever the result; a geocentric source's third value is Z.
+  const double heightIn = *h;
+  const bool noHeight = p.source.type != CT_XYZ && (heightIn == kNoHeight || !std::isfinite(heightIn));
+  if (noHeight) *h = 0;
+  // A point that never reached the engine.
+  auto refuse = [&](int result) {
+    InvalidatePoint(x, y, h);
+    p.pointX = *x, p.pointY = *y, p.pointH = *h;
+    p.pointZone = NO_VALUE;
+    if (noHeight) *h = heightIn;
+    return result;
+  };
   if (rules.viewSides) {
     if (p.swapInput) SwapAxes(x, y);
     if (OffsetPlane(p.source.system, p.source.type)) {
@@ -52,32 +68,28 @@ int TransformPointWith(TransformPointParams& p, const PointRules& rules, double*
       *y += p.inputOffsetY;
     }
   } else if (!p.ToInternal(x, y)) {
-    InvalidatePoint(x, y, h);
-    p.pointX = *x, p.pointY = *y, p.pointH = *h;
-    p.pointZone = NO_VALUE;
-    return PR_NOT_AN_ANGLE;
+    return refuse(PR_NOT_AN_ANGLE);
   }
+  // Every point is checked, also in a run within one system.
   OwnGeographic own;
-  const bool changesSide = p.source.system != p.target.system || p.source.type != p.target.type ||
-                           p.source.zoneWidth != p.target.zoneWidth || p.source.zone != p.target.zone;
-  if ((rules.boundsAlways || changesSide) &&
-      !IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, *x, *y, *h, &own)) {
-    InvalidatePoint(x, y, h);
-    p.pointX = *x, p.pointY = *y, p.pointH = *h;
-    p.pointZone = NO_VALUE;
-    return PR_OUTSIDE;
-  }
+  if (!IsInsideBulgaria(p.source.system, p.source.type, p.source.zoneWidth, p.source.zone, *x, *y, *h, &own))
+    return refuse(PR_OUTSIDE);
+  // Without a height a point has no geocentric position.
+  if (noHeight && p.target.type == CT_XYZ) return refuse(PR_NO_HEIGHT);
   Location target = p.target;  // its zone becomes the zone the point used
+  if (p.oneZone && target.zone == NO_VALUE && !p.zonesUsed.None()) target.zone = p.zonesUsed.first;
   const int result = EngineTransformPoint(p.engine, p.source, &target, x, y, h, p.sourceAdditional, p.targetAdditional,
                                           p.heightModel, &own);
+  const bool moved = result == PR_DONE || result == PR_NO_UNDULATION;
   const int zone = target.zone;
   if (rules.zoneOfEveryPoint || p.target.zone == NO_VALUE) p.foundZone = zone;
-  if (result == PR_DONE) p.zonesUsed.Note(zone);
+  if (moved) p.zonesUsed.Note(zone);
   p.pointX = *x, p.pointY = *y, p.pointH = *h;
   p.pointZone = zone;
+  if (noHeight) *h = heightIn;
   // After a route failure the point is -1 throughout. Without an undulation
   // the position did move: it leaves in the output form like any other.
-  if (rules.failedAsLeft && result != PR_DONE && result != PR_NO_UNDULATION) return result;
+  if (rules.failedAsLeft && !moved) return result;
   if (rules.viewSides) {
     if (p.target.type == CT_BL) {
       *x = RadiansToAngle(*x, p.outputAngleFormat);

@@ -11,26 +11,33 @@
 // angle format; inside, angles are radians.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/RunSummary.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
-// The zones the transformed points of a run ended in: the first one and
-// whether another one followed. A file's projection file can describe one
-// zone only.
+// The zones the transformed points of a run ended in, in the order they
+// came: the first one, and the others (a few kept, the rest only noted). A
+// file's projection file can describe one zone only. Noting allocates nothing.
 struct UsedZones {
+  static constexpr int kKept = 8;
   int first = -999;  // NO_VALUE until a point transformed
-  int count = 0;     // 0 none, 1 one zone, 2 more than one
+  int count = 0;     // distinct zones kept
+  std::array<int, kKept> zones{};
+  bool more = false;  // zones beyond those kept
 
   void Note(int zone) {
-    if (count == 0) {
-      first = zone;
-      count = 1;
-    } else if (zone != first) {
-      count = 2;
-    }
+    for (int i = 0; i < count; ++i)
+      if (zones[static_cast<std::size_t>(i)] == zone) return;
+    if (count == 0) first = zone;
+    if (count < kKept)
+      zones[static_cast<std::size_t>(count++)] = zone;
+    else
+      more = true;
   }
   bool None() const { return count == 0; }
   bool Several() const { return count > 1; }
@@ -42,8 +49,11 @@ struct TransformPointParams {
   // target zone of NO_VALUE asks the engine to choose.
   Location source{.system = 2, .type = 0, .zoneWidth = 0, .zone = 3, .heightSystem = 0};
   Location target{.system = 6, .type = 3, .zoneWidth = 1, .zone = 35, .heightSystem = 1};
-  int foundZone = 35;        // the zone the last point used (the engine's choice when automatic)
-  UsedZones zonesUsed;       // the zones of the points that transformed (result 0), for the projection file
+  int foundZone = 35;   // the zone the last point used (the engine's choice when automatic)
+  UsedZones zonesUsed;  // the zones of the points whose position moved, for the log and the projection file
+  // A file of geometry goes into one zone: with an automatic target zone,
+  // every point after the first that moved takes that point's zone.
+  bool oneZone = false;
   int sourceAdditional = 0;  // a side is one of the options dialog's additional systems:
   int targetAdditional = 0;  // the engine leaves the point alone
   int swapInput = 0;         // exchange x and y before anything else
@@ -77,9 +87,6 @@ void SwapAxes(double* x, double* y);
 // (kFileRunRules); the view's own point routine (single point, keyboard
 // point, MIF and GPS report runs) takes kViewPointRules.
 struct PointRules {
-  // The country's bounds are checked for every point, not only for one that
-  // changes system, coordinate type, zone width or zone.
-  bool boundsAlways = false;
   // The view's sides instead of the record's ToInternal and ToOutput: a
   // geographic input comes in radians, the offsets act on plane sides of
   // systems 0 to 5 only, no scale factor, and the output swap is made
@@ -93,8 +100,7 @@ struct PointRules {
   bool zoneOfEveryPoint = false;
 };
 inline constexpr PointRules kFileRunRules{};
-inline constexpr PointRules kViewPointRules{
-    .boundsAlways = true, .viewSides = true, .failedAsLeft = true, .zoneOfEveryPoint = true};
+inline constexpr PointRules kViewPointRules{.viewSides = true, .failedAsLeft = true, .zoneOfEveryPoint = true};
 
 // The point as the engine left it: internal axis order, angles in radians,
 // no offsets; the zone it ended in (NO_VALUE when it never reached the engine).
@@ -103,10 +109,12 @@ struct MovedPoint {
   int zone = -999;
 };
 
-// The one per-point path: the record's input side, the country's bounds,
-// the engine, the record's output side, as the rules say. Results as
-// TransformPointCallback. Writes the record's found zone, zones used and the
-// last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
+// The one per-point path: the record's input side, the country's bounds
+// (every point, also in a run within one system), the height a geocentric
+// target needs, the engine, the record's output side, as the rules say.
+// A point without a height carries kNoHeight or a value that is no finite
+// number as h, and leaves with it. Results as TransformPointCallback. Writes the record's found zone, zones used and
+// the last point (pointX, pointY, pointH, pointZone) only; allocates nothing.
 int TransformPointWith(TransformPointParams& p, const PointRules& rules, double* x, double* y, double* h);
 
 // The view's point routine over one run's settings: the swap check, the
@@ -125,8 +133,9 @@ struct PointRoutine {
 // A TransformPointFunc; data is a TransformPointParams. A PointResult:
 // PR_DONE transformed (the height may be kNoHeight when it could not be
 // converted), PR_OUTSIDE outside the country's bounds or a 1970 zone box,
-// PR_NO_UNDULATION no geoid undulation at the point, else a route or zone
-// failure.
+// PR_NO_UNDULATION no geoid undulation at the point, PR_NO_HEIGHT a point
+// without a height (h kNoHeight or no finite number) towards geocentric
+// coordinates, else a route or zone failure.
 int TransformPointCallback(double* x, double* y, double* h, void* data);
 
 // A SourceAreaFunc; data is a TransformPointParams. The point goes through

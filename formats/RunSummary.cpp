@@ -81,6 +81,8 @@ kx::TextId WhyText(PointWhy why) {
       return kx::TextId::WhyNotACircle;
     case PointWhy::HeightNotConverted:
       return kx::TextId::WhyHeightNotConverted;
+    case PointWhy::NoHeight:
+      return kx::TextId::WhyNoHeight;
   }
   return kx::TextId::WhyStepFailed;
 }
@@ -143,6 +145,8 @@ PointWhy WhyOfResult(int result) {
       return PointWhy::NoUndulation;
     case PR_NOT_AN_ANGLE:
       return PointWhy::NotANumber;
+    case PR_NO_HEIGHT:
+      return PointWhy::NoHeight;
     default:
       return PointWhy::StepFailed;
   }
@@ -243,7 +247,10 @@ void RunSummary::CountPoint(int result, double heightIn, double heightOut, bool 
 }
 
 void RunSummary::CountHeight(double heightIn, double heightOut) {
-  if (heightIn == kNoHeight) return;  // the point has no height at all
+  if (heightIn == kNoHeight) {  // the point has no height at all
+    if (heightsAsked) ++heightsAbsent;
+    return;
+  }
   if (heightsAsked && heightIn == 0) {
     ++heightsNotConverted;
     ++heightsZero;
@@ -257,9 +264,11 @@ CPlainString PartialMarkText(const RunSummary& s, int engbul) {
   CPlainString text;
   const long long all = s.pointsTransformed + s.pointsFailed;
   // Every point moved: what fell short instead, never a bare "51 of 51".
+  // Points without a height count neither way among the heights.
   if (s.pointsFailed == 0 && s.HeightsFailed() > 0)
-    text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul), s.pointsTransformed - s.heightsNotConverted,
-                s.pointsTransformed - s.heightsZero);
+    text.Format(kx::Text(kx::TextId::MarkHeightsOf, engbul),
+                s.pointsTransformed - s.heightsAbsent - s.heightsNotConverted,
+                s.pointsTransformed - s.heightsAbsent - s.heightsZero);
   else if (s.pointsFailed == 0 && s.linesCopied > 0)
     text.Format(kx::Text(kx::TextId::MarkLinesCopied, engbul), s.linesCopied);
   else if (s.pointsFailed == 0 && s.arcsNotCircles > 0)

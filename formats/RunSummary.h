@@ -47,6 +47,7 @@ enum class PointWhy : unsigned char {
   AcisBody,            // the entity's geometry is an ACIS body, which cannot be transformed
   NotACircle,          // an arc that is no circle after the transformation, rebuilt through three points
   HeightNotConverted,  // the position moved, the height could not be converted
+  NoHeight,            // no height towards geocentric coordinates
 };
 
 // The why of a point result of the engine or the point callback (not PR_DONE).
@@ -100,6 +101,9 @@ struct RunSummary {
   long long heightsNotConverted = 0;  // transformed points whose height was not converted
   // Among those: heights of exactly 0, the formats' "no height", which stay 0.
   long long heightsZero = 0;
+  // Transformed points without a height, when heights are asked: they are
+  // neither heights converted nor heights to convert.
+  long long heightsAbsent = 0;
   long long linesRead = 0;  // lines (or groups) read; the count of NoCoordinates
   // Lines that hold two or more numbers but were not read as points, copied
   // to the output unchanged; the first of them.
@@ -134,8 +138,17 @@ struct RunSummary {
   void CountPoint(int result, double heightIn, double heightOut, bool tenKeepsPosition);
   // Counts the height of a transformed point: a height of 0 (no height) or
   // one that is not finite, when heights are asked for, and a real one the
-  // engine marked as missing (-9999), are not converted.
+  // engine marked as missing (-9999), are not converted. A point without a
+  // height (heightIn -9999) is counted apart.
   void CountHeight(double heightIn, double heightOut);
+  // A transformed point counted without a height (CountHeight) that should
+  // have had one, such as a survey report's row: among the heights asked for
+  // and not converted instead, and listed.
+  void CountAbsentAsNotConverted() {
+    if (heightsAbsent > 0) --heightsAbsent;
+    ++heightsNotConverted;
+    List(PointWhy::HeightNotConverted);
+  }
   // A failed point: counted, and listed at `place` while the list has room.
   void CountFailure(PointWhy why) {
     ++pointsFailed;

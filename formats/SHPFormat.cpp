@@ -387,17 +387,18 @@ struct LogCloser {
 }  // namespace
 
 bool CSHPFormat::MoveVertex(double* x, double* y, double* z, bool hasZ) {
-  // A Z that is no finite number stays as it is; the position moves with no height.
+  // A Z that is no finite number stays as it is; the position moves with no
+  // height, as one of a shape without Z does.
   const double heightIn = hasZ ? *z : kNoHeight;
   const bool finiteZ = hasZ && std::isfinite(*z);
-  double h = finiteZ ? *z : 0;
+  double h = heightIn;
   const int rc = pointFunc_ ? pointFunc_(x, y, &h, pointData_) : 0;
-  if (rc != 0 || !std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(h)) {
+  if (rc != 0 || !std::isfinite(*x) || !std::isfinite(*y) || (finiteZ && !std::isfinite(h))) {
     summary_.CountFailure(rc != 0 ? WhyOfResult(rc) : PointWhy::StepFailed);
     return false;
   }
   ++summary_.pointsTransformed;
-  if (hasZ) summary_.CountHeight(heightIn, h);
+  summary_.CountHeight(heightIn, h);
   if (finiteZ) *z = h;
   return true;
 }

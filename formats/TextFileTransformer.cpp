@@ -140,6 +140,12 @@ void AppendCoordinate(RowBuilder& s, const TextFileTransformer& t, double value,
     s.AppendFixed(value, t.settings.decimals);
 }
 
+// The height the program log shows of a point read with heightIn: 0 for
+// none, as the engine takes it.
+double LoggedHeight(double heightIn, double h) {
+  return heightIn == kMissingHeight || !std::isfinite(heightIn) ? 0.0 : h;
+}
+
 // A written height: "-" for a missing one, the decimals for a geocentric
 // target, millimetres otherwise.
 void AppendHeight(RowBuilder& s, const TextFileTransformer& t, double h, bool failed) {
@@ -360,7 +366,7 @@ bool RunFile(TextFileTransformer& t, const std::filesystem::path& input, const s
 
 // The point through the callback (result 0 without one), a rejection logged;
 // the run's counts take the outcome. heightIn is the height as read: -9999
-// for none, NaN for one that is no finite number (h is then 0).
+// for none, NaN for one that is no finite number; h starts as the same.
 int TransformAndCount(TextFileTransformer& t, double* x, double* y, double* h, double heightIn) {
   int result = 0;
   if (t.pointCallback) {
@@ -475,11 +481,11 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
 
-  // A height that is no finite number goes as no height (0) and comes back
-  // as it was written; it is not converted.
+  // A point without a height, or with one that is no finite number, goes
+  // as it is (no height) and comes back as it was written; it is not converted.
   const double heightIn = !row.hRead ? kMissingHeight : row.hNotFinite ? std::nan("") : row.h;
-  double x = row.x, y = row.y, h = row.hRead && !row.hNotFinite ? row.h : 0.0;
-  if (t.pointCallback && t.settings.logging) t.runLog.PointStart(row.name, options.utf8, x, y, h);
+  double x = row.x, y = row.y, h = heightIn;
+  if (t.pointCallback && t.settings.logging) t.runLog.PointStart(row.name, options.utf8, x, y, LoggedHeight(h, h));
   const int result = TransformAndCount(t, &x, &y, &h, heightIn);
   const bool failed = result != 0;
 
@@ -509,7 +515,8 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
 
   // The coordinate texts are in the file's encoding (an angle's degree sign).
   if (t.settings.logging)
-    t.runLog.PointEnd(row.name, options.utf8, s.View(xAt, xEnd), s.View(xEnd + 1, yEnd), t.utf8Input, h,
+    t.runLog.PointEnd(row.name, options.utf8, s.View(xAt, xEnd), s.View(xEnd + 1, yEnd), t.utf8Input,
+                      LoggedHeight(heightIn, h),
                       t.settings.decimals > kMaxDecimals ? kMaxDecimals : t.settings.decimals);
 }
 
@@ -575,9 +582,7 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   const NumberReading xReading = ReadCoordinateText(t.xText, &x, &t.scratch, utf8, geographic);
   const NumberReading yReading = ReadCoordinateText(t.yText, &y, &t.scratch, utf8, geographic);
   NumberReading hReading = NumberReading::Whole;
-  if (IsNoHeightText(t.hText)) {
-    hasHeight = t.settings.targetCoordType == CT_XYZ;
-  } else {
+  if (!IsNoHeightText(t.hText)) {
     hasHeight = true;
     // A height that is no finite number goes as no height and stays as it
     // was written; a geocentric Z is a coordinate and must be a number.
@@ -614,7 +619,11 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
     return;
   }
 
+  // A geocentric target writes its Z into the height field ("-" when the
+  // point fails, as one without a height does).
+  const bool writeHeight = hasHeight || t.settings.targetCoordType == CT_XYZ;
   const double heightIn = !hasHeight ? kMissingHeight : heightNotFinite ? std::nan("") : h;
+  h = heightIn;
   const int result = TransformAndCount(t, &x, &y, &h, heightIn);
   const bool failed = result != 0;
 
@@ -626,7 +635,7 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   const std::size_t yEnd = texts.length();
   if (heightNotFinite && !failed && t.settings.targetCoordType != CT_XYZ)
     texts.Append(t.hText);
-  else if (hasHeight)
+  else if (writeHeight)
     AppendHeight(texts, t, h, failed);
   t.xText.assign(texts.View(0, xEnd));
   t.yText.assign(texts.View(xEnd, yEnd));

@@ -144,6 +144,10 @@ enum class TextId : int;
 // Notes in the row's log that the file's own description (`described`)
 // names a system the program does not know.
 void NoteUnknownFileSystem(const RunContext& run, kx::TextId id, const std::filesystem::path& described);
+// With an automatic target zone of a plane or UTM target, names in the
+// row's log the zone the run's points went to, or the zones when they went
+// to several (a few, then "...").
+void NoteZonesUsed(const RunContext& run, const UsedZones& zones);
 // Writes the output's projection file of the run's target in the
 // application's WKT flavour, with the zone the run's points used (the
 // record's zones) and its output angle format. With no flavour nothing is

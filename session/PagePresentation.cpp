@@ -7,6 +7,7 @@
 
 #include "engine/Angles.h"
 #include "engine/MapSheet.h"
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "engine/Vocabulary.h"
 #include "engine/Zones1970.h"
@@ -198,6 +199,8 @@ kx::TextId PointReasonText(int code) {
       return kx::TextId::PointReason1970OutsideBox;
     case PR_NO_UNDULATION:
       return kx::TextId::PointReasonNoUndulation;
+    case PR_NO_HEIGHT:
+      return kx::TextId::PointReasonNoHeightGeocentric;
     default:
       return kx::TextId::PointReasonStepFailed;
   }
@@ -268,6 +271,8 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
       r->missing = field;
       return false;
     }
+    // An empty H is no height; a geocentric side's third value is Z, 0 when empty.
+    if (reading == FR_EMPTY && coordType != CT_XYZ) values[field] = kNoHeight;
     if (reading == FR_NOT_A_NUMBER || reading == FR_NOT_WHOLE_ANGLE) {
       r->refused = field;
       r->refusal = reading;
@@ -308,8 +313,8 @@ SinglePointResult TransformSinglePoint(COrbiqViewCore& v, const CPlainString& xT
   if (!ReadPointFields(texts, w.source.type, w.source.angleFormat, values, &r, english, w.source.swap != 0)) return r;
   double x = values[0], y = values[1], h = values[2];
   // Zero is the engine's "no height"; the third value of a geocentric side
-  // is Z and always counts.
-  const bool heightGiven = h != 0.0 || w.source.type == CT_XYZ || w.target.type == CT_XYZ;
+  // is Z and always counts, and towards one a height of 0 is a height.
+  const bool heightGiven = h != kNoHeight && (h != 0.0 || w.source.type == CT_XYZ || w.target.type == CT_XYZ);
   r.inputSheet =
       GetMapSheet(w.source.system, w.source.type, w.source.zoneWidth, w.source.zone, kSheetScale, x, y, h, 3);
   MovedPoint moved;
@@ -358,6 +363,6 @@ KbdPointResult TransformKbdPoint(COrbiqViewCore& v, const CPlainString& xText, c
                         moved.y, h, 2);
   r.output[0] = CoordinateText(x, w.target.type, w.target.angleFormat, w.decimals);
   r.output[1] = CoordinateText(y, w.target.type, w.target.angleFormat, w.decimals);
-  r.output[2] = Fixed(h, w.target.type == CT_XYZ ? w.decimals : 3);
+  if (h != kNoHeight) r.output[2] = Fixed(h, w.target.type == CT_XYZ ? w.decimals : 3);
   return r;
 }

@@ -9,6 +9,7 @@ template <>
 int CadDriver::Run(RunContext& run) const {
   TransformPointParams params;
   FillPointParams(run, params);
+  params.oneZone = true;  // a plan goes into one zone
   // The file's first number goes to the engine as x; no offsets.
   params.swapInput = params.swapOutput = 0;
   params.inputAngleFormat = run.settings.source.angleFormat;
@@ -32,6 +33,9 @@ int CadDriver::Run(RunContext& run) const {
   bool done = cad.TransformFile(run.input, run.output);
   run.result = cad.Result();
   done = done && RunTransformedPoints(run.result);
-  if (done) WriteOutputProjection(run, params);
+  if (done) {
+    NoteZonesUsed(run, params.zonesUsed);
+    WriteOutputProjection(run, params);
+  }
   return done ? 1 : 0;
 }

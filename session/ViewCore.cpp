@@ -432,6 +432,7 @@ void FillTextRecord(const COrbiqAppState* app, const SideSettings& source, const
 void FillDrawingRecord(const COrbiqAppState* app, const SideSettings& source, const SideSettings& target,
                        const WorkingSettings& settings, TransformPointParams& p) {
   FillPointRecord(app, source, target, p);
+  p.oneZone = true;  // a drawing goes into one zone
   p.swapInput = p.swapOutput = 1;
   p.inputAngleFormat = source.type == CT_BL ? AF_DDD : AF_METRES;
   p.outputAngleFormat = target.type == CT_BL ? AF_DDD : AF_METRES;
@@ -577,7 +578,10 @@ int TextDriver::Run(RunContext& run) const {
     result.Fail(t.result.linesNamed ? RunReason::NoPointNamedLines : RunReason::NoPointUnnamedLines);
   done = done && RunTransformedPoints(result);
 
-  if (done) WriteOutputProjection(run, params);
+  if (done) {
+    NoteZonesUsed(run, params.zonesUsed);
+    WriteOutputProjection(run, params);
+  }
   TextFileTransformerFree(t);
   return done ? 1 : 0;
 }
@@ -686,6 +690,36 @@ int UseCompanionProjection(RunContext& run) {
   described.wgs84 = prj.wgs84;
   described.projection = prj.projection;
   return UseFileDescription(run, described);
+}
+
+void NoteZonesUsed(const RunContext& run, const UsedZones& zones) {
+  if (run.logs.row.empty() || run.target.zone != NO_VALUE || zones.None()) return;
+  // UTM and 1970 zones by their numbers, Gauss-Krüger zones by theirs and
+  // their meridians; the Sofia, cadastral and site planes have no zones to choose.
+  const int system = run.target.system;
+  const bool numbered = run.target.type == CT_UTM || system == CS_1970;
+  const bool gaussKruger =
+      run.target.type == CT_XY && system >= CS_1930 && system <= CS_BGS2005 && system != CS_1970 && system != CS_SOFIA;
+  if (!numbered && !gaussKruger) return;
+  const int engbul = run.english;
+  CPlainString list, one;
+  for (int i = 0; i < zones.count; ++i) {
+    const int zone = zones.zones[static_cast<std::size_t>(i)];
+    if (zone == NO_VALUE) continue;
+    // A Gauss-Krüger zone is held as its meridian: its number is said too.
+    if (numbered)
+      one.Format("%d", zone);
+    else
+      one.Format(kx::Text(kx::TextId::RunZoneOfMeridian, engbul),
+                 run.target.zoneWidth == ZW_6DEGREE ? (zone + 3) / 6 : zone / 3, zone);
+    if (!list.IsEmpty()) list.Append(", ");
+    list.Append(one);
+  }
+  if (list.IsEmpty()) return;
+  if (zones.more) list.Append(", ...");
+  CPlainString line;
+  line.Format(kx::Text(zones.Several() ? kx::TextId::RunZonesUsed : kx::TextId::RunZoneUsed, engbul), list.c_str());
+  WriteTextToFile(run.logs.row, line, true);
 }
 
 void WriteOutputProjection(RunContext& run, const TransformPointParams& params) {

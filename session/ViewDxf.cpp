@@ -87,6 +87,7 @@ int DxfDriver::Run(RunContext& run) const {
     // How the drawing's angles were turned, when not from its extents.
     if (!t.Result().turnNote.empty()) WriteTextToFile(run.logs.row, CPlainString(t.Result().turnNote.c_str()), true);
     WriteSettingsLeft(run, t.Result());
+    NoteZonesUsed(run, params.zonesUsed);
     WriteOutputProjection(run, params);
   } else if (run.result.reason == RunReason::None && IsBinaryDxf(run.input)) {
     run.result.Fail(RunReason::BinaryInput);

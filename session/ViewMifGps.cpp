@@ -102,6 +102,7 @@ int MifDriver::Run(RunContext& run) const {
   if (UseMifCoordSys(run) == kDescriptionRefused) return 0;
   PointRoutine routine = PointRoutineOf(run);
   routine.params.outputAngleFormat = AF_DDD;  // geographic MIF output is in decimal degrees
+  routine.params.oneZone = true;              // a map goes into one zone, the one its header names
   MifPointContext context;
   context.routine = &routine;
   context.degreesIn = run.source.type == CT_BL;
@@ -129,6 +130,7 @@ int MifDriver::Run(RunContext& run) const {
   const int result = RunMifFile(mif, run.input, run.output);
   if (!summary.IsEmpty()) WriteTextToFile(run.logs.row, summary, true);
   run.foundZone = routine.params.foundZone;  // the zone the points went to stays readable
+  if (result) NoteZonesUsed(run, routine.params.zonesUsed);
   if (!result && !ExplainMifOutcome(run, outcome)) ExplainFailure(run, why, run.result.pointsFailed > 0);
   return result;
 }

@@ -45,6 +45,9 @@ int ShapeDriver::Run(RunContext& run) const {
   // counted it as one failed point, so that a run that wrote no shape is no
   // success.
   done = done && RunTransformedPoints(run.result);
-  if (done) WriteOutputProjection(run, params);
+  if (done) {
+    NoteZonesUsed(run, params.zonesUsed);
+    WriteOutputProjection(run, params);
+  }
   return done ? 1 : 0;
 }

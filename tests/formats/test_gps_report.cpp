@@ -699,6 +699,11 @@ TEST(GpsReportRun, EveryRowIsWrittenOrFailsWithItsOwnValues) {
   EXPECT_EQ(summary.pointsTransformed, 5);
   EXPECT_EQ(summary.pointsFailed, 1);
   EXPECT_EQ(summary.heightsNotConverted, 1);
+  // The row without a height is one of the five heights asked for, not
+  // apart (the heights' mark, as a row shows it when no point failed).
+  RunSummary heights = summary;
+  heights.pointsFailed = 0;
+  EXPECT_EQ(std::string(PartialMarkText(heights, 1).View()), "H 4 of 5");
   EXPECT_FALSE(summary.cutShort);
   ASSERT_EQ(summary.listedCount, 2);
   EXPECT_EQ(summary.listed[0].place.number, 17);  // SOF's line

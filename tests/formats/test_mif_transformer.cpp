@@ -11,6 +11,7 @@
 #include "common/FakePointCallback.h"
 #include "common/TestUtil.h"
 #include "engine/MapProjection.h"
+#include "engine/Transform.h"
 #include "engine/Types.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
@@ -563,8 +564,8 @@ TEST_F(MifRunFixture, ReadingStopsAfterTenFailures) {
   EXPECT_EQ(objects[0].coords, std::vector<double>(24, -1));
 }
 
-// Each MIF point took the height of the point before it instead of 0.
-TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZero) {
+// Each MIF point took the height of the point before it instead of none.
+TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsWithoutHeight) {
   kxtest::WriteBytes(dir / "f.mif", "Version 300\nCoordSys NonEarth Units \"m\"\nData\nPoint 1 2\nLine 3 4 5 6\n");
   kxtest::WriteBytes(dir / "f.mid", "\n\n");
   fake.dh = 5;  // a height carried from point to point would grow
@@ -579,7 +580,7 @@ TEST_F(MifRunFixture, NoValidPointGivesZeroBoundsAndEachPointStartsFromHeightZer
   run.point = Heights::Record;
   run.pointData = &heights;
   ASSERT_EQ(RunMifFile(run, dir / "f.mif", dir / "out.mif"), 0);
-  EXPECT_EQ(heights, (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(heights, (std::vector<double>{kNoHeight, kNoHeight, kNoHeight}));  // MIF files carry none
   std::vector<std::string> header;
   ReadObjects(dir / "out.mif", &header);
   EXPECT_EQ(header[1], "CoordSys NonEarth Units \"m\" Bounds (0.000, 0.000) (0.000, 0.000)");

@@ -149,7 +149,7 @@ TEST_F(PointCallbackTest, TransformsAgainstProj) {
   }
 }
 
-TEST_F(PointCallbackTest, BoundsAreCheckedOnlyWhenThePlaneSideChanges) {
+TEST_F(PointCallbackTest, BoundsAreChecked) {
   // Outside the country's box: 14 before anything else; the output side is
   // not applied.
   TransformPointParams p = Params(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
@@ -163,8 +163,7 @@ TEST_F(PointCallbackTest, BoundsAreCheckedOnlyWhenThePlaneSideChanges) {
   EXPECT_EQ(TransformPointCallback(&x, &y, &h, &p), 14);
   EXPECT_EQ(h, 0);
 
-  // The same system, type, width and zone: only the height changes, and the
-  // bounds are not asked.
+  // The same system, type, width and zone: only the height changes.
   p = Params(CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE, CS_BGS2005, CT_BL, NO_VALUE, NO_VALUE);
   p.source.heightSystem = HS_BALTIC;
   for (const HeightRow& r : HeightOracle()) {
@@ -174,10 +173,45 @@ TEST_F(PointCallbackTest, BoundsAreCheckedOnlyWhenThePlaneSideChanges) {
     EXPECT_NEAR(y, r.lon, 1e-12);
     EXPECT_NEAR(h, r.geodetic, 0.001);
   }
-  x = 50, y = 10, h = 300;
-  EXPECT_EQ(TransformPointCallback(&x, &y, &h, &p), 0);
-  EXPECT_NE(h, 300);
-  EXPECT_EQ(x, 50);
+}
+
+// Fault: a run within one system (same system, type, zone width and zone)
+// skipped the country check: a packed DDDMMSS latitude read as decimal
+// degrees (462.2) was written with the check mark, and UTM 35 northings of
+// 6,700,000 and 99,999,999 passed. Every point is checked against the source
+// system's area, as the single point already was.
+TEST_F(PointCallbackTest, ARunWithinOneSystemChecksItsPoints) {
+  struct Case {
+    const char* name;
+    int system, type, width, zone;
+    double x, y;
+  } cases[] = {
+      {"packed DDDMMSS read as degrees", CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, 462.2, 252000.0},
+      {"UTM 35 north of the country", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 6700000.0, 500000.0},
+      {"UTM 35 far beyond", CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, 99999999.0, 500000.0},
+      {"1950 plane far west", CS_1950, CT_XY, ZW_3DEGREE, 24, 4700000.0, 8100000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int heights : {0, 1}) {  // nothing to change, or the heights alone
+      TransformPointParams p = Params(c.system, c.type, c.width, c.zone, c.system, c.type, c.width, c.zone);
+      if (heights) p.source.heightSystem = HS_BALTIC;
+      double x = c.x, y = c.y, h = 300;
+      EXPECT_EQ(TransformPointCallback(&x, &y, &h, &p), PR_OUTSIDE);
+      EXPECT_EQ(x, -1);
+      // The view's routine (single point, MIF and GPS runs) did already.
+      PointRoutine routine{p};
+      x = c.x, y = c.y, h = 300;
+      if (c.type == CT_BL) x *= kDeg, y *= kDeg;  // the routine takes radians
+      EXPECT_EQ(routine.Run(&x, &y, &h), PR_OUTSIDE);
+    }
+  }
+  // A point inside stays as it is.
+  TransformPointParams p = Params(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35);
+  double x = 4700000.0, y = 500000.0, h = 300;
+  EXPECT_EQ(TransformPointCallback(&x, &y, &h, &p), PR_DONE);
+  EXPECT_EQ(x, 4700000.0);
+  EXPECT_EQ(y, 500000.0);
 }
 
 TEST_F(PointCallbackTest, HeightsAroundTheRoute) {

@@ -191,6 +191,9 @@ TEST(RunSummary, LinesCopiedUnchangedAreSaid) {
   heights.heightsAsked = true;
   for (double h : {0.0, 0.0, 100.0, 200.0}) heights.CountPoint(0, h, h == 100 ? -9999 : h + 40, false);
   EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(heights, 1).View()), "H 1 of 2");
+  // A point without a height (-9999 as read) counts among neither.
+  heights.CountPoint(0, -9999, -9999, false);
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(heights, 1).View()), "H 1 of 2");
   EXPECT_NE(
       Lines(heights, false, 1).find("Heights not converted: 3\n  of them with height 0 (no height), kept as 0: 2"),
       std::string::npos);

@@ -139,13 +139,25 @@ TEST_F(TextFileRun, FieldFormats) {
 
 TEST_F(TextFileRun, FormattedHeightRules) {
   MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_X, FT_Y, FT_H}});
-  // An empty or "-" height has no height, except for a geocentric target,
-  // which writes the height the callback returned.
+  // An empty or "-" height has no height.
   EXPECT_EQ(Run("4200000\t2000000\t-\r\n", true), "4201000.000\t2002000.000\t\r\n");
+  // Fault: a geocentric target wrote a point without a height at an assumed
+  // height. The callback gets no height (kNoHeight) and fails such a point as
+  // the program's does; its values and its Z are the failure mark.
+  struct NeedsHeight {
+    static int Call(double* x, double* y, double* h, void* data) {
+      if (*h != -9999.0) return FakeCallback(x, y, h, data);
+      *x = *y = -1;
+      return PR_NO_HEIGHT;
+    }
+  };
+  SetPointCallback(t, NeedsHeight::Call, &shift);
   t.settings.targetCoordType = CT_XYZ;
   t.settings.decimals = 2;
-  EXPECT_EQ(Run("4200000\t2000000\t-\r\n4200000\t2000000\t\r\n", true),
-            "4201000.00\t2002000.00\t10.00\r\n4201000.00\t2002000.00\t10.00\r\n");
+  EXPECT_EQ(Run("4200000\t2000000\t-\r\n4200000\t2000000\t\r\n4200000\t2000000\t0\r\n", true),
+            "-\t-\t-\r\n-\t-\t-\r\n4201000.00\t2002000.00\t10.00\r\n");
+  EXPECT_EQ(t.result.pointsFailed, 2);
+  SetPointCallback(t, FakeCallback, &shift);
   // A format without fields copies every line.
   ClearFieldDefs(t.settings.fieldFormat);
   EXPECT_EQ(Run("4200000\t2000000\t5\r\n", true), "4200000\t2000000\t5\r\n");

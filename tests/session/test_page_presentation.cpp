@@ -562,6 +562,40 @@ TEST_F(ViewFixture, SinglePointRefusalsAndFailures) {
   EXPECT_EQ(TransformKbdPoint(*view, CPlainString(""), CPlainString("1"), CPlainString(""), 1).missing, 0);
 }
 
+// Fault: towards geocentric coordinates a typed Baltic height of 0 was
+// taken as ellipsoidal 0 (36 m off at Varna), and an empty H put the point
+// at an assumed height. 0 is a height in its system there, converted like
+// any other; without a height the point fails and the status bar says why.
+// Varna, ETRS89 43.2141 N 27.9147 E, Baltic 0: ellipsoidal A + N = 0.178318
+// + 36.050564 m (tests/data/heights/heights_oracle.csv, N by cct with
+// egm96_15.gtx), then
+//   echo "27.9147 43.2141 36.228882 0" | cct -d 5 +proj=cart +ellps=GRS80
+TEST_F(ViewFixture, AGeocentricTargetNeedsAHeight) {
+  {
+    WorkingSettings ws = view->Settings();
+    kxtest::SetSide(ws.source, {CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC}, AF_DDD);
+    kxtest::SetSide(ws.target, {CS_ETRS89, CT_XYZ, ZW_UNKNOWN, NO_VALUE, HS_WGS}, AF_METRES);
+    ws.decimals = 4;
+    view->SetSettings(ws);
+  }
+  const CPlainString lat("43.2141"), lon("27.9147");
+  const SinglePointResult zero = TransformSinglePoint(*view, lat, lon, CPlainString("0"), 1);
+  ASSERT_EQ(zero.code, PR_DONE);
+  EXPECT_TRUE(zero.heightConverted);
+  EXPECT_NEAR(kxtest::Number(U(zero.output[0])), 4114011.23580, 0.002);
+  EXPECT_NEAR(kxtest::Number(U(zero.output[1])), 2179608.41273, 0.002);
+  EXPECT_NEAR(kxtest::Number(U(zero.output[2])), 4344891.75868, 0.002);
+  EXPECT_EQ(U(zero.status), "Transformation complete");
+  for (int english : {1, 0}) {
+    const SinglePointResult none = TransformSinglePoint(*view, lat, lon, CPlainString(" "), english);
+    EXPECT_EQ(none.code, PR_NO_HEIGHT);
+    for (const CPlainString& out : none.output) EXPECT_EQ(U(out), english ? std::string("Error") : B(u8"Грешка"));
+    EXPECT_EQ(U(none.status), english ? std::string("Not transformed: no height: geocentric coordinates need one")
+                                      : B(u8"Не е трансформирана: няма височина: геоцентричните координати изискват "
+                                          u8"височина"));
+  }
+}
+
 // Every point is checked against the area it lands in, whatever its source
 // system: an ETRS89 point in Paris went to BGS2005 UTM 35 as a success, and
 // degrees typed into a packed format (42.6977 read as 0°00'42.6977") gave

@@ -119,6 +119,25 @@ TEST_F(ViewDriverTest, PointTextFileEndToEnd) {
   EXPECT_TRUE(prompts.asked.empty());
 }
 
+// Fault: a point with no height was counted among the heights converted:
+// of three points (one height converted, one point without a height, one
+// height that is no number) the row's mark said "H 2 of 3". The point
+// without a height counts among neither.
+TEST_F(ViewDriverTest, APointWithoutAHeightIsNoHeightConverted) {
+  EtrsToUtm();
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.heightSystem = HS_BALTIC;
+    view.SetSettings(ws);
+  }
+  kxtest::WriteBytes(dir / "h.txt", "A 42.7 23.3 600\r\nB 42.7 23.31\r\nC 42.7 23.32 nan\r\n");
+  FileRowRecord row = Row("h.txt", "h_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);
+  EXPECT_EQ(view.RunResult().pointsTransformed, 3);
+  EXPECT_EQ(std::string(PartialMarkText(view.RunResult(), 1).View()), "H 1 of 2");
+  EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(view.RunResult(), 0).View()), reinterpret_cast<const char*>(u8"H 1 от 2"));
+}
+
 // A run whose input was deleted deleted the earlier output and its .prj.
 TEST_F(ViewDriverTest, FailedTextRunKeepsTheEarlierOutput) {
   EtrsToUtm();

@@ -14,6 +14,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -424,8 +425,18 @@ TEST_F(ViewFormatDriverTest, DxfOutsideTheAreaOrCutShort) {
   // Fault: a drawing cut short inside its ENTITIES section (no ENDSEC, no
   // EOF) was reported as a success with its output cut too. It fails, writes
   // no output and the log says why, in the run's language.
-  Sides(CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS, CS_BGS2005, CT_XY, ZW_UNKNOWN, NO_VALUE, HS_WGS);
-  fs::copy_file(kxtest::DataPath("dxf/truncated.dxf"), dir / "cut.dxf");
+  // Within one system, whose points are checked too: UTM 35 in the country.
+  Sides(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_WGS);
+  kxtest::WriteBytes(dir / "cut.dxf", DxfText({{0, "SECTION"},
+                                               {2, "ENTITIES"},
+                                               {0, "POINT"},
+                                               {8, "0"},
+                                               {10, "450000.0"},
+                                               {20, "4720000.0"},
+                                               {0, "LINE"},
+                                               {8, "0"},
+                                               {10, "450010.0"},
+                                               {20, "4720010.0"}}));
   // Fault: an empty file and a file of another kind transformed no point and
   // were reported as a success, with an output and a .prj beside them.
   kxtest::WriteBytes(dir / "empty.dxf", "");
@@ -1049,6 +1060,286 @@ TEST_F(ViewFormatDriverTest, ShapefileAndCadRowsCountZeroHeightsAndListFailures)
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(Tokens(lines[5])[5], "0.000");
   EXPECT_EQ(lines[6], "P   3  0 -1.000 -1.000 -1.000 -1 -1");
+}
+
+// ---- one zone per file of geometry ----
+
+// A 16 km line across 25.5 E, 1950 geographic at 42.5 N from 25.4 E to
+// 25.6 E, to 1950 Gauss-Krüger 3-degree zones with the automatic zone. Its
+// ends in the zone of its first point (meridian 24, zone 8), by
+//   printf "25.4 42.5 0 0\n25.6 42.5 0 0\n" | cct -d 4 +proj=tmerc +lat_0=0 +lon_0=24 +k=1 +x_0=8500000 +y_0=0
+//       +a=6378245 +rf=298.3
+// and its length on the ground, by
+//   echo "42.5 25.4 42.5 25.6" | geod +a=6378245 +rf=298.3 -I +units=m -f "%.4f"
+constexpr double kLineEnds[2][2] = {{8615081.5598, 4708209.0528}, {8631522.1390, 4708499.9031}};  // east, north
+constexpr double kLineGround = 16440.073;
+// The grid length of a 3-degree zone exceeds the ground's by its scale,
+// below 0.02% up to 1.6 degrees from the meridian.
+constexpr double kLineScaleTolerance = 2.5e-4;
+
+// The two ends read back, east and north.
+struct LineEnds {
+  double east[2] = {0, 0}, north[2] = {0, 0};
+};
+
+void ExpectOneZoneLine(const LineEnds& e) {
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(e.east[i], kLineEnds[i][0], 0.002) << i;
+    EXPECT_NEAR(e.north[i], kLineEnds[i][1], 0.002) << i;
+  }
+  const double length = std::hypot(e.east[1] - e.east[0], e.north[1] - e.north[0]);
+  EXPECT_NEAR(length, kLineGround, kLineGround * kLineScaleTolerance);
+}
+
+// Fault: with the automatic target zone each point took its own zone, so
+// the line came out 770 km long (one end in zone 8, the other in zone 9) in
+// DXF, shapefile and CAD alike, with the check mark. A file of geometry
+// goes into the zone of its first transformed point, named in the row's
+// log and described by its projection file.
+TEST_F(ViewFormatDriverTest, AFileOfGeometryGoesIntoOneZone) {
+  Sides(CS_1950, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, CS_1950, CT_XY, ZW_3DEGREE, NO_VALUE, HS_BALTIC);
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = ws.target.angleFormat = AF_DDD;  // the CAD plan's degrees
+    view.SetSettings(ws);
+  }
+  kxtest::WriteBytes(dir / "line.dxf", DxfText({{0, "SECTION"},
+                                                {2, "ENTITIES"},
+                                                {0, "LINE"},
+                                                {8, "0"},
+                                                {10, "25.4"},
+                                                {20, "42.5"},
+                                                {11, "25.6"},
+                                                {21, "42.5"},
+                                                {0, "ENDSEC"},
+                                                {0, "EOF"}}));
+  {
+    SHPHandle set = SHPCreate(PathText("line.shp").c_str(), SHPT_ARC);
+    ASSERT_NE(set, nullptr);
+    double x[2] = {25.4, 25.6}, y[2] = {42.5, 42.5};
+    SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 2, x, y, nullptr);
+    SHPWriteObject(set, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(set);
+    DBFHandle table = DBFCreate(PathText("line.dbf").c_str());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
+    DBFWriteStringAttribute(table, 0, 0, "L");
+    DBFClose(table);
+  }
+  // The plan's reference at 42.5 N 25.4 E, its two points offset from it.
+  kxtest::WriteBytes(dir / "line.cad",
+                     "HEADER\r\nREFERENCE 42.5 25.4\r\nEND_HEADER\r\nLAYER A\r\n"
+                     "P 1 0 0 0 100\r\nP 2 0 0 0.2 100\r\nEND_LAYER\r\n");
+  struct Case {
+    int code;
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{FF_DXF, "line.dxf", "line_tr.dxf"}, Case{FF_SHP, "line.shp", "line_tr.shp"},
+                        Case{FF_CAD, "line.cad", "line_tr.cad"}}) {
+    SCOPED_TRACE(c.in);
+    FileRowRecord row = Row(c.code, c.in, c.out);
+    ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+    LineEnds ends;
+    if (c.code == FF_DXF) {
+      for (const Group& g : ReadDxf(Read(c.out))) {
+        if (g.code == 10 || g.code == 11) ends.east[g.code - 10] = Number(g.value);
+        if (g.code == 20 || g.code == 21) ends.north[g.code - 20] = Number(g.value);
+      }
+    } else if (c.code == FF_SHP) {
+      SHPHandle set = SHPOpen(PathText(c.out).c_str(), "rb");
+      ASSERT_NE(set, nullptr);
+      SHPObject* o = SHPReadObject(set, 0);
+      ASSERT_NE(o, nullptr);
+      ASSERT_EQ(o->nVertices, 2);
+      for (int i = 0; i < 2; ++i) ends.east[i] = o->padfX[i], ends.north[i] = o->padfY[i];
+      SHPDestroyObject(o);
+      SHPClose(set);
+    } else {
+      const CadResult cad = ReadCadOutput(Read(c.out));
+      ASSERT_EQ(cad.points.size(), 2u);
+      for (int i = 0; i < 2; ++i) {
+        ends.north[i] = cad.points[static_cast<std::size_t>(i)].second[0];
+        ends.east[i] = cad.points[static_cast<std::size_t>(i)].second[1];
+      }
+    }
+    ExpectOneZoneLine(ends);
+    const std::string stem = fs::path(c.out).stem().string();
+    const std::string log = Log(stem + ".log");
+    EXPECT_NE(log.find("\r\nThe points went to zone 8 (meridian 24)\r\n"), std::string::npos) << log;
+    EXPECT_NE(Read(stem + ".prj").find("PARAMETER[\"Central_Meridian\",24.0]"), std::string::npos);
+  }
+
+  // A point text file keeps each point's own zone; its log names both, in
+  // the run's language.
+  kxtest::WriteBytes(dir / "line.txt", "A 42.5 25.4\r\nB 42.5 25.6\r\n");
+  App().engbul = 0;
+  FileRowRecord text = Row(FF_ASCII, "line.txt", "line_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&text), kRowDone);
+  App().engbul = 1;
+  const std::vector<std::string> lines = kxtest::SplitLines(Read("line_tr.txt"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(Number(Tokens(lines[1])[2]), 9384918.4402, 0.002);  // zone 9 (cct as above, +lon_0=27 +x_0=9500000)
+  EXPECT_NE(Log("line_tr.log")
+                .find(reinterpret_cast<const char*>(
+                    u8"\r\nТочките са трансформирани в зони 8 (меридиан 24), 9 (меридиан 27)\r\n")),
+            std::string::npos)
+      << Log("line_tr.log");
+}
+
+// A 1970 zone held for a whole drawing still refuses a point outside it:
+// towns of zones 9 and 5 (tests/data/route/towns_utm35.csv, ETRS89 UTM 35).
+TEST_F(ViewFormatDriverTest, AHeld1970ZoneRefusesPointsOutsideIt) {
+  Sides(CS_ETRS89, CT_UTM, ZW_6DEGREE, 35, HS_WGS, CS_1970, CT_XY, ZW_3DEGREE, NO_VALUE, HS_WGS);
+  std::vector<Group> groups = {{0, "SECTION"}, {2, "ENTITIES"}};
+  const std::pair<double, double> towns[] = {
+      {177086.1943576072, 4659359.4384468943},  // zone 9
+      {538618.1207401229, 4705400.0897858050},  // zone 5
+      {144592.9479022821, 4689867.0708580781},  // zone 9
+  };
+  for (const auto& [east, north] : towns) {
+    for (const Group& g : std::vector<Group>{{0, "POINT"}, {8, "0"}, {10, Fixed(east, 3)}, {20, Fixed(north, 3)}})
+      groups.push_back(g);
+  }
+  groups.push_back({0, "ENDSEC"});
+  groups.push_back({0, "EOF"});
+  kxtest::WriteBytes(dir / "towns.dxf", DxfText(groups));
+  FileRowRecord row = Row(FF_DXF, "towns.dxf", "towns_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);
+  const std::string log = Log("towns_tr.log");
+  EXPECT_NE(log.find("\r\nThe points went to zone 9\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nPoints transformed: 2\r\nPoints failed: 1\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  POINT: outside the 1970 zone\r\n"), std::string::npos) << log;
+}
+
+// ---- heights towards geocentric coordinates ----
+
+// Varna, ETRS89 43.2141 N 27.9147 E, at a Baltic height of 0: ellipsoidal
+// A + N = 0.178318 + 36.050564 m (tests/data/heights/heights_oracle.csv, N by
+// cct with egm96_15.gtx, the grid the program's EGM96 matches), then
+//   echo "27.9147 43.2141 36.228882 0" | cct -d 5 +proj=cart +ellps=GRS80
+constexpr double kVarnaBaltic0[3] = {4114011.23580, 2179608.41273, 4344891.75868};
+
+// Fault: a point without a height (empty, "-", nan; a drawing's point
+// without its height group, a shape without Z, a plan's record without
+// one, an ASSET point) was written at an assumed height towards geocentric
+// coordinates and counted as transformed, and a Baltic height of 0 was
+// taken as ellipsoidal 0 (36 m off at Varna). 0 is a height in its system;
+// a point without one fails, every driver and the clipboard saying why.
+TEST_F(ViewFormatDriverTest, APointWithoutAHeightHasNoGeocentricPosition) {
+  Sides(CS_ETRS89, CT_BL, ZW_UNKNOWN, NO_VALUE, HS_BALTIC, CS_ETRS89, CT_XYZ, ZW_UNKNOWN, NO_VALUE, HS_WGS);
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = AF_DDD;
+    ws.decimals = 4;
+    view.SetSettings(ws);
+  }
+  const std::string why = "no height: geocentric coordinates need one";
+  auto expectVarna = [](double x, double y, double z) {
+    EXPECT_NEAR(x, kVarnaBaltic0[0], 0.002);
+    EXPECT_NEAR(y, kVarnaBaltic0[1], 0.002);
+    EXPECT_NEAR(z, kVarnaBaltic0[2], 0.002);
+  };
+
+  // Point text: a height of 0, then none, "-" and nan.
+  kxtest::WriteBytes(dir / "v.txt",
+                     "V0 43.2141 27.9147 0\r\nV1 43.2141 27.9147\r\nV2 43.2141 27.9147 -\r\n"
+                     "V3 43.2141 27.9147 nan\r\n");
+  FileRowRecord text = Row(FF_ASCII, "v.txt", "v_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&text), kRowPartial);
+  const std::vector<std::string> lines = kxtest::SplitLines(Read("v_tr.txt"));
+  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::string> v0 = Tokens(lines[0]);
+  ASSERT_EQ(v0.size(), 4u);
+  expectVarna(Number(v0[1]), Number(v0[2]), Number(v0[3]));
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(Tokens(lines[i])[1], "-") << lines[i];
+  std::string log = Log("v_tr.log");
+  EXPECT_NE(log.find("Points transformed: 1\r\nPoints failed: 3\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  line 2: " + why + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  line 4: " + why + "\r\n"), std::string::npos) << log;
+
+  // DXF: a POINT at height 0 and one without its height group.
+  kxtest::WriteBytes(dir / "v.dxf", DxfText({{0, "SECTION"},
+                                             {2, "ENTITIES"},
+                                             {0, "POINT"},
+                                             {8, "0"},
+                                             {10, "27.9147"},
+                                             {20, "43.2141"},
+                                             {30, "0.0"},
+                                             {0, "POINT"},
+                                             {8, "0"},
+                                             {10, "27.9147"},
+                                             {20, "43.2141"},
+                                             {0, "ENDSEC"},
+                                             {0, "EOF"}}));
+  FileRowRecord dxf = Row(FF_DXF, "v.dxf", "v_tr.dxf");
+  ASSERT_EQ(view.TransformFileRow(&dxf), kRowPartial);
+  double xyz[3] = {0, 0, 0};
+  int seen = 0;
+  for (const Group& g : ReadDxf(Read("v_tr.dxf")))
+    if (g.code == 10 || g.code == 20 || g.code == 30) {
+      if (seen < 3) xyz[g.code / 10 - 1] = Number(g.value);
+      ++seen;
+    }
+  expectVarna(xyz[0], xyz[1], xyz[2]);
+  log = Log("v_tr.log");
+  EXPECT_NE(log.find("  POINT: " + why + "\r\n"), std::string::npos) << log;
+
+  // Shapefiles: a PointZ at height 0, and a set of points without Z.
+  WritePointSet(dir / "z.shp", {{27.9147, 43.2141, 0}});
+  FileRowRecord zset = Row(FF_SHP, "z.shp", "z_tr.shp");
+  ASSERT_EQ(view.TransformFileRow(&zset), kRowDone);
+  {
+    SHPHandle set = SHPOpen(PathText("z_tr.shp").c_str(), "rb");
+    ASSERT_NE(set, nullptr);
+    SHPObject* o = SHPReadObject(set, 0);
+    ASSERT_NE(o, nullptr);
+    expectVarna(o->padfX[0], o->padfY[0], o->padfZ[0]);
+    SHPDestroyObject(o);
+    SHPClose(set);
+  }
+  {
+    SHPHandle set = SHPCreate(PathText("flat.shp").c_str(), SHPT_POINT);
+    ASSERT_NE(set, nullptr);
+    double x = 27.9147, y = 43.2141;
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+    SHPWriteObject(set, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(set);
+    DBFHandle table = DBFCreate(PathText("flat.dbf").c_str());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
+    DBFWriteStringAttribute(table, 0, 0, "V");
+    DBFClose(table);
+  }
+  FileRowRecord flat = Row(FF_SHP, "flat.shp", "flat_tr.shp");
+  EXPECT_EQ(view.TransformFileRow(&flat), kRowFailed);
+  log = Log("flat_tr.log");
+  EXPECT_NE(log.find("  record 1: " + why + "\r\n"), std::string::npos) << log;
+
+  // A CAD plan, whose reference carries no height, and an ASSET file.
+  kxtest::WriteBytes(dir / "v.cad",
+                     "HEADER\r\nREFERENCE 43.2141 27.9147\r\nEND_HEADER\r\nLAYER A\r\n"
+                     "P 1 0 0 0 0\r\nEND_LAYER\r\n");
+  kxtest::WriteBytes(dir / "v.asset", "275453 431251\r\n");  // packed degrees, easting first
+  for (const auto& [code, in, out, place] :
+       {std::tuple{FF_CAD, "v.cad", "v_tr.cad", "line 2"}, std::tuple{FF_ASSET, "v.asset", "v_tr.asset", "line 1"}}) {
+    SCOPED_TRACE(in);
+    FileRowRecord row = Row(code, in, out);
+    EXPECT_EQ(view.TransformFileRow(&row), kRowFailed);
+    log = Log(fs::path(out).stem().string() + ".log");
+    EXPECT_NE(log.find(std::string("  ") + place + ": " + why + "\r\n"), std::string::npos) << log;
+  }
+
+  // The clipboard: the point at height 0 moves, the one without fails.
+  CPlainString clip("43.2141 27.9147 0\r\n43.2141 27.9147\r\n");
+  ASSERT_EQ(view.TransformClipboardText(clip, 0, 0), 1);
+  const std::vector<std::vector<std::string>> rows = kxtest::TabRows(std::string(clip.View()));
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_EQ(rows[0].size(), 3u);
+  expectVarna(Number(rows[0][0]), Number(rows[0][1]), Number(rows[0][2]));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"-", "-"}));
 }
 
 }  // namespace

@@ -156,6 +156,37 @@ TEST_F(ViewMifGpsTest, MifFromGeographicDegreesToUtm) {
   EXPECT_EQ(view.FoundZone(), 35);
 }
 
+// Fault: with the automatic target zone each point of a map took its own
+// zone: a 16 km line across 24 E came out some 500 km long. A MIF file goes
+// into the zone of its first point, named in its header and the row's log.
+// The ends in UTM 34 by
+//   printf "23.9 42.5 0 0\n24.1 42.5 0 0\n" | cct -d 4 +proj=utm +zone=34 +a=6378137 +f=0.003352810681182319
+TEST_F(ViewMifGpsTest, AMifFileGoesIntoOneZone) {
+  Side(true);
+  {
+    WorkingSettings ws = view.Settings();
+    ws.target.zone = NO_VALUE;
+    view.SetSettings(ws);
+  }
+  kxtest::WriteBytes(dir / "g.mif",
+                     "Version 300\nCoordSys Earth Projection 1, 104\nColumns 1\n  id Integer\nData\n"
+                     "Line 23.9 42.5 24.1 42.5\n");
+  kxtest::WriteBytes(dir / "g.mid", "1\n");
+  FileRowRecord row = Row(FF_MIF, "g.mif", "g_tr.mif");
+  ASSERT_EQ(view.TransformFileRow(&row), 1);
+  std::vector<std::string> header;
+  const auto objects = kxtest::ReadMifObjects(dir / "g_tr.mif", &header);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_NEAR(objects[0].x1, 738290.8164, 1e-3);
+  EXPECT_NEAR(objects[0].y1, 4709369.0487, 1e-3);
+  EXPECT_NEAR(objects[0].x2, 754726.0372, 1e-3);
+  EXPECT_NEAR(objects[0].y2, 4709950.9610, 1e-3);
+  EXPECT_EQ(header[1].rfind("CoordSys Earth Projection 8, 115, \"m\", 21, 0, 0.9996, 500000, 0 Bounds (", 0), 0u)
+      << header[1];
+  const std::string log = kxtest::ReadBytes(dir / "g_tr.log");
+  EXPECT_NE(log.find("\r\nThe points went to zone 34\r\n"), std::string::npos) << log;
+}
+
 // A failed MIF run left an earlier .mid behind.
 TEST_F(ViewMifGpsTest, FailedMifRunsLeaveNoOutputSetOfTheirOwn) {
   Side(true);
