@@ -154,11 +154,11 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
     return;
   }
   if (row.brokenField) {
-    FailRow(t, row, PointWhy::NotANumber, row.brokenField);
+    FailRow(t, row, row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber, row.brokenField);
     return;
   }
   if (!point) {
-    if (CountNumbersInLine(text, 2) >= 2) t.summary.CountCopiedLine(t.rowNumber);
+    if (CountCoordinateNumbers(text, 2) >= 2) t.summary.CountCopiedLine(t.rowNumber);
     s.append("\r\n");  // not a point: an empty line keeps the rows aligned
     return;
   }

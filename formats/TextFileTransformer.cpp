@@ -404,10 +404,11 @@ void CountLineFailure(TextFileTransformer& t, PointWhy why, int field) {
   LogRowError(t);
 }
 
-// A line copied unchanged is counted when it holds two or more numbers: its
-// points were not read, so the run is short of them.
+// A line copied unchanged is counted when it holds two or more numbers that
+// could be coordinates: its points were not read, so the run is short of
+// them. A title's years and counts are none.
 void CountCopiedLine(TextFileTransformer& t) {
-  if (CountNumbersInLine(t.line, 2) >= 2) t.result.CountCopiedLine(t.result.rowCount);
+  if (CountCoordinateNumbers(t.line, 2) >= 2) t.result.CountCopiedLine(t.result.rowCount);
 }
 
 bool HoldsNul(std::string_view line) { return std::memchr(line.data(), '\0', line.size()) != nullptr; }
@@ -456,8 +457,13 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   if (point && row.hNotFinite && t.settings.sourceCoordType == CT_XYZ) row.brokenField = row.hField;
   const bool nul = HoldsNul(t.line);
   const bool named = row.nameRead || !t.linesNamed;
+  // Angles with marks where the chosen format reads plain numbers: when no
+  // line gives a point, the run's reason names the format that reads them.
+  if (!options.dmsReading && !t.result.anglesMarked && (row.anglesMarked || (!point && HoldsDegreeMark(trimmed))))
+    t.result.anglesMarked = true;
   if (nul || row.brokenField) {
-    CountLineFailure(t, nul ? PointWhy::NulByte : PointWhy::NotANumber, nul ? 0 : row.brokenField);
+    const PointWhy why = nul ? PointWhy::NulByte : row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber;
+    CountLineFailure(t, why, nul ? 0 : row.brokenField);
     if (!named || !row.xRead || !row.yRead) {
       CopyLine(t, out, "\r\n");
       return;
