@@ -522,6 +522,33 @@ std::size_t AngleCharAt(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The end of a date, a time or a version that stands alone from `start` (a
+// digit); npos when none does.
+std::size_t DateTimeOrVersionEnd(std::string_view line, std::size_t start) {
+  const std::size_t n = line.size();
+  std::size_t end = start;
+  while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
+  if (start > 0 && IsWordByte(line[start - 1])) return std::string_view::npos;
+  if (end < n && IsWordByte(line[end])) return std::string_view::npos;
+  return IsDateTimeOrVersion(line.substr(start, end - start)) ? end : std::string_view::npos;
+}
+
+// The end of the angle whose degree sign stands at `at`: its minutes,
+// seconds and marks.
+std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
+  std::size_t i = at + AnyDegreeSignAt(line, at);
+  while (i < line.size()) {
+    const std::size_t length = AngleCharAt(line, i);
+    if (!length) break;
+    i += length;
+  }
+  return i;
+}
+
+}  // namespace
+
 int CountCoordinateNumbers(std::string_view line, int atMost) {
   int count = 0;
   std::size_t i = 0;
@@ -532,14 +559,12 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
       continue;
     }
     const std::size_t start = i;
-    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
     // A date, a time or a version standing alone is no number.
-    std::size_t end = i;
-    while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
-    if (!joinedBefore && !(end < n && IsWordByte(line[end])) && IsDateTimeOrVersion(line.substr(start, end - start))) {
+    if (const std::size_t end = DateTimeOrVersionEnd(line, start); end != std::string_view::npos) {
       i = end;
       continue;
     }
+    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
     while (i < n && IsDigit(line[i])) ++i;
     const std::size_t digits = i - start;
     bool fraction = false;
@@ -557,12 +582,7 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
       // degrees; a hemisphere letter may stand joined before it.
       const bool minutes = i + degree < n && IsDigit(line[i + degree]);
       const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
-      i += degree;
-      while (i < n)
-        if (const std::size_t length = AngleCharAt(line, i))
-          i += length;
-        else
-          break;
+      i = MarkedAngleEnd(line, i);
       if ((fraction || minutes) && (!joinedBefore || letter)) ++count;
       continue;
     }

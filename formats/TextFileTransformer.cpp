@@ -439,6 +439,14 @@ std::string_view TrimRowWhiteSpace(std::string_view text) {
 
 // ---- free columns ----
 
+// Angles with marks where the chosen format reads plain numbers: when no
+// line gives a point, the run's reason names the format that reads them.
+void NoteAnglesMarked(TextFileTransformer& t, const ColumnRow& row, bool point, std::string_view line) {
+  if (!t.result.anglesMarked && (row.anglesMarked || (!point && HoldsDegreeMark(line)))) t.result.anglesMarked = true;
+}
+
+PointWhy BrokenWhy(const ColumnRow& row) { return row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber; }
+
 void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   const std::string_view trimmed = TrimRowWhiteSpace(t.line);
   if (trimmed.empty()) {
@@ -457,13 +465,9 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   if (point && row.hNotFinite && t.settings.sourceCoordType == CT_XYZ) row.brokenField = row.hField;
   const bool nul = HoldsNul(t.line);
   const bool named = row.nameRead || !t.linesNamed;
-  // Angles with marks where the chosen format reads plain numbers: when no
-  // line gives a point, the run's reason names the format that reads them.
-  if (!options.dmsReading && !t.result.anglesMarked && (row.anglesMarked || (!point && HoldsDegreeMark(trimmed))))
-    t.result.anglesMarked = true;
+  if (!options.dmsReading) NoteAnglesMarked(t, row, point, trimmed);
   if (nul || row.brokenField) {
-    const PointWhy why = nul ? PointWhy::NulByte : row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber;
-    CountLineFailure(t, why, nul ? 0 : row.brokenField);
+    CountLineFailure(t, nul ? PointWhy::NulByte : BrokenWhy(row), nul ? 0 : row.brokenField);
     if (!named || !row.xRead || !row.yRead) {
       CopyLine(t, out, "\r\n");
       return;
