@@ -66,6 +66,7 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
   ColumnRowOptions options;
   options.separators = &kClipboardSeparators;
   const bool dms = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  options.degreeUnit = t.sourceCoordType == CT_BL && !dms;
   bool both = false;
   if (!t.rowsHaveNames || row.empty() || row[0] != '"') {
     options.hasName = t.rowsHaveNames != 0;

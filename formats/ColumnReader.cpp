@@ -774,16 +774,20 @@ bool QuoteBefore(std::string_view row, std::size_t at, bool utf8) {
   return at >= 3 && IsQuoteMark(row, at - 3, 3, true);
 }
 
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
 // The token taken from `before` (the remainder it starts) runs on in angle
 // marks: the separator after it is the degree sign, or a minute or second
 // mark (a quote) that does not close a quote opened before the token
-// ("4720000.5" and '4720000.5' are quoted numbers; 25'30" is marked).
-bool RunsOnInMarks(std::string_view row, std::string_view before, std::string_view token, bool utf8) {
-  if (token.size() >= before.size()) return false;
-  const char after = before[token.size()];
-  if (after == ' ' || after == '\t') return false;
-  if (DegreeSignAt(before, token.size(), utf8)) return true;
-  return !QuoteBefore(row, static_cast<std::size_t>(token.data() - row.data()), utf8);
+// ("4720000.5" and '4720000.5' are quoted numbers; 25'30" is marked). With
+// `degreeUnit` the degree sign alone after the number is its unit.
+bool RunsOnInMarks(std::string_view row, std::string_view before, std::string_view token,
+                   const ColumnRowOptions& options) {
+  const std::size_t at = token.size();
+  if (at >= before.size() || IsBlankOrTab(before[at])) return false;
+  if (const std::size_t degree = DegreeSignAt(before, at, options.utf8))
+    return !options.degreeUnit || (at + degree < before.size() && !IsBlankOrTab(before[at + degree]));
+  return !QuoteBefore(row, static_cast<std::size_t>(token.data() - row.data()), options.utf8);
 }
 
 // The rest of a value written with angle marks: the parts joined to it up to
@@ -836,7 +840,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
       out->rest = before;
       return Judge(values, out);
     }
-    if (RunsOnInMarks(row, before, token, options.utf8)) {
+    if (RunsOnInMarks(row, before, token, options)) {
       // 42°25'32.8"N is no number: read as such, its parts were a latitude
       // of 42, a longitude of 25 and a height of 32.8.
       TakeMarkedRest(tokens, before, token.size());

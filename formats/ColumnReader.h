@@ -230,7 +230,10 @@ struct ColumnRowOptions {
   bool utf8 = false;        // the row is UTF-8 text
   bool hasName = true;      // the first token is the point name
   bool dmsReading = false;  // geographic input as degree, minute, second tokens
-  int fieldBase = 0;        // tokens of the line before the row given
+  // Geographic input in a format of plain numbers: a number closed by the
+  // degree sign alone (42.6977°) is that number, in degrees.
+  bool degreeUnit = false;
+  int fieldBase = 0;  // tokens of the line before the row given
 };
 
 // Scratch buffers of the readers; keep one per run.
@@ -253,7 +256,8 @@ struct ColumnScratch {
 //   degree sign; the minute and second marks and the quotes where they do
 //   not quote it: 42°25'32.8"N, 25'30") is no plain number: it is taken
 //   whole, with its marks, the parts after them up to a blank or a tab and a
-//   hemisphere letter standing after it, as one broken value (brokenMarked);
+//   hemisphere letter standing after it, as one broken value (brokenMarked).
+//   With degreeUnit a number closed by the degree sign alone is one;
 // Commas in numbers are decimal points. A coordinate or height that starts
 // like a number and is not wholly one (see ReadWholeNumber) marks the row
 // broken when the row is a malformed point (PointValues), and the reading goes

@@ -226,6 +226,7 @@ bool InSourceArea(const TextFileTransformer& t, const ColumnRow& row) {
 bool LinesHaveNames(TextFileTransformer& t, CStdioFileEx& in) {
   ColumnRowOptions named;
   named.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
+  named.degreeUnit = t.settings.sourceCoordType == CT_BL && !named.dmsReading;
   ColumnRowOptions unnamed = named;
   unnamed.hasName = false;
   long long lines = 0;
@@ -456,6 +457,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   ColumnRowOptions options;
   options.hasName = t.linesNamed;
   options.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
+  options.degreeUnit = t.settings.sourceCoordType == CT_BL && !options.dmsReading;
   // UTF-8 text keeps its letters whole: only the UTF-8 forms of the degree
   // sign and the curly quotes separate.
   options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);

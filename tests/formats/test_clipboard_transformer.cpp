@@ -267,13 +267,14 @@ TEST(ClipboardTransformer, HeaderRowsAndHemispheres) {
 
   // The same rows in decimal degrees were read as the latitude 42, the
   // longitude 30 and the height 15.5: an angle with its marks fails its row
-  // at its field, named as such.
+  // at its field, named as such (decimal degrees with their sign are
+  // decimal degrees).
   seen.clear();
   t.inputAngleFormat = AF_DDD;
   text = CPlainString(
       "42\xB0"
       "30'15.5\"N\t25\xB0"
-      "10'20.5\"E\t104\n42.5 25.5 7\n7 42\xB0"
+      "10'20.5\"E\t104\n42.5\xB0 25.5\xB0 7\n7 42\xB0"
       "30'15.5\" N 25\xB0"
       "10'20.5\" E");
   ASSERT_EQ(TransformClipboardRows(t, text), 1);

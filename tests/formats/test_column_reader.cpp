@@ -705,7 +705,29 @@ TEST(ReadColumnRow, AnglesWithMarksAreNoPlainNumbers) {
     EXPECT_EQ(row.y, q.y);
     EXPECT_FALSE(row.anglesMarked);
   }
+  // Where the format reads plain numbers of degrees, the degree sign alone
+  // is the unit of the number; minutes after it are still no number.
+  ColumnRowOptions degrees;
+  degrees.degreeUnit = true;
   ColumnRow row;
+  ASSERT_TRUE(ReadColumnRow("P2 42.4258\xB0 25.6345\xB0 200", degrees, &row, &scratch));
+  EXPECT_EQ(row.x, 42.4258);
+  EXPECT_EQ(row.y, 25.6345);
+  EXPECT_EQ(row.h, 200);
+  degrees.utf8 = true;
+  ASSERT_TRUE(ReadColumnRow(U8(u8"P2 42.4258° 25.6345°"), degrees, &row, &scratch));
+  EXPECT_EQ(row.y, 25.6345);
+  for (const std::string& marked : {std::string("P1 42\xB0"
+                                                "25'32.88\"N 25\xB0"
+                                                "38'04.2\"E"),
+                                    std::string("P1 42.4258\xB0N 25.6345\xB0"
+                                                "E"),
+                                    U8(u8"P1 42°25' 25°38'")}) {
+    SCOPED_TRACE(marked);
+    degrees.utf8 = IsMultibyteUtf8(marked);
+    EXPECT_FALSE(ReadColumnRow(marked, degrees, &row, &scratch));
+    EXPECT_TRUE(row.brokenMarked);
+  }
   EXPECT_FALSE(
       ReadColumnRow("Temperature 25\xB0"
                     "C",

@@ -504,6 +504,12 @@ TEST_F(TextFileRun, AnglesWithMarksFailWhereThePlainNumbersAreRead) {
               "format does not read\n"
               "The run finished with failures: 0 of 3 points transformed");
   }
+  // Decimal degrees closed by the degree sign are decimal degrees.
+  t.settings.inputAngleFormat = AF_DDD;
+  seen.clear();
+  Run("G1 42.6977\xB0 23.3219\xB0 595\r\n");
+  EXPECT_EQ(seen, (std::vector<double>{42.6977, 23.3219}));
+  EXPECT_EQ(t.result.pointsFailed, 0);
   // A plane source: such a value is no number of metres either.
   t.settings.sourceCoordType = CT_UTM;
   t.settings.inputAngleFormat = AF_METRES;
