@@ -338,14 +338,18 @@ bool SecondsPart(LineWords& w, const char pair[2], double* value, bool* negative
   return side != 0;
 }
 
+enum class AngleRead { Read, Sixty, NotRead };
+
 // A latitude or longitude from the words after its keyword: degrees,
 // minutes and seconds below 60, the hemisphere letter of `pair` or none.
-// False (the angle not read) for anything else.
-bool ReadAngle(LineWords& w, const char pair[2], int* degrees, int* minutes, double* seconds, bool* negative) {
+// Sixty when it is one but for minutes or seconds of 60 or more; NotRead
+// (the angle not read) for anything else.
+AngleRead ReadAngle(LineWords& w, const char pair[2], int* degrees, int* minutes, double* seconds, bool* negative) {
   *negative = false;
   if (!WholePart(w, kDegreeSign, degrees) || !WholePart(w, '\'', minutes) || !SecondsPart(w, pair, seconds, negative))
-    return false;
-  return *minutes < 60 && std::isfinite(*seconds) && *seconds >= 0 && *seconds < 60;
+    return AngleRead::NotRead;
+  if (!std::isfinite(*seconds) || *seconds < 0) return AngleRead::NotRead;
+  return *minutes < 60 && *seconds < 60 ? AngleRead::Read : AngleRead::Sixty;
 }
 
 // The height: *finite false for "nan" or "inf"; false when it is not a number at all.
@@ -393,19 +397,22 @@ void ReadPart(const CAshteckParser& parser, Row& row, RowPart part, std::size_t 
   static const char kLatitude[2] = {'N', 'S'}, kLongitude[2] = {'E', 'W'};
   const bool latitude = part == RP_LATITUDE;
   bool negative = false;
-  bool read = latitude ? ReadAngle(w, kLatitude, &p.LatDegrees, &p.LatMinutes, &p.LatSeconds, &negative)
-                       : ReadAngle(w, kLongitude, &p.LonDegrees, &p.LonMinutes, &p.LonSeconds, &negative);
+  const AngleRead angle = latitude ? ReadAngle(w, kLatitude, &p.LatDegrees, &p.LatMinutes, &p.LatSeconds, &negative)
+                                   : ReadAngle(w, kLongitude, &p.LonDegrees, &p.LonMinutes, &p.LonSeconds, &negative);
   // The angle ends with its word; the columns follow. Where it cannot be
   // read, they are not known.
-  read = read && w.Here().empty();
+  const bool read = angle == AngleRead::Read && w.Here().empty();
+  const bool sixty = angle == AngleRead::Sixty && w.Here().empty();
   if (read && site) w.Next();  // "Site Positions": a solution word ("Fixed") before the value
   const double value = read ? ValueOf(w.Next()) : kAshteckNoValue;
   if (latitude) {
     p.LatRead = read;
+    p.LatSixty = sixty;
     p.LatSouth = negative;
     p.LatValue = value;
   } else {
     p.LonRead = read;
+    p.LonSixty = sixty;
     p.LonWest = negative;
     p.LonValue = value;
   }

@@ -50,6 +50,10 @@ struct CAshteckPoint {
   bool LatRead = true;
   bool LonRead = true;
   bool HeightRead = true;
+  // The latitude (longitude) was not read only for its minutes or seconds of
+  // 60 or more.
+  bool LatSixty = false;
+  bool LonSixty = false;
   // The height is "nan" or "inf": the position moves, the height is not converted.
   bool HeightFinite = true;
   // The row has no height (no height line, or nothing after its keyword):

@@ -66,6 +66,7 @@ bool ReadRow(ClipboardTransformer& t, std::string_view row, ColumnRow* out) {
   ColumnRowOptions options;
   options.separators = &kClipboardSeparators;
   const bool dms = t.sourceCoordType == CT_BL && t.inputAngleFormat == AF_DMS_SYMBOLS;
+  options.degreeUnit = t.sourceCoordType == CT_BL && !dms;
   bool both = false;
   if (!t.rowsHaveNames || row.empty() || row[0] != '"') {
     options.hasName = t.rowsHaveNames != 0;
@@ -154,11 +155,11 @@ void TransformRow(ClipboardTransformer& t, std::string_view text) {
     return;
   }
   if (row.brokenField) {
-    FailRow(t, row, PointWhy::NotANumber, row.brokenField);
+    FailRow(t, row, row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber, row.brokenField);
     return;
   }
   if (!point) {
-    if (CountNumbersInLine(text, 2) >= 2) t.summary.CountCopiedLine(t.rowNumber);
+    if (CountCoordinateNumbers(text, 2) >= 2) t.summary.CountCopiedLine(t.rowNumber);
     s.append("\r\n");  // not a point: an empty line keeps the rows aligned
     return;
   }

@@ -471,7 +471,85 @@ void PointValues::Add(NumberReading reading, std::string_view text, int field) {
   if (!brokenField) brokenField = field;
 }
 
-int CountNumbersInLine(std::string_view line, int atMost) {
+void PointValues::AddMarked(int field) {
+  ++values;
+  ++broken;
+  ++marked;
+  if (!brokenField) {
+    brokenField = field;
+    brokenMarked = true;
+  }
+}
+
+namespace {
+
+// The length of the degree sign at text[at] (code page 1251, or UTF-8 when
+// `utf8`); 0 when it is not there.
+std::size_t DegreeSignAt(std::string_view text, std::size_t at, bool utf8) {
+  if (at >= text.size()) return 0;
+  if (!utf8) return text[at] == '\xB0' ? 1 : 0;
+  return text.substr(at, 2) == "\xC2\xB0" ? 2 : 0;
+}
+
+// The degree sign in either encoding: a line is judged before its encoding
+// is known ("\xC2\xB0" is no pair of code page 1251 letters a text writes).
+std::size_t AnyDegreeSignAt(std::string_view text, std::size_t at) {
+  const std::size_t utf8 = DegreeSignAt(text, at, true);
+  return utf8 ? utf8 : DegreeSignAt(text, at, false);
+}
+
+bool IsHemisphereByte(char c) {
+  return c == 'N' || c == 'S' || c == 'E' || c == 'W' || c == 'n' || c == 's' || c == 'e' || c == 'w';
+}
+
+// The length of the character at text[at] when it belongs to an angle
+// written with marks after its first digits (digits, points, commas, the
+// degree sign, minute and second marks, quotes in either encoding); 0 when
+// it does not.
+std::size_t AngleCharAt(std::string_view text, std::size_t at) {
+  const char c = text[at];
+  if (IsDigit(c) || c == '.' || c == ',' || c == '"' || c == '\'' || c == '`') return 1;
+  if (const std::size_t degree = AnyDegreeSignAt(text, at)) return degree;
+  const unsigned char b = static_cast<unsigned char>(c);
+  if (b >= 0x91 && b <= 0x94) return 1;
+  // U+2018, U+2019, U+201C, U+201D.
+  if (b == 0xE2 && text.size() - at >= 3 && text[at + 1] == '\x80') {
+    const unsigned char q = static_cast<unsigned char>(text[at + 2]);
+    if (q == 0x98 || q == 0x99 || q == 0x9C || q == 0x9D) return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a date, a time or a version that stands alone from `start` (a
+// digit); npos when none does.
+std::size_t DateTimeOrVersionEnd(std::string_view line, std::size_t start) {
+  const std::size_t n = line.size();
+  std::size_t end = start;
+  while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
+  if (start > 0 && IsWordByte(line[start - 1])) return std::string_view::npos;
+  if (end < n && IsWordByte(line[end])) return std::string_view::npos;
+  return IsDateTimeOrVersion(line.substr(start, end - start)) ? end : std::string_view::npos;
+}
+
+// The end of the angle whose degree sign stands at `at`: its minutes,
+// seconds and marks.
+std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
+  std::size_t i = at + AnyDegreeSignAt(line, at);
+  while (i < line.size()) {
+    const std::size_t length = AngleCharAt(line, i);
+    if (!length) break;
+    i += length;
+  }
+  return i;
+}
+
+}  // namespace
+
+int CountCoordinateNumbers(std::string_view line, int atMost) {
   int count = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
@@ -482,23 +560,42 @@ int CountNumbersInLine(std::string_view line, int atMost) {
     }
     const std::size_t start = i;
     // A date, a time or a version standing alone is no number.
-    std::size_t end = i;
-    while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
-    if (!(start > 0 && IsWordByte(line[start - 1])) && !(end < n && IsWordByte(line[end])) &&
-        IsDateTimeOrVersion(line.substr(start, end - start))) {
+    if (const std::size_t end = DateTimeOrVersionEnd(line, start); end != std::string_view::npos) {
       i = end;
       continue;
     }
+    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
     while (i < n && IsDigit(line[i])) ++i;
-    if (i + 1 < n && line[i] == '.' && IsDigit(line[i + 1])) {
+    const std::size_t digits = i - start;
+    bool fraction = false;
+    // A decimal point; a decimal comma after a short whole part of its own
+    // (a comma after a long one, or after a name's digits, separates:
+    // 4720000,450000 and P3,4720000).
+    const bool decimalComma = i < n && line[i] == ',' && digits < 5 && !joinedBefore;
+    if (i + 1 < n && (line[i] == '.' || decimalComma) && IsDigit(line[i + 1])) {
+      fraction = true;
       ++i;
       while (i < n && IsDigit(line[i])) ++i;
     }
-    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+    if (const std::size_t degree = AnyDegreeSignAt(line, i)) {
+      // An angle with its marks: a coordinate when it has more than whole
+      // degrees; a hemisphere letter may stand joined before it.
+      const bool minutes = i + degree < n && IsDigit(line[i + degree]);
+      const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
+      i = MarkedAngleEnd(line, i);
+      if ((fraction || minutes) && (!joinedBefore || letter)) ++count;
+      continue;
+    }
     const bool joinedAfter = i < n && IsWordByte(line[i]);
-    if (!joinedBefore && !joinedAfter) ++count;
+    if (!joinedBefore && !joinedAfter && (fraction || digits >= 5)) ++count;
   }
   return count;
+}
+
+bool HoldsDegreeMark(std::string_view line) {
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+    if (IsDigit(line[i]) && AnyDegreeSignAt(line, i + 1)) return true;
+  return false;
 }
 
 namespace {
@@ -657,13 +754,50 @@ class DmsReader {
 bool Judge(const PointValues& values, ColumnRow* out) {
   if (values.Malformed()) {
     out->brokenField = values.brokenField;
+    out->brokenMarked = values.brokenMarked;
   } else if (values.broken) {
     out->x = out->y = out->h = 0;
     out->xRead = out->yRead = out->hRead = out->hNotFinite = false;
     out->hText = {};
     out->hField = 0;
   }
+  out->anglesMarked = values.marked > 0;
   return out->xRead && out->yRead && !out->brokenField;
+}
+
+// A quote mark ends the row's text before `at`.
+bool QuoteBefore(std::string_view row, std::size_t at, bool utf8) {
+  if (at == 0) return false;
+  const unsigned char b = static_cast<unsigned char>(row[at - 1]);
+  if (b == '"' || b == '\'' || b == '`') return true;
+  if (!utf8) return b >= 0x91 && b <= 0x94;
+  return at >= 3 && IsQuoteMark(row, at - 3, 3, true);
+}
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The token taken from `before` (the remainder it starts) runs on in angle
+// marks: the separator after it is the degree sign, or a minute or second
+// mark (a quote) that does not close a quote opened before the token
+// ("4720000.5" and '4720000.5' are quoted numbers; 25'30" is marked). With
+// `degreeUnit` the degree sign alone after the number is its unit.
+bool RunsOnInMarks(std::string_view row, std::string_view before, std::string_view token,
+                   const ColumnRowOptions& options) {
+  const std::size_t at = token.size();
+  if (at >= before.size() || IsBlankOrTab(before[at])) return false;
+  if (const std::size_t degree = DegreeSignAt(before, at, options.utf8))
+    return !options.degreeUnit || (at + degree < before.size() && !IsBlankOrTab(before[at + degree]));
+  return !QuoteBefore(row, static_cast<std::size_t>(token.data() - row.data()), options.utf8);
+}
+
+// The rest of a value written with angle marks: the parts joined to it up to
+// a blank or a tab, then a hemisphere letter standing after it.
+void TakeMarkedRest(ColumnTokenizer& tokens, std::string_view before, std::size_t from) {
+  const std::size_t blank = before.find_first_of(" \t", from);
+  const char* end = before.data() + (blank == std::string_view::npos ? before.size() : blank);
+  std::string_view next;
+  while (tokens.Peek(&next) && next.data() < end) tokens.Next(&next);
+  if (tokens.Peek(&next) && LoneHemisphere(next).axis) tokens.Next(&next);
 }
 
 }  // namespace
@@ -700,13 +834,21 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
       break;
     }
     double v = 0;
-    const NumberReading reading = ReadNumberIn(token, row.data(), &v, &scratch->number, true);
+    NumberReading reading = ReadNumberIn(token, row.data(), &v, &scratch->number, true);
     if (reading == NumberReading::None) {
       // The token is not lost: it starts the rest of the row.
       out->rest = before;
       return Judge(values, out);
     }
-    values.Add(reading, token, field);
+    if (RunsOnInMarks(row, before, token, options)) {
+      // 42°25'32.8"N is no number: read as such, its parts were a latitude
+      // of 42, a longitude of 25 and a height of 32.8.
+      TakeMarkedRest(tokens, before, token.size());
+      values.AddMarked(field);
+      reading = NumberReading::Broken;
+    } else {
+      values.Add(reading, token, field);
+    }
     if (reading == NumberReading::Broken) v = 0;
     if (height) {
       out->hText = token;

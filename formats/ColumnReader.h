@@ -152,12 +152,24 @@ bool IsDateTimeOrVersion(std::string_view text);
 // packed angle written with points, is none.
 bool IsDateOrTime(std::string_view text);
 
-// The count, up to `atMost`, of the numbers in a line: runs of digits with
-// at most one decimal point inside, not joined to a letter or a digit ("P12"
-// and "12a" hold none). A comma separates: in "P3,4700000,8500000" it is no
-// decimal comma, so "12,5" counts as two. A date, a time or a version
-// (IsDateTimeOrVersion) holds none.
-int CountNumbersInLine(std::string_view line, int atMost);
+// The count, up to `atMost`, of the numbers in a line that could be
+// coordinates of a system the program reads:
+// - a number with a fraction (42.5, 1.552, 4720000.12; a comma after one to
+//   four digits is a decimal comma there: 42,5), as degrees and metres are
+//   written;
+// - a whole number of five digits or more (4720000, 450000, a packed
+//   423015), as northings, eastings and packed angles are;
+// - an angle written with its degree mark and more (42°25'32.8", 42.5°;
+//   not 24° alone), also after its hemisphere letter (N42°25').
+// A whole number of one to four digits is a count, a year or a number of
+// the text (Page 1 of 3, Zone 9 system 1970), and none. A number joined to
+// a letter or a digit ("P12", "12a") is none; so is a date, a time or a
+// version (IsDateTimeOrVersion). "P3,4700000,8500000" holds two.
+int CountCoordinateNumbers(std::string_view line, int atMost);
+
+// A digit followed by the degree sign (in code page 1251 or UTF-8): the line
+// holds an angle written with marks.
+bool HoldsDegreeMark(std::string_view line);
 
 // The values a line holds in a point's places (the coordinates and the
 // height; with degree tokens each of their parts), judged together. A line
@@ -167,12 +179,17 @@ int CountNumbersInLine(std::string_view line, int atMost);
 // holds a value that is not wholly a number is a malformed point, failed at
 // that value's field ("P3 4720000,5x 450000", "P1 42.30.15 25.10.20").
 struct PointValues {
-  int values = 0;       // texts in a point's places that start like a number
-  int broken = 0;       // of them, not wholly a number
-  int dateLike = 0;     // of the broken, written like a date or a time (IsDateOrTime)
-  int brokenField = 0;  // the field of the first broken one
+  int values = 0;             // texts in a point's places that start like a number
+  int broken = 0;             // of them, not wholly a number
+  int dateLike = 0;           // of the broken, written like a date or a time (IsDateOrTime)
+  int marked = 0;             // of the broken, angles written with degree, minute or second marks
+  int brokenField = 0;        // the field of the first broken one
+  bool brokenMarked = false;  // the first broken one is such an angle
   // A value that is Whole or Broken (None is no value).
   void Add(NumberReading reading, std::string_view text, int field);
+  // A value written with angle marks (42°25'32.8"N), where the reading takes
+  // plain numbers: it is not one.
+  void AddMarked(int field);
   // The line is a point that fails at brokenField.
   bool Malformed() const { return broken > 0 && values >= 2 && dateLike < values; }
 };
@@ -197,6 +214,12 @@ struct ColumnRow {
   // point. The reading goes on past it, so that the flags above say which
   // values the row has.
   int brokenField = 0;
+  // That value is an angle written with degree, minute or second marks,
+  // which the plain reading does not take.
+  bool brokenMarked = false;
+  // The plain reading met a value written with angle marks (the row may
+  // still be none: "Temperature 25°C").
+  bool anglesMarked = false;
   // The row's text after the values read. A token that was read for a
   // coordinate or height and is not a number starts it.
   std::string_view rest;
@@ -207,7 +230,10 @@ struct ColumnRowOptions {
   bool utf8 = false;        // the row is UTF-8 text
   bool hasName = true;      // the first token is the point name
   bool dmsReading = false;  // geographic input as degree, minute, second tokens
-  int fieldBase = 0;        // tokens of the line before the row given
+  // Geographic input in a format of plain numbers: a number closed by the
+  // degree sign alone (42.6977°) is that number, in degrees.
+  bool degreeUnit = false;
+  int fieldBase = 0;  // tokens of the line before the row given
 };
 
 // Scratch buffers of the readers; keep one per run.
@@ -226,7 +252,12 @@ struct ColumnScratch {
 //   negative, and the two letters of a row name different axes;
 // - then plain tokens: the first coordinate, the second, the height; a
 //   coordinate that is not a number ends the reading, and so does the height,
-//   read or not.
+//   read or not. A value that runs on from its number in angle marks (the
+//   degree sign; the minute and second marks and the quotes where they do
+//   not quote it: 42°25'32.8"N, 25'30") is no plain number: it is taken
+//   whole, with its marks, the parts after them up to a blank or a tab and a
+//   hemisphere letter standing after it, as one broken value (brokenMarked).
+//   With degreeUnit a number closed by the degree sign alone is one;
 // Commas in numbers are decimal points. A coordinate or height that starts
 // like a number and is not wholly one (see ReadWholeNumber) marks the row
 // broken when the row is a malformed point (PointValues), and the reading goes

@@ -17,6 +17,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// Why a row that cannot be read whole fails: minutes or seconds of 60 or
+// more when nothing else of it is wrong.
+PointWhy UnreadWhy(const CAshteckPoint& p) {
+  const bool sixty = (!p.LatRead && p.LatSixty) || (!p.LonRead && p.LonSixty);
+  const bool lat = p.LatRead || p.LatSixty, lon = p.LonRead || p.LonSixty;
+  return sixty && lat && lon && p.HeightRead ? PointWhy::MinutesSeconds60 : PointWhy::NotANumber;
+}
+
 CPlainString ValueText(double v) {
   if (!AshteckHasValue(v)) return CPlainString("-");
   CPlainString s;
@@ -100,7 +108,7 @@ int RunGpsReportFile(const GpsReportRun& run, const std::filesystem::path& input
     if (!p.LatRead || !p.LonRead || !p.HeightRead) {
       // A row that cannot be read whole fails: never a point from part of it.
       x = y = h = -1;
-      if (run.summary) run.summary->CountFailure(PointWhy::NotANumber);
+      if (run.summary) run.summary->CountFailure(UnreadWhy(p));
     } else if (!p.HasHeight || !p.HeightFinite) {
       // The position moves without a height ("-"); when heights are asked
       // for, the height is not converted.

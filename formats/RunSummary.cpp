@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/Types.h"
+#include "engine/Vocabulary.h"
 #include "platform/Texts.h"
 
 namespace {
@@ -71,6 +73,10 @@ kx::TextId WhyText(PointWhy why) {
       return kx::TextId::WhyNoUndulation;
     case PointWhy::NotANumber:
       return kx::TextId::WhyNotANumber;
+    case PointWhy::MarkedAngle:
+      return kx::TextId::WhyMarkedAngle;
+    case PointWhy::MinutesSeconds60:
+      return kx::TextId::WhyMinutesSeconds60;
     case PointWhy::NulByte:
       return kx::TextId::WhyNulByte;
     case PointWhy::CannotBeMoved:
@@ -116,6 +122,17 @@ CPlainString PlaceText(const PointPlace& place, int engbul) {
   return text;
 }
 
+// A sentence as the part of another: its first letter (code page 1251) in
+// lower case ("More than 10 vertices failed").
+CPlainString LowerFirst(const CPlainString& text) {
+  std::string s(text.View());
+  if (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s[0]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) s[0] = static_cast<char>(c + 0x20);
+  }
+  return CPlainString(std::string_view(s));
+}
+
 void CopyCut(char* to, std::size_t size, std::string_view from) {
   const std::size_t n = std::min(size - 1, from.size());
   std::memcpy(to, from.data(), n);
@@ -144,7 +161,7 @@ PointWhy WhyOfResult(int result) {
     case PR_NO_UNDULATION:
       return PointWhy::NoUndulation;
     case PR_NOT_AN_ANGLE:
-      return PointWhy::NotANumber;
+      return PointWhy::MinutesSeconds60;
     case PR_NO_HEIGHT:
       return PointWhy::NoHeight;
     default:
@@ -194,7 +211,8 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
       one.Format(i ? ", %lld" : "%lld", s.copiedAt[static_cast<std::size_t>(i)]);
       at.Append(one);
     }
-    line.Format(kx::Text(kx::TextId::RunLinesCopied, engbul), s.linesCopied, at.c_str());
+    line.Format(kx::Text(s.linesCopied == 1 ? kx::TextId::RunLineCopied : kx::TextId::RunLinesCopied, engbul),
+                s.linesCopied, at.c_str());
     add(line);
   }
   if (s.arcsNotCircles > 0) {
@@ -219,14 +237,25 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
   if (failed && why == RunReason::None && s.pointsFailed > 0 && s.pointsTransformed == 0)
     why = RunReason::NoPointTransformed;
   if (!failed && !s.cutShort) return text;
-  // Nothing known, or the driver has said it: the counts alone.
-  if (failed && (why == RunReason::None || why == RunReason::Reported)) return text;
+  // Nothing known, or the driver has said it without words for this line:
+  // the counts alone.
+  if (failed && (why == RunReason::None || (why == RunReason::Reported && s.reportedReason.IsEmpty()))) return text;
   if (!failed) why = RunReason::Truncated;
   CPlainString reason;
-  if (why == RunReason::NoCoordinates || why == RunReason::NoCoordinatesFormat)
+  if (why == RunReason::Reported)
+    reason = LowerFirst(s.reportedReason);
+  else if (why == RunReason::NoCoordinates || why == RunReason::NoCoordinatesFormat)
     reason.Format(kx::Text(ReasonText(why), engbul), s.linesRead);
   else
     reason = kx::Text(ReasonText(why), engbul);
+  // No line gave a point, and the lines hold angles with marks: the format
+  // that reads them.
+  if (s.anglesMarked && (why == RunReason::NoCoordinates || why == RunReason::NoPointNamedLines ||
+                         why == RunReason::NoPointUnnamedLines)) {
+    CPlainString hint;
+    hint.Format(kx::Text(kx::TextId::ReasonHintMarkedAngles, engbul), AngleFormatName(AF_DMS_SYMBOLS, engbul).c_str());
+    reason.Append(hint);
+  }
   line.Format(kx::Text(failed ? kx::TextId::RunFailedBecause : kx::TextId::RunCutShort, engbul), reason.c_str());
   text.Append("\n");
   text.Append(line);
@@ -270,7 +299,8 @@ CPlainString PartialMarkText(const RunSummary& s, int engbul) {
                 s.pointsTransformed - s.heightsAbsent - s.heightsNotConverted,
                 s.pointsTransformed - s.heightsAbsent - s.heightsZero);
   else if (s.pointsFailed == 0 && s.linesCopied > 0)
-    text.Format(kx::Text(kx::TextId::MarkLinesCopied, engbul), s.linesCopied);
+    text.Format(kx::Text(s.linesCopied == 1 ? kx::TextId::MarkLineCopied : kx::TextId::MarkLinesCopied, engbul),
+                s.linesCopied);
   else if (s.pointsFailed == 0 && s.arcsNotCircles > 0)
     text.Format(kx::Text(kx::TextId::MarkArcsRebuilt, engbul), s.pointsTransformed, all, s.arcsNotCircles);
   else

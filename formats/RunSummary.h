@@ -42,6 +42,8 @@ enum class PointWhy : unsigned char {
   StepFailed,          // a step of the route failed
   NoUndulation,        // no geoid undulation at the point
   NotANumber,          // a coordinate is not wholly one number
+  MarkedAngle,         // an angle written with degree, minute or second marks, not read in the chosen format
+  MinutesSeconds60,    // a latitude or longitude with minutes or seconds of 60 or more
   NulByte,             // the line holds a NUL byte
   CannotBeMoved,       // the entity cannot be moved as a whole
   AcisBody,            // the entity's geometry is an ACIS body, which cannot be transformed
@@ -117,6 +119,13 @@ struct RunSummary {
   // The run converts heights: a height of 0 or one that is not a finite
   // number is then a height not converted.
   bool heightsAsked = false;
+  // Lines of a point text file read in a format other than degrees, minutes
+  // and seconds with marks hold such marks: when no line gave a point, the
+  // reason names that format.
+  bool anglesMarked = false;
+  // Why the run failed in the driver's own words (RunReason::Reported), for
+  // the reason line; empty when the driver has none.
+  CPlainString reportedReason;
 
   // Where the point being read lies; the drivers set it before each point
   // (or entity), and a failure counted is listed there.

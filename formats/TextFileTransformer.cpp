@@ -226,6 +226,7 @@ bool InSourceArea(const TextFileTransformer& t, const ColumnRow& row) {
 bool LinesHaveNames(TextFileTransformer& t, CStdioFileEx& in) {
   ColumnRowOptions named;
   named.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
+  named.degreeUnit = t.settings.sourceCoordType == CT_BL && !named.dmsReading;
   ColumnRowOptions unnamed = named;
   unnamed.hasName = false;
   long long lines = 0;
@@ -404,10 +405,11 @@ void CountLineFailure(TextFileTransformer& t, PointWhy why, int field) {
   LogRowError(t);
 }
 
-// A line copied unchanged is counted when it holds two or more numbers: its
-// points were not read, so the run is short of them.
+// A line copied unchanged is counted when it holds two or more numbers that
+// could be coordinates: its points were not read, so the run is short of
+// them. A title's years and counts are none.
 void CountCopiedLine(TextFileTransformer& t) {
-  if (CountNumbersInLine(t.line, 2) >= 2) t.result.CountCopiedLine(t.result.rowCount);
+  if (CountCoordinateNumbers(t.line, 2) >= 2) t.result.CountCopiedLine(t.result.rowCount);
 }
 
 bool HoldsNul(std::string_view line) { return std::memchr(line.data(), '\0', line.size()) != nullptr; }
@@ -438,6 +440,14 @@ std::string_view TrimRowWhiteSpace(std::string_view text) {
 
 // ---- free columns ----
 
+// Angles with marks where the chosen format reads plain numbers: when no
+// line gives a point, the run's reason names the format that reads them.
+void NoteAnglesMarked(TextFileTransformer& t, const ColumnRow& row, bool point, std::string_view line) {
+  if (!t.result.anglesMarked && (row.anglesMarked || (!point && HoldsDegreeMark(line)))) t.result.anglesMarked = true;
+}
+
+PointWhy BrokenWhy(const ColumnRow& row) { return row.brokenMarked ? PointWhy::MarkedAngle : PointWhy::NotANumber; }
+
 void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   const std::string_view trimmed = TrimRowWhiteSpace(t.line);
   if (trimmed.empty()) {
@@ -447,6 +457,7 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   ColumnRowOptions options;
   options.hasName = t.linesNamed;
   options.dmsReading = t.settings.sourceCoordType == CT_BL && t.settings.inputAngleFormat == AF_DMS_SYMBOLS;
+  options.degreeUnit = t.settings.sourceCoordType == CT_BL && !options.dmsReading;
   // UTF-8 text keeps its letters whole: only the UTF-8 forms of the degree
   // sign and the curly quotes separate.
   options.utf8 = t.utf8Input || IsMultibyteUtf8(trimmed);
@@ -456,8 +467,9 @@ void ReadColumnLine(TextFileTransformer& t, CStdioFileEx& out) {
   if (point && row.hNotFinite && t.settings.sourceCoordType == CT_XYZ) row.brokenField = row.hField;
   const bool nul = HoldsNul(t.line);
   const bool named = row.nameRead || !t.linesNamed;
+  if (!options.dmsReading) NoteAnglesMarked(t, row, point, trimmed);
   if (nul || row.brokenField) {
-    CountLineFailure(t, nul ? PointWhy::NulByte : PointWhy::NotANumber, nul ? 0 : row.brokenField);
+    CountLineFailure(t, nul ? PointWhy::NulByte : BrokenWhy(row), nul ? 0 : row.brokenField);
     if (!named || !row.xRead || !row.yRead) {
       CopyLine(t, out, "\r\n");
       return;

@@ -40,7 +40,11 @@ int ShapeDriver::Run(RunContext& run) const {
   // Why a run failed and what it rejected go to the row's log, before its
   // footer.
   WriteTextToFile(run.logs.row, shp.Result().LogLines(run.english), true);
-  if (!done) run.result.Fail(RunReason::Reported);
+  // The last lines say why it failed too.
+  if (!done) {
+    run.result.Fail(RunReason::Reported);
+    run.result.reportedReason = shp.Result().errorText;
+  }
   // A shape that could not be written brings none of its vertices: the run
   // counted it as one failed point, so that a run that wrote no shape is no
   // success.

@@ -264,6 +264,52 @@ TEST(ClipboardTransformer, HeaderRowsAndHemispheres) {
   ASSERT_EQ(TransformClipboardRows(t, text), 1);
   EXPECT_EQ(seen, (std::vector<double>{-423015.5, -251020.5, 423015.5, 251020.5}));
   EXPECT_EQ(std::string(text.View()), "-423015.50\t-251020.50\t104.000\r\n423015.50\t251020.50\t7.000\r\n");
+
+  // The same rows in decimal degrees were read as the latitude 42, the
+  // longitude 30 and the height 15.5: an angle with its marks fails its row
+  // at its field, named as such (decimal degrees with their sign are
+  // decimal degrees).
+  seen.clear();
+  t.inputAngleFormat = AF_DDD;
+  text = CPlainString(
+      "42\xB0"
+      "30'15.5\"N\t25\xB0"
+      "10'20.5\"E\t104\n42.5\xB0 25.5\xB0 7\n7 42\xB0"
+      "30'15.5\" N 25\xB0"
+      "10'20.5\" E");
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(seen, (std::vector<double>{42.5, 25.5}));
+  EXPECT_EQ(std::string(text.View()), "-\t-\t-\r\n42.50\t25.50\t7.000\r\n-\t-\t-\r\n");
+  ASSERT_EQ(t.summary.listedCount, 2);
+  EXPECT_EQ(t.summary.listed[0].why, PointWhy::MarkedAngle);
+  EXPECT_EQ(t.summary.listed[0].place.field, 1);
+  EXPECT_EQ(t.summary.listed[1].why, PointWhy::MarkedAngle);
+  EXPECT_EQ(t.summary.listed[1].place.field, 2);
+}
+
+// A point whose minutes or seconds are 60 or more fails (the point routine
+// refuses it); its reason said "not a number".
+TEST(ClipboardTransformer, MinutesOrSecondsOf60AreSaid) {
+  ClipboardTransformer t;
+  Prepare(t, RunSetup{0, CT_BL, CT_XY, AF_DMS_SYMBOLS, AF_METRES, 2}, nullptr);
+  SetClipboardPointCallback(
+      t,
+      [](double* x, double* y, double*, void*) {
+        return IsWholeAngleValue(*x, AF_DMS_SYMBOLS) && IsWholeAngleValue(*y, AF_DMS_SYMBOLS) ? 0 : PR_NOT_AN_ANGLE;
+      },
+      nullptr);
+  CPlainString text(
+      "42\xB0"
+      "60'10\"N 23\xB0"
+      "19'18.84\"E 100\n42\xB0"
+      "41'51.72\"N 23\xB0"
+      "19'18.84\"E 595");
+  ASSERT_EQ(TransformClipboardRows(t, text), 1);
+  EXPECT_EQ(t.summary.pointsFailed, 1);
+  ASSERT_EQ(t.summary.listedCount, 1);
+  EXPECT_EQ(t.summary.listed[0].why, PointWhy::MinutesSeconds60);
+  EXPECT_EQ(std::string(ListedPointText(t.summary.listed[0].place, t.summary.listed[0].why, 1).View()),
+            "line 1: a latitude or longitude holds minutes or seconds of 60 or more");
 }
 
 TEST(ClipboardTransformer, SingleRows) {

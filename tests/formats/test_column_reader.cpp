@@ -11,6 +11,8 @@
 
 namespace {
 
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 std::vector<std::string> Tokens(std::string_view row, const SeparatorSet& separators, bool utf8 = false) {
   ColumnTokenizer t(row, separators, utf8);
   std::vector<std::string> out;
@@ -334,16 +336,54 @@ TEST(IsNonFiniteText, NanAndInfinityInTheirWrittenForms) {
     EXPECT_FALSE(IsNonFiniteText(no)) << no;
 }
 
-TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
+// Title lines such as "Page 1 of 3" or "Zone 9 system 1970" were counted as
+// lines of coordinates copied unchanged, and a run whose every point moved
+// ended partial. Coordinates have a fraction, five digits or more, or their
+// angle marks; a small whole number is a count, a year or a number of the
+// text.
+TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
   const struct {
-    const char* line;
+    std::string line;
     int count;
   } cases[] = {
+      // Layouts the free-column reading does not take.
       {"P1;4720000.12;8450000.33;120.5", 3},
       {"\"P4\",4720000.12,8450000.33", 2},
       {"P5|4700000|8500000", 2},
       {"P3,4720000,8450000", 2},
-      {"4720000,12,8450000,33", 4},  // a comma always separates
+      {"4720000 450000", 2},
+      {"12345.678 23456.789", 2},  // Sofia, local sites: small, with millimetres
+      {"12345 23456", 2},
+      {"42.5 25.3", 2},
+      {"42,5 25,3", 2},  // a comma after a short whole part is a decimal comma
+      {"4720000,12,8450000,33", 2},
+      {"423015.5 251005.25", 2},
+      {"4230150 2510052", 2},  // packed DDDMMSS
+      {"P1 42\xB0"
+       "25'32.88\"N 25\xB0"
+       "38'04.2\"E 200",
+       2},
+      {"P1 N42\xB0"
+       "25'32.88\" E25\xB0"
+       "38'04.2\"",
+       2},
+      {U8(u8"P1 42°25'32.88\"N 25°38'04.2\"E"), 2},  // UTF-8
+      {"P2 42.5\xB0 25.25\xB0", 2},
+      // Titles: counts, years, numbers of the text, whole degrees.
+      {"Station 1 hi 1.552", 1},
+      {"Page 1 of 3", 0},
+      {"Zone 9 system 1970", 0},
+      {"Obekt Lozenets 12 blok 5", 0},
+      {u8"Точки 1 до 14"_cp, 0},
+      {u8"Система 1930 г., зона 24"_cp, 0},
+      {u8"Обект: ул. Шипка 12, 2024"_cp, 0},
+      {U8(u8"Обект: ул. Шипка 12, 2024"), 0},  // UTF-8
+      {"Zone 35 (24\xB0"
+       "E - 30\xB0"
+       "E)",
+       0},
+      {"8500 9500", 0},
+      {"# comment 42", 0},
       // A date, a time or a version holds no number.
       {"Created 2024-05-01", 0},
       {"Date 12.05.2024", 0},
@@ -351,15 +391,28 @@ TEST(CountNumbersInLine, NumbersNotJoinedToWords) {
       {"Version 2.1.0", 0},
       {"on 12/05/2024.", 0},
       {"P1,4720000,450000,12.05.2024", 2},
-      {"P1 4720000.12.5", 2},  // no date: a group of seven digits
-      {"12.05.2024x 7", 2},    // joined to a letter: no date either
+      // Joined to a letter or a digit: none.
       {"Name X Y H", 0},
-      {"P12 K7 3rd", 0},
-      {"# comment 42", 1},
+      {"P12 K7 3rd 4720000a b450000", 0},
+      {"P1 4720000.12.5", 1},
       {"", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(CountNumbersInLine(c.line, 10), c.count) << c.line;
-  EXPECT_EQ(CountNumbersInLine("1 2 3 4 5", 2), 2);
+  for (const auto& c : cases) EXPECT_EQ(CountCoordinateNumbers(c.line, 10), c.count) << c.line;
+  EXPECT_EQ(CountCoordinateNumbers("10000 20000 30000 40000", 2), 2);
+}
+
+TEST(HoldsDegreeMark, DigitThenDegreeSign) {
+  for (const std::string& yes : {std::string("P1 42\xB0"
+                                             "25'"),
+                                 std::string("N42\xB0"), U8(u8"42°30'")})
+    EXPECT_TRUE(HoldsDegreeMark(yes)) << yes;
+  for (const char* no : {"P1 42 25",
+                         "\xB0"
+                         "C",
+                         "t \xB0"
+                         "42",
+                         ""})
+    EXPECT_FALSE(HoldsDegreeMark(no)) << no;
 }
 
 // Dates and times whose fields a calendar or a clock can hold; a packed
@@ -574,6 +627,113 @@ TEST(ReadColumnRow, BrokenFields) {
   EXPECT_EQ(row.hField, 4);
   EXPECT_EQ(row.h, 0);
   EXPECT_EQ(row.rest, "K");
+}
+
+// "STZ1 42°25'32.8800"N 25°38'04.2000"E 200.000" read in decimal degrees
+// gave the latitude 42, the longitude 25 and the height 32.88: the marks
+// separated. An angle with its marks is no plain number: the row fails at
+// its field, each such angle one value, so that the failed row keeps its
+// places; numbers in quotes stay numbers.
+TEST(ReadColumnRow, AnglesWithMarksAreNoPlainNumbers) {
+  const struct {
+    std::string row;
+    bool names;  // the file's grammar with names; the clipboard's without
+    bool utf8;
+    int brokenField;
+    bool hRead;
+    std::string rest;
+  } cases[] = {
+      {"STZ1 42\xB0"
+       "25'32.8800\"N 25\xB0"
+       "38'04.2000\"E 200.000",
+       true, false, 2, true, ""},
+      {"42\xB0"
+       "25'32.8800\"N 25\xB0"
+       "38'04.2000\"E 200.000",
+       false, false, 1, true, ""},
+      {"P1 42\xB0"
+       "25'32.88\" N 25\xB0"
+       "38'04.2\" E 200 K",
+       true, false, 2, true, "K"},
+      {"P2 42.4258\xB0 25.6345\xB0", true, false, 2, false, ""},
+      {"P3 4720000.5 25'30\" 100", true, false, 3, true, ""},
+      {"P4 42`25`32.88``N 25`38`04.2``E", true, false, 2, false, ""},
+      {"P5 42\xB0"
+       "25\x92"
+       "32.88\x94"
+       "N 25\xB0"
+       "38\x92"
+       "04.2\x94"
+       "E 1",
+       true, false, 2, true, ""},
+      {U8(u8"P6 42°25'32.88\"N 25°38'04.2\"E 200"), true, true, 2, true, ""},
+      {U8(u8"42°25'32.88\"N 25°38'04.2\"E 200 К"), false, true, 1, true, U8(u8"К")},
+  };
+  ColumnScratch scratch;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ColumnRowOptions options;
+    options.hasName = c.names;
+    options.utf8 = c.utf8;
+    if (!c.names) options.separators = &kClipboardSeparators;
+    ColumnRow row;
+    EXPECT_FALSE(ReadColumnRow(c.row, options, &row, &scratch));
+    EXPECT_EQ(row.brokenField, c.brokenField);
+    EXPECT_TRUE(row.brokenMarked);
+    EXPECT_TRUE(row.anglesMarked);
+    EXPECT_TRUE(row.xRead && row.yRead);
+    EXPECT_EQ(row.hRead, c.hRead);
+    EXPECT_EQ(row.rest, c.rest);
+  }
+  // Numbers in quotes are numbers; a title with a temperature is no point.
+  const struct {
+    const char* row;
+    double x, y;
+  } quoted[] = {
+      {"P7 \"4720000.5\" \"450000.25\"", 4720000.5, 450000.25},
+      {"P8 '4720000.5' '450000.25'", 4720000.5, 450000.25},
+      {"P9 \x93"
+       "4720000.5\x94 \x93"
+       "450000.25\x94",
+       4720000.5, 450000.25},
+  };
+  for (const auto& q : quoted) {
+    SCOPED_TRACE(q.row);
+    ColumnRow row;
+    ASSERT_TRUE(ReadColumnRow(q.row, ColumnRowOptions(), &row, &scratch));
+    EXPECT_EQ(row.x, q.x);
+    EXPECT_EQ(row.y, q.y);
+    EXPECT_FALSE(row.anglesMarked);
+  }
+  // Where the format reads plain numbers of degrees, the degree sign alone
+  // is the unit of the number; minutes after it are still no number.
+  ColumnRowOptions degrees;
+  degrees.degreeUnit = true;
+  ColumnRow row;
+  ASSERT_TRUE(ReadColumnRow("P2 42.4258\xB0 25.6345\xB0 200", degrees, &row, &scratch));
+  EXPECT_EQ(row.x, 42.4258);
+  EXPECT_EQ(row.y, 25.6345);
+  EXPECT_EQ(row.h, 200);
+  degrees.utf8 = true;
+  ASSERT_TRUE(ReadColumnRow(U8(u8"P2 42.4258° 25.6345°"), degrees, &row, &scratch));
+  EXPECT_EQ(row.y, 25.6345);
+  for (const std::string& marked : {std::string("P1 42\xB0"
+                                                "25'32.88\"N 25\xB0"
+                                                "38'04.2\"E"),
+                                    std::string("P1 42.4258\xB0N 25.6345\xB0"
+                                                "E"),
+                                    U8(u8"P1 42°25' 25°38'")}) {
+    SCOPED_TRACE(marked);
+    degrees.utf8 = IsMultibyteUtf8(marked);
+    EXPECT_FALSE(ReadColumnRow(marked, degrees, &row, &scratch));
+    EXPECT_TRUE(row.brokenMarked);
+  }
+  EXPECT_FALSE(
+      ReadColumnRow("Temperature 25\xB0"
+                    "C",
+                    ColumnRowOptions(), &row, &scratch));
+  EXPECT_EQ(row.brokenField, 0);
+  EXPECT_TRUE(row.anglesMarked);
 }
 
 }  // namespace

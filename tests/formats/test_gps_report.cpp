@@ -540,6 +540,7 @@ TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
     const char* text;
     bool lat, lon, height, finite;
     double latitude, longitude;  // decimal degrees, when read
+    bool sixty = false;          // not read only for minutes or seconds of 60 or more
   } cases[] = {
       {LatD, "42\xB0", true, true, true, true, 42.5002777778, 23.3338888889},
       {LatM, "30'", true, true, true, true, 42.5002777778, 23.3338888889},
@@ -562,11 +563,13 @@ TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
       {LatD, "-42", false, true, true, true, 0, 23.3338888889},
       {LatM, "30.5'", false, true, true, true, 0, 23.3338888889},
       {LatM, "", false, true, true, true, 0, 23.3338888889},
-      {LatM, "60'", false, true, true, true, 0, 23.3338888889},
+      {LatM, "60'", false, true, true, true, 0, 23.3338888889, true},
       {LatS, "12.34.567 N", false, true, true, true, 0, 23.3338888889},
       {LatS, "12,34,5 N", false, true, true, true, 0, 23.3338888889},
       {LatS, "nan N", false, true, true, true, 0, 23.3338888889},
-      {LatS, "60 N", false, true, true, true, 0, 23.3338888889},
+      {LatS, "60 N", false, true, true, true, 0, 23.3338888889, true},
+      {LonS, "60.00000\" E", true, false, true, true, 42.5002777778, 0, true},
+      {LatS, "60x N", false, true, true, true, 0, 23.3338888889},
       {LatS, "1 E", false, true, true, true, 0, 23.3338888889},
       {LatS, "1\"NN", false, true, true, true, 0, 23.3338888889},
       {LonD, "99999999999", true, false, true, true, 42.5002777778, 0},
@@ -590,6 +593,7 @@ TEST(GpsReportParser, NumbersAreReadWholeOrRefused) {
     EXPECT_EQ(a.LatRead, c.lat);
     EXPECT_EQ(a.LonRead, c.lon);
     EXPECT_EQ(a.HeightRead, c.height);
+    EXPECT_EQ(a.LatSixty || a.LonSixty, c.sixty);
     if (c.height) {
       EXPECT_EQ(a.HeightFinite, c.finite);
     }
@@ -709,7 +713,8 @@ TEST(GpsReportRun, EveryRowIsWrittenOrFailsWithItsOwnValues) {
   EXPECT_EQ(summary.listed[0].place.number, 17);  // SOF's line
   EXPECT_EQ(summary.listed[0].why, PointWhy::HeightNotConverted);
   EXPECT_EQ(summary.listed[1].place.number, 28);  // M60's line
-  EXPECT_EQ(summary.listed[1].why, PointWhy::NotANumber);
+  // Its log line said "not a number".
+  EXPECT_EQ(summary.listed[1].why, PointWhy::MinutesSeconds60);
 
   // Without heights asked, the row without one is no height not converted.
   RunSummary plain;

@@ -66,6 +66,37 @@ TEST(RunSummary, LinesOfSuccessesAndFailures) {
   EXPECT_EQ(Lines(all, true, 1), "Points transformed: 1\nPoints failed: 4\nHeights not converted: 0");
   all.Fail(RunReason::Reported);
   EXPECT_EQ(Lines(all, true, 1), "Points transformed: 1\nPoints failed: 4\nHeights not converted: 0");
+  // A shapefile run that stopped after more than 10 failed vertices said why
+  // only above its counts: the driver's words end the log like any reason.
+  all.reportedReason = CPlainString("More than 10 vertices failed");
+  EXPECT_EQ(Lines(all, true, 1),
+            "Points transformed: 1\nPoints failed: 4\nHeights not converted: 0\n"
+            "The run failed: more than 10 vertices failed");
+  all.reportedReason = CPlainString(u8"Неуспешни са повече от 10 върха"_cp);
+  EXPECT_TRUE(Lines(all, true, 0).ends_with("\nТрансформацията е неуспешна: неуспешни са повече от 10 върха"));
+
+  // No line gave a point and the lines hold angles with degree marks: the
+  // reason names the format that reads them.
+  RunSummary marked;
+  marked.pointsFailed = 3;
+  marked.Fail(RunReason::NoPointNamedLines);
+  EXPECT_EQ(Lines(marked, true, 1).find("degree marks"), std::string::npos);
+  marked.anglesMarked = true;
+  EXPECT_TRUE(Lines(marked, true, 1)
+                  .ends_with("choose a field format with \"File format...\"; the lines hold angles written with "
+                             "degree marks (°): if they are latitudes and longitudes in degrees, minutes and seconds, "
+                             "choose geographic input coordinates in the format DDD° ?M' ?S''.* (\"Transformation "
+                             "settings\")"))
+      << Lines(marked, true, 1);
+  EXPECT_TRUE(Lines(marked, true, 0)
+                  .ends_with("изберете географски входни координати във формат ГГГ° ?М' ?С''.* "
+                             "(\"Трансформационни настройки\")"))
+      << Lines(marked, true, 0);
+  // Not for a reason of another kind.
+  RunSummary written = marked;
+  written.reason = RunReason::None;
+  written.SetWriteError(std::error_code(EIO, std::generic_category()));
+  EXPECT_TRUE(Lines(written, true, 1).ends_with("The run failed: writing the output failed"));
 }
 
 int Stand(double* x, double* y, double* h, void*) {
@@ -186,6 +217,12 @@ TEST(RunSummary, LinesCopiedUnchangedAreSaid) {
             "Lines copied unchanged: 4, first at lines 3, 4, 5\n"
             "The run finished with failures: 4 of 4 points transformed");
   EXPECT_EQ(kx::Cp1251ToUtf8(PartialMarkText(s, 1).View()), "4 lines copied");
+  // One line: "1 lines copied, first at lines 2" was said.
+  RunSummary one;
+  one.pointsTransformed = 2;
+  one.CountCopiedLine(2);
+  EXPECT_NE(Lines(one, false, 1).find("\nLines copied unchanged: 1, at line 2\n"), std::string::npos);
+  EXPECT_NE(Lines(one, false, 0).find("\nРедове, копирани без промяна: 1, на ред 2\n"), std::string::npos);
 
   RunSummary heights;
   heights.heightsAsked = true;
@@ -212,6 +249,7 @@ TEST(RunSummary, APartialMarkSaysWhatFellShort) {
       {51, 0, 0, 0, 3, "51 of 51, arcs: 3", "51 от 51, дъги: 3"},
       {51, 2, 0, 0, 3, "51 of 53", "51 от 53"},
       {51, 0, 0, 4, 3, "4 lines copied", "4 реда копирани"},
+      {51, 0, 0, 1, 0, "1 line copied", "1 ред копиран"},
       {51, 0, 2, 0, 3, "H 49 of 51", "H 49 от 51"},
   };
   for (const Case& c : cases) {

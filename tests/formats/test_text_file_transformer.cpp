@@ -278,6 +278,7 @@ TEST_F(TextFileRun, HeaderAndTextLinesAreCopiedUnchanged) {
   } files[] = {
       {"survey_header_utm.txt", 5}, {"survey_comments_utm.txt", 3}, {"survey_tabs_1970z9.txt", 3},
       {"survey_utf8_utm.txt", 2},   {"survey_station_utm.txt", 4},  {"survey_bg_header_utm.txt", 3},
+      {"survey_titles_utm.txt", 3},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
@@ -416,10 +417,114 @@ TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {
 
   // By a field format: a line whose X is a word and which holds numbers.
   MakeFormat(t.settings.fieldFormat, {1, 0, 0, 0, {FT_TEXT, FT_X, FT_Y, FT_H}});
-  Run("Name\tX\tY\tH\r\nP1\tabc\t8500000\t100\r\nP2\t4700000\t8500000\t1\r\n", true);
+  Run("Name\tX\tY\tH\r\nP1\tabc\t8500000\t100.5\r\nP2\t4700000\t8500000\t1\r\n", true);
   EXPECT_EQ(t.result.linesCopied, 1);
   EXPECT_EQ(t.result.copiedAt[0], 2);
   EXPECT_EQ(t.result.pointsTransformed, 1);
+}
+
+// Title lines with small numbers ("Station 1 hi 1.552", "Page 1 of 3") were
+// counted as lines of coordinates copied unchanged, and a run whose every
+// point moved ended partial. Lines whose numbers could be coordinates still
+// count: an unread layout, a name missing before a point, a degree point.
+TEST_F(TextFileRun, TitleLinesAreNoLinesOfCoordinates) {
+  const std::string points = "P1 4733808.137 198721.671 550.7\r\nP2 4667270.023 313662.544 210.0\r\n";
+  for (const std::string& title :
+       {std::string("Station 1 hi 1.552"), std::string("Page 1 of 3"), std::string("Zone 9 system 1970"),
+        std::string(u8"Точки 1 до 14"_cp), std::string("Obekt Lozenets 12 blok 5"),
+        std::string(u8"Система 1930 г., зона 24"_cp), std::string(u8"Обект: ул. Шипка 12, 2024"_cp)}) {
+    SCOPED_TRACE(title);
+    const std::string output = Run(title + "\r\n" + points + title + "\r\n");
+    EXPECT_EQ(output.substr(0, title.size() + 2), title + "\r\n");
+    EXPECT_EQ(t.result.pointsTransformed, 2);
+    EXPECT_EQ(t.result.linesCopied, 0);
+    EXPECT_FALSE(t.result.Partial());
+  }
+  const struct {
+    std::string line;
+    int sourceType;
+  } counted[] = {
+      {"P3;4720000.123;450000.456", CT_UTM},
+      {"4720000 450000", CT_UTM},  // under named points: the northing taken for a name
+      {"42.5 25.3", CT_BL},
+      {"42,5 25,3", CT_BL},
+      {"P3 N42\xB0"
+       "25'32.88\" E25\xB0"
+       "38'04.2\"",
+       CT_BL},
+  };
+  for (const auto& c : counted) {
+    SCOPED_TRACE(c.line);
+    t.settings.sourceCoordType = c.sourceType;
+    Run(points + c.line + "\r\n");
+    EXPECT_EQ(t.result.linesCopied, 1);
+    EXPECT_EQ(t.result.copiedAt[0], 3);
+    EXPECT_TRUE(t.result.Partial());
+  }
+}
+
+// "STZ1 42°25'32.8800"N 25°38'04.2000"E 200.000" in decimal degrees was read
+// as the latitude 42, the longitude 25 and the height 32.88, and transformed:
+// 70 km off, counted as done. An angle with its marks is no plain number in
+// any format but the one that reads them: the line fails at its field.
+TEST_F(TextFileRun, AnglesWithMarksFailWhereThePlainNumbersAreRead) {
+  const std::string towns =
+      "STZ1 42\xB0"
+      "25'32.8800\"N 25\xB0"
+      "38'04.2000\"E 200.000\r\n"
+      "PLE1 43\xB0"
+      "25'01.2000\"N 24\xB0"
+      "36'24.1200\"E 120.000 K7\r\n"
+      "MON1 43\xB0"
+      "24'30.6000\" N 23\xB0"
+      "13'32.5200\" E\r\n";
+  std::vector<double> seen;
+  SetPointCallback(
+      t,
+      [](double* x, double* y, double*, void* data) {
+        static_cast<std::vector<double>*>(data)->insert(static_cast<std::vector<double>*>(data)->end(), {*x, *y});
+        return 0;
+      },
+      &seen);
+  t.settings.sourceCoordType = CT_BL;
+  for (int format : {AF_DDDMMSS, AF_DDD_MMSS, AF_DDD, AF_DDDMM, AF_SECONDS}) {
+    SCOPED_TRACE(format);
+    t.settings.inputAngleFormat = format;
+    EXPECT_EQ(Run(towns), "STZ1\t-\t-\t-\r\nPLE1\t-\t-\t-\tK7\r\nMON1\t-\t-\r\n");
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(t.result.pointsFailed, 3);
+    EXPECT_TRUE(t.result.anglesMarked);
+    EXPECT_EQ(Listed(t.result),
+              "Points not transformed as asked (the first 3):\n"
+              "  line 1, field 2: an angle written with degree, minute or second marks, which the input coordinate "
+              "format does not read\n"
+              "  line 2, field 2: an angle written with degree, minute or second marks, which the input coordinate "
+              "format does not read\n"
+              "  line 3, field 2: an angle written with degree, minute or second marks, which the input coordinate "
+              "format does not read\n"
+              "The run finished with failures: 0 of 3 points transformed");
+  }
+  // Decimal degrees closed by the degree sign are decimal degrees.
+  t.settings.inputAngleFormat = AF_DDD;
+  seen.clear();
+  Run("G1 42.6977\xB0 23.3219\xB0 595\r\n");
+  EXPECT_EQ(seen, (std::vector<double>{42.6977, 23.3219}));
+  EXPECT_EQ(t.result.pointsFailed, 0);
+  // A plane source: such a value is no number of metres either.
+  t.settings.sourceCoordType = CT_UTM;
+  t.settings.inputAngleFormat = AF_METRES;
+  EXPECT_EQ(Run("P1 4720000.5\xB0 450000.25 10\r\nP2 4720000.5 450000.25 10\r\n"),
+            "P1\t-\t-\t-\r\nP2\t4720000.500\t450000.250\t10.000\r\n");
+  EXPECT_EQ(t.result.pointsFailed, 1);
+  EXPECT_EQ(t.result.pointsTransformed, 1);
+  // Read in their own format they are the angles they say.
+  seen.clear();
+  t.settings.sourceCoordType = CT_BL;
+  t.settings.inputAngleFormat = AF_DMS_SYMBOLS;
+  Run(towns);
+  EXPECT_EQ(seen, (std::vector<double>{422532.88, 253804.2, 432501.2, 243624.12, 432430.6, 231332.52}));
+  EXPECT_EQ(t.result.pointsFailed, 0);
+  EXPECT_FALSE(t.result.anglesMarked);
 }
 
 // A NUL byte cut its line: the second coordinate and the height were dropped

@@ -1,6 +1,7 @@
 // The free-column row reader on any bytes: no crash, finite values, the name,
 // the height's text and the rest are pieces of the row, and the result says
-// both coordinates and no broken value.
+// both coordinates and no broken value; the count of numbers that could be
+// coordinates on any line.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.h)) std::abort();
   if (!Inside(out.name, row) || !Inside(out.rest, row)) std::abort();
   if (out.nameRead != (options.hasName && !row.empty())) std::abort();
+  // A value refused for its angle marks is a broken value the row met.
+  if (out.brokenMarked && (!out.brokenField || !out.anglesMarked)) std::abort();
+
+  // The numbers that could be coordinates: never more than asked, and more
+  // asked never fewer found.
+  const int two = CountCoordinateNumbers(text, 2);
+  const int all = CountCoordinateNumbers(text, 1 << 30);
+  if (two < 0 || two > 2 || all < two || (two < 2 && all != two)) std::abort();
+  if (HoldsDegreeMark(text) && text.find('\xB0') == std::string_view::npos) std::abort();
 
   // The tokenizer always moves on and hands out pieces of the row.
   ColumnTokenizer tokens(row, *options.separators, options.utf8);

@@ -305,6 +305,121 @@ TEST_F(ViewDriverTest, NoPointFoundFailsAndSaysWhy) {
             std::string::npos);
 }
 
+// "STZ1 42°25'32.8800"N 25°38'04.2000"E 200.000" (Stara Zagora; Pleven and
+// Montana follow) run in decimal degrees was read as the latitude 42, the
+// longitude 25 and the height 32.88 and ended done, 70 km off. In every
+// format but degrees, minutes and seconds with marks each line fails at its
+// latitude and the row's log names the format that reads them; in that
+// format the towns are where PROJ puts them (ETRS89 to BGS2005 by the
+// national seven parameters, then UTM 35):
+//   printf "25.6345 42.4258 200\n24.6067 43.417 120\n23.2257 43.4085 150\n" | cct -d 4 +proj=pipeline
+//   +step +proj=cart +a=6378137 +f=0.003352810681182319 +step +proj=molobadekas +convention=coordinate_frame
+//   +x=0.0658 +y=-0.0246 +z=-0.0527 +rx=0.00023 +ry=-0.00243 +rz=0.001506 +s=-0.0116 +px=4232496.704
+//   +py=1993413.221 +pz=4316918.266 +step +inv +proj=cart +a=6378137 +f=0.003352810681182319
+//   +step +proj=utm +zone=35 +a=6378137 +f=0.003352810681182319
+TEST_F(ViewDriverTest, AnglesWithMarksAreReadOnlyInTheirOwnFormat) {
+  fs::copy_file(kxtest::DataPath("pointtext/towns_dms_marks.txt"), dir / "towns.txt");
+  auto inputFormat = [this](int format) {
+    EtrsToUtm();
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = format;
+    view.SetSettings(ws);
+  };
+  const std::string refused =
+      "an angle written with degree, minute or second marks, which the input coordinate "
+      "format does not read\r\n";
+  for (int format : {AF_DDD, AF_DDDMMSS, AF_DDD_MMSS, AF_DDDMM, AF_SECONDS}) {
+    SCOPED_TRACE(format);
+    inputFormat(format);
+    FileRowRecord row = Row("towns.txt", "towns_tr.txt");
+    EXPECT_EQ(view.TransformFileRow(&row), 0);
+    EXPECT_FALSE(fs::exists(dir / "towns_tr.txt"));
+    const std::string log = Log("towns_tr.log");
+    EXPECT_NE(log.find("Points transformed: 0\r\nPoints failed: 3\r\n"), std::string::npos) << log;
+    EXPECT_NE(
+        log.find("  line 1, field 2: " + refused + "  line 2, field 2: " + refused + "  line 3, field 2: " + refused +
+                 "The run failed: no point could be transformed: each line was read as a point "
+                 "name, the first and the second coordinate and a height where one follows; if the "
+                 "file's columns are other, choose a field format with \"File format...\"; the lines "
+                 "hold angles written with degree marks (°): if they are latitudes and longitudes in "
+                 "degrees, minutes and seconds, choose geographic input coordinates in the format "
+                 "DDD° ?M' ?S''.* (\"Transformation settings\")\r\n"),
+        std::string::npos)
+        << log;
+  }
+  App().engbul = 0;
+  FileRowRecord bulgarian = Row("towns.txt", "towns_tr.txt");
+  EXPECT_EQ(view.TransformFileRow(&bulgarian), 0);
+  EXPECT_NE(Log("towns_tr.log")
+                .find("  ред 1, поле 2: ъгъл, записан със знаци за градуси, минути или секунди, който форматът на "
+                      "входните координати не чете\r\n"),
+            std::string::npos)
+      << Log("towns_tr.log");
+  EXPECT_NE(Log("towns_tr.log")
+                .find("; редовете съдържат ъгли, записани със знак за градуси (°): ако това са географски ширини и "
+                      "дължини в градуси, минути и секунди, изберете географски входни координати във формат "
+                      "ГГГ° ?М' ?С''.* (\"Трансформационни настройки\")\r\n"),
+            std::string::npos)
+      << Log("towns_tr.log");
+  App().engbul = 1;
+
+  inputFormat(AF_DMS_SYMBOLS);
+  FileRowRecord row = Row("towns.txt", "towns_tr.txt");
+  ASSERT_EQ(view.TransformFileRow(&row), 1) << Log("towns_tr.log");
+  const auto out = kxtest::TabRows(kxtest::ReadBytes(dir / "towns_tr.txt"));
+  const struct {
+    const char* name;
+    double north, east, h;
+  } towns[] = {{"STZ1", 4697957.1351, 387668.5572, 200},
+               {"PLE1", 4809905.6501, 306247.1784, 120},
+               {"MON1", 4813101.8348, 194396.2649, 150}};
+  ASSERT_EQ(out.size(), 3u);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    SCOPED_TRACE(towns[i].name);
+    ASSERT_EQ(out[i].size(), 4u);
+    EXPECT_EQ(out[i][0], towns[i].name);
+    EXPECT_NEAR(Number(out[i][1]), towns[i].north, 0.001);
+    EXPECT_NEAR(Number(out[i][2]), towns[i].east, 0.001);
+    EXPECT_NEAR(Number(out[i][3]), towns[i].h, 0.001);
+  }
+}
+
+// Latitudes with 60 minutes or seconds failed (right) and the row's log said
+// "line 2: not a number", which a surveyor looking at 42°60'10" cannot
+// follow.
+TEST_F(ViewDriverTest, MinutesOrSecondsOf60AreSaidAsSuch) {
+  EtrsToUtm();
+  {
+    WorkingSettings ws = view.Settings();
+    ws.source.angleFormat = AF_DMS_SYMBOLS;
+    view.SetSettings(ws);
+  }
+  kxtest::WriteBytes(dir / "dms.txt",
+                     "SOF1 42\xB0"
+                     "41'51.7200\"N 23\xB0"
+                     "19'18.8400\"E 595.000\r\n"
+                     "M60 42\xB0"
+                     "60'10.0000\"N 23\xB0"
+                     "19'18.8400\"E 100.000\r\n"
+                     "S60 42\xB0"
+                     "41'60.0000\"N 23\xB0"
+                     "19'18.8400\"E 100.000\r\n"
+                     "E60 42\xB0"
+                     "41'51.7200\"N 23\xB0"
+                     "19'60\"E 100.000\r\n");
+  for (int engbul : {1, 0}) {
+    App().engbul = engbul;
+    FileRowRecord row = Row("dms.txt", "dms_tr.txt");
+    ASSERT_EQ(view.TransformFileRow(&row), kRowPartial);
+    const std::string why = engbul ? ": a latitude or longitude holds minutes or seconds of 60 or more\r\n"
+                                   : ": географската ширина или дължина съдържа минути или секунди 60 или повече\r\n";
+    const std::string line = engbul ? "  line " : "  ред ";
+    EXPECT_NE(Log("dms_tr.log").find(line + "2" + why + line + "3" + why + line + "4" + why), std::string::npos)
+        << Log("dms_tr.log");
+  }
+  App().engbul = 1;
+}
+
 // A file of N E H lines failed every line "outside the source system's area"
 // (the northing taken for the name), and the log said only "no point could be
 // transformed".

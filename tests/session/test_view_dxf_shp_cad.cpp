@@ -801,6 +801,11 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("The run finished with failures"), std::string::npos) << log;  // it failed
+  // Its last lines said nothing of why, as every other failed run does.
+  EXPECT_NE(log.find("\r\n  record 12: outside the source system's area\r\n"
+                     "The run failed: more than 10 vertices failed\r\n"),
+            std::string::npos)
+      << log;
 
   // A set whose table has fewer records than shapes, in Bulgarian.
   App().engbul = 0;
@@ -813,6 +818,9 @@ TEST_F(ViewFormatDriverTest, ShapefileRowsThatFail) {
   log = Log("mis_tr.log");
   EXPECT_NE(log.find("\r\nТаблицата на " + PathText("mis.shp") + " има "), std::string::npos) << log;
   EXPECT_NE(log.find("\r\nНеуспешни върхове: 0\r\nТрансформирани точки: 0\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nТрансформацията е неуспешна: таблицата на " + PathText("mis.shp") + " има "),
+            std::string::npos)
+      << log;
   App().engbul = 1;
 
   // An output of the input's set (its stem in another letter case): refused

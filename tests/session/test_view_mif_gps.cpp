@@ -314,7 +314,8 @@ TEST_F(ViewMifGpsTest, GpsReportToUtm) {
 // without its height line at its place (PROJ case 1) without a height, a
 // row whose seconds touch the hemisphere letter at its place with its own
 // height, rows south or west of the equator and the meridian outside the
-// source's area, 60 minutes not a number; each failed row listed at its line.
+// source's area, 60 minutes said as such (it was "not a number"); each failed
+// row listed at its line.
 // A row without its height vanished, seconds touching the letter moved a
 // height to the next row, and S and W were read as N and E.
 TEST_F(ViewMifGpsTest, GpsReportRowsAreWrittenOrFailWithTheirOwnValues) {
@@ -368,7 +369,7 @@ TEST_F(ViewMifGpsTest, GpsReportRowsAreWrittenOrFailWithTheirOwnValues) {
       << log;
   EXPECT_NE(log.find("  line 22: outside the source system's area\r\n"
                      "  line 25: outside the source system's area\r\n"
-                     "  line 28: not a number\r\n"),
+                     "  line 28: a latitude or longitude holds minutes or seconds of 60 or more\r\n"),
             std::string::npos)
       << log;
 }

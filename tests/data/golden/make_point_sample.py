@@ -59,7 +59,8 @@ for i in range(30):
     lines.append("\u0422\u043e\u0447\u043a\u0430%d %.3f %.3f %.2f \u0431\u0435\u043b" %
                  (i, 4600000 + i * 1234.5678, 400000 + i * 876.54321, 100 + i * 0.25))
 
-# Quotes and degree signs separate; a NUL fails its line; a long line.
+# Quotes separate; a number followed by a degree sign or a mark fails its
+# line; a NUL fails its line; a long line.
 lines += ['Q1 "4700000.5" \'300000.25\' 12', "Q2 4700000.5\u00b0 300000.25\u201d 12 `x`",
           "Q3 \u201c4700000.5\u201d \u2018300000.25\u2019 7", "N1 4700000.5 300000.5\0 99 junk",
           "W1 4700000.5 300000.5 12.5 " + "word " * 1200]
