@@ -4,8 +4,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
+#include <tuple>
 
 #include "formats/NumberView.h"
 #include "platform/Cp1251.h"
@@ -49,8 +52,19 @@ bool StartsNoCase(std::string_view s, std::string_view word) {
 
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-constexpr double kFailed = -1;         // a coordinate of a point that failed
-constexpr double kNoHeight = -9999.0;  // a point record without a height
+constexpr double kFailed = -1;               // a coordinate of a point that failed
+constexpr double kNoHeight = -9999.0;        // a point record without a height
+constexpr double kMissingOffset = -9999999;  // a point record's offset that is not there
+
+// The text is wholly one integer (a point number).
+bool WholeInteger(std::string_view text, long long* value) {
+  const char* end = text.data() + text.size();
+  const auto res = std::from_chars(text.data(), end, *value);
+  return !text.empty() && res.ec == std::errc() && res.ptr == end;
+}
+
+// The same height as the callback takes it: no height, a NaN, or a number.
+bool SameHeight(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // The value cut towards zero to the places after the point (0: a whole number).
 double CutToPlaces(double value, int places) {
@@ -113,6 +127,10 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
     summary_.Fail(RunReason::BinaryInput);
     return false;
   }
+  if (!NotePoints(in)) {
+    summary_.Fail(RunReason::CannotOpenInput);
+    return false;
+  }
   kx::AtomicFileWriter out;
   if (!out.Open(outPath)) {
     in.Close();
@@ -123,14 +141,7 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
   TargetLog();
   writer_ = &out;
   inRun_ = true;
-  failed_ = false;
-  header_ = records_ = afterLayer_ = false;
-  lastKind_ = RK_NONE;
-  haveReference_ = warnedNoReference_ = false;
-  reference_[0] = reference_[1] = 0;
-  cutReference_[0] = cutReference_[1] = 0;
-  lineCounter_ = 0;
-  out_.clear();
+  ResetRunState();
 
   status_.CallBegin(0, ec ? 0 : ClampToInt(static_cast<long long>(std::min<std::uintmax_t>(size, INT_MAX))));
   status_.CallStep(0);
@@ -177,6 +188,67 @@ bool CCADFormat::TransformFile(const fs::path& inPath, const fs::path& outPath) 
     return false;
   }
   return true;
+}
+
+void CCADFormat::ResetRunState() {
+  failed_ = false;
+  header_ = records_ = afterLayer_ = false;
+  lastKind_ = RK_NONE;
+  haveReference_ = warnedNoReference_ = false;
+  reference_[0] = reference_[1] = 0;
+  cutReference_[0] = cutReference_[1] = 0;
+  lineCounter_ = 0;
+  out_.clear();
+}
+
+bool CCADFormat::NotePoints(CStdioFileEx& in) {
+  points_.clear();
+  ResetRunState();
+  noting_ = true;
+  std::string line;
+  while (in.ReadString(line)) {
+    ++lineCounter_;
+    ProcessLine(line);
+    out_.clear();
+  }
+  noting_ = false;
+  // By number and place, a place's first record first; one per place.
+  auto place = [](const NotedPoint& p) { return std::tie(p.number, p.first, p.second); };
+  std::sort(points_.begin(), points_.end(), [&](const NotedPoint& a, const NotedPoint& b) {
+    return std::tuple_cat(place(a), std::tie(a.order)) < std::tuple_cat(place(b), std::tie(b.order));
+  });
+  points_.erase(std::unique(points_.begin(), points_.end(),
+                            [&](const NotedPoint& a, const NotedPoint& b) { return place(a) == place(b); }),
+                points_.end());
+  for (auto group = points_.begin(); group != points_.end();) {
+    auto end = group, first = group;
+    for (; end != points_.end() && end->number == group->number; ++end)
+      if (end->order < first->order) first = end;
+    for (auto p = group; p != end; ++p) p->numberHeight = first->height;
+    group = end;
+  }
+  return in.Seek(0, SEEK_SET) == 0;
+}
+
+void CCADFormat::NotePoint() {
+  long long number = 0;
+  double first = 0, second = 0, h = kNoHeight;
+  if (!WholeInteger(Token(2), &number) || !ReadOffsets(3, kMissingOffset, &first, &second) ||
+      RecordHeight(&h) == kx::WholeNumber::NotANumber)
+    return;
+  points_.push_back({number, first, second, h, h, points_.size()});
+}
+
+double CCADFormat::PlaneHeight(long long number, double first, double second, double own, bool anyPlace) const {
+  const auto it = std::lower_bound(
+      points_.begin(), points_.end(), std::tie(number, first, second),
+      [](const NotedPoint& p, const auto& key) { return std::tie(p.number, p.first, p.second) < key; });
+  const bool sameNumber = it != points_.end() && it->number == number;
+  if (sameNumber && it->first == first && it->second == second) return it->height;
+  if (!anyPlace) return own;
+  if (sameNumber) return it->numberHeight;
+  if (it != points_.begin() && std::prev(it)->number == number) return std::prev(it)->numberHeight;
+  return own;
 }
 
 void CCADFormat::Flush() {
@@ -250,6 +322,7 @@ void CCADFormat::ProcessLine(std::string_view raw) {
 }
 
 void CCADFormat::HeaderLine(std::string_view line) {
+  if (noting_) return;
   if (StartsNoCase(line, "VERSION") || StartsNoCase(line, "EKATTE") || StartsNoCase(line, "EKNM") ||
       StartsNoCase(line, "NAME")) {
     Put(line);
@@ -349,22 +422,30 @@ void CCADFormat::PutOffsets(double rx, double ry) {
   PutFixed(ry, settings.decimals);
 }
 
+kx::WholeNumber CCADFormat::RecordHeight(double* h) const {
+  *h = kNoHeight;
+  if (tokenCount_ <= 5) return kx::WholeNumber::Finite;
+  const kx::WholeNumber height = kx::ReadWholeNumber(Token(5), h);
+  // One that is not finite: the position moves, the height is not converted.
+  if (height == kx::WholeNumber::NotFinite && std::isfinite(*h)) *h = std::nan("");
+  return height;
+}
+
 // A point record: its offsets and height transformed, the rest as read.
-void CCADFormat::PointRecord() {
+void CCADFormat::PointRecord(std::string_view line) {
   // A record without a height keeps the mark -9999: it goes through as a
   // point without a height, not as a height of -9999 m to convert.
   const bool hasHeight = tokenCount_ > 5;
   double h = kNoHeight;
-  const kx::WholeNumber height = hasHeight ? kx::ReadWholeNumber(Token(5), &h) : kx::WholeNumber::Finite;
-  double rx = 0, ry = 0;
-  // A height that is not a number, or not finite, is written as read.
-  const bool heightAsRead = height != kx::WholeNumber::Finite;
-  if (height == kx::WholeNumber::NotANumber) {
+  const kx::WholeNumber height = RecordHeight(&h);
+  double first = 0, second = 0, rx = 0, ry = 0;
+  if (height == kx::WholeNumber::NotANumber || !ReadOffsets(3, kMissingOffset, &first, &second)) {
     FailNumber(&rx, &ry);
   } else {
-    // One that is not finite: the position moves, the height is not converted.
-    if (height == kx::WholeNumber::NotFinite && std::isfinite(h)) h = std::nan("");
-    TransformOffsets(3, -9999999, &h, &rx, &ry);
+    // A point repeated at its place goes there as its first record does.
+    long long number = 0;
+    const double plane = WholeInteger(Token(2), &number) ? PlaneHeight(number, first, second, h, false) : h;
+    TransformRelative(first, second, &h, plane, &rx, &ry);
   }
   if (!hasHeight) h = kNoHeight;
   Put("P   ");
@@ -373,93 +454,109 @@ void CCADFormat::PointRecord() {
   PutInt(TokenInt(2, -1));
   PutOffsets(rx, ry);
   Put(" ");
-  if (heightAsRead)
+  // A height that is not a number, or not finite, is written as read.
+  if (height != kx::WholeNumber::Finite)
     Put(Token(5));
   else
     PutFixed(h, settings.heightDecimals < 0 ? settings.decimals : settings.heightDecimals);
+  // What follows the height (the point's accuracies and marks) as read.
+  if (hasHeight) PutTokensAfter(line, Token(5));
+  Put("\n");
+}
+
+void CCADFormat::ContourRecord() {
+  double h = kNoHeight, rx = 0, ry = 0;
+  TransformOffsets(3, -1, &h, &rx, &ry);
+  Put("C   ");
+  PutInt(TokenInt(1, -1));
+  Put("  ");
+  Put(Token(2));
+  PutOffsets(rx, ry);
+  if (!Token(5).empty()) {
+    Put(" ");
+    Put(Token(5));
+    Put(" ");
+    Put(Token(6));
+  }
+  Put("\n");
+}
+
+void CCADFormat::TextRecord() {
+  double h = kNoHeight, rx = 0, ry = 0;
+  TransformOffsets(3, -1, &h, &rx, &ry);
+  const bool longForm = tokenCount_ >= 7;
+  Put("T  ");
+  PutInt(TokenInt(1, 0));
+  Put("   ");
+  PutInt(TokenInt(2, -1));
+  PutOffsets(rx, ry);
   Put(" ");
-  PutInt(TokenInt(6, -1));
-  Put(" ");
-  PutInt(TokenInt(9, -1));
+  if (longForm) {
+    bool whole = true;
+    const double angle = TokenDouble(5, 0, &whole);
+    if (whole)
+      PutFixed(angle, 1);
+    else
+      Put(Token(5));  // not a number: kept as read
+    for (int i = 6; i <= 9; ++i) {
+      Put(" ");
+      Put(Token(i));
+    }
+  } else {
+    Put(Token(5));
+  }
+  Put("\n");
+}
+
+void CCADFormat::SymbolRecord() {
+  double h = kNoHeight, rx = 0, ry = 0;
+  TransformOffsets(3, -1, &h, &rx, &ry);
+  Put("S ");
+  PutInt(TokenInt(1, 0));
+  Put("    ");
+  PutInt(TokenInt(2, -1));
+  PutOffsets(rx, ry);
+  const int texts = Token(7).empty() ? 2 : 4;
+  for (int i = 0; i < texts; ++i) {
+    Put(" ");
+    Put(Token(5 + i));
+  }
   Put("\n");
 }
 
 void CCADFormat::RecordLine(std::string_view line) {
-  const char kind = Upper(line.front());
-  if (kind == 'P') {
-    Split(line);
-    PointRecord();
-    lastKind_ = RK_P;
-  } else if (kind == 'L') {
-    Put(line);
-    Put("\n");
-    lastKind_ = RK_L;
-  } else if (kind == 'C') {
-    Split(line);
-    double h = kNoHeight, rx = 0, ry = 0;
-    TransformOffsets(3, -1, &h, &rx, &ry);
-    Put("C   ");
-    PutInt(TokenInt(1, -1));
-    Put("  ");
-    Put(Token(2));
-    PutOffsets(rx, ry);
-    if (!Token(5).empty()) {
-      Put(" ");
-      Put(Token(5));
-      Put(" ");
-      Put(Token(6));
-    }
-    Put("\n");
-    lastKind_ = RK_C;
-  } else if (kind == 'T') {
-    Split(line);
-    double h = kNoHeight, rx = 0, ry = 0;
-    TransformOffsets(3, -1, &h, &rx, &ry);
-    const bool longForm = tokenCount_ >= 7;
-    Put("T  ");
-    PutInt(TokenInt(1, 0));
-    Put("   ");
-    PutInt(TokenInt(2, -1));
-    PutOffsets(rx, ry);
-    Put(" ");
-    if (longForm) {
-      bool whole = true;
-      const double angle = TokenDouble(5, 0, &whole);
-      if (whole)
-        PutFixed(angle, 1);
-      else
-        Put(Token(5));  // not a number: kept as read
-      for (int i = 6; i <= 9; ++i) {
-        Put(" ");
-        Put(Token(i));
-      }
+  // The record kinds' letters in the order of their numbers.
+  constexpr std::string_view kLetters = "PLCTS";
+  const std::size_t letter = kLetters.find(Upper(line.front()));
+  const int kind = letter == std::string_view::npos ? RK_NONE : RK_P + static_cast<int>(letter);
+  if (kind == RK_NONE) {
+    if (noting_) return;
+    if (lastKind_ == RK_L) {
+      TransformLinePoints(line);
     } else {
-      Put(Token(5));
+      // Lines after other records are kept as they are.
+      Put(line);
+      Put("\n");
     }
-    Put("\n");
-    lastKind_ = RK_T;
-  } else if (kind == 'S') {
-    Split(line);
-    double h = kNoHeight, rx = 0, ry = 0;
-    TransformOffsets(3, -1, &h, &rx, &ry);
-    Put("S ");
-    PutInt(TokenInt(1, 0));
-    Put("    ");
-    PutInt(TokenInt(2, -1));
-    PutOffsets(rx, ry);
-    const int texts = Token(7).empty() ? 2 : 4;
-    for (int i = 0; i < texts; ++i) {
-      Put(" ");
-      Put(Token(5 + i));
-    }
-    Put("\n");
-    lastKind_ = RK_S;
-  } else if (lastKind_ == RK_L) {
-    TransformLinePoints(line);
-  } else {
-    // Lines after other records are kept as they are.
+    return;
+  }
+  lastKind_ = kind;
+  if (kind == RK_L) {
     Put(line);
     Put("\n");
+    return;
+  }
+  Split(line);
+  if (noting_) {
+    if (kind == RK_P) NotePoint();
+  } else if (kind == RK_P) {
+    PointRecord(line);
+  } else if (kind == RK_C) {
+    ContourRecord();
+  } else if (kind == RK_T) {
+    TextRecord();
+  } else {
+    SymbolRecord();
   }
 }
 
@@ -485,8 +582,12 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
       LogRowError();
       Put(item);
     } else {
+      // A point with a record goes where its record goes, with its height.
       double h = kNoHeight, rx = 0, ry = 0;
-      TransformRelative(first, second, &h, &rx, &ry);
+      long long number = 0;
+      const double plane =
+          WholeInteger(Token(0), &number) ? PlaneHeight(number, first, second, kNoHeight, true) : kNoHeight;
+      TransformRelative(first, second, &h, plane, &rx, &ry);
       Put(Token(0));
       PutOffsets(rx, ry);
       for (int i = 3; i < tokenCount_ && i < 6; ++i) {
@@ -501,15 +602,20 @@ void CCADFormat::TransformLinePoints(std::string_view line) {
   if (written == 0 || written % 4 != 0) Put("\n");
 }
 
-bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond) {
+bool CCADFormat::ReadOffsets(int i, double fallback, double* first, double* second) const {
   bool whole = true;
-  const double first = TokenDouble(i, fallback, &whole);
-  const double second = TokenDouble(i + 1, fallback, &whole);
-  if (!whole) {
+  *first = TokenDouble(i, fallback, &whole);
+  *second = TokenDouble(i + 1, fallback, &whole);
+  return whole;
+}
+
+bool CCADFormat::TransformOffsets(int i, double fallback, double* h, double* outFirst, double* outSecond) {
+  double first = 0, second = 0;
+  if (!ReadOffsets(i, fallback, &first, &second)) {
     FailNumber(outFirst, outSecond);
     return false;
   }
-  return TransformRelative(first, second, h, outFirst, outSecond);
+  return TransformRelative(first, second, h, *h, outFirst, outSecond);
 }
 
 void CCADFormat::FailNumber(double* outFirst, double* outSecond) {
@@ -519,13 +625,38 @@ void CCADFormat::FailNumber(double* outFirst, double* outSecond) {
   LogRowError();
 }
 
-bool CCADFormat::TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond) {
+int CCADFormat::MovePoint(double x0, double y0, double* h, double planeHeight, double* x, double* y) {
+  *x = x0;
+  *y = y0;
+  if (!pointFunc_) return 0;
+  if (SameHeight(planeHeight, *h)) return pointFunc_(x, y, h, pointData_);
+  if (*h == kNoHeight) {
+    // No height of its own (a list item): the position goes with its
+    // record's height, or without one where that height cannot go.
+    double with = planeHeight;
+    if (pointFunc_(x, y, &with, pointData_) == 0) return 0;
+    *x = x0;
+    *y = y0;
+    return pointFunc_(x, y, h, pointData_);
+  }
+  // A record repeating a point at its place with another height: its own
+  // height converted, its position as the point's first record has it.
+  const int rc = pointFunc_(x, y, h, pointData_);
+  double px = x0, py = y0, with = planeHeight;
+  if (rc == 0 && pointFunc_(&px, &py, &with, pointData_) == 0) {
+    *x = px;
+    *y = py;
+  }
+  return rc;
+}
+
+bool CCADFormat::TransformRelative(double first, double second, double* h, double planeHeight, double* outFirst,
+                                   double* outSecond) {
   NeedReference();
-  double x = reference_[0] + first;
-  double y = reference_[1] + second;
   const double heightIn = *h;
   summary_.place.AtLine(lineCounter_);
-  const int rc = pointFunc_ ? pointFunc_(&x, &y, h, pointData_) : 0;
+  double x = 0, y = 0;
+  const int rc = MovePoint(reference_[0] + first, reference_[1] + second, h, planeHeight, &x, &y);
   if (rc != 0 || !std::isfinite(x) || !std::isfinite(y)) {
     // The failure mark itself, not made relative: a reader can tell it.
     *outFirst = *outSecond = kFailed;
@@ -578,6 +709,19 @@ double CCADFormat::TokenDouble(int i, double fallback, bool* whole) const {
 }
 
 long CCADFormat::TokenInt(int i, long fallback) const { return i < tokenCount_ ? kx::TextToInt(tokens_[i]) : fallback; }
+
+void CCADFormat::PutTokensAfter(std::string_view line, std::string_view token) {
+  std::size_t i = static_cast<std::size_t>(token.data() + token.size() - line.data());
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) {
+      Put(" ");
+      Put(line.substr(start, i - start));
+    }
+  }
+}
 
 void CCADFormat::PutInt(long value) {
   char buf[24];

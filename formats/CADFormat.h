@@ -4,7 +4,12 @@
 // through the per-point callback. Record coordinates are relative to the
 // reference point: they are made absolute, transformed, and written relative
 // to the transformed reference cut to whole numbers (for degrees, to the
-// places that hold a metre).
+// places that hold a metre). A point record keeps everything after its
+// height as read. Every occurrence of a point number goes with the height of
+// its point record, so that a point's record and the point lists naming it
+// come out at the same place (the datum steps move a position slightly with
+// its height): the file is read once for its point records before it is
+// transformed.
 //
 //     CCADFormat cad;
 //     cad.settings.decimals = 3; cad.settings.logging = true; cad.settings.logFile = programLog;
@@ -14,15 +19,19 @@
 //     cad.Result().pointsTransformed ...
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formats/NumberView.h"
 #include "formats/RunSummary.h"
 #include "formats/TraceLog.h"
 #include "formats/TransformCallbacks.h"
 #include "platform/PlainString.h"
 
+class CStdioFileEx;
 namespace kx {
 class AtomicFileWriter;
 }
@@ -83,23 +92,58 @@ class CCADFormat {
   enum RecordKind { RK_NONE = -1, RK_P = 1, RK_L = 2, RK_C = 3, RK_T = 4, RK_S = 5 };
   static constexpr int kMaxTokens = 12;
 
+  // A point record as the first reading notes it: the height its position
+  // goes with, for every occurrence of the number at that place.
+  struct NotedPoint {
+    long long number;
+    double first, second;  // offsets as read
+    double height;         // as the record passes it (kNoHeight without one)
+    double numberHeight;   // of the number's first record in the file
+    std::size_t order;     // in the file
+  };
+
   // The log of the settings.
   void TargetLog();
+  // Run state to its start.
+  void ResetRunState();
+  // Reads the file through for its point records (NotePoint), then back to
+  // its start; false when it cannot go back.
+  bool NotePoints(CStdioFileEx& in);
+  void NotePoint();
+  // The height the position of point `number` at the offsets goes with: that
+  // of its first record there; with anyPlace, else that of its first record
+  // anywhere; else `own`.
+  double PlaneHeight(long long number, double first, double second, double own, bool anyPlace) const;
   void ProcessLine(std::string_view line);
   void HeaderLine(std::string_view line);
   void RecordLine(std::string_view line);
   // The two offsets of a record, each after a blank.
   void PutOffsets(double rx, double ry);
-  // A split P record: transformed and written.
-  void PointRecord();
+  // The height of a split P record as it goes through the callback:
+  // kNoHeight without one, a NaN for one that is not finite.
+  kx::WholeNumber RecordHeight(double* h) const;
+  // Split records transformed and written; `line` the P record's whole text.
+  void PointRecord(std::string_view line);
+  void ContourRecord();
+  void TextRecord();
+  void SymbolRecord();
   void TransformLinePoints(std::string_view line);
   bool TransformReference(std::string_view line);
   void TransformWindow(std::string_view line);
   // The record's point through the callback, made relative; false (counted,
   // listed and logged) when the callback rejected it, whose coordinates are
   // then the failure mark -1. *h is the point's height, kNoHeight for a
-  // record without one (only a point record has a height).
-  bool TransformRelative(double first, double second, double* h, double* outFirst, double* outSecond);
+  // record without one (only a point record has a height); its position
+  // goes with planeHeight (PlaneHeight), which is counted as no height of
+  // the point's own.
+  bool TransformRelative(double first, double second, double* h, double planeHeight, double* outFirst,
+                         double* outSecond);
+  // The callback on the point at (x0, y0) with its height *h (converted),
+  // its position (*x, *y) going with planeHeight; the callback's result.
+  int MovePoint(double x0, double y0, double* h, double planeHeight, double* x, double* y);
+  // The offsets in tokens i and i + 1 (fallback when missing); false when
+  // one is not wholly one finite number.
+  bool ReadOffsets(int i, double fallback, double* first, double* second) const;
   // TransformRelative of the offsets in tokens i and i + 1 (fallback when
   // missing); an offset that is not wholly one finite number fails the point
   // (FailNumber) without the callback.
@@ -116,6 +160,8 @@ class CCADFormat {
   double TokenDouble(int i, double fallback, bool* whole = nullptr) const;
   long TokenInt(int i, long fallback) const;
   void Put(std::string_view text) { out_.append(text); }
+  // Each token of `line` after `token` (a view into it), after a blank.
+  void PutTokensAfter(std::string_view line, std::string_view token);
   void PutInt(long value);
   void PutFixed(double value, int decimals);
   void Flush();
@@ -144,4 +190,6 @@ class CCADFormat {
   int tokenCount_ = 0;
   std::string out_;  // output not yet handed to the writer
   kx::AtomicFileWriter* writer_ = nullptr;
+  bool noting_ = false;             // the first reading: point records noted, nothing written
+  std::vector<NotedPoint> points_;  // sorted by number and offsets; kept for its room
 };

@@ -109,10 +109,10 @@ TEST(CadTransformer, DecimalsAndLongLines) {
   run.fake.dy = 2000.2;
   run.cad.settings.decimals = 1;
   ASSERT_TRUE(run.Go(dir / "in.zem", dir / "out.zem"));
-  EXPECT_EQ(kxtest::ReadBytes(dir / "out.zem"),
-            kx::ToTextMode(
-                "HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER L\nP   1  0 1.8 2.2 13.5 -1 -1\nL 1\n" +
-                expected + "END_LAYER\n"));
+  EXPECT_EQ(
+      kxtest::ReadBytes(dir / "out.zem"),
+      kx::ToTextMode("HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER L\nP   1  0 1.8 2.2 13.5\nL 1\n" +
+                     expected + "END_LAYER\n"));
 }
 
 // Runs that cannot be done return false and leave no output: a reference
@@ -281,10 +281,10 @@ TEST(CadTransformer, PointsAreCountedAndListedByLine) {
     EXPECT_TRUE(s.Partial());
     // The failed point carries the failure mark, not the mark made relative.
     const std::string out = kxtest::ReadBytes(dir / "out.cad");
-    EXPECT_NE(out.find(kx::ToTextMode("P   2  0 -1.000 -1.000 -1.000 -1 -1\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(kx::ToTextMode("P   2  0 -1.000 -1.000 -1.000\n")), std::string::npos) << out;
     EXPECT_NE(out.find(kx::ToTextMode("1 4.750 4.250;2 -1.000 -1.000;3 x 1;\n")), std::string::npos) << out;
     // A record without a height keeps the mark of none; it is not converted as -9999 m.
-    EXPECT_NE(out.find(kx::ToTextMode("P   5  0 3.750 3.250 -9999.000 -1 -1\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(kx::ToTextMode("P   5  0 3.750 3.250 -9999.000\n")), std::string::npos) << out;
   }
 }
 
@@ -338,10 +338,9 @@ TEST(CadTransformer, NumbersAreReadWholeOrRefused) {
       EXPECT_EQ(s.listed[i].why, listed[static_cast<std::size_t>(i)].second);
     }
     const std::string out = kxtest::ReadBytes(dir / "out.cad");
-    const std::string expected = "P   1  0 -1.000 -1.000 5.000 -1 -1\nC   2  K -1.000 -1.000\nL 1\n1 " + t +
-                                 " 1;2 1.750 1.250;\n" +
-                                 (c.notFinite ? "P   3  0 1.750 1.250 " : "P   3  0 -1.000 -1.000 ") + t +
-                                 " -1 -1\nP   4  0 2.250 -2.250 20.000 -1 -1\n";
+    const std::string expected =
+        "P   1  0 -1.000 -1.000 5.000\nC   2  K -1.000 -1.000\nL 1\n1 " + t + " 1;2 1.750 1.250;\n" +
+        (c.notFinite ? "P   3  0 1.750 1.250 " : "P   3  0 -1.000 -1.000 ") + t + "\nP   4  0 2.250 -2.250 20.000\n";
     EXPECT_NE(out.find(kx::ToTextMode(expected)), std::string::npos) << out;
   }
 
@@ -402,7 +401,7 @@ TEST(CadTransformer, TextLinesAfterTextRecordsStayText) {
       ASSERT_TRUE(run.Go(in, out));
       EXPECT_EQ(kxtest::ReadBytes(out),
                 kx::ToTextMode("HEADER\nREFERENCE     4701000.000 8502000.000\nEND_HEADER\nLAYER CADASTER\n"
-                               "P   1  0 1.750 1.250 15.000 -1 -1\n"
+                               "P   1  0 1.750 1.250 15.000\n"
                                "T  2   7 10.750 20.250 2.5\n" +
                                t +
                                "\n"
@@ -410,7 +409,7 @@ TEST(CadTransformer, TextLinesAfterTextRecordsStayText) {
                                t +
                                "\n"
                                "C   4  K 2.750 2.250\n"
-                               "P   5  0 3.750 3.250 16.000 -1 -1\n"
+                               "P   5  0 3.750 3.250 16.000\n"
                                "T  6   7 50.750 60.250 2.5\n"
                                "END_LAYER\n"));
       // The two point records, the contour and the three text records'
@@ -420,4 +419,130 @@ TEST(CadTransformer, TextLinesAfterTextRecordsStayText) {
       EXPECT_EQ(run.fake.calls, 7);  // the reference too
     }
   }
+}
+
+// Everything after a point record's height (its accuracies, marks, dates,
+// any further tokens) is written back as read, one blank apart, whatever the
+// height: a number, one that is not finite (written as read), or none at all
+// (the point fails, the rest is kept).
+// Only the first and the fourth value after the height were written, as
+// integers: a point's position and height accuracies were lost.
+TEST(CadTransformer, PointRecordKeepsWhatFollowsItsHeight) {
+  struct Case {
+    const char* height;  // as read
+    const char* after;   // the tokens after it, as the input separates them
+    const char* kept;    // as written back
+  };
+  const Case cases[] = {
+      {"5", "", ""},
+      {"5", "1", " 1"},
+      {"5", "1 0.010", " 1 0.010"},
+      {"5", "1\t0.010   0.015", " 1 0.010 0.015"},
+      {"5", "1 0,010 0.0150 0", " 1 0,010 0.0150 0"},
+      {"5", "2 1e-3 +0.015 -0 14.05.2024", " 2 1e-3 +0.015 -0 14.05.2024"},
+      {"5", "01 .5 7. 0x1F ABC -", " 01 .5 7. 0x1F ABC -"},
+      {"5", "1 0.010 0.015 0 A B C D \"x y\"", " 1 0.010 0.015 0 A B C D \"x y\""},
+      {"nan", "1 0.010 0.015 0", " 1 0.010 0.015 0"},
+      {"5x", "1 0.010 0.015 0", " 1 0.010 0.015 0"},
+  };
+  kxtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.height) + " [" + c.after + "]");
+    kxtest::WriteBytes(dir / "in.cad", "HEADER\nREFERENCE 0 0\nEND_HEADER\nLAYER A\nP 1 2001 1 2 " +
+                                           std::string(c.height) + " " + c.after + " \t\nEND_LAYER\n");
+    CadRun run;
+    ASSERT_TRUE(run.Go(dir / "in.cad", dir / "out.cad"));
+    const std::string place = std::string(c.height) == "5x"    ? "-1.000 -1.000 5x"
+                              : std::string(c.height) == "nan" ? "1.750 2.250 nan"
+                                                               : "1.750 2.250 15.000";
+    EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
+              kx::ToTextMode("HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER A\nP   1  2001 " + place +
+                             c.kept + "\nEND_LAYER\n"));
+  }
+}
+
+namespace {
+
+// A stand-in for the engine whose plane result moves with the height (1 mm
+// a metre, as the datum steps move it by far less): x and y grow by 1000 and
+// 2000 plus h / 1000, h by 10; a point without a height (-9999) moves by the
+// shift alone, and one with a height above 5000 fails.
+int HeightShift(double* x, double* y, double* h, void* calls) {
+  ++*static_cast<int*>(calls);
+  const bool height = *h != -9999 && std::isfinite(*h);
+  if (height && *h > 5000) return kxtest::FailedPoint(x, y, h, 14);
+  *x += 1000 + (height ? *h / 1000 : 0);
+  *y += 2000 + (height ? *h / 1000 : 0);
+  if (height) *h += 10;
+  return 0;
+}
+
+}  // namespace
+
+// A point list names points by their numbers: each item goes with the height
+// of its number's point record, before or after the list, so that it comes
+// out where the record does. A number with two records at one place takes
+// the first one's height for the place of both (each converts its own
+// height); one with records at two places takes the height of the record at
+// the item's place, or of its first record for an item elsewhere. A record
+// without a height, a number without a record, a name that is no number and
+// the contour, text and symbol records go without a height; an item whose
+// record's height fails moves without it. No list item counts as a height.
+// A list item went through without its point's height, so the datum steps
+// put it up to a millimetre away from its own point record.
+TEST(CadTransformer, ListItemsGoWithTheirRecordsHeight) {
+  kxtest::TempDir dir;
+  kxtest::WriteBytes(dir / "in.cad",
+                     "HEADER\nREFERENCE 0 0\nEND_HEADER\nLAYER A\n"
+                     "L 1\n"
+                     "2 20 20;1 10 10;\n"
+                     "P 1 1 10 10 100\n"
+                     "P 1 2 20 20 200\n"
+                     "P 1 3 30 30 300\n"
+                     "P 1 3 30 30 400\n"
+                     "P 1 4 40 40 500\n"
+                     "P 1 4 41 41 600\n"
+                     "P 1 5 50 50\n"
+                     "P 1 7 70 70 6000\n"
+                     "C 1 K 10 10\n"
+                     "T 1 2 20 20 txt\n"
+                     "1\n"
+                     "S 1 3 30 30 a b\n"
+                     "L 2\n"
+                     "1 10 10;2 20 20;3 30 30;4 40 40;4 41 41;4 42 42;5 50 50;6 60 60;7 70 70;A1 10 10;\n"
+                     "END_LAYER\n");
+  int calls = 0;
+  CCADFormat cad;
+  cad.SetPointCallback(HeightShift, &calls);
+  cad.settings.heightsAsked = true;
+  ASSERT_TRUE(cad.TransformFile(Text(dir / "in.cad"), Text(dir / "out.cad"), 0));
+  EXPECT_EQ(kxtest::ReadBytes(dir / "out.cad"),
+            kx::ToTextMode("HEADER\nREFERENCE     1000.000 2000.000\nEND_HEADER\nLAYER A\n"
+                           "L 1\n"
+                           "2 20.200 20.200;1 10.100 10.100;\n"
+                           "P   1  1 10.100 10.100 110.000\n"
+                           "P   1  2 20.200 20.200 210.000\n"
+                           "P   1  3 30.300 30.300 310.000\n"
+                           "P   1  3 30.300 30.300 410.000\n"
+                           "P   1  4 40.500 40.500 510.000\n"
+                           "P   1  4 41.600 41.600 610.000\n"
+                           "P   1  5 50.000 50.000 -9999.000\n"
+                           "P   1  7 -1.000 -1.000 -1.000\n"
+                           "C   1  K 10.000 10.000\n"
+                           "T  1   2 20.000 20.000 txt\n"
+                           "1\n"
+                           "S 1    3 30.000 30.000 a b\n"
+                           "L 2\n"
+                           "1 10.100 10.100;2 20.200 20.200;3 30.300 30.300;4 40.500 40.500;\n"
+                           "4 41.600 41.600;4 42.500 42.500;5 50.000 50.000;6 60.000 60.000;\n"
+                           "7 70.000 70.000;A1 10.000 10.000;\n"
+                           "END_LAYER\n"));
+  const RunSummary& s = cad.Result();
+  EXPECT_EQ(s.pointsTransformed, 22);
+  EXPECT_EQ(s.pointsFailed, 1);
+  EXPECT_EQ(s.heightsNotConverted, 0);
+  EXPECT_EQ(s.heightsAbsent, 16);  // the point without a height, C, T, S and 12 list items
+  // The reference, 8 records (the repeated place twice), C, T, S, 12 items
+  // (the failing record's item twice).
+  EXPECT_EQ(calls, 1 + 9 + 3 + 13);
 }

@@ -12,6 +12,7 @@
 
 #include "common/TestUtil.h"
 #include "engine/Types.h"
+#include "formats/CADFormat.h"
 #include "formats/MifLibrary.h"
 #include "formats/MifTransformer.h"
 #include "formats/TextFileTransformer.h"
@@ -147,6 +148,46 @@ TEST(MifRunAllocations, DoNotGrowWithThePointsOrObjects) {
   EXPECT_EQ(CountMifRun(dir, region(20) + region(20) + region(20) + region(20)), few);
   // a longer region needs longer buffers once, not a buffer per vertex
   EXPECT_LE(CountMifRun(dir, region(20000)), few + 60);
+}
+
+// A cadastral file of n point records, each named again in a point list.
+std::string CadPoints(int n) {
+  std::string records, list;
+  char buf[200];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(buf, sizeof buf, "P 1 %d %d.125 %d.5 %.1f 1 0.010 0.015 0\n", 10000 + i, 100 + i, 200 + i,
+                  i % 2 ? 550.5 : 650.5);
+    records += buf;
+    std::snprintf(buf, sizeof buf, "%d %d.125 %d.5;", 10000 + i, 100 + i, 200 + i);
+    list += buf;
+  }
+  return "HEADER\nREFERENCE 4700000 8500000\nEND_HEADER\nLAYER A\n" + records + "L 1\n" + list + "\nEND_LAYER\n";
+}
+
+long long CountCadRun(CCADFormat& cad, const kxtest::TempDir& dir, const std::string& input) {
+  kxtest::WriteBytes(dir / "in.cad", input);
+  const long long before = gNewCalls;
+  EXPECT_TRUE(cad.TransformFile(dir / "in.cad", dir / "out.cad"));
+  return gNewCalls - before;
+}
+
+// The table of a file's point records grows with the file, once; the points
+// of the records and the lists allocate nothing.
+TEST(CadRunAllocations, DoNotGrowWithThePoints) {
+  kxtest::TempDir dir;
+  for (bool log : {false, true}) {
+    SCOPED_TRACE(log ? "logged" : "not logged");
+    CCADFormat cad;
+    cad.SetPointCallback(Shift, nullptr);
+    cad.settings.logging = log;
+    cad.settings.logFile = dir / "LogFile.txt";
+    CountCadRun(cad, dir, CadPoints(2000));  // the table and the buffers reach their size
+    const long long few = CountCadRun(cad, dir, CadPoints(10));
+    const long long many = CountCadRun(cad, dir, CadPoints(2000));
+    EXPECT_EQ(many, few);
+    EXPECT_EQ(cad.Result().pointsTransformed, 1000 + 2000);
+    EXPECT_EQ(cad.Result().pointsFailed, 1000);
+  }
 }
 
 }  // namespace

@@ -1093,7 +1093,7 @@ TEST_F(ViewFormatDriverTest, ShapefileAndCadRowsCountZeroHeightsAndListFailures)
   const std::vector<std::string> lines = kxtest::SplitLines(Read("pts_tr.cad"));
   ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(Tokens(lines[5])[5], "0.000");
-  EXPECT_EQ(lines[6], "P   3  0 -1.000 -1.000 -1.000 -1 -1");
+  EXPECT_EQ(lines[6], "P   3  0 -1.000 -1.000 -1.000");
 }
 
 // ---- one zone per file of geometry ----
