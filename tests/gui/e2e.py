@@ -117,7 +117,31 @@ def browse(s, path, filter_match=None):
     s.wait_for(lambda d: s.window(d, cls="CMyFileDialog"), "the file dialog")
     if filter_match:
         s.choose_in_combo("the file type list", filter_match, name="fileTypeCombo")
-    s.fill("the file name field", path, name="fileNameEdit")
+    if path.isascii():
+        s.fill("the file name field", path, name="fileNameEdit")
+    else:
+        # Letters no key holds are lost now and then when xdotool types them
+        # under load; such a file is picked in the list, as a user would.
+        folder, name = os.path.split(path)
+        s.fill("the file name field", folder + os.sep, name="fileNameEdit")
+        s.key("Return")
+
+        def listed(d):
+            dialog = s.window(d, cls="CMyFileDialog")
+            for w in kxgui.walk(dialog or {"children": []}):
+                for cell in w.get("cells", []):
+                    if cell["text"] == name and cell["w"] > 0 and cell["h"] > 0:
+                        return cell
+            return None
+
+        # The list fills in the background and may be sorted again under a
+        # first click.
+        holds = lambda d: (s.find(d, name="fileNameEdit") or {}).get("text") == name  # noqa: E731
+        for _ in range(3):
+            s.click(s.wait_for(listed, name + " in the file list"))
+            if s.wait_for(holds, "the file name field holding " + name, timeout=3.0, may_fail=True):
+                break
+        s.wait_for(holds, "the file name field holding " + name)
     s.key("Return")
     s.wait_for(lambda d: s.window(d, cls="CMyFileDialog") is None, "the file dialog closed")
 
