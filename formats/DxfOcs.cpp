@@ -15,7 +15,9 @@ using dxfrules::kHatchKind;
 using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::kPolylineKind;
+using dxfrules::OcsAxes;
 using dxfrules::ParseNumber;
+using dxfrules::WorldExtrusion;
 
 // The rule of an entity in its own coordinate system (OCS): its point goes
 // to the world, the world X and Y are transformed with the world height, and
@@ -45,18 +47,11 @@ int DxfTransformer::OcsFromWorld(const double w[3], double* x, double* y, double
   return 0;
 }
 
-bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row) {
-  ocs_ = Ocs{};
-  const double len = std::sqrt(f.ext[0] * f.ext[0] + f.ext[1] * f.ext[1] + f.ext[2] * f.ext[2]);
-  if (!(len > 0) || !std::isfinite(len) || f.world) return false;
-  double* n = ocs_.n;
-  for (int i = 0; i < 3; ++i) n[i] = f.ext[i] / len;
-  if (std::fabs(n[0]) < 1e-12 && std::fabs(n[1]) < 1e-12 && n[2] > 0) return false;
-  ocs_.active = true;
-  // The arbitrary axis algorithm of the format.
+bool dxfrules::OcsAxes(const double ext[3], double n[3], double ax[3], double ay[3]) {
+  const double len = std::sqrt(ext[0] * ext[0] + ext[1] * ext[1] + ext[2] * ext[2]);
+  if (!(len > 0) || !std::isfinite(len)) return false;
+  for (int i = 0; i < 3; ++i) n[i] = ext[i] / len;
   constexpr double kLimit = 1.0 / 64.0;
-  double* ax = ocs_.ax;
-  double* ay = ocs_.ay;
   if (std::fabs(n[0]) < kLimit && std::fabs(n[1]) < kLimit) {  // world Y x N
     ax[0] = n[2];
     ax[1] = 0;
@@ -73,16 +68,34 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   ay[2] = n[0] * ax[1] - n[1] * ax[0];
   const double lb = std::sqrt(ay[0] * ay[0] + ay[1] * ay[1] + ay[2] * ay[2]);
   for (int i = 0; i < 3; ++i) ay[i] /= lb;
-  ocs_.elevation = f.haveElevation ? f.elevation : 0;
+  return true;
+}
 
+bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row) {
+  ocs_ = Ocs{};
+  if (f.world || !OcsAxes(f.ext, ocs_.n, ocs_.ax, ocs_.ay) || WorldExtrusion(ocs_.n)) {
+    ocs_ = Ocs{};
+    return false;
+  }
+  ocs_.active = true;
+  ocs_.elevation = f.haveElevation ? f.elevation : 0;
   // Its X and Y in the world are its OCS X and Y through this matrix; with
   // no Z in the extrusion the plane shows no area to transform.
-  const double det = ax[0] * ay[1] - ay[0] * ax[1];
-  if (!(std::fabs(det) > 1e-9)) {
+  const double* ax = ocs_.ax;
+  const double* ay = ocs_.ay;
+  if (!(std::fabs(ax[0] * ay[1] - ay[0] * ax[1]) > 1e-9)) {
     OcsNotMoved(PR_STEP_FAILED, f, kind, row);
     return false;
   }
-  // The plane's linear map: to the world, the run's turn and scale, back.
+  SetOcsPlaneMap();
+  return f.haveRef;
+}
+
+void DxfTransformer::SetOcsPlaneMap() {
+  // To the world, the run's turn and scale, back.
+  const double* ax = ocs_.ax;
+  const double* ay = ocs_.ay;
+  const double det = ax[0] * ay[1] - ay[0] * ax[1];
   const double a = result_.rotation * kPi / 180.0;
   const double r00 = result_.scale * std::cos(a), r01 = -result_.scale * std::sin(a);
   const double r10 = result_.scale * std::sin(a), r11 = result_.scale * std::cos(a);
@@ -93,7 +106,6 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   ocs_.m[1] = (b[3] * rb[1] - b[1] * rb[3]) / det;
   ocs_.m[2] = (b[0] * rb[2] - b[2] * rb[0]) / det;
   ocs_.m[3] = (b[0] * rb[3] - b[2] * rb[1]) / det;
-  return f.haveRef;
 }
 
 int DxfTransformer::SetOcsShift(const double w[3], double elevation) {
@@ -205,7 +217,7 @@ void DxfTransformer::ReadAheadForExtrusion(OcsFacts* facts) {
   while (const DxfGroup* g = ReadGroup()) {
     if (g->code == 0) {
       // A 2D polyline in its own system is read with its vertices.
-      const bool own = !(std::fabs(ext[0]) < 1e-12 && std::fabs(ext[1]) < 1e-12 && ext[2] > 0);
+      const bool own = !WorldExtrusion(ext);
       if (!(polyline && own && !worldPolyline && g->ValueIs("VERTEX"))) {
         reader_.PushBack();
         break;

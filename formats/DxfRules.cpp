@@ -232,6 +232,12 @@ const char* EntityName(int kind) {
   return kind >= 0 && static_cast<std::size_t>(kind) < std::size(kEntities) ? kEntities[kind].name : "";
 }
 
+int EntityKind(std::string_view name) { return FindName(kEntities, name); }
+
+bool OwnSystemKind(int kind) {
+  return kind >= 0 && (kind == kArcKind || kind == kLwPolylineKind || kEntityOcs[static_cast<std::size_t>(kind)]);
+}
+
 }  // namespace dxfrules
 
 void DxfTransformer::TrackSection(const DxfGroup& g) {
@@ -240,7 +246,6 @@ void DxfTransformer::TrackSection(const DxfGroup& g) {
   } else if (sectionStart_ && g.code == 2) {
     section_ = SectionOf(g.Value());
     sectionStart_ = false;
-    sectionNamed_ = true;
     inSection_ = true;
     objectKind_ = -1;
     tableKind_ = -1;
@@ -371,7 +376,7 @@ bool DxfTransformer::UnusedPending() const {
 }
 
 void DxfTransformer::BeginEntity(std::string_view name) {
-  objectKind_ = FindName(kEntities, name);
+  objectKind_ = dxfrules::EntityKind(name);
   ocsKind_ = objectKind_ >= 0 && kEntityOcs[static_cast<std::size_t>(objectKind_)];
   const Special special = objectKind_ >= 0 ? kEntities[objectKind_].special : SP_NONE;
   acis_ = special == SP_ACIS;

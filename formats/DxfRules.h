@@ -41,6 +41,21 @@ extern const int kVportTable;
 extern const int kViewTable;
 // The name of an entity kind ("ARC", ...); "" for none.
 const char* EntityName(int kind);
+// The kind of an entity of that name (any letter case); -1 for none.
+int EntityKind(std::string_view name);
+// An entity of that kind holds its points in its own coordinate system when
+// its extrusion is not (0, 0, 1): arcs, circles, texts, inserts, 2D
+// polylines and their like; lines, points, MTEXT and the rest hold world
+// coordinates whatever their extrusion.
+bool OwnSystemKind(int kind);
+
+// The extrusion is the world's own (0, 0, 1).
+inline bool WorldExtrusion(const double n[3]) { return std::fabs(n[0]) < 1e-12 && std::fabs(n[1]) < 1e-12 && n[2] > 0; }
+// The unit normal n and the X and Y axes of the coordinate system of an
+// extrusion (the format's arbitrary axis algorithm); false when the
+// extrusion is no direction. An OCS point (x, y, z) is x ax + y ay + z n
+// in the world.
+bool OcsAxes(const double ext[3], double n[3], double ax[3], double ay[3]);
 
 // The integer at the start of a group's value; 0 when there is none or it
 // overflows.

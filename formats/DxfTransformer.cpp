@@ -240,13 +240,20 @@ bool DxfTransformer::StepImages(double x, double y, double nx, double ny, double
   return true;
 }
 
+void DxfTransformer::ProbeAtLastWorld(int row) {
+  if (probeDone_ || !haveLastWorld_) return;
+  ProbeAt(lastWorld_[0], lastWorld_[1], lastImage_[0], lastImage_[1], row);
+  // An entity in its own system turns its angles by its plane's map.
+  if (probeDone_ && ocs_.active && !ocs_.blocked) SetOcsPlaneMap();
+}
+
 void DxfTransformer::ProbeAhead() {
   ProbeScan scan;
   if (!BeginProbeScan(&scan)) return;
-  // The first X and Y pair of a model-space entity in world coordinates that
-  // transforms.
+  // The first position of a model-space entity that transforms, in the
+  // world whatever the entity's own system.
   while (!probeDone_ && NextProbePairs(&scan)) {
-    for (int i = 0; i < scan.pairs && scan.world && !probeDone_; ++i) {
+    for (int i = 0; i < scan.pairs && !probeDone_; ++i) {
       double nx = scan.px[i], ny = scan.py[i], nh = 0;
       if (CallPoint(&nx, &ny, &nh) == 0) ProbeAt(scan.px[i], scan.py[i], nx, ny, scan.prow[i]);
     }
@@ -278,7 +285,7 @@ void DxfTransformer::TransformPlannedPoints(int row, bool count) {
         for (std::size_t j = i; j > parts && p.result == 0; --j) p.result = planned_[j - 1].result;
         parts = i + 1;
         if (!count) break;
-        if (p.result == PR_DONE && !ocs_.active) ProbeAt(p.ix, p.iy, p.x, p.y, row);
+        if (p.result == PR_DONE) ProbeAtLastWorld(row);
         const double heightIn = !p.heightGroup ? kNoHeight : p.heightNotNumber ? std::nan("") : p.ih;
         CountPoint(p.result, row, PF_ARC, heightIn, heightMissing ? kNoHeight : p.h);
         break;
@@ -342,7 +349,7 @@ int DxfTransformer::TransformPendingPoint() {
   const int r = EntityPoint(&nx, &ny, &nz);
   if (r != 0) return r;
   const bool heightMissing = lastHeightMissing_;
-  if (!ocs_.active && section_ == DS_ENTITIES) ProbeAt(x, y, nx, ny, Row());
+  if (section_ == DS_ENTITIES && !pending_.world) ProbeAtLastWorld(Row());
   lastHeightMissing_ = heightMissing;
   if (gz.present) {
     if (pendingHeightIn_ == kNoHeight) pendingHeightIn_ = z;
@@ -624,13 +631,6 @@ void DxfTransformer::HandleGroup(const DxfGroup& g) {
     PlaceHandle(g.Value());
   }
   TrackSection(g);
-  if (sectionNamed_) {
-    sectionNamed_ = false;
-    if (section_ != DS_HEADER && !probeDone_ && !probeTried_) {
-      probeTried_ = true;
-      ProbeAhead();
-    }
-  }
   const int cls = ClassifyGroup(g);
   previousCode_ = g.code;
   if (heldCount_ && cls != DGC_HATCH_ARC_ANGLE) FlushHeldAngles(g.code == 73 && IntValue(g) == 0);
@@ -808,7 +808,7 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   const std::string input = kx::TextFromPath(inputPath);
   const std::string output = kx::TextFromPath(outputPath);
   section_ = DS_NONE;
-  sectionStart_ = sectionNamed_ = tableNameNext_ = headerVarListed_ = false;
+  sectionStart_ = tableNameNext_ = headerVarListed_ = false;
   objectKind_ = tableKind_ = -1;
   headerVar_ = HV_OTHER;
   previousCode_ = kDxfBadCode;
@@ -817,7 +817,7 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
   result_.rotation = settings.rotation;
   result_.summary.heightsAsked = settings.heightsAsked;
   rotationPreset_ = result_.rotation != 0;
-  probeDone_ = probeTried_ = false;
+  probeDone_ = false;
   ocs_ = Ocs{};
   ocsKind_ = hatchPaths_ = replaying_ = inSection_ = false;
   role_ = headerVarRole_ = DVR_POSITION;
@@ -869,6 +869,9 @@ int DxfTransformer::TransformDxfFile(const std::filesystem::path& inputPath, con
     AppendLog(settings.logFile, line.View());
   }
 
+  // The turn, and with an automatic zone the zone of the whole run, at the
+  // drawing's first position, before any header or table value.
+  ProbeAhead();
   while (const DxfGroup* g = ReadGroup()) HandleGroup(*g);
 
   if (pending_.active) {

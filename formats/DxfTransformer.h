@@ -6,9 +6,12 @@
 // space, block definitions and everything else are copied as they were read.
 //
 // The rotation (and scale) is worked out once per run at the drawing's first
-// transformed point, found by reading ahead in the ENTITIES section (the log
-// says so); the header's extents, often stale, are not used for it. A
-// rotation set by the driver wins.
+// entity position that transforms, in the world whatever the entity's own
+// coordinate system, found by reading ahead in the ENTITIES section before
+// anything is transformed (the log says so): the header's extents, often
+// stale, and the views are not used for it, and that position is the first
+// point the callback transforms (a run with an automatic zone holds its
+// zone). A rotation set by the driver wins.
 //
 //     DxfTransformer t;                       // one per file
 //     t.settings.decimals = 3; t.settings.logging = 1; ...
@@ -282,6 +285,9 @@ class DxfTransformer {
   // Works out the rotation and scale at a point that transformed: (x, y) in,
   // (nx, ny) out.
   void ProbeAt(double x, double y, double nx, double ny, int row);
+  // When the read-ahead found no point: the turn at the entity's position
+  // just transformed, in the world whatever the entity's own system.
+  void ProbeAtLastWorld(int row);
   // The images of steps north (vx[0], vy[0]) and east (vx[1], vy[1]) of a
   // point that transformed, (x, y) in, (nx, ny) out: the difference of the
   // images of both sides, or of one side and the point near an edge of the
@@ -298,28 +304,43 @@ class DxfTransformer {
   // The turn and scale of the images of steps north (vx[0], vy[0]) and east
   // (vx[1], vy[1]) of a point, the note on it logged at the row.
   void TurnFromImages(const double vx[2], const double vy[2], double step, int row);
-  // Reads ahead in the ENTITIES section for the first point that transforms
-  // and works the turn out there, so that directions before it turn too.
+  // Before anything is transformed, reads ahead in the ENTITIES section for
+  // the first position that transforms and works the turn out there, so
+  // that directions before it turn too; a run with an automatic zone holds
+  // that position's zone, not that of a stale header extent or a view.
   void ProbeAhead();
-  // The read-ahead: the model-space X and Y pairs of one entity at a time.
+  // The read-ahead: the model-space positions of one entity at a time, in
+  // the world.
   struct ProbeScan {
     static constexpr int kMaxPairs = 8;
     DxfGroupReader reader;
     bool entities = false, sectionNext = false, paper = false, haveX = false;
     bool done = false;
-    int xCode = 0;
+    int kind = -1;  // the entity's
+    bool hatchPaths = false;
+    bool worldPolyline = false;  // a 3D polyline, a mesh or a polyface: world coordinates
+    int xCode = 0, zFor = -1;    // zFor: the pair whose Z group may come next
     double x = 0;
     double ext[3] = {0, 0, 1};
-    bool world = true;  // the entity's extrusion is the default one: its pairs are world coordinates
-    double px[kMaxPairs] = {}, py[kMaxPairs] = {};
+    double elevation38 = 0, elevation30 = 0;  // its first groups 38 and 30
+    bool have38 = false, have30 = false;
+    // The vertices of a 2D polyline in its own system: that system and its elevation.
+    bool vertexOcs = false;
+    double vertexExt[3] = {0, 0, 1};
+    double vertexElevation = 0;
+    double px[kMaxPairs] = {}, py[kMaxPairs] = {}, pz[kMaxPairs] = {};
+    bool hasZ[kMaxPairs] = {};
     int prow[kMaxPairs] = {};
     int pairs = 0;
   };
   // Up to the group just read; false when the input cannot be read again.
   bool BeginProbeScan(ProbeScan* s);
-  // The next entity's pairs (or the last ones at the end of the input);
-  // false when the ENTITIES section or the input is over.
+  // The next entity's positions in the world (or the last ones at the end
+  // of the input); false when the ENTITIES section or the input is over.
   bool NextProbePairs(ProbeScan* s);
+  // The entity's pairs into the world (its own system's, a viewport's view
+  // and elevation points left out), then the next entity of that name begins.
+  static void NextProbeEntity(ProbeScan* s, std::string_view name);
   // How a failed point is logged: "Error in row", "Transformed coordinates
   // are not correct", or the arc's text.
   enum PointFailure : int { PF_POINT, PF_ERROR_IN_ROW, PF_ARC };
@@ -462,6 +483,8 @@ class DxfTransformer {
   // the default one). True when the plane's shift is to be worked out at
   // its first point (the entity has one and its plane shows an area).
   bool SetUpOcs(const OcsFacts& facts, std::string_view kind, int row);
+  // The plane's linear map (ocs_.m) for the run's turn and scale.
+  void SetOcsPlaneMap();
   // SetUpOcs, then the shift at the entity's first point transformed.
   void BeginOcs(const OcsFacts& facts, std::string_view kind, int row);
   // The shift of the plane from its first point: w transformed, elevation
@@ -505,9 +528,8 @@ class DxfTransformer {
   // Section state.
   DxfSection section_ = DS_NONE;
   bool sectionStart_ = false;
-  bool sectionNamed_ = false;  // the group just read named a section
-  int objectKind_ = -1;        // entity or object, index into its table; -1 none
-  int tableKind_ = -1;         // "UCS", "VIEW", "VPORT"; -1 other
+  int objectKind_ = -1;  // entity or object, index into its table; -1 none
+  int tableKind_ = -1;   // "UCS", "VIEW", "VPORT"; -1 other
   bool tableNameNext_ = false;
   HeaderVar headerVar_ = HV_OTHER;
   bool headerVarListed_ = false;
@@ -516,7 +538,6 @@ class DxfTransformer {
   bool rotationFixed_ = false;
   bool rotationPreset_ = false;
   bool probeDone_ = false;
-  bool probeTried_ = false;  // the read-ahead for the turn has run
 
   // The entity being read (ENTITIES and OBJECTS).
   int role_ = DVR_POSITION;  // the role of the group just classified

@@ -62,7 +62,10 @@ int DxfDriver::Run(RunContext& run) const {
   t.settings.heightsAsked = run.result.heightsAsked;
   t.SetStatusCallbacks(run.status);
   // The transformer counts each point once, its heights too: working out
-  // the turn and rebuilding arcs call the callback for more points.
+  // the turn and rebuilding arcs call the callback for more points. Its
+  // first call is the drawing's first entity position, so with an automatic
+  // zone the zone held for the drawing is that position's, and the header's
+  // and the tables' values follow it into that zone.
   t.SetPointCallback(TransformPointCallback, &params);
 
   bool done = t.TransformDxfFile(run.input, run.output) != 0;

@@ -2169,6 +2169,134 @@ TEST(DxfTransformer, StaleExtentsDoNotTurnTheDrawing) {
   }
 }
 
+// Fault: a drawing whose entities all lie in their own coordinate system (a
+// drawing mirrored as a whole: extrusion 0, 0, -1) took no turn, or that of
+// a later entity in world coordinates, so its texts and inserts turned
+// short. The turn is taken at the first entity's position in the world,
+// whatever its own system.
+TEST(DxfTransformer, TheTurnIsTakenAtTheFirstEntityWhateverItsOwnSystem) {
+  // Each drawing starts with an entity in its own system at world E 50000
+  // N 6000, which TwoTurnsCallback turns by 2 degrees; a POINT at E 150000
+  // (0.5 degrees) and a mirrored TEXT at OCS angle 30 (world 150) follow.
+  const double tilt[3] = {0.0207461631753607, 0.3239633267477399, 0.9458421430852183};
+  const Frame t = ArbitraryAxis(tilt[0], tilt[1], tilt[2]);
+  // The OCS X, Y and Z of world E 50000 N 6000 H 50 in the tilted system.
+  auto tilted = [&](int axis) {
+    const double* a = axis == 0 ? t.ax : axis == 1 ? t.ay : t.n;
+    return N(50000 * a[0] + 6000 * a[1] + 50 * a[2]);
+  };
+  struct Case {
+    const char* what;
+    std::vector<Group> first;
+  };
+  const Case cases[] = {
+      {"text",
+       Extruded({{0, "TEXT"}, {10, "-50000.0"}, {20, "6000.0"}, {30, "0.0"}, {1, "a"}, {50, "30.0"}}, 0, 0, -1)},
+      {"light-weight polyline", Extruded({{0, "LWPOLYLINE"},
+                                          {100, "AcDbEntity"},
+                                          {100, "AcDbPolyline"},
+                                          {90, "2"},
+                                          {10, "-50000.0"},
+                                          {20, "6000.0"},
+                                          {10, "-50010.0"},
+                                          {20, "6010.0"}},
+                                         0, 0, -1)},
+      {"circle", Extruded({{0, "CIRCLE"}, {10, "-50000.0"}, {20, "6000.0"}, {30, "0.0"}, {40, "5.0"}}, 0, 0, -1)},
+      {"arc", Extruded({{0, "ARC"},
+                        {100, "AcDbEntity"},
+                        {100, "AcDbCircle"},
+                        {10, "-50000.0"},
+                        {20, "6000.0"},
+                        {30, "0.0"},
+                        {40, "5.0"},
+                        {100, "AcDbArc"},
+                        {50, "10.0"},
+                        {51, "120.0"}},
+                       0, 0, -1)},
+      {"insert",
+       Extruded({{0, "INSERT"}, {2, "B"}, {10, "-50000.0"}, {20, "6000.0"}, {30, "0.0"}, {50, "0.0"}}, 0, 0, -1)},
+      // Its first point holds its elevation; its vertices take its system.
+      {"2D polyline",
+       [] {
+         std::vector<Group> e =
+             Extruded({{0, "POLYLINE"}, {66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "-50.0"}, {70, "0"}}, 0, 0, -1);
+         for (const Group& g : std::vector<Group>{{0, "VERTEX"},
+                                                  {10, "-50000.0"},
+                                                  {20, "6000.0"},
+                                                  {0, "VERTEX"},
+                                                  {10, "-50010.0"},
+                                                  {20, "6010.0"},
+                                                  {0, "SEQEND"}})
+           e.push_back(g);
+         return e;
+       }()},
+      {"hatch",
+       Extruded({{0, "HATCH"},     {10, "0.0"},    {20, "0.0"},      {30, "0.0"},    {2, "SOLID"},     {70, "1"},
+                 {71, "0"},        {91, "1"},      {92, "2"},        {72, "0"},      {73, "1"},        {93, "3"},
+                 {10, "-50000.0"}, {20, "6000.0"}, {10, "-50006.0"}, {20, "6000.0"}, {10, "-50006.0"}, {20, "6006.0"},
+                 {97, "0"},        {75, "0"},      {76, "1"},        {98, "0"}},
+                0, 0, -1)},
+      {"tilted circle", Extruded({{0, "CIRCLE"}, {10, tilted(0)}, {20, tilted(1)}, {30, tilted(2)}, {40, "5.0"}},
+                                 tilt[0], tilt[1], tilt[2])},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Group> in = {{0, "SECTION"}, {2, "ENTITIES"}};
+    in.insert(in.end(), c.first.begin(), c.first.end());
+    const std::vector<Group> rest = {{0, "POINT"},   {10, "150000.0"}, {20, "6000.0"}, {0, "TEXT"},  {10, "-50010.0"},
+                                     {20, "6000.0"}, {30, "0.0"},      {1, "t"},       {50, "30.0"}, {210, "0.0"},
+                                     {220, "0.0"},   {230, "-1.0"},    {0, "ENDSEC"},  {0, "EOF"}};
+    in.insert(in.end(), rest.begin(), rest.end());
+    DxfRun run;
+    run.t.SetPointCallback(TwoTurnsCallback, nullptr);
+    ASSERT_EQ(run.OnText(Dxf(in)), 1);
+    EXPECT_EQ(run.t.Result().pointsFailed, 0);
+    EXPECT_NEAR(run.t.Result().rotation, 2.0, 1e-9);
+    const std::vector<Group> out = run.Out();
+    ASSERT_EQ(out.size(), in.size());
+    // The text's world direction 150 turned by 2: its OCS angle 28.
+    ASSERT_EQ(out[out.size() - 6].code, 50);
+    EXPECT_NEAR(kx::TextToDouble(out[out.size() - 6].value), 28.0, 1e-9);
+    const std::vector<std::string> trace = run.TraceLines();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace[0].find(":Angles and directions turn by 2.000000000 degrees"), std::string::npos) << trace[0];
+  }
+}
+
+// What the callback was called with, in order.
+struct CallRecord {
+  std::vector<std::pair<double, double>> points;
+};
+int RecordingCallback(double* x, double* y, double*, void* data) {
+  static_cast<CallRecord*>(data)->points.push_back({*x, *y});
+  return 0;
+}
+
+// Fault: the header's extents and a view's target, read before the
+// entities, were the first points transformed, so a run with an automatic
+// zone held the zone of a stale extent, and took its turn in that zone.
+// The first point a run transforms is the drawing's first entity position
+// (in the world, whatever its own system); the header and the tables come
+// after it.
+TEST(DxfTransformer, TheFirstPointTransformedIsTheFirstEntitysPosition) {
+  const std::vector<Group> in = {
+      {0, "SECTION"}, {2, "HEADER"},   {9, "$INSBASE"}, {10, "7000.0"},   {20, "8000.0"}, {9, "$EXTMIN"},
+      {10, "5000.0"}, {20, "6000.0"},  {0, "ENDSEC"},   {0, "SECTION"},   {2, "TABLES"},  {0, "TABLE"},
+      {2, "VPORT"},   {0, "VPORT"},    {2, "*ACTIVE"},  {12, "0.0"},      {22, "0.0"},    {16, "0.0"},
+      {26, "0.0"},    {36, "1.0"},     {17, "9000.0"},  {27, "9500.0"},   {0, "ENDTAB"},  {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"},     {10, "-50000.0"}, {20, "6100.0"}, {30, "0.0"},
+      {1, "t"},       {210, "0.0"},    {220, "0.0"},    {230, "-1.0"},    {0, "ENDSEC"},  {0, "EOF"}};
+  DxfRun run;
+  CallRecord calls;
+  run.t.SetPointCallback(RecordingCallback, &calls);
+  ASSERT_EQ(run.OnText(Dxf(in)), 1);
+  ASSERT_FALSE(calls.points.empty());
+  EXPECT_EQ(calls.points.front(), (std::pair<double, double>{50000.0, 6100.0}));
+  // The header's and the view's points are transformed after it.
+  for (const std::pair<double, double>& p : {std::pair{7000.0, 8000.0}, {5000.0, 6000.0}, {9000.0, 9500.0}})
+    EXPECT_NE(std::find(calls.points.begin() + 1, calls.points.end(), p), calls.points.end()) << p.first;
+}
+
 TEST(DxfTransformer, OutputDoesNotDependOnTheProcessLocale) {
   DxfRun plain;
   plain.fake.rotationDegrees = 0.25;

@@ -664,6 +664,40 @@ TEST_F(ViewFormatDriverTest, DxfInDegreesTurnsAtTheDrawingNotAtAView) {
   EXPECT_NE(log.find("the turn at the drawing's first transformed point"), std::string::npos) << log;
 }
 
+// Fault: a drawing mirrored as a whole in a CAD program (every entity's
+// extrusion 0, 0, -1) took no turn, so its texts and inserts were turned 1
+// degree short; with one LINE first it was right. The turn is taken at the
+// first entity's position in the world, whatever its own system. The QA
+// round's drawings near Stara Zagora, BGS2005 UTM 35 to the cadastral
+// system: the mirrored TEXT at OCS 30 (world 150) at world E 387673.557181
+// N 4697962.135091, whose 10 m step along 150 degrees
+//   cct -d 6 +proj=pipeline +step +inv +proj=utm +zone=35 +ellps=GRS80 +step +proj=lcc
+//     +lat_0=42.6678756833333 +lon_0=25.5 +lat_1=42 +lat_2=43.3333333333333 +x_0=500000
+//     +y_0=4725824.3591 +ellps=GRS80
+// turns to 151.012465 degrees: its OCS angle becomes 28.987535 (the
+// difference of the convergences there, proj -V: -0.92131 and 0.09116).
+TEST_F(ViewFormatDriverTest, ADrawingMirroredAsAWholeTurnsItsTexts) {
+  Sides(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION, CS_BGS2005, CT_CAD, ZW_UNKNOWN, NO_VALUE,
+        HS_NO_CONVERSION);
+  for (const char* name : {"d17_utm35_ocs_line_then_text", "d17_utm35_ocs_text_only", "d17_utm35_ocs_lw_then_text",
+                           "d17_utm35_ocs_circle_then_text", "d17_utm35_ocs_arc_then_text", "d15_utm35_mirrored_ocs"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file(kxtest::DataPath(std::string("dxf/ocs/") + name + ".dxf"), dir / "whole.dxf",
+                  fs::copy_options::overwrite_existing);
+    FileRowRecord row = Row(FF_DXF, "whole.dxf", "whole_tr.dxf");
+    ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+    double angle = 0;
+    bool text = false;
+    for (const Group& g : ReadDxf(Read("whole_tr.dxf"))) {
+      if (g.code == 0) text = g.value == "TEXT";
+      if (text && g.code == 50) angle = Number(g.value);
+    }
+    EXPECT_NEAR(angle, 28.987535, 1e-4);
+    const std::string log = Log("whole_tr.log");
+    EXPECT_NE(log.find("\r\nAngles and directions turn by 1.0124"), std::string::npos) << log;
+  }
+}
+
 // ---- shapefiles ----
 
 struct ShapePoint {
@@ -1219,6 +1253,136 @@ TEST_F(ViewFormatDriverTest, AHeld1970ZoneRefusesPointsOutsideIt) {
   EXPECT_NE(log.find("\r\nThe points went to zone 9\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\nPoints transformed: 2\r\nPoints failed: 1\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  POINT: outside the 1970 zone\r\n"), std::string::npos) << log;
+}
+
+// Fault: a drawing's header and tables come before its entities, and their
+// values were the first points transformed: with the automatic zone a stale
+// $EXTMIN at 23.5 E, or a view's target there, held the zone of meridian 21
+// for a drawing at 24.5 E, whose texts then turned by 4.08 degrees. The
+// drawing goes into the zone of its first entity position (meridian 27),
+// in its own coordinate system too, and its header and view with it.
+// BGS2005 UTM 35 to 1942/83 meridian 27 (the route back runs the
+// seven-parameter record negated), by
+//   echo "E N 0 0" | cct -d 6 +proj=pipeline +step +inv +proj=utm +zone=35 +ellps=GRS80 +step +proj=cart
+//     +ellps=GRS80 +step +proj=molobadekas +convention=coordinate_frame +x=-5.2493 +y=132.343 +z=103.9394
+//     +rx=1.370062 +ry=2.006591 +rz=-3.409304 +s=3.9901 +px=4223032.26 +py=2032777.529 +pz=4309209.044
+//     +step +inv +proj=cart +a=6378245 +f=0.003352329869259135 +step +proj=tmerc +lat_0=0 +lon_0=27 +k=1
+//     +x_0=5500000 +y_0=0 +a=6378245 +f=0.003352329869259135
+// and the texts' world directions and the scale of lengths as that pipeline
+// turns and stretches a 10 m step from the text along them (to E 295608.660254
+// N 4741705 and E 295591.339746 N 4741705).
+TEST_F(ViewFormatDriverTest, ADrawingsHeaderAndViewsDoNotChooseItsZone) {
+  Sides(CS_BGS2005, CT_UTM, ZW_6DEGREE, 35, HS_NO_CONVERSION, CS_1942_83, CT_XY, ZW_6DEGREE, NO_VALUE,
+        HS_NO_CONVERSION);
+  struct Place {
+    double east, north, eastOut, northOut;
+  };
+  const Place elsewhere = {213322.243, 4733443.068, 5213327.295301, 4735456.173131};  // 23.5 E 42.7 N
+  const Place start = {295564.375, 4741636.903, 5295602.574041, 4743653.613427};      // 24.5 E 42.8 N
+  const Place end = {295732.870, 4741798.632, 5295771.136442, 4743815.408306};
+  const Place text = {295600.0, 4741700.0, 5295638.213186, 4743716.736019};
+  constexpr double kTurned30 = 30.000214, kTurned150 = 150.000209;
+  constexpr double kScale = 1.0004035;  // the 10 m step's length after, over 10
+
+  // Input groups; a group that holds a number checks the output's value.
+  struct Expected {
+    Group group;
+    bool number = false;
+    double value = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Expected> groups;
+  };
+  auto at = [](int code, double in, double out) { return Expected{{code, Fixed(in, 3)}, true, out}; };
+  auto keep = [](int code, const char* value) { return Expected{{code, value}}; };
+  const Case cases[] = {
+      {"a stale extent",
+       {keep(0, "SECTION"),
+        keep(2, "HEADER"),
+        keep(9, "$EXTMIN"),
+        at(10, elsewhere.east, elsewhere.eastOut),
+        at(20, elsewhere.north, elsewhere.northOut),
+        keep(9, "$EXTMAX"),
+        at(10, end.east, end.eastOut),
+        at(20, end.north, end.northOut),
+        keep(0, "ENDSEC"),
+        keep(0, "SECTION"),
+        keep(2, "ENTITIES"),
+        keep(0, "LINE"),
+        keep(8, "0"),
+        at(10, start.east, start.eastOut),
+        at(20, start.north, start.northOut),
+        at(11, end.east, end.eastOut),
+        at(21, end.north, end.northOut),
+        keep(0, "TEXT"),
+        keep(8, "0"),
+        at(10, text.east, text.eastOut),
+        at(20, text.north, text.northOut),
+        keep(1, "t"),
+        at(50, 30.0, kTurned30),
+        keep(0, "ENDSEC"),
+        keep(0, "EOF")}},
+      // A drawing mirrored as a whole: X is the world's east negated.
+      {"a view's target",
+       {keep(0, "SECTION"),
+        keep(2, "TABLES"),
+        keep(0, "TABLE"),
+        keep(2, "VPORT"),
+        keep(0, "VPORT"),
+        keep(2, "*ACTIVE"),
+        keep(16, "0.0"),
+        keep(26, "0.0"),
+        keep(36, "1.0"),
+        at(17, elsewhere.east, elsewhere.eastOut),
+        at(27, elsewhere.north, elsewhere.northOut),
+        keep(0, "ENDTAB"),
+        keep(0, "ENDSEC"),
+        keep(0, "SECTION"),
+        keep(2, "ENTITIES"),
+        keep(0, "CIRCLE"),
+        keep(8, "0"),
+        at(10, -start.east, -start.eastOut),
+        at(20, start.north, start.northOut),
+        at(40, 5.0, 5.0 * kScale),
+        keep(210, "0.0"),
+        keep(220, "0.0"),
+        keep(230, "-1.0"),
+        keep(0, "TEXT"),
+        keep(8, "0"),
+        at(10, -text.east, -text.eastOut),
+        at(20, text.north, text.northOut),
+        keep(1, "t"),
+        at(50, 30.0, 180.0 - kTurned150),
+        keep(210, "0.0"),
+        keep(220, "0.0"),
+        keep(230, "-1.0"),
+        keep(0, "ENDSEC"),
+        keep(0, "EOF")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Group> in;
+    for (const Expected& e : c.groups) in.push_back(e.group);
+    kxtest::WriteBytes(dir / "zone.dxf", DxfText(in));
+    FileRowRecord row = Row(FF_DXF, "zone.dxf", "zone_tr.dxf");
+    ASSERT_EQ(view.TransformFileRow(&row), kRowDone);
+    const std::vector<Group> out = ReadDxf(Read("zone_tr.dxf"));
+    ASSERT_EQ(out.size(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const Expected& e = c.groups[i];
+      EXPECT_EQ(out[i].code, e.group.code) << i;
+      if (!e.number) {
+        EXPECT_EQ(out[i].value, e.group.value) << i;
+        continue;
+      }
+      // Positions within a millimetre of PROJ, angles within 0.0005 degrees.
+      EXPECT_NEAR(Number(out[i].value), e.value, e.group.code == 50 ? 5e-4 : 1e-3) << i << " " << e.group.value;
+    }
+    const std::string log = Log("zone_tr.log");
+    EXPECT_NE(log.find("\r\nThe points went to zone 5 (meridian 27)\r\n"), std::string::npos) << log;
+    EXPECT_NE(Read("zone_tr.prj").find("PARAMETER[\"Central_Meridian\",27.0]"), std::string::npos);
+  }
 }
 
 // ---- heights towards geocentric coordinates ----
