@@ -172,73 +172,81 @@ def run_drawing(runner, drawing, tmp):
     return out
 
 
-def main():
+def check_drawing(check):
+    """Runs the runner (argv[1]) over the drawing (argv[2]) into a temporary
+    folder; what check(drawing, output, its log) returns, 1 without output."""
     runner, drawing = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as tmp:
         out = run_drawing(runner, drawing, tmp)
         if out is None:
             return 1
-        trace = os.path.join(tmp, "out.dxf.trace")
-        if os.path.exists(trace):
-            print(open(trace, encoding="cp1251").read())
-        din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
-        for e in dout.audit().errors:
-            fail(f"audit: {e.message}")
-        for var in ("$LIMMIN", "$LIMMAX"):
-            if tuple(din.header.get(var, ())) != tuple(dout.header.get(var, ())):
-                fail(f"{var} changed: {din.header.get(var)} -> {dout.header.get(var)}")
+        log_path = os.path.join(tmp, "out.log")
+        log = open(log_path, encoding="cp1251").read() if os.path.exists(log_path) else ""
+        return check(drawing, out, log)
 
-        ea, eb = list(din.modelspace()), list(dout.modelspace())
-        if len(ea) != len(eb):
-            fail(f"modelspace entity count {len(ea)} -> {len(eb)}")
-        pairs, turns = [], []
-        for i, (a, b) in enumerate(zip(ea, eb)):
-            what = f"entity {i} {a.dxftype()}"
-            pa, pb = positions(a), positions(b)
-            if len(pa) != len(pb):
-                fail(f"{what}: {len(pa)} positions -> {len(pb)}")
-                continue
-            pairs += [(what, p, q) for p, q in zip(pa, pb)]
-            da, db = directions(a), directions(b)
-            turns += [(what, (y - x + 180.0) % 360.0 - 180.0) for x, y in zip(da, db)]
 
-        moved = [(w, p, q) for w, p, q in pairs if p[0] > 0 and p[1] > 0]
-        for w, p, q in pairs:
-            if not (p[0] > 0 and p[1] > 0) and (abs(p[0] - q[0]) > 1e-9 or abs(p[1] - q[1]) > 1e-9):
-                fail(f"{w}: {p} is not a position to move but became {q}")
-        want = cct([p for _, p, _ in moved])
-        worst = 0.0
-        tol = 1e-8 if GEOGRAPHIC else TOL
-        for (w, p, q), e in zip(moved, want):
-            d = math.hypot(q[0] - e[0], q[1] - e[1])
-            worst = max(worst, d)
-            if d > tol:
-                fail(f"{w}: {p} -> {q}, PROJ {e} ({d:.3g})")
+def check(drawing, out, log):
+    trace = out + ".trace"
+    if os.path.exists(trace):
+        print(open(trace, encoding="cp1251").read())
+    din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
+    for e in dout.audit().errors:
+        fail(f"audit: {e.message}")
+    for var in ("$LIMMIN", "$LIMMAX"):
+        if tuple(din.header.get(var, ())) != tuple(dout.header.get(var, ())):
+            fail(f"{var} changed: {din.header.get(var)} -> {dout.header.get(var)}")
 
-        east = sum(p[0] for _, p, _ in moved) / len(moved)
-        north = sum(p[1] for _, p, _ in moved) / len(moved)
-        lon, lat = cs2cs([(east, north)], FROM, "+proj=longlat +ellps=GRS80 +no_defs")[0]
-        if GEOGRAPHIC:
-            # The turn of grid north in the longitude-latitude plane.
-            (a0, b0), (a1, b1) = cs2cs([(east, north), (east, north + 10.0)], FROM,
-                                       "+proj=longlat +ellps=GRS80 +no_defs")
-            expected = -math.degrees(math.atan2(a1 - a0, b1 - b0))
-        else:
-            expected = convergence(lon, lat, TO) - convergence(lon, lat, FROM)
-        first = turns[0][1] if turns else None
-        for w, t in turns:
-            if abs(t - first) > 1e-7:
-                fail(f"{w}: turned by {t:.10f}, the first direction by {first:.10f}")
-        if first is None or abs(first - expected) > 0.02:
-            fail(f"turn {first} against the convergences' difference {expected:.6f}")
+    ea, eb = list(din.modelspace()), list(dout.modelspace())
+    if len(ea) != len(eb):
+        fail(f"modelspace entity count {len(ea)} -> {len(eb)}")
+    pairs, turns = [], []
+    for i, (a, b) in enumerate(zip(ea, eb)):
+        what = f"entity {i} {a.dxftype()}"
+        pa, pb = positions(a), positions(b)
+        if len(pa) != len(pb):
+            fail(f"{what}: {len(pa)} positions -> {len(pb)}")
+            continue
+        pairs += [(what, p, q) for p, q in zip(pa, pb)]
+        da, db = directions(a), directions(b)
+        turns += [(what, (y - x + 180.0) % 360.0 - 180.0) for x, y in zip(da, db)]
 
-        na, nb = feature_count(drawing), feature_count(out)
-        if na is None or na != nb:
-            fail(f"ogrinfo feature count: input {na} output {nb}")
+    moved = [(w, p, q) for w, p, q in pairs if p[0] > 0 and p[1] > 0]
+    for w, p, q in pairs:
+        if not (p[0] > 0 and p[1] > 0) and (abs(p[0] - q[0]) > 1e-9 or abs(p[1] - q[1]) > 1e-9):
+            fail(f"{w}: {p} is not a position to move but became {q}")
+    want = cct([p for _, p, _ in moved])
+    worst = 0.0
+    tol = 1e-8 if GEOGRAPHIC else TOL
+    for (w, p, q), e in zip(moved, want):
+        d = math.hypot(q[0] - e[0], q[1] - e[1])
+        worst = max(worst, d)
+        if d > tol:
+            fail(f"{w}: {p} -> {q}, PROJ {e} ({d:.3g})")
+
+    east = sum(p[0] for _, p, _ in moved) / len(moved)
+    north = sum(p[1] for _, p, _ in moved) / len(moved)
+    lon, lat = cs2cs([(east, north)], FROM, "+proj=longlat +ellps=GRS80 +no_defs")[0]
+    if GEOGRAPHIC:
+        # The turn of grid north in the longitude-latitude plane.
+        (a0, b0), (a1, b1) = cs2cs([(east, north), (east, north + 10.0)], FROM,
+                                   "+proj=longlat +ellps=GRS80 +no_defs")
+        expected = -math.degrees(math.atan2(a1 - a0, b1 - b0))
+    else:
+        expected = convergence(lon, lat, TO) - convergence(lon, lat, FROM)
+    first = turns[0][1] if turns else None
+    for w, t in turns:
+        if abs(t - first) > 1e-7:
+            fail(f"{w}: turned by {t:.10f}, the first direction by {first:.10f}")
+    if first is None or abs(first - expected) > 0.02:
+        fail(f"turn {first} against the convergences' difference {expected:.6f}")
+
+    na, nb = feature_count(drawing), feature_count(out)
+    if na is None or na != nb:
+        fail(f"ogrinfo feature count: input {na} output {nb}")
     return finish(failures, f"{os.path.basename(drawing)}: {len(moved)} positions within {worst:.3g} of PROJ, "
                             f"{len(turns)} directions turned by {first:.6f} (convergences {expected:.6f}), "
                             f"{len(failures)} failures")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_drawing(check))

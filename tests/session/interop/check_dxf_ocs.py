@@ -23,14 +23,13 @@ and checks the output with ezdxf:
 import math
 import os
 import sys
-import tempfile
 
 import ezdxf
 from ezdxf.math import OCS, Vec3
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import FROM, GEOGRAPHIC, cct, cs2cs, finish, run_drawing  # noqa: E402
+from check_dxf_engine import FROM, GEOGRAPHIC, cct, cs2cs, check_drawing, finish  # noqa: E402
 
 TOL = 1e-3
 failures = []
@@ -92,64 +91,58 @@ def world_direction(e):
     return math.degrees(math.atan2(d.y, d.x))
 
 
-def main():
-    runner, drawing = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as tmp:
-        out = run_drawing(runner, drawing, tmp)
-        if out is None:
-            return 1
-        log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
-        counts = [a for a in sys.argv[3:] if a != "--geographic"]
-        expected = int(counts[0]) if counts else 0
-        if f"Points failed: {expected}\n" not in log:
-            fail("the log counts failed points")
-        din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
-        ea, eb = list(din.modelspace()), list(dout.modelspace())
-        if len(ea) != len(eb):
-            fail(f"modelspace entity count {len(ea)} -> {len(eb)}")
-        pairs, turns = [], []
-        for a, b in zip(ea, eb):
-            what = f"{a.dxftype()} {a.dxf.handle}"
-            pa, pb = world_points(a), world_points(b)
-            if len(pa) != len(pb):
-                fail(f"{what}: {len(pa)} world points -> {len(pb)}")
-                continue
-            ext_a, ext_b = extrusion(a), extrusion(b)
-            if not ext_a.isclose(ext_b, abs_tol=1e-12):
-                fail(f"{what}: extrusion {ext_a} -> {ext_b}")
-            flat = abs(abs(ext_a.z) - 1.0) < 1e-12
-            for p, q in zip(pa, pb):
-                pairs.append((what, p, q))
-                if flat and abs(p.z - q.z) > TOL:
-                    fail(f"{what}: height {p.z} -> {q.z}")
-            da, db = world_direction(a), world_direction(b)
-            if da is not None:
-                p = pa[0]
-                if GEOGRAPHIC:
-                    # The turn of grid north in the longitude-latitude plane.
-                    (a0, b0), (a1, b1) = cs2cs([(p.x, p.y), (p.x, p.y + 10.0)], FROM,
-                                               "+proj=longlat +ellps=GRS80 +no_defs")
-                    want = da - math.degrees(math.atan2(a1 - a0, b1 - b0))
-                else:
-                    # PROJ's turn of a 10 m step along the direction.
-                    step = Vec3.from_deg_angle(da) * 10.0
-                    (x0, y0), (x1, y1) = cct([(p.x, p.y), (p.x + step.x, p.y + step.y)])
-                    want = math.degrees(math.atan2(y1 - y0, x1 - x0))
-                turns.append((what, (db - want + 180.0) % 360.0 - 180.0))
-        want = cct([(p.x, p.y) for _, p, _ in pairs])
-        worst = 0.0
-        tol = 1e-8 if GEOGRAPHIC else TOL
-        for (w, p, q), e in zip(pairs, want):
-            d = math.hypot(q.x - e[0], q.y - e[1])
-            worst = max(worst, d)
-            if d > tol:
-                fail(f"{w}: ({p.x}, {p.y}) -> ({q.x}, {q.y}), PROJ {e} ({d:.3g} m)")
-        for w, t in turns:
-            if abs(t) > 0.02:
-                fail(f"{w}: direction off PROJ's by {t:.6f} degrees")
+def check(drawing, out, log):
+    counts = [a for a in sys.argv[3:] if a != "--geographic"]
+    expected = int(counts[0]) if counts else 0
+    if f"Points failed: {expected}\n" not in log:
+        fail("the log counts failed points")
+    din, dout = ezdxf.readfile(drawing), ezdxf.readfile(out)
+    ea, eb = list(din.modelspace()), list(dout.modelspace())
+    if len(ea) != len(eb):
+        fail(f"modelspace entity count {len(ea)} -> {len(eb)}")
+    pairs, turns = [], []
+    for a, b in zip(ea, eb):
+        what = f"{a.dxftype()} {a.dxf.handle}"
+        pa, pb = world_points(a), world_points(b)
+        if len(pa) != len(pb):
+            fail(f"{what}: {len(pa)} world points -> {len(pb)}")
+            continue
+        ext_a, ext_b = extrusion(a), extrusion(b)
+        if not ext_a.isclose(ext_b, abs_tol=1e-12):
+            fail(f"{what}: extrusion {ext_a} -> {ext_b}")
+        flat = abs(abs(ext_a.z) - 1.0) < 1e-12
+        for p, q in zip(pa, pb):
+            pairs.append((what, p, q))
+            if flat and abs(p.z - q.z) > TOL:
+                fail(f"{what}: height {p.z} -> {q.z}")
+        da, db = world_direction(a), world_direction(b)
+        if da is not None:
+            p = pa[0]
+            if GEOGRAPHIC:
+                # The turn of grid north in the longitude-latitude plane.
+                (a0, b0), (a1, b1) = cs2cs([(p.x, p.y), (p.x, p.y + 10.0)], FROM,
+                                           "+proj=longlat +ellps=GRS80 +no_defs")
+                want = da - math.degrees(math.atan2(a1 - a0, b1 - b0))
+            else:
+                # PROJ's turn of a 10 m step along the direction.
+                step = Vec3.from_deg_angle(da) * 10.0
+                (x0, y0), (x1, y1) = cct([(p.x, p.y), (p.x + step.x, p.y + step.y)])
+                want = math.degrees(math.atan2(y1 - y0, x1 - x0))
+            turns.append((what, (db - want + 180.0) % 360.0 - 180.0))
+    want = cct([(p.x, p.y) for _, p, _ in pairs])
+    worst = 0.0
+    tol = 1e-8 if GEOGRAPHIC else TOL
+    for (w, p, q), e in zip(pairs, want):
+        d = math.hypot(q.x - e[0], q.y - e[1])
+        worst = max(worst, d)
+        if d > tol:
+            fail(f"{w}: ({p.x}, {p.y}) -> ({q.x}, {q.y}), PROJ {e} ({d:.3g} m)")
+    for w, t in turns:
+        if abs(t) > 0.02:
+            fail(f"{w}: direction off PROJ's by {t:.6f} degrees")
     return finish(failures, f"{os.path.basename(drawing)}: {len(pairs)} world points within {worst:.3g} of PROJ, "
                             f"{len(turns)} directions, {len(failures)} failures")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_drawing(check))

@@ -22,13 +22,12 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 
 import ezdxf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from check_dxf_engine import FROM, TO, cct, cs2cs, finish, run_drawing  # noqa: E402
+from check_dxf_engine import FROM, TO, cct, cs2cs, check_drawing, finish  # noqa: E402
 
 TOL = 1e-3
 RATIO_TOL = 1e-7
@@ -80,53 +79,47 @@ def turn(v):
     return math.degrees(math.atan2(v[1], v[0]))
 
 
-def main():
-    runner, drawing = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as tmp:
-        out = run_drawing(runner, drawing, tmp)
-        if out is None:
-            return 1
-        log = open(os.path.join(tmp, "out.log"), encoding="cp1251").read()
-        if "Points failed: 0\n" not in log:
-            fail("the log counts failed points")
-        ea, eb = list(ezdxf.readfile(drawing).modelspace()), list(ezdxf.readfile(out).modelspace())
-        if len(ea) != len(eb):
-            fail(f"{len(ea)} entities -> {len(eb)}")
-        circles = 0
-        for a, b in zip(ea, eb):
-            t, what = a.dxftype(), f"{a.dxftype()} {a.dxf.handle}"
-            if t in ("CIRCLE", "ARC"):
-                check_circle(what, a.dxf.center, a.dxf.radius, b.dxf.center, b.dxf.radius)
-                circles += 1
-            if t == "ELLIPSE":
-                check_ratio(what + " axis", a.dxf.major_axis.magnitude, b.dxf.major_axis.magnitude, a.dxf.center)
-            if t == "HATCH":
-                for k, (pa, pb) in enumerate(zip(a.paths, b.paths)):
-                    for ka, kb in zip(pa.edges, pb.edges):
-                        w = f"{what} path {k} {type(ka).__name__}"
-                        if type(ka).__name__ == "ArcEdge":
-                            check_circle(w, ka.center, ka.radius, kb.center, kb.radius)
-                            circles += 1
-                        elif type(ka).__name__ == "EllipseEdge":
-                            check_ratio(w + " axis", ka.major_axis.magnitude, kb.major_axis.magnitude, ka.center)
-            if a.has_xdata("SURVEY"):
-                xa = {code: v for code, v in a.get_xdata("SURVEY")}
-                xb = {code: v for code, v in b.get_xdata("SURVEY")}
-                want = cct([(xa[1011][0], xa[1011][1])])[0]
-                d = math.hypot(xb[1011][0] - want[0], xb[1011][1] - want[1])
-                if d > TOL:
-                    fail(f"{what} 1011: {xb[1011]}, PROJ {want} ({d:.3g} m)")
-                c = a.dxf.center
-                check_ratio(what + " 1012", math.hypot(xa[1012][0], xa[1012][1]), math.hypot(xb[1012][0], xb[1012][1]), c)
-                check_ratio(what + " 1041", xa[1041], xb[1041], c)
-                if abs(math.hypot(xb[1013][0], xb[1013][1]) - 1) > 1e-9:
-                    fail(f"{what} 1013: {xb[1013]} is no unit direction")
-                d12 = turn(xb[1012]) - turn(xa[1012])
-                d13 = turn(xb[1013]) - turn(xa[1013])
-                if abs(d12 - d13) > 1e-7 or abs(d13) < 1e-6:
-                    fail(f"{what}: 1012 turned by {d12}, 1013 by {d13}")
+def check(drawing, out, log):
+    if "Points failed: 0\n" not in log:
+        fail("the log counts failed points")
+    ea, eb = list(ezdxf.readfile(drawing).modelspace()), list(ezdxf.readfile(out).modelspace())
+    if len(ea) != len(eb):
+        fail(f"{len(ea)} entities -> {len(eb)}")
+    circles = 0
+    for a, b in zip(ea, eb):
+        t, what = a.dxftype(), f"{a.dxftype()} {a.dxf.handle}"
+        if t in ("CIRCLE", "ARC"):
+            check_circle(what, a.dxf.center, a.dxf.radius, b.dxf.center, b.dxf.radius)
+            circles += 1
+        if t == "ELLIPSE":
+            check_ratio(what + " axis", a.dxf.major_axis.magnitude, b.dxf.major_axis.magnitude, a.dxf.center)
+        if t == "HATCH":
+            for k, (pa, pb) in enumerate(zip(a.paths, b.paths)):
+                for ka, kb in zip(pa.edges, pb.edges):
+                    w = f"{what} path {k} {type(ka).__name__}"
+                    if type(ka).__name__ == "ArcEdge":
+                        check_circle(w, ka.center, ka.radius, kb.center, kb.radius)
+                        circles += 1
+                    elif type(ka).__name__ == "EllipseEdge":
+                        check_ratio(w + " axis", ka.major_axis.magnitude, kb.major_axis.magnitude, ka.center)
+        if a.has_xdata("SURVEY"):
+            xa = {code: v for code, v in a.get_xdata("SURVEY")}
+            xb = {code: v for code, v in b.get_xdata("SURVEY")}
+            want = cct([(xa[1011][0], xa[1011][1])])[0]
+            d = math.hypot(xb[1011][0] - want[0], xb[1011][1] - want[1])
+            if d > TOL:
+                fail(f"{what} 1011: {xb[1011]}, PROJ {want} ({d:.3g} m)")
+            c = a.dxf.center
+            check_ratio(what + " 1012", math.hypot(xa[1012][0], xa[1012][1]), math.hypot(xb[1012][0], xb[1012][1]), c)
+            check_ratio(what + " 1041", xa[1041], xb[1041], c)
+            if abs(math.hypot(xb[1013][0], xb[1013][1]) - 1) > 1e-9:
+                fail(f"{what} 1013: {xb[1013]} is no unit direction")
+            d12 = turn(xb[1012]) - turn(xa[1012])
+            d13 = turn(xb[1013]) - turn(xa[1013])
+            if abs(d12 - d13) > 1e-7 or abs(d13) < 1e-6:
+                fail(f"{what}: 1012 turned by {d12}, 1013 by {d13}")
     return finish(failures, f"{os.path.basename(drawing)}: {circles} circles, {len(failures)} failures")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_drawing(check))
