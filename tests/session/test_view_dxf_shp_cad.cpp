@@ -733,6 +733,24 @@ void WritePointSet(const fs::path& shp, const std::vector<ShapePoint>& points) {
   kxtest::WriteBytes(cpg, "1251\n");
 }
 
+// A set of one object of `type` through the vertices, its table NAME (C 10)
+// holding `name`.
+void WriteOneShape(const fs::path& shp, int type, std::vector<double> x, std::vector<double> y, const char* name) {
+  SHPHandle set = SHPCreate(shp.c_str(), type);
+  ASSERT_NE(set, nullptr);
+  SHPObject* o = SHPCreateSimpleObject(type, static_cast<int>(x.size()), x.data(), y.data(), nullptr);
+  SHPWriteObject(set, -1, o);
+  SHPDestroyObject(o);
+  SHPClose(set);
+  fs::path dbf = shp;
+  dbf.replace_extension(".dbf");
+  DBFHandle table = DBFCreate(dbf.c_str());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
+  DBFWriteStringAttribute(table, 0, 0, name);
+  DBFClose(table);
+}
+
 std::string SetBytes(const fs::path& dir, const std::string& stem) {
   std::string bytes;
   for (const char* ext : {".shp", ".shx", ".dbf", ".cpg"}) bytes += kxtest::ReadBytes(dir / (stem + ext)) + "|";
@@ -1155,20 +1173,7 @@ TEST_F(ViewFormatDriverTest, AFileOfGeometryGoesIntoOneZone) {
                                                 {21, "42.5"},
                                                 {0, "ENDSEC"},
                                                 {0, "EOF"}}));
-  {
-    SHPHandle set = SHPCreate(PathText("line.shp").c_str(), SHPT_ARC);
-    ASSERT_NE(set, nullptr);
-    double x[2] = {25.4, 25.6}, y[2] = {42.5, 42.5};
-    SHPObject* o = SHPCreateSimpleObject(SHPT_ARC, 2, x, y, nullptr);
-    SHPWriteObject(set, -1, o);
-    SHPDestroyObject(o);
-    SHPClose(set);
-    DBFHandle table = DBFCreate(PathText("line.dbf").c_str());
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
-    DBFWriteStringAttribute(table, 0, 0, "L");
-    DBFClose(table);
-  }
+  WriteOneShape(dir / "line.shp", SHPT_ARC, {25.4, 25.6}, {42.5, 42.5}, "L");
   // The plan's reference at 42.5 N 25.4 E, its two points offset from it.
   kxtest::WriteBytes(dir / "line.cad",
                      "HEADER\r\nREFERENCE 42.5 25.4\r\nEND_HEADER\r\nLAYER A\r\n"
@@ -1471,20 +1476,7 @@ TEST_F(ViewFormatDriverTest, APointWithoutAHeightHasNoGeocentricPosition) {
     SHPDestroyObject(o);
     SHPClose(set);
   }
-  {
-    SHPHandle set = SHPCreate(PathText("flat.shp").c_str(), SHPT_POINT);
-    ASSERT_NE(set, nullptr);
-    double x = 27.9147, y = 43.2141;
-    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
-    SHPWriteObject(set, -1, o);
-    SHPDestroyObject(o);
-    SHPClose(set);
-    DBFHandle table = DBFCreate(PathText("flat.dbf").c_str());
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(DBFAddField(table, "NAME", FTString, 10, 0), 0);
-    DBFWriteStringAttribute(table, 0, 0, "V");
-    DBFClose(table);
-  }
+  WriteOneShape(dir / "flat.shp", SHPT_POINT, {27.9147}, {43.2141}, "V");
   FileRowRecord flat = Row(FF_SHP, "flat.shp", "flat_tr.shp");
   EXPECT_EQ(view.TransformFileRow(&flat), kRowFailed);
   log = Log("flat_tr.log");
