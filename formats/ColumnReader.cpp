@@ -173,6 +173,7 @@ bool ColumnTokenizer::Next(std::string_view* token) {
     if (p == end) {
       *token = rest_;
       rest_ = {};
+      last_ = token->data() + token->size();
       return true;
     }
     *token = std::string_view(begin, static_cast<std::size_t>(p - begin));
@@ -180,6 +181,7 @@ bool ColumnTokenizer::Next(std::string_view* token) {
     while (p < end && isSeparator(*p)) ++p;
     while (end > p && isSeparator(end[-1])) --end;
     rest_ = std::string_view(p, static_cast<std::size_t>(end - p));
+    last_ = token->data() + token->size();
     return true;
   }
   std::size_t length = 0;
@@ -191,6 +193,7 @@ bool ColumnTokenizer::Next(std::string_view* token) {
     *token = rest_.substr(0, sep);
     rest_ = separators_.Trim(rest_.substr(sep + length), utf8_);
   }
+  last_ = token->data() + token->size();
   return true;
 }
 
@@ -217,6 +220,7 @@ bool ColumnTokenizer::NextWord(std::string_view* token) {
     if (sep == std::string_view::npos) {
       *token = rest_;
       rest_ = {};
+      last_ = token->data() + token->size();
       return true;
     }
     if (sep > 0 && IsQuoteMark(rest_, sep, length, utf8_)) {
@@ -225,8 +229,26 @@ bool ColumnTokenizer::NextWord(std::string_view* token) {
     }
     *token = rest_.substr(0, sep);
     rest_ = separators_.Trim(rest_.substr(sep + length), utf8_);
+    last_ = token->data() + token->size();
     return true;
   }
+}
+
+std::string_view ColumnTokenizer::RestAfter(const char* from) const {
+  if (!from) from = row_;
+  const std::string_view text(from, static_cast<std::size_t>(end_ - from));
+  std::size_t at = 0;
+  // Marks joined to the token taken (a closing quote, a degree sign) belong
+  // to it; a quote after a blank opens the rest.
+  if (from != row_) {
+    std::size_t length = 0;
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && separators_.Find(text, at, utf8_, &length) == at)
+      at += length;
+  }
+  std::size_t last = text.size();
+  while (at < last && (text[at] == ' ' || text[at] == '\t')) ++at;
+  while (last > at && (text[last - 1] == ' ' || (text[last - 1] >= '\t' && text[last - 1] <= '\r'))) --last;
+  return text.substr(at, last - at);
 }
 
 bool StartsWithNumberText(std::string_view text) {
@@ -816,12 +838,13 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
   }
   PointValues values;
   if (options.dmsReading && !DmsReader(tokens, out, scratch, &values, &field).ReadPair()) {
-    out->rest = tokens.Remainder();
+    out->rest = tokens.RestAfter(tokens.LastEnd());
     return Judge(values, out);
   }
   // Plain tokens; with the degree reading both coordinates are read already.
   while (true) {
     const std::string_view before = tokens.Remainder();
+    const char* taken = tokens.LastEnd();
     if (!tokens.Next(&token)) break;
     ++field;
     const bool height = out->xRead && out->yRead;
@@ -837,7 +860,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
     NumberReading reading = ReadNumberIn(token, row.data(), &v, &scratch->number, true);
     if (reading == NumberReading::None) {
       // The token is not lost: it starts the rest of the row.
-      out->rest = before;
+      out->rest = tokens.RestAfter(taken);
       return Judge(values, out);
     }
     if (RunsOnInMarks(row, before, token, options)) {
@@ -866,7 +889,7 @@ bool ReadColumnRow(std::string_view row, const ColumnRowOptions& options, Column
       break;
     }
   }
-  out->rest = tokens.Remainder();
+  out->rest = tokens.RestAfter(tokens.LastEnd());
   return Judge(values, out);
 }
 

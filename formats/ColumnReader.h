@@ -96,7 +96,7 @@ bool IsMultibyteUtf8(std::string_view text);
 class ColumnTokenizer {
  public:
   ColumnTokenizer(std::string_view row, const SeparatorSet& separators, bool utf8 = false)
-      : rest_(row), row_(row.data()), separators_(separators), utf8_(utf8) {}
+      : rest_(row), row_(row.data()), end_(row.data() + row.size()), separators_(separators), utf8_(utf8) {}
 
   // False when the remainder is empty.
   bool Next(std::string_view* token);
@@ -107,10 +107,18 @@ class ColumnTokenizer {
   // The next token without taking it.
   bool Peek(std::string_view* token) const;
   std::string_view Remainder() const { return rest_; }
+  // The end of the last token taken; null before the first.
+  const char* LastEnd() const { return last_; }
+  // The row as written from `from` (a token's end; null: the row's start) to
+  // its end: the marks joined to that token (its closing quote, a degree
+  // sign) and blanks left out at the start, white space at the end.
+  std::string_view RestAfter(const char* from) const;
 
  private:
   std::string_view rest_;
   const char* row_;  // the row's first byte: the memory from here on may be read
+  const char* end_;
+  const char* last_ = nullptr;
   const SeparatorSet& separators_;
   bool utf8_;
 };

@@ -112,7 +112,7 @@ TEST(ReadColumnRow, Cases) {
       // A word after the coordinates is not a height and starts the rest.
       {"P1 100 200 abc 42", false, true, true, "P1", 100, 200, 0, true, true, false, "abc 42"},
       {"P1 abc 200", false, true, false, "P1", 0, 0, 0, false, false, false, "abc 200"},
-      {"\"Q\" 1 2", false, true, false, "", 0, 0, 0, false, false, false, "Q\" 1 2"},
+      {"\"Q\" 1 2", false, true, false, "", 0, 0, 0, false, false, false, "\"Q\" 1 2"},
       {"P1 -5 +7 - x", false, true, true, "P1", -5, 7, 0, true, true, false, "- x"},
       {"P1 100 200 300\"", false, true, true, "P1", 100, 200, 300, true, true, true, ""},
       {"P1  \t 100 \x93 200", false, true, true, "P1", 100, 200, 0, true, true, false, ""},

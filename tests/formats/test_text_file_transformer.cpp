@@ -641,6 +641,29 @@ TEST_F(TextFileRun, RefusedInputsAndTheirReasons) {
   EXPECT_EQ(t.result.failure, RunReason::None);
 }
 
+// Codes and remarks after the values are written as they stand, with their
+// quotes and marks (they used to lose the quotes and degree signs at their
+// ends); the quote that closes a quoted value stays with the value.
+TEST_F(TextFileRun, WhatFollowsTheValuesIsWrittenAsRead) {
+  const char* const kMoved = "P1\t4701000.000\t8502000.000";
+  const struct {
+    const char* in;
+    const char* after;  // what follows the moved position
+  } cases[] = {
+      {"P1 4700000 8500000 1 \"Ivanov 5\xB0\"", "\t11.000\t\"Ivanov 5\xB0\""},
+      {"P1 4700000 8500000 1 code \"a b\"", "\t11.000\tcode \"a b\""},
+      {"P1 4700000 8500000 1\t'x'  y `z`", "\t11.000\t'x'  y `z`"},
+      {"P1 \"4700000\" \"8500000\" \"1\" rem", "\t11.000\trem"},
+      {"P1 4700000 8500000 \"no height\" 5", "\t\"no height\" 5"},
+      {"P1 4700000 8500000 1 \x93curly\x94", "\t11.000\t\x93curly\x94"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(Run(std::string(c.in) + "\r\n"), std::string(kMoved) + c.after + "\r\n");
+    EXPECT_EQ(t.result.pointsTransformed, 1);
+  }
+}
+
 TEST_F(TextFileRun, MapSheetColumnComesBeforeTheRest) {
   MapSheetParams params;
   params.zone = NO_VALUE;
