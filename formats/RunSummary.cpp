@@ -245,7 +245,11 @@ CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {
   if (why == RunReason::Reported)
     reason = LowerFirst(s.reportedReason);
   else if (why == RunReason::NoCoordinates || why == RunReason::NoCoordinatesFormat)
-    reason.Format(kx::Text(ReasonText(why), engbul), s.linesRead);
+    reason.Format(kx::Text(s.linesRead != 1                  ? ReasonText(why)
+                           : why == RunReason::NoCoordinates ? kx::TextId::ReasonNoCoordinatesOneLine
+                                                             : kx::TextId::ReasonNoCoordinatesFormatOneLine,
+                           engbul),
+                  s.linesRead);
   else
     reason = kx::Text(ReasonText(why), engbul);
   // No line gave a point, and the lines hold angles with marks: the format

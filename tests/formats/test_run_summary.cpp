@@ -56,6 +56,12 @@ TEST(RunSummary, LinesOfSuccessesAndFailures) {
   lines.Fail(RunReason::BinaryInput);  // the first reason stays
   EXPECT_TRUE(
       Lines(lines, true, 1).ends_with("\nThe run failed: no coordinates found in 815 lines: choose a field format"));
+  RunSummary one;  // one line: no plural
+  one.linesRead = 1;
+  one.Fail(RunReason::NoCoordinatesFormat);
+  EXPECT_TRUE(
+      Lines(one, true, 1).ends_with("\nThe run failed: no coordinates found in 1 line: check the field format"));
+  EXPECT_TRUE(Lines(one, true, 0).ends_with("не са намерени координати в 1 ред: проверете формата на полетата"));
 
   // Every point failed and nothing else is known; a driver that wrote its
   // own reason, or none known: the counts alone.
