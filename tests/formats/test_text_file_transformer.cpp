@@ -655,7 +655,10 @@ TEST_F(TextFileRun, WhatFollowsTheValuesIsWrittenAsRead) {
       {"P1 4700000 8500000 1\t'x'  y `z`", "\t11.000\t'x'  y `z`"},
       {"P1 \"4700000\" \"8500000\" \"1\" rem", "\t11.000\trem"},
       {"P1 4700000 8500000 \"no height\" 5", "\t\"no height\" 5"},
-      {"P1 4700000 8500000 1 \x93curly\x94", "\t11.000\t\x93curly\x94"},
+      {"P1 4700000 8500000 1 \x93"
+       "curly\x94",
+       "\t11.000\t\x93"
+       "curly\x94"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
