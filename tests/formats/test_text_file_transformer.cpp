@@ -429,10 +429,14 @@ TEST_F(TextFileRun, LinesOfNumbersCopiedUnchangedAreCounted) {
 // count: an unread layout, a name missing before a point, a degree point.
 TEST_F(TextFileRun, TitleLinesAreNoLinesOfCoordinates) {
   const std::string points = "P1 4733808.137 198721.671 550.7\r\nP2 4667270.023 313662.544 210.0\r\n";
-  for (const std::string& title :
-       {std::string("Station 1 hi 1.552"), std::string("Page 1 of 3"), std::string("Zone 9 system 1970"),
-        std::string(u8"Точки 1 до 14"_cp), std::string("Obekt Lozenets 12 blok 5"),
-        std::string(u8"Система 1930 г., зона 24"_cp), std::string(u8"Обект: ул. Шипка 12, 2024"_cp)}) {
+  const char* const titles[] = {"Station 1 hi 1.552",
+                                "Page 1 of 3",
+                                "Zone 9 system 1970",
+                                u8"Точки 1 до 14"_cp,
+                                "Obekt Lozenets 12 blok 5",
+                                u8"Система 1930 г., зона 24"_cp,
+                                u8"Обект: ул. Шипка 12, 2024"_cp};
+  for (const std::string title : titles) {
     SCOPED_TRACE(title);
     const std::string output = Run(title + "\r\n" + points + title + "\r\n");
     EXPECT_EQ(output.substr(0, title.size() + 2), title + "\r\n");
