@@ -241,11 +241,20 @@ CPlainString ReadMifHeaderLine(const fs::path& mif, std::string_view keyword) {
   CStdioFileEx in;
   if (!in.Open(mif, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return CPlainString("");
   std::string line;
+  long long columns = 0;  // column lines still to pass: fields, whatever their names
   // A header is short; a file without a "Data" line is not read to its end.
   for (int n = 0; n < 10000 && in.ReadString(line); ++n) {
     const std::string_view word = FirstWord(line);
+    if (columns > 0) {
+      --columns;
+      continue;
+    }
     if (kx::EqualsNoCaseAscii(word, keyword)) return CPlainString(line);
     if (kx::EqualsNoCaseAscii(word, "data")) break;
+    if (kx::EqualsNoCaseAscii(word, "columns")) {
+      const std::size_t after = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+      if (kx::ParseInteger(std::string_view(line).substr(after), &columns) == 0 || columns < 0) columns = 0;
+    }
   }
   return CPlainString("");
 }
