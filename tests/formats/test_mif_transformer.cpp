@@ -246,6 +246,11 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
       {"CoordSys Earth Projection 8, 1001, \"m\", 111, 0, 1, 8.5e94, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 3, 1001, \"m\", 25.5, 42.66787568333333, 42, 43.3333333333, 500000, 4725824.3591",
        MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 3, 104, \"m\", 25.5, 42.66787568333333, 42, 43.333333333333336, 500000, "
+       "4725824.3591",
+       MIF_SYSTEM_UNKNOWN},  // the cadastral conic never on WGS 84
+      {"CoordSys Earth Projection 8, 1001, \"m\", 25, 0, 1, 8500000, 0", MIF_SYSTEM_UNKNOWN},  // no zone's meridian
+      {"CoordSys Earth Projection 8, 115, \"m\", -183, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // no UTM zone
   };
   for (const auto& c : others) {
     SCOPED_TRACE(c.clause);
