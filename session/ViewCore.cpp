@@ -744,6 +744,11 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
     note(kx::TextId::PrjIsTheInputs);
     return;
   }
+  // Nor is the output's own name ever its projection file's: the points would go.
+  if (IsSameFileName(prjPath, run.output)) {
+    note(kx::TextId::PrjIsTheOutput);
+    return;
+  }
   // Angles in packed minutes and seconds, with marks or in seconds: a
   // projection file, whose unit is the degree, would misplace them.
   if (run.target.type == CT_BL && !PrjUnitReadsAngleFormat(params.outputAngleFormat)) {

@@ -213,6 +213,27 @@ TEST_F(RowCheckTest, ARunRemovesTheTemporaryFilesAKilledRunLeft) {
   for (const std::string& name : others) EXPECT_EQ(kxtest::ReadBytes(dir / name), "not ours") << name;
 }
 
+// Fault: an output named "<stem>.prj" was replaced by its own projection
+// file (or removed with it when none could be written): the run ended done,
+// its points lost. The output keeps its points; the log says why no
+// projection file was written.
+TEST_F(RowCheckTest, AnOutputNamedLikeItsProjectionFileKeepsItsPoints) {
+  kxtest::WriteBytes(dir / "p.txt", "P1 4720000.123 450000.456 512.300\r\n");
+  Copy("rows/plan.cad", "c.cad");
+  for (auto [code, input, points] : {std::tuple{FF_ASCII, "p.txt", "P1\t"}, std::tuple{FF_CAD, "c.cad", "END_LAYER"}}) {
+    SCOPED_TRACE(input);
+    FileRowRecord row = Row(code, input, "out.prj");
+    EXPECT_NE(view.TransformFileRow(&row), 0) << kxtest::ReadBytes(dir / "out.log");
+    const std::string out = kxtest::ReadBytes(dir / "out.prj");
+    EXPECT_NE(out.find(points), std::string::npos) << out;
+    EXPECT_NE(kxtest::ReadBytes(dir / "out.log")
+                  .find("No projection file written for " + Text("out.prj") +
+                        ": the output itself has the projection file's name\r\n"),
+              std::string::npos)
+        << kxtest::ReadBytes(dir / "out.log");
+  }
+}
+
 // Fault: the format came from the file dialog's filter: a point text file
 // chosen under the DXF filter came back unchanged with a .prj and success.
 TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
