@@ -294,8 +294,10 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   // The log is the run's own: a run that fails says why in it.
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
+  // Begun anew also when the earlier log could not be removed (a folder that
+  // may not be changed): nothing of an earlier run stays in it.
   kx::LogWriter log;  // every line of the run goes through it, so that a line that cannot be written is known
-  if (!log.Open(logPath, true)) rowLog_.error = std::error_code(errno ? errno : EIO, std::generic_category());
+  if (!log.Open(logPath, false)) rowLog_.error = std::error_code(errno ? errno : EIO, std::generic_category());
 
   kx::LocalDateTime now = kx::LocalNow();
   // The log is UTF-8: its header names both files whole, as the system

@@ -511,6 +511,24 @@ TEST_F(RowCheckTest, AFullDiskIsSaidInTheLogAndInAMessage) {
   }
 }
 
+// Fault: an earlier log that could not be removed (a folder the user may
+// not change, the log itself writable) had the new run's lines appended: the
+// row's log began with the earlier run's counts and "done". A file mounted
+// over the log stands for it here: it cannot be removed, only written.
+TEST_F(RowCheckTest, ALogThatCannotBeRemovedIsWrittenAnew) {
+  kxtest::WriteBytes(dir / "p.txt", "P1 4720000.123 450000.456 512.300\r\n");
+  kxtest::WriteBytes(dir / "p_tr.log", "");
+  kxtest::WriteBytes(work / "held.log", "earlier run: Points transformed: 99\r\n");
+  if (::mount((work / "held.log").c_str(), (dir / "p_tr.log").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "mounting a file over the log needs the right to mount";
+  FileRowRecord row = Row(FF_ASCII, "p.txt", "p_tr.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  const std::string log = kxtest::ReadBytes(dir / "p_tr.log");
+  ::umount2((dir / "p_tr.log").c_str(), MNT_DETACH);
+  EXPECT_TRUE(log.starts_with("Transform file ")) << log;
+  EXPECT_EQ(log.find("earlier run"), std::string::npos) << log;
+}
+
 // Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" (with its
 // .shx and .dbf) while its row and log named "csah out.txt". A row names the
 // file its run writes: a file set's main file carries the set's extension;
