@@ -244,12 +244,6 @@ void RemoveStaleTemporaries(const FileDriver* driver, const RunContext& run) {
   }
 }
 
-bool IsDiskFull(const std::error_code& error) {
-  RunSummary why;
-  why.SetWriteError(error);
-  return error && why.reason == RunReason::DiskFull;
-}
-
 // True when the output names the input, or a member of the input's set for a
 // driver whose output is a set of files.
 bool OutputNamesInput(const FileDriver* driver, const std::filesystem::path& input,
@@ -357,7 +351,7 @@ int COrbiqViewCore::RunDriver(const FileDriver* driver, RunContext& run) {
   // A write that failed for a full disk is the reason, whatever the driver
   // made of it.
   const RunReason said = run_.result.reason;
-  if (!result && IsDiskFull(replacing.WriteError()) &&
+  if (!result && IsDiskFullError(replacing.WriteError()) &&
       (said == RunReason::None || said == RunReason::WriteFailed || said == RunReason::CannotCreateOutput ||
        said == RunReason::Reported))
     run_.result.reason = RunReason::DiskFull;
