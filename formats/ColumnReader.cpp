@@ -572,53 +572,64 @@ std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// Whether the number whose first digit stands at `start` could be a
+// coordinate (see CountCoordinateNumbers); *end is set after it.
+bool CoordinateNumberAt(std::string_view line, std::size_t start, std::size_t* end) {
+  const std::size_t n = line.size();
+  // A date, a time or a version standing alone is no number.
+  if (const std::size_t after = DateTimeOrVersionEnd(line, start); after != std::string_view::npos) {
+    *end = after;
+    return false;
+  }
+  std::size_t i = start;
+  const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+  while (i < n && IsDigit(line[i])) ++i;
+  const std::size_t digits = i - start;
+  bool fraction = false;
+  // A decimal point; a decimal comma after a short whole part of its own
+  // (a comma after a long one, or after a name's digits, separates:
+  // 4720000,450000 and P3,4720000).
+  const bool decimalComma = i < n && line[i] == ',' && digits < 5 && !joinedBefore;
+  if (i + 1 < n && (line[i] == '.' || decimalComma) && IsDigit(line[i + 1])) {
+    fraction = true;
+    ++i;
+    while (i < n && IsDigit(line[i])) ++i;
+  }
+  if (const std::size_t degree = AnyDegreeSignAt(line, i)) {
+    // An angle with its marks: a coordinate when it has more than whole
+    // degrees; a hemisphere letter may stand joined before it.
+    const bool minutes = i + degree < n && IsDigit(line[i + degree]);
+    const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
+    *end = MarkedAngleEnd(line, i);
+    return (fraction || minutes) && (!joinedBefore || letter);
+  }
+  *end = i;
+  const bool joinedAfter = i < n && IsWordByte(line[i]);
+  return !joinedBefore && !joinedAfter && (fraction || digits >= 5);
+}
+
+}  // namespace
+
 int CountCoordinateNumbers(std::string_view line, int atMost) {
   int count = 0, most = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
   while (i < n && count < atMost) {
-    if (!IsDigit(line[i])) {
-      // A word of two letters or more between numbers parts them: "Temp
-      // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
-      const std::size_t from = i;
-      while (i < n && IsWordByte(line[i]) && !IsDigit(line[i])) ++i;
-      if (i - from >= 2) {
-        most = std::max(most, count);
-        count = 0;
-      }
-      if (i == from) ++i;
+    if (IsDigit(line[i])) {
+      if (CoordinateNumberAt(line, i, &i)) ++count;
       continue;
     }
-    const std::size_t start = i;
-    // A date, a time or a version standing alone is no number.
-    if (const std::size_t end = DateTimeOrVersionEnd(line, start); end != std::string_view::npos) {
-      i = end;
-      continue;
+    // A word of two letters or more between numbers parts them: "Temp
+    // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
+    const std::size_t from = i;
+    while (i < n && IsWordByte(line[i]) && !IsDigit(line[i])) ++i;
+    if (i - from >= 2) {
+      most = std::max(most, count);
+      count = 0;
     }
-    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
-    while (i < n && IsDigit(line[i])) ++i;
-    const std::size_t digits = i - start;
-    bool fraction = false;
-    // A decimal point; a decimal comma after a short whole part of its own
-    // (a comma after a long one, or after a name's digits, separates:
-    // 4720000,450000 and P3,4720000).
-    const bool decimalComma = i < n && line[i] == ',' && digits < 5 && !joinedBefore;
-    if (i + 1 < n && (line[i] == '.' || decimalComma) && IsDigit(line[i + 1])) {
-      fraction = true;
-      ++i;
-      while (i < n && IsDigit(line[i])) ++i;
-    }
-    if (const std::size_t degree = AnyDegreeSignAt(line, i)) {
-      // An angle with its marks: a coordinate when it has more than whole
-      // degrees; a hemisphere letter may stand joined before it.
-      const bool minutes = i + degree < n && IsDigit(line[i + degree]);
-      const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
-      i = MarkedAngleEnd(line, i);
-      if ((fraction || minutes) && (!joinedBefore || letter)) ++count;
-      continue;
-    }
-    const bool joinedAfter = i < n && IsWordByte(line[i]);
-    if (!joinedBefore && !joinedAfter && (fraction || digits >= 5)) ++count;
+    if (i == from) ++i;
   }
   return std::max(most, count);
 }
