@@ -101,10 +101,6 @@ class Transform {
 bool ConvertHeight(Transform* transform, int system, int coordType, int zoneWidth, int zone, int sourceHeightSystem,
                    int targetHeightSystem, double undulation, int geoidHeightCode, double* x, double* y, double* h);
 
-// The height a point call writes when the point moved but its height could
-// not be converted; the writers print it as "-".
-inline constexpr double kNoHeight = -9999.0;
-
 // The run converts heights apart from the positions: the height systems of
 // the sides differ, neither is "no conversion" or unknown, and the target is
 // not geocentric (its Z carries the height, and a point without one fails).

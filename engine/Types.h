@@ -186,3 +186,8 @@ enum StepResult : int {
   STEP_1970_ZONE_FAILED = 0x5400,
   STEP_NO_PARAMETER_BLOCK = 0x5800,  // the polynomial set has no block for the point's zone
 };
+
+// A point without a height, and the height a point call writes when the
+// point moved but its height could not be converted (the writers print it as
+// "-"); the value the file formats use for "no height".
+inline constexpr double kNoHeight = -9999.0;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "engine/Types.h"
 #include "formats/NumberView.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -53,7 +54,6 @@ bool StartsNoCase(std::string_view s, std::string_view word) {
 int ClampToInt(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
 constexpr double kFailed = -1;               // a coordinate of a point that failed
-constexpr double kNoHeight = -9999.0;        // a point record without a height
 constexpr double kMissingOffset = -9999999;  // a point record's offset that is not there
 
 // The text is wholly one integer (a point number).

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kNoHeight = -9999.0;
-
 kx::TextId ReasonText(RunReason reason) {
   switch (reason) {
     case RunReason::CannotOpenInput:

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/Types.h"
 #include "engine/Vocabulary.h"
 #include "formats/NumberView.h"
 #include "platform/FileOps.h"
@@ -20,8 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr double kNoHeight = -9999.0;  // a vertex without a height of its own
 
 // shapelib reports its errors through a hook without a data pointer; the run
 // in progress on this thread collects them here.
