@@ -414,20 +414,44 @@ bool IsNonFiniteText(std::string_view text) {
   return true;
 }
 
-bool IsDateTimeOrVersion(std::string_view text) {
-  int digits = 0, marks = 0;
-  bool otherMark = false;
-  for (char c : text) {
-    if (IsDigit(c)) {
-      if (++digits > 4) return false;
-      continue;
-    }
-    if (!IsDateMark(c) || digits == 0) return false;
-    digits = 0;
-    ++marks;
-    otherMark = otherMark || c != '.';
+namespace {
+
+// A run of digits joined by single date marks from a digit, as dates, times
+// and versions are written, and the group starts in it from which the rest
+// of the run is one: those in [from, to). Such a rest holds no group of more
+// than four digits (it starts after the last one) and a mark other than the
+// point or two marks (it starts before the last such mark or before the
+// second last mark). Complexity: one pass over the run.
+struct DateRun {
+  std::size_t end = 0;
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+DateRun ReadDateRun(std::string_view text, std::size_t start) {
+  const std::size_t n = text.size();
+  DateRun run{start, start, start};
+  std::size_t i = start;
+  std::size_t lastMark = std::string_view::npos;
+  for (;;) {
+    const std::size_t group = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i - group > 4) run.from = i + 1;
+    if (i + 1 >= n || !IsDateMark(text[i]) || !IsDigit(text[i + 1])) break;
+    if (lastMark != std::string_view::npos) run.to = lastMark;
+    if (text[i] != '.') run.to = i;
+    lastMark = i++;
   }
-  return digits > 0 && (otherMark || marks >= 2);
+  run.end = i;
+  return run;
+}
+
+}  // namespace
+
+bool IsDateTimeOrVersion(std::string_view text) {
+  if (text.empty() || !IsDigit(text[0])) return false;
+  const DateRun run = ReadDateRun(text, 0);
+  return run.end == text.size() && run.from == 0 && run.to > 0;
 }
 
 namespace {
@@ -546,17 +570,6 @@ std::size_t AngleCharAt(std::string_view text, std::size_t at) {
 
 namespace {
 
-// The end of a date, a time or a version that stands alone from `start` (a
-// digit); npos when none does.
-std::size_t DateTimeOrVersionEnd(std::string_view line, std::size_t start) {
-  const std::size_t n = line.size();
-  std::size_t end = start;
-  while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
-  if (start > 0 && IsWordByte(line[start - 1])) return std::string_view::npos;
-  if (end < n && IsWordByte(line[end])) return std::string_view::npos;
-  return IsDateTimeOrVersion(line.substr(start, end - start)) ? end : std::string_view::npos;
-}
-
 // The end of the angle whose degree sign stands at `at`: its minutes,
 // seconds and marks.
 std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
@@ -575,18 +588,21 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
   int count = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
+  DateRun run;  // the run of digits and date marks read last
   while (i < n && count < atMost) {
     if (!IsDigit(line[i])) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    // A date, a time or a version standing alone is no number.
-    if (const std::size_t end = DateTimeOrVersionEnd(line, start); end != std::string_view::npos) {
-      i = end;
+    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+    // A date, a time or a version standing alone is no number. Each run of
+    // digits and date marks is read once: a number may start inside it.
+    if (start >= run.end) run = ReadDateRun(line, start);
+    if (start >= run.from && start < run.to && !joinedBefore && !(run.end < n && IsWordByte(line[run.end]))) {
+      i = run.end;
       continue;
     }
-    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
     while (i < n && IsDigit(line[i])) ++i;
     const std::size_t digits = i - start;
     bool fraction = false;

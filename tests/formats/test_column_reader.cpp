@@ -391,6 +391,10 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
       {"Version 2.1.0", 0},
       {"on 12/05/2024.", 0},
       {"P1,4720000,450000,12.05.2024", 2},
+      // One that follows a number within a run of digits and marks.
+      {"123456-1.2.3", 1},
+      {"12345-08:15 4720000.5", 2},
+      {"12345-1.2 4720000.5", 3},
       // Joined to a letter or a digit: none.
       {"Name X Y H", 0},
       {"P12 K7 3rd 4720000a b450000", 0},
@@ -399,6 +403,16 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
   };
   for (const auto& c : cases) EXPECT_EQ(CountCoordinateNumbers(c.line, 10), c.count) << c.line;
   EXPECT_EQ(CountCoordinateNumbers("10000 20000 30000 40000", 2), 2);
+}
+
+// A run of digits and date marks was read again from each of its groups, so
+// that a line of a million of them took minutes; it is read once.
+TEST(CountCoordinateNumbers, LongRunsOfDigitsAndMarksAreReadOnce) {
+  std::string run;
+  for (int i = 0; i < 1000000; ++i) run += "1-";
+  EXPECT_EQ(CountCoordinateNumbers(run + "1a", 10), 0);
+  EXPECT_EQ(CountCoordinateNumbers(run + "12345", 10), 1);
+  EXPECT_EQ(CountCoordinateNumbers(run + "1", 10), 0);
 }
 
 TEST(HoldsDegreeMark, DigitThenDegreeSign) {
