@@ -19,6 +19,23 @@ bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ',' || c == '+
 // apostrophe, grave accent, the four curly quotes and the hemisphere letters.
 constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NESW", 14)};
 
+// The quote marks (also minute and second marks): double quote, apostrophe,
+// grave accent and the four curly quotes; the marks of an angle: the degree
+// sign and those; the degree sign alone. As separator sets they are known in
+// code page 1251 and in UTF-8.
+constexpr SeparatorSet kQuoteMarks{std::string_view("\"'`\x91\x92\x93\x94", 7)};
+constexpr SeparatorSet kAngleMarks{std::string_view("\xB0\"'`\x91\x92\x93\x94", 8)};
+constexpr SeparatorSet kDegreeSign{std::string_view("\xB0", 1)};
+
+// The length of the mark of `marks` at text[at] in either encoding (0 when
+// none is there): a line is judged before its encoding is known ("\xC2\xB0"
+// is no pair of code page 1251 letters a text writes).
+std::size_t MarkAtInEither(const SeparatorSet& marks, std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  const std::size_t utf8 = marks.At(text, at, true);
+  return utf8 ? utf8 : marks.At(text, at, false);
+}
+
 // Eight bytes of text as one word, the first byte lowest.
 std::uint64_t Load8(const char* at) {
   std::uint64_t w;
@@ -197,20 +214,6 @@ bool ColumnTokenizer::Next(std::string_view* token) {
   return true;
 }
 
-namespace {
-
-// The separator of `length` bytes at text[at] is a quote mark.
-bool IsQuoteMark(std::string_view text, std::size_t at, std::size_t length, bool utf8) {
-  const unsigned char b = static_cast<unsigned char>(text[at]);
-  if (length == 1) return b == '"' || b == '\'' || b == '`' || (!utf8 && b >= 0x91 && b <= 0x94);
-  // U+2018, U+2019, U+201C, U+201D.
-  if (length != 3 || b != 0xE2 || static_cast<unsigned char>(text[at + 1]) != 0x80) return false;
-  const unsigned char c = static_cast<unsigned char>(text[at + 2]);
-  return c == 0x98 || c == 0x99 || c == 0x9C || c == 0x9D;
-}
-
-}  // namespace
-
 bool ColumnTokenizer::NextWord(std::string_view* token) {
   if (rest_.empty()) return false;
   std::size_t from = 0;
@@ -223,7 +226,7 @@ bool ColumnTokenizer::NextWord(std::string_view* token) {
       last_ = token->data() + token->size();
       return true;
     }
-    if (sep > 0 && IsQuoteMark(rest_, sep, length, utf8_)) {
+    if (sep > 0 && kQuoteMarks.At(rest_, sep, utf8_)) {
       from = sep + length;
       continue;
     }
@@ -241,9 +244,11 @@ std::string_view ColumnTokenizer::RestAfter(const char* from) const {
   // Marks joined to the token taken (a closing quote, a degree sign) belong
   // to it; a quote after a blank opens the rest.
   if (from != row_) {
-    std::size_t length = 0;
-    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && separators_.Find(text, at, utf8_, &length) == at)
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t') {
+      const std::size_t length = separators_.At(text, at, utf8_);
+      if (!length) break;
       at += length;
+    }
   }
   std::size_t last = text.size();
   while (at < last && (text[at] == ' ' || text[at] == '\t')) ++at;
@@ -529,20 +534,9 @@ void PointValues::AddMarked(int field) {
 
 namespace {
 
-// The length of the degree sign at text[at] (code page 1251, or UTF-8 when
-// `utf8`); 0 when it is not there.
-std::size_t DegreeSignAt(std::string_view text, std::size_t at, bool utf8) {
-  if (at >= text.size()) return 0;
-  if (!utf8) return text[at] == '\xB0' ? 1 : 0;
-  return text.substr(at, 2) == "\xC2\xB0" ? 2 : 0;
-}
-
-// The degree sign in either encoding: a line is judged before its encoding
-// is known ("\xC2\xB0" is no pair of code page 1251 letters a text writes).
-std::size_t AnyDegreeSignAt(std::string_view text, std::size_t at) {
-  const std::size_t utf8 = DegreeSignAt(text, at, true);
-  return utf8 ? utf8 : DegreeSignAt(text, at, false);
-}
+// The length of the degree sign at text[at] in either encoding; 0 when it is
+// not there.
+std::size_t AnyDegreeSignAt(std::string_view text, std::size_t at) { return MarkAtInEither(kDegreeSign, text, at); }
 
 bool IsHemisphereByte(char c) {
   return c == 'N' || c == 'S' || c == 'E' || c == 'W' || c == 'n' || c == 's' || c == 'e' || c == 'w';
@@ -554,21 +548,9 @@ bool IsHemisphereByte(char c) {
 // it does not.
 std::size_t AngleCharAt(std::string_view text, std::size_t at) {
   const char c = text[at];
-  if (IsDigit(c) || c == '.' || c == ',' || c == '"' || c == '\'' || c == '`') return 1;
-  if (const std::size_t degree = AnyDegreeSignAt(text, at)) return degree;
-  const unsigned char b = static_cast<unsigned char>(c);
-  if (b >= 0x91 && b <= 0x94) return 1;
-  // U+2018, U+2019, U+201C, U+201D.
-  if (b == 0xE2 && text.size() - at >= 3 && text[at + 1] == '\x80') {
-    const unsigned char q = static_cast<unsigned char>(text[at + 2]);
-    if (q == 0x98 || q == 0x99 || q == 0x9C || q == 0x9D) return 3;
-  }
-  return 0;
+  if (IsDigit(c) || c == '.' || c == ',') return 1;
+  return MarkAtInEither(kAngleMarks, text, at);
 }
-
-}  // namespace
-
-namespace {
 
 // The end of the angle whose degree sign stands at `at`: its minutes,
 // seconds and marks.
@@ -805,11 +787,8 @@ bool Judge(const PointValues& values, ColumnRow* out) {
 
 // A quote mark ends the row's text before `at`.
 bool QuoteBefore(std::string_view row, std::size_t at, bool utf8) {
-  if (at == 0) return false;
-  const unsigned char b = static_cast<unsigned char>(row[at - 1]);
-  if (b == '"' || b == '\'' || b == '`') return true;
-  if (!utf8) return b >= 0x91 && b <= 0x94;
-  return at >= 3 && IsQuoteMark(row, at - 3, 3, true);
+  if (at >= 1 && kQuoteMarks.At(row, at - 1, utf8) == 1) return true;
+  return utf8 && at >= 3 && kQuoteMarks.At(row, at - 3, true) == 3;
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -823,7 +802,7 @@ bool RunsOnInMarks(std::string_view row, std::string_view before, std::string_vi
                    const ColumnRowOptions& options) {
   const std::size_t at = token.size();
   if (at >= before.size() || IsBlankOrTab(before[at])) return false;
-  if (const std::size_t degree = DegreeSignAt(before, at, options.utf8))
+  if (const std::size_t degree = kDegreeSign.At(before, at, options.utf8))
     return !options.degreeUnit || (at + degree < before.size() && !IsBlankOrTab(before[at + degree]));
   return !QuoteBefore(row, static_cast<std::size_t>(token.data() - row.data()), options.utf8);
 }

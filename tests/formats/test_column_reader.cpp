@@ -368,6 +368,15 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
        "38'04.2\"",
        2},
       {U8(u8"P1 42°25'32.88\"N 25°38'04.2\"E"), 2},  // UTF-8
+      {U8(u8"P1 42°25’32.88”N 25°38’04.2”E"), 2},
+      {"P1 42\xB0"
+       "25\x92"
+       "32.88\x94"
+       "N 25\xB0"
+       "38\x92"
+       "04.2\x94"
+       "E",
+       2},
       {"P2 42.5\xB0 25.25\xB0", 2},
       // Titles: counts, years, numbers of the text, whole degrees.
       {"Station 1 hi 1.552", 1},
@@ -719,6 +728,11 @@ TEST(ReadColumnRow, AnglesWithMarksAreNoPlainNumbers) {
     EXPECT_EQ(row.y, q.y);
     EXPECT_FALSE(row.anglesMarked);
   }
+  ColumnRowOptions utf8;
+  utf8.utf8 = true;
+  ColumnRow curly;
+  ASSERT_TRUE(ReadColumnRow(U8(u8"P10 “4720000.5” ‘450000.25’"), utf8, &curly, &scratch));
+  EXPECT_EQ(curly.y, 450000.25);
   // Where the format reads plain numbers of degrees, the degree sign alone
   // is the unit of the number; minutes after it are still no number.
   ColumnRowOptions degrees;
