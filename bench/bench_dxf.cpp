@@ -36,9 +36,8 @@ std::string WriteDrawing(int lines, int vertices) {
   return path;
 }
 
-void BM_DxfFile(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  const std::string in = WriteDrawing(lines, lines);
+// Runs the drawing once per iteration, then removes it and its output.
+void RunDrawing(benchmark::State& state, const std::string& in) {
   const std::string out = in + ".out.dxf";
   for (auto _ : state) {
     DxfTransformer t;
@@ -48,11 +47,16 @@ void BM_DxfFile(benchmark::State& state) {
       break;
     }
   }
+  std::filesystem::remove(in);
+  std::filesystem::remove(out);
+}
+
+void BM_DxfFile(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  RunDrawing(state, WriteDrawing(lines, lines));
   // Two points per line and one per vertex.
   state.counters["points/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 3.0 * lines, benchmark::Counter::kIsRate);
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
 }
 BENCHMARK(BM_DxfFile)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -67,19 +71,9 @@ void BM_DxfCircles(benchmark::State& state) {
   }
   std::fputs("  0\r\nENDSEC\r\n  0\r\nEOF\r\n", f);
   std::fclose(f);
-  const std::string out = in + ".out.dxf";
-  for (auto _ : state) {
-    DxfTransformer t;
-    t.SetPointCallback(Shift, nullptr);
-    if (t.TransformDxfFile(CPlainString(in.c_str()), CPlainString(out.c_str()), 0) != 1) {
-      state.SkipWithError("run failed");
-      break;
-    }
-  }
+  RunDrawing(state, in);
   state.counters["circles/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * circles, benchmark::Counter::kIsRate);
-  std::filesystem::remove(in);
-  std::filesystem::remove(out);
 }
 BENCHMARK(BM_DxfCircles)->Arg(50000)->Unit(benchmark::kMillisecond);
 

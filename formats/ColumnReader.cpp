@@ -1,5 +1,6 @@
 #include "formats/ColumnReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -567,13 +568,21 @@ std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
 }  // namespace
 
 int CountCoordinateNumbers(std::string_view line, int atMost) {
-  int count = 0;
+  int count = 0, most = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
   DateRun run;  // the run of digits and date marks read last
   while (i < n && count < atMost) {
     if (!IsDigit(line[i])) {
-      ++i;
+      // A word of two letters or more between numbers parts them: "Temp
+      // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
+      const std::size_t from = i;
+      while (i < n && IsWordByte(line[i]) && !IsDigit(line[i])) ++i;
+      if (i - from >= 2) {
+        most = std::max(most, count);
+        count = 0;
+      }
+      if (i == from) ++i;
       continue;
     }
     const std::size_t start = i;
@@ -609,7 +618,7 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
     const bool joinedAfter = i < n && IsWordByte(line[i]);
     if (!joinedBefore && !joinedAfter && (fraction || digits >= 5)) ++count;
   }
-  return count;
+  return std::max(most, count);
 }
 
 bool HoldsDegreeMark(std::string_view line) {

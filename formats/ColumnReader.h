@@ -172,7 +172,9 @@ bool IsDateOrTime(std::string_view text);
 // A whole number of one to four digits is a count, a year or a number of
 // the text (Page 1 of 3, Zone 9 system 1970), and none. A number joined to
 // a letter or a digit ("P12", "12a") is none; so is a date, a time or a
-// version (IsDateTimeOrVersion). "P3,4700000,8500000" holds two.
+// version (IsDateTimeOrVersion). "P3,4700000,8500000" holds two. A word of
+// two letters or more between two numbers parts them ("hi 1.552 hr 1.800"
+// holds one at a time).
 int CountCoordinateNumbers(std::string_view line, int atMost);
 
 // A digit followed by the degree sign (in code page 1251 or UTF-8): the line

@@ -16,6 +16,8 @@ using dxfrules::kNotPositive;
 using dxfrules::kPi;
 using dxfrules::kPolylineKind;
 using dxfrules::OcsAxes;
+using dxfrules::OcsPlaneShowsArea;
+using dxfrules::OcsPointToWorld;
 using dxfrules::ParseNumber;
 using dxfrules::WorldExtrusion;
 
@@ -28,7 +30,7 @@ using dxfrules::WorldExtrusion;
 // edge (extrusion without Z) cannot be moved.
 int DxfTransformer::OcsToWorld(double x, double y, double z, double w[3]) const {
   if (ocs_.blocked) return ocs_.blockCode;
-  for (int i = 0; i < 3; ++i) w[i] = x * ocs_.ax[i] + y * ocs_.ay[i] + z * ocs_.n[i];
+  OcsPointToWorld(ocs_.n, ocs_.ax, ocs_.ay, x, y, z, w);
   if (!(w[0] > 0) || !(w[1] > 0)) return kNotPositive;
   return 0;
 }
@@ -79,11 +81,9 @@ bool DxfTransformer::SetUpOcs(const OcsFacts& f, std::string_view kind, int row)
   }
   ocs_.active = true;
   ocs_.elevation = f.haveElevation ? f.elevation : 0;
-  // Its X and Y in the world are its OCS X and Y through this matrix; with
-  // no Z in the extrusion the plane shows no area to transform.
-  const double* ax = ocs_.ax;
-  const double* ay = ocs_.ay;
-  if (!(std::fabs(ax[0] * ay[1] - ay[0] * ax[1]) > 1e-9)) {
+  // Its X and Y in the world are its OCS X and Y through a matrix; with no
+  // Z in the extrusion the plane shows no area to transform.
+  if (!OcsPlaneShowsArea(ocs_.ax, ocs_.ay)) {
     OcsNotMoved(PR_STEP_FAILED, f, kind, row);
     return false;
   }

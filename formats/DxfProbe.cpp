@@ -14,6 +14,8 @@ using dxfrules::IntValue;
 using dxfrules::kHatchKind;
 using dxfrules::kPi;
 using dxfrules::OcsAxes;
+using dxfrules::OcsPlaneShowsArea;
+using dxfrules::OcsPointToWorld;
 using dxfrules::OwnSystemKind;
 using dxfrules::ParseNumber;
 using dxfrules::WorldExtrusion;
@@ -43,17 +45,6 @@ void DxfTransformer::TurnFromImages(const double vx[2], const double vy[2], doub
   std::snprintf(text, sizeof text, format, t.c_str());
   result_.turnNote.assign(text + 1);  // without the row's colon
   if (settings.logging) LogRow(kx::TextId::FmtRow, text, row);
-}
-
-bool DxfTransformer::BeginProbeScan(ProbeScan* s) {
-  if (!s->reader.Open(inputPath_)) return false;
-  // Up to the group just read, then on to the ENTITIES section.
-  const int at = reader_.LineCount();
-  while (s->reader.LineCount() < at) {
-    if (!s->reader.Next()) return false;
-  }
-  s->entities = section_ == DS_ENTITIES;
-  return true;
 }
 
 bool DxfTransformer::NextProbePairs(ProbeScan* s) {
@@ -122,19 +113,14 @@ void DxfTransformer::NextProbeEntity(ProbeScan* s, std::string_view name) {
   if (own && (!OcsAxes(ext, n, ax, ay) || WorldExtrusion(n))) own = false;
   // Paper space, a viewport's view and a plane standing on its edge (which
   // cannot be moved) give no position.
-  const bool drawn =
-      !s->paper && s->kind != dxfrules::kViewportKind && (!own || std::fabs(ax[0] * ay[1] - ay[0] * ax[1]) > 1e-9);
+  const bool drawn = !s->paper && s->kind != dxfrules::kViewportKind && (!own || OcsPlaneShowsArea(ax, ay));
   int kept = 0;
   for (int i = 0; i < s->pairs && drawn; ++i) {
-    double x = s->px[i], y = s->py[i];
-    if (own) {
-      const double z = s->hasZ[i] ? s->pz[i] : elevation;
-      x = s->px[i] * ax[0] + s->py[i] * ay[0] + z * n[0];
-      y = s->px[i] * ax[1] + s->py[i] * ay[1] + z * n[1];
-    }
-    if (!(x > 0) || !(y > 0)) continue;
-    s->px[kept] = x;
-    s->py[kept] = y;
+    double w[3] = {s->px[i], s->py[i], 0};
+    if (own) OcsPointToWorld(n, ax, ay, s->px[i], s->py[i], s->hasZ[i] ? s->pz[i] : elevation, w);
+    if (!(w[0] > 0) || !(w[1] > 0)) continue;
+    s->px[kept] = w[0];
+    s->py[kept] = w[1];
     s->prow[kept] = s->prow[i];
     ++kept;
   }

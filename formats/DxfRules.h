@@ -56,6 +56,16 @@ inline bool WorldExtrusion(const double n[3]) { return std::fabs(n[0]) < 1e-12 &
 // extrusion is no direction. An OCS point (x, y, z) is x ax + y ay + z n
 // in the world.
 bool OcsAxes(const double ext[3], double n[3], double ax[3], double ay[3]);
+// The world position of an OCS point (x, y, z).
+inline void OcsPointToWorld(const double n[3], const double ax[3], const double ay[3], double x, double y, double z,
+                            double w[3]) {
+  for (int i = 0; i < 3; ++i) w[i] = x * ax[i] + y * ay[i] + z * n[i];
+}
+// The OCS plane shows an area in the world's X and Y: false for a plane
+// standing on its edge (an extrusion without Z), which cannot be moved.
+inline bool OcsPlaneShowsArea(const double ax[3], const double ay[3]) {
+  return std::fabs(ax[0] * ay[1] - ay[0] * ax[1]) > 1e-9;
+}
 
 // The integer at the start of a group's value; 0 when there is none or it
 // overflows.

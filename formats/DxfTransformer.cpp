@@ -248,8 +248,9 @@ void DxfTransformer::ProbeAtLastWorld(int row) {
 }
 
 void DxfTransformer::ProbeAhead() {
+  // A reader of its own, from the start of the input.
   ProbeScan scan;
-  if (!BeginProbeScan(&scan)) return;
+  if (!scan.reader.Open(inputPath_)) return;
   // The first position of a model-space entity that transforms, in the
   // world whatever the entity's own system.
   while (!probeDone_ && NextProbePairs(&scan)) {
@@ -771,7 +772,7 @@ void DxfTransformer::ReplayViewEntry() {
   // The centre is in display coordinates: the world's in a plan view without
   // twist whose target is the origin; otherwise it is relative to the target
   // and stays with it.
-  const bool plan = std::fabs(d[0]) < 1e-12 && std::fabs(d[1]) < 1e-12 && d[2] > 0;
+  const bool plan = dxfrules::WorldExtrusion(d);
   viewCentre_ = plan && std::fabs(std::remainder(twist, 360.0)) < 1e-12 && t[0] == 0 && t[1] == 0 ? centre : 0;
   viewPaper_ = view && (flags & 1) != 0;
   replaying_ = true;

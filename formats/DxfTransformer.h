@@ -333,8 +333,6 @@ class DxfTransformer {
     int prow[kMaxPairs] = {};
     int pairs = 0;
   };
-  // Up to the group just read; false when the input cannot be read again.
-  bool BeginProbeScan(ProbeScan* s);
   // The next entity's positions in the world (or the last ones at the end
   // of the input); false when the ENTITIES section or the input is over.
   bool NextProbePairs(ProbeScan* s);

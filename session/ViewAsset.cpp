@@ -33,5 +33,6 @@ int AssetDriver::Run(RunContext& run) const {
   run.result.linesRead = asset.lineCount;
   if (!done) run.result.Fail(kx::FileExists(run.input) ? RunReason::WriteFailed : RunReason::CannotOpenInput);
   done = done && RunTransformedPoints(run.result);
+  if (done) NoteZonesUsed(run, params.zonesUsed);
   return done ? 1 : 0;
 }

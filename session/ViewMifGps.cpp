@@ -157,6 +157,7 @@ int GpsReportDriver::Run(RunContext& run) const {
   std::string why;  // UTF-8
   report.message = PromptMessages(run.dialogs, &why);
   const int result = RunGpsReportFile(report, run.input, run.output);
+  if (result) NoteZonesUsed(run, routine.params.zonesUsed);
   if (!result) ExplainFailure(run, why, false);
   return result;
 }

@@ -380,6 +380,15 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
       {"P2 42.5\xB0 25.25\xB0", 2},
       // Titles: counts, years, numbers of the text, whole degrees.
       {"Station 1 hi 1.552", 1},
+      // A word between two numbers parts them; a single letter (a unit, a
+      // hemisphere) does not.
+      {"Temp 18.5 C Press 960.2 hPa", 1},
+      {"ppm 12.3 prism -30.0", 1},
+      {"Station S1 hi 1.552 hr 1.800", 1},
+      {"Station S1 hi=1.552 hr=1.800", 1},
+      {u8"Станция S1 ви 1.552 вс 1.800"_cp, 1},
+      {"4720000.1 450000.2 note 12.5", 2},
+      {"4720000.12 m 450000.34 m", 2},
       {"Page 1 of 3", 0},
       {"Zone 9 system 1970", 0},
       {"Obekt Lozenets 12 blok 5", 0},

@@ -435,7 +435,10 @@ TEST_F(TextFileRun, TitleLinesAreNoLinesOfCoordinates) {
                                 u8"Точки 1 до 14"_cp,
                                 "Obekt Lozenets 12 blok 5",
                                 u8"Система 1930 г., зона 24"_cp,
-                                u8"Обект: ул. Шипка 12, 2024"_cp};
+                                u8"Обект: ул. Шипка 12, 2024"_cp,
+                                "Temp 18.5 C Press 960.2 hPa",
+                                "Station S1 hi 1.552 hr 1.800",
+                                "Backsight S2 Hz 0.0000 hr 1.800"};
   for (const std::string title : titles) {
     SCOPED_TRACE(title);
     const std::string output = Run(title + "\r\n" + points + title + "\r\n");

@@ -1233,6 +1233,22 @@ TEST_F(ViewFormatDriverTest, AFileOfGeometryGoesIntoOneZone) {
                     u8"\r\nТочките са трансформирани в зони 8 (меридиан 24), 9 (меридиан 27)\r\n")),
             std::string::npos)
       << Log("line_tr.log");
+
+  // So do the point files of the other kinds: an ASSET file (easting first,
+  // packed degrees) with the same two points, and a GPS report whose points
+  // lie at 23.3 E and 25.2 E (both in the zone of meridian 24).
+  kxtest::WriteBytes(dir / "line.asset", "252400 423000\r\n253600 423000\r\n");
+  std::filesystem::copy_file(kxtest::DataPath("gps/site-positions.rtf"), dir / "sites.rtf");
+  for (const Case& c : {Case{FF_ASSET, "line.asset", "line_asset.txt"}, Case{FF_ASHTECK, "sites.rtf", "sites.txt"}}) {
+    SCOPED_TRACE(c.in);
+    FileRowRecord row = Row(c.code, c.in, c.out);
+    EXPECT_NE(view.TransformFileRow(&row), kRowFailed);
+    const std::string log = Log(fs::path(c.out).stem().string() + ".log");
+    EXPECT_NE(log.find(c.code == FF_ASSET ? "\r\nThe points went to zones 8 (meridian 24), 9 (meridian 27)\r\n"
+                                          : "\r\nThe points went to zone 8 (meridian 24)\r\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 // A 1970 zone held for a whole drawing still refuses a point outside it:
