@@ -565,6 +565,45 @@ std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
   return i;
 }
 
+// The date, time or version of `run` stands alone from line[start]: not
+// joined to a letter or a digit at either end.
+bool DateStandsAlone(std::string_view line, const DateRun& run, std::size_t start) {
+  if (start < run.from || start >= run.to) return false;
+  if (start > 0 && IsWordByte(line[start - 1])) return false;
+  return run.end == line.size() || !IsWordByte(line[run.end]);
+}
+
+// The number from line[start] (a digit) with its fraction or angle marks:
+// its end, and whether it could be a coordinate (CountCoordinateNumbers).
+std::size_t ReadLineNumber(std::string_view line, std::size_t start, bool* coordinate) {
+  const std::size_t n = line.size();
+  const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+  std::size_t i = start;
+  while (i < n && IsDigit(line[i])) ++i;
+  const std::size_t digits = i - start;
+  bool fraction = false;
+  // A decimal point; a decimal comma after a short whole part of its own
+  // (a comma after a long one, or after a name's digits, separates:
+  // 4720000,450000 and P3,4720000).
+  const bool decimalComma = i < n && line[i] == ',' && digits < 5 && !joinedBefore;
+  if (i + 1 < n && (line[i] == '.' || decimalComma) && IsDigit(line[i + 1])) {
+    fraction = true;
+    ++i;
+    while (i < n && IsDigit(line[i])) ++i;
+  }
+  if (const std::size_t degree = AnyDegreeSignAt(line, i)) {
+    // An angle with its marks: a coordinate when it has more than whole
+    // degrees; a hemisphere letter may stand joined before it.
+    const bool minutes = i + degree < n && IsDigit(line[i + degree]);
+    const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
+    *coordinate = (fraction || minutes) && (!joinedBefore || letter);
+    return MarkedAngleEnd(line, i);
+  }
+  const bool joinedAfter = i < n && IsWordByte(line[i]);
+  *coordinate = !joinedBefore && !joinedAfter && (fraction || digits >= 5);
+  return i;
+}
+
 }  // namespace
 
 int CountCoordinateNumbers(std::string_view line, int atMost) {
@@ -585,38 +624,16 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
       if (i == from) ++i;
       continue;
     }
-    const std::size_t start = i;
-    const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
     // A date, a time or a version standing alone is no number. Each run of
     // digits and date marks is read once: a number may start inside it.
-    if (start >= run.end) run = ReadDateRun(line, start);
-    if (start >= run.from && start < run.to && !joinedBefore && !(run.end < n && IsWordByte(line[run.end]))) {
+    if (i >= run.end) run = ReadDateRun(line, i);
+    if (DateStandsAlone(line, run, i)) {
       i = run.end;
       continue;
     }
-    while (i < n && IsDigit(line[i])) ++i;
-    const std::size_t digits = i - start;
-    bool fraction = false;
-    // A decimal point; a decimal comma after a short whole part of its own
-    // (a comma after a long one, or after a name's digits, separates:
-    // 4720000,450000 and P3,4720000).
-    const bool decimalComma = i < n && line[i] == ',' && digits < 5 && !joinedBefore;
-    if (i + 1 < n && (line[i] == '.' || decimalComma) && IsDigit(line[i + 1])) {
-      fraction = true;
-      ++i;
-      while (i < n && IsDigit(line[i])) ++i;
-    }
-    if (const std::size_t degree = AnyDegreeSignAt(line, i)) {
-      // An angle with its marks: a coordinate when it has more than whole
-      // degrees; a hemisphere letter may stand joined before it.
-      const bool minutes = i + degree < n && IsDigit(line[i + degree]);
-      const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
-      i = MarkedAngleEnd(line, i);
-      if ((fraction || minutes) && (!joinedBefore || letter)) ++count;
-      continue;
-    }
-    const bool joinedAfter = i < n && IsWordByte(line[i]);
-    if (!joinedBefore && !joinedAfter && (fraction || digits >= 5)) ++count;
+    bool coordinate = false;
+    i = ReadLineNumber(line, i, &coordinate);
+    count += coordinate ? 1 : 0;
   }
   return std::max(most, count);
 }
