@@ -543,6 +543,27 @@ bool IsHemisphereByte(char c) {
   return c == 'N' || c == 'S' || c == 'E' || c == 'W' || c == 'n' || c == 's' || c == 'e' || c == 'w';
 }
 
+// The length of a curly quote at line[at] (0 when none is there): its UTF-8
+// form, or a code page 1251 one after a byte that is no part of a UTF-8
+// letter, whose bytes 0x91 to 0x94 may be ("\xD0\x93" is a Cyrillic letter).
+// Such a quote parts a number from what stands beside it, as a straight one
+// does.
+std::size_t CurlyQuoteAt(std::string_view line, std::size_t at) {
+  const std::size_t length = MarkAtInEither(kQuoteMarks, line, at);
+  if (length != 1 || static_cast<unsigned char>(line[at]) < 0x80) return length == 3 ? 3 : 0;
+  return at == 0 || static_cast<unsigned char>(line[at - 1]) < 0x80 ? 1 : 0;
+}
+
+// A letter or a digit stands at line[at], which no curly quote begins.
+bool WordByteAt(std::string_view line, std::size_t at) { return IsWordByte(line[at]) && !CurlyQuoteAt(line, at); }
+
+// A letter or a digit ends the line before `at` (a curly quote does not).
+bool WordByteBefore(std::string_view line, std::size_t at) {
+  if (at == 0 || !IsWordByte(line[at - 1])) return false;
+  if (CurlyQuoteAt(line, at - 1) == 1) return false;
+  return !(at >= 3 && CurlyQuoteAt(line, at - 3) == 3);
+}
+
 // The length of the character at text[at] when it belongs to an angle
 // written with marks after its first digits (digits, points, commas, the
 // degree sign, minute and second marks, quotes in either encoding); 0 when
@@ -568,16 +589,15 @@ std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
 // The date, time or version of `run` stands alone from line[start]: not
 // joined to a letter or a digit at either end.
 bool DateStandsAlone(std::string_view line, const DateRun& run, std::size_t start) {
-  if (start < run.from || start >= run.to) return false;
-  if (start > 0 && IsWordByte(line[start - 1])) return false;
-  return run.end == line.size() || !IsWordByte(line[run.end]);
+  if (start < run.from || start >= run.to || WordByteBefore(line, start)) return false;
+  return run.end == line.size() || !WordByteAt(line, run.end);
 }
 
 // The number from line[start] (a digit) with its fraction or angle marks:
 // its end, and whether it could be a coordinate (CountCoordinateNumbers).
 std::size_t ReadLineNumber(std::string_view line, std::size_t start, bool* coordinate) {
   const std::size_t n = line.size();
-  const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
+  const bool joinedBefore = WordByteBefore(line, start);
   std::size_t i = start;
   while (i < n && IsDigit(line[i])) ++i;
   const std::size_t digits = i - start;
@@ -599,7 +619,7 @@ std::size_t ReadLineNumber(std::string_view line, std::size_t start, bool* coord
     *coordinate = (fraction || minutes) && (!joinedBefore || letter);
     return MarkedAngleEnd(line, i);
   }
-  const bool joinedAfter = i < n && IsWordByte(line[i]);
+  const bool joinedAfter = i < n && WordByteAt(line, i);
   *coordinate = !joinedBefore && !joinedAfter && (fraction || digits >= 5);
   return i;
 }
@@ -616,12 +636,12 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
       // A word of two letters or more between numbers parts them: "Temp
       // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
       const std::size_t from = i;
-      while (i < n && IsWordByte(line[i]) && !IsDigit(line[i])) ++i;
+      while (i < n && WordByteAt(line, i) && !IsDigit(line[i])) ++i;
       if (i - from >= 2) {
         most = std::max(most, count);
         count = 0;
       }
-      if (i == from) ++i;
+      if (i == from) i += std::max<std::size_t>(CurlyQuoteAt(line, i), 1);
       continue;
     }
     // A date, a time or a version standing alone is no number. Each run of

@@ -413,6 +413,15 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
       {"123456-1.2.3", 1},
       {"12345-08:15 4720000.5", 2},
       {"12345-1.2 4720000.5", 3},
+      // In curly quotes, as in straight ones; a UTF-8 letter whose second
+      // byte is a code page 1251 quote still joins ("\xD0\x93" is Г).
+      {"\x93"
+       "4720000.5\x94;\x93"
+       "450000.25\x94",
+       2},
+      {U8(u8"“4720000.5”;“450000.25”"), 2},
+      {U8(u8"‘4720000.5’ ‘450000.25’"), 2},
+      {U8(u8"Г4720000.5 Д450000.25 Г1.5Д"), 0},
       // Joined to a letter or a digit: none.
       {"Name X Y H", 0},
       {"P12 K7 3rd 4720000a b450000", 0},
