@@ -76,7 +76,8 @@ class ExitWatch : public QObject {
     while (ended < 0 && errno == EINTR);
     if (ended == opener && WIFEXITED(status) && WEXITSTATUS(status) == 0) failed = 0;
   }
-  // Nobody reads any more when the program has ended: the write just fails.
+  // Nobody reads any more when the program or the watch's context has
+  // ended: SIGPIPE ends the watcher, as _exit would.
   [[maybe_unused]] const ssize_t written = ::write(report, &failed, 1);
   ::_exit(0);
 }

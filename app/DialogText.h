@@ -25,16 +25,10 @@ inline QString FormatDlgText(kx::TextId id, int language, std::initializer_list<
   return text;
 }
 
-// A typed text as a message quotes it, letters the code page lacks
-// included (kx::QuotedInput).
+// A typed text as a message quotes it (kx::QuotedInputUtf8), letters the
+// code page lacks included.
 inline QString QuotedInput(const QString& text, int language) {
-  const qsizetype characters = text.toUcs4().size();
-  if (characters <= kx::kQuotedTextLength) return text;
-  // Whole characters: a pair of surrogates stays together.
-  qsizetype end = 0;
-  for (int taken = 0; taken < kx::kQuotedTextLength; ++taken)
-    end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-  return FormatDlgText(kx::TextId::QuotedTextCut, language, {text.left(end), QString::number(characters)});
+  return QString::fromStdString(kx::QuotedInputUtf8(text.toStdString(), language));
 }
 
 // The refusal of a typed field (FieldNotANumberMessage) quoting what was

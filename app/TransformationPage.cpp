@@ -219,10 +219,10 @@ void CTransformationPage::OnInitDialog() {
   connect(settingsGrid_, &CExtendedColorListCtrl::CellChanged, this, &CTransformationPage::OnCellChanged);
   connect(fileGrid_, &CExtendedColorListCtrl::LButtonDown, this, &CTransformationPage::UpdateRowButtons);
   connect(fileGrid_, &CExtendedColorListCtrl::ItemChangedDone, this, &CTransformationPage::UpdateRowButtons);
-  connect(settingsGrid_, &CExtendedColorListCtrl::HeaderRClick, this,
-          [this] { settingsGrid_->SetFirstColumnWidths(155, 235, 235); });
-  connect(fileGrid_, &CExtendedColorListCtrl::HeaderRClick, this,
-          [this] { settingsGrid_->SetFirstColumnWidths(155, 235, 235); });
+  // A right-click on a title of either grid puts the summary's columns back
+  // to the widths that show its texts whole.
+  connect(settingsGrid_, &CExtendedColorListCtrl::HeaderRClick, this, [this] { FitSettingsColumns(); });
+  connect(fileGrid_, &CExtendedColorListCtrl::HeaderRClick, this, [this] { FitSettingsColumns(); });
 
   // Tab walks the page top to bottom: the inputs one after another, then
   // the read-only results, then the file area.

@@ -29,7 +29,6 @@ class CMultiLineTipCtrl;
 class CPasteGuard;
 struct CColorListCtrlChangeInfo;
 struct FieldFormat;
-struct SettingsGridRow;
 
 // The multi-selection open dialog of "Browse...": filled by the page, answered
 // by the chooser.
@@ -211,8 +210,8 @@ class CTransformationPage : public QWidget {
   void RemoveRow(int row);
   // The view core's rows to edit; null without a view.
   FileList* MutableRows();
-  // Widths of the settings grid's columns for its rows.
-  void FitSettingsColumns(const std::vector<SettingsGridRow>& rows);
+  // Widths of the settings grid's columns for the texts it shows.
+  void FitSettingsColumns();
   // Wires the single point, the clipboard and the tips (initialisation).
   void InitSinglePoint();
   // Pane 0 of the status bar says it, in the language of the moment.

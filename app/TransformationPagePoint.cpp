@@ -59,7 +59,7 @@ void CTransformationPage::FillSettingsGrid() {
     settingsGrid_->SetItemTextColored(row, 1, r.source.c_str(), kValueText, kValueBackground);
     settingsGrid_->SetItemTextColored(row, 2, r.target.c_str(), kValueText, kValueBackground);
   }
-  FitSettingsColumns(rows);
+  FitSettingsColumns();
   const char* labels[3];
   // The single point swaps X and Y both ways while the file dialog's swap is on.
   const bool swapped = core->Settings().source.swap != 0;
@@ -69,20 +69,27 @@ void CTransformationPage::FillSettingsGrid() {
     for (int i = 0; i < 3; ++i) coordLabels_[3 + i]->setText(kx::QStringFromCp1251(labels[i]));
 }
 
-void CTransformationPage::FitSettingsColumns(const std::vector<SettingsGridRow>& rows) {
+void CTransformationPage::FitSettingsColumns() {
   // The columns start at 155, 235 and 235 and grow to show the whole of
   // every label and value (the frozen labels are bold) as far as the grid
-  // is wide.
+  // is wide. An empty grid keeps the starting widths.
   CColorListCtrl* list = settingsGrid_->GetList();
+  int label = 155, source = 235, target = 235;
+  if (list->GetItemCount() == 0) {
+    settingsGrid_->SetFirstColumnWidths(label, source, target);
+    return;
+  }
   QFont bold = list->font();
   bold.setWeight(QFont::Bold);
   const QFontMetrics labelMetrics(bold), valueMetrics(list->font());
   const int padding = 16;
-  int label = 155, source = 235, target = 235;
-  for (const SettingsGridRow& r : rows) {
-    label = std::max(label, labelMetrics.horizontalAdvance(kx::QStringFromCp1251(r.label)) + padding);
-    source = std::max(source, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.source)) + padding);
-    target = std::max(target, valueMetrics.horizontalAdvance(kx::QStringFromCp1251(r.target)) + padding);
+  auto need = [&](const QFontMetrics& metrics, int row, int column) {
+    return metrics.horizontalAdvance(kx::QStringFromCp1251(list->GetItemText(row, column))) + padding;
+  };
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    label = std::max(label, need(labelMetrics, row, 0));
+    source = std::max(source, need(valueMetrics, row, 1));
+    target = std::max(target, need(valueMetrics, row, 2));
   }
   // What is left beside the labels: each side gets what it needs when both
   // fit, the shorter side its need otherwise, halves when neither fits.

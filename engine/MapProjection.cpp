@@ -133,3 +133,32 @@ int CompareProjections(const MapProjection& file, const MapProjection& chosen) {
            Near(file.falseEasting, chosen.falseEasting, kLength);
   return same ? PM_SAME : PM_DIFFERENT;
 }
+
+bool ProjectedSide(const MapProjection& p, int system, int* coordType, int* zoneWidth, int* zone) {
+  auto side = [&](int type, int width, int z) {
+    if (CompareProjections(p, ProjectionOfSystem(system, type, width, z)) != PM_SAME) return false;
+    *coordType = type;
+    *zoneWidth = width;
+    *zone = z;
+    return true;
+  };
+  if (p.kind == MapProjection::LAMBERT_CONIC) return side(CT_CAD, NO_VALUE, NO_VALUE);
+  if (p.kind != MapProjection::TRANSVERSE_MERCATOR) return false;
+  const double m = std::round(p.centralMeridian);
+  if (std::fabs(m) > 180) return false;
+  const int meridian = static_cast<int>(m);
+  switch (system) {
+    case CS_ETRS89:
+    case CS_BGS2005: {
+      const int number = (meridian + 183) / 6;
+      return number >= 1 && number <= 60 && side(CT_UTM, ZW_6DEGREE, number);
+    }
+    case CS_SOFIA:
+      return side(CT_XY, ZW_3DEGREE, NO_VALUE);
+    default:
+      // A meridian of both families (27) is a three-degree zone when its
+      // false easting says so.
+      return (meridian > 0 && meridian % 3 == 0 && side(CT_XY, ZW_3DEGREE, meridian)) ||
+             ((meridian + 3) % 6 == 0 && side(CT_XY, ZW_6DEGREE, meridian));
+  }
+}

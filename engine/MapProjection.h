@@ -28,6 +28,13 @@ struct MapProjection {
 // system's zones are of a method of their own: OTHER.
 MapProjection ProjectionOfSystem(int system, int coordType, int zoneWidth, int zone);
 
+// The side of `system` whose projection `p` is, its coordinate type, zone
+// width and zone (a Gauss-Krüger zone by its whole central meridian and the
+// zone number in the millions of its false easting, a UTM zone, the Sofia
+// plane, the cadastral conic); false when p is none of them. The inverse of
+// ProjectionOfSystem, within CompareProjections' tolerances.
+bool ProjectedSide(const MapProjection& p, int system, int* coordType, int* zoneWidth, int* zone);
+
 enum ProjectionMatch : int {
   PM_UNTOLD = 0,  // one of the two says too little
   PM_SAME = 1,

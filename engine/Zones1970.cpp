@@ -1,6 +1,5 @@
 #include "engine/Zones1970.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -217,18 +216,29 @@ std::size_t Find1970Zones(double easting, double northing, int zoneSet, int zone
   return count;
 }
 
-bool Zone1970ExtentsHold(int zone, double easting, double northing, double margin) {
+namespace {
+
+const Zone1970Extent* FindZone1970Extent(int zone) {
   for (const Zone1970Extent& z : kZone1970Extents)
-    if (z.zone == zone)
-      return easting >= z.eastMin - margin && easting <= z.eastMax + margin && northing >= z.northMin - margin &&
-             northing <= z.northMax + margin;
-  return false;
+    if (z.zone == zone) return &z;
+  return nullptr;
+}
+
+bool ExtentHolds(const Zone1970Extent& z, double easting, double northing, double margin) {
+  return easting >= z.eastMin - margin && easting <= z.eastMax + margin && northing >= z.northMin - margin &&
+         northing <= z.northMax + margin;
+}
+
+}  // namespace
+
+bool Zone1970ExtentsHold(int zone, double easting, double northing, double margin) {
+  const Zone1970Extent* extent = FindZone1970Extent(zone);
+  return extent != nullptr && ExtentHolds(*extent, easting, northing, margin);
 }
 
 bool In1970ZoneExtents(int zone, double x, double y) {
-  if (std::none_of(std::begin(kZone1970Extents), std::end(kZone1970Extents),
-                   [zone](const Zone1970Extent& z) { return z.zone == zone; }))
-    return true;
+  const Zone1970Extent* extent = FindZone1970Extent(zone);
+  if (extent == nullptr) return true;
   if (Convert1970Zone(kZone1970Inverse, zone, &x, &y) != 0) return true;
   // UTM zone 35 on GRS80 from the geographic coordinates of the zone's
   // ellipsoid: the datum shift left out is about 120 m in the country.
@@ -238,7 +248,7 @@ bool In1970ZoneExtents(int zone, double x, double y) {
   if (kUtm == nullptr || (kUtm->ForwardIn(27.0 * kDegree, 500000.0, 0.0, x, y, &e, &n) &
                           ~TransverseMercatorProjection::kLongitudeWarning) != 0)
     return false;
-  return Zone1970ExtentsHold(zone, e, n, kZone1970ExtentMargin);
+  return ExtentHolds(*extent, e, n, kZone1970ExtentMargin);
 }
 
 int Detect1970Zone(double x, double y) {

@@ -241,11 +241,20 @@ CPlainString ReadMifHeaderLine(const fs::path& mif, std::string_view keyword) {
   CStdioFileEx in;
   if (!in.Open(mif, CStdioFileEx::modeRead | CStdioFileEx::typeText)) return CPlainString("");
   std::string line;
+  long long columns = 0;  // column lines still to pass: fields, whatever their names
   // A header is short; a file without a "Data" line is not read to its end.
   for (int n = 0; n < 10000 && in.ReadString(line); ++n) {
     const std::string_view word = FirstWord(line);
+    if (columns > 0) {
+      --columns;
+      continue;
+    }
     if (kx::EqualsNoCaseAscii(word, keyword)) return CPlainString(line);
     if (kx::EqualsNoCaseAscii(word, "data")) break;
+    if (kx::EqualsNoCaseAscii(word, "columns")) {
+      const std::size_t after = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+      if (kx::ParseInteger(std::string_view(line).substr(after), &columns) == 0 || columns < 0) columns = 0;
+    }
   }
   return CPlainString("");
 }
@@ -311,8 +320,6 @@ bool ItemNumber(const std::vector<std::string>& items, std::size_t i, double* va
          std::isfinite(*value);
 }
 
-bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
-
 constexpr unsigned Bit(int system) { return 1u << system; }
 
 // The systems one datum serves.
@@ -352,54 +359,6 @@ bool EarthProjectionItems(std::string_view clause, MifSystem* result, std::vecto
   if (!word("earth") || !word("projection")) return false;
   *items = ClauseItems(std::string_view(lower).substr(i, end - i));
   return true;
-}
-
-// The numbers after the unit, which must be the metre; up to seven.
-bool MetreNumbers(const std::vector<std::string>& items, double* v) {
-  if (items.size() < 3 || items[2] != "m") return false;
-  for (std::size_t k = 3; k < items.size() && k < 10; ++k)
-    if (!ItemNumber(items, k, &v[k - 3])) return false;
-  return true;
-}
-
-// Transverse Mercator: origin longitude, origin latitude, scale, false
-// easting, false northing. UTM zones on ETRS89, Gauss-Krüger zones on
-// Pulkovo 1942.
-bool TransverseMercatorSystem(const double* v, bool etrs, MifSystem* known) {
-  const double lon0 = v[0], lat0 = v[1], k = v[2], fe = v[3], fn = v[4];
-  if (!Near(lat0, 0, 1e-8) || !Near(fn, 0, 1e-3)) return false;
-  if (etrs) {
-    const double zone = std::round((lon0 + 183.0) / 6.0);
-    if (!Near(lon0, zone * 6.0 - 183.0, 1e-8) || !Near(k, 0.9996, 1e-9) || !Near(fe, 500000, 1e-3) || zone < 1 ||
-        zone > 60)
-      return false;
-    *known = Known(CS_ETRS89, CT_UTM, ZW_6DEGREE, static_cast<int>(zone), kEtrsSystems);
-    return true;
-  }
-  const double meridian = std::round(lon0);
-  const double number = std::round((fe - 500000.0) / 1000000.0);
-  if (!Near(lon0, meridian, 1e-8) || !Near(fe, number * 1000000.0 + 500000.0, 1e-3) || !Near(k, 1.0, 1e-9) ||
-      meridian < 0 || meridian > 180 || number < 0 || number > 1000)
-    return false;
-  const int m = static_cast<int>(meridian);
-  const int n = static_cast<int>(number);
-  // As the register names Pulkovo 1942(58) Gauss-Krüger zones: 1942.
-  if (m % 3 == 0 && m > 0 && n == m / 3) {
-    *known = Known(CS_1942, CT_XY, ZW_3DEGREE, m, kPulkovoSystems);
-    return true;
-  }
-  if ((m + 3) % 6 == 0 && n == (m + 3) / 6) {
-    *known = Known(CS_1942, CT_XY, ZW_6DEGREE, m, kPulkovoSystems);
-    return true;
-  }
-  return false;
-}
-
-// Origin longitude and latitude, the standard parallels, false easting and
-// northing of the cadastral system.
-bool IsCadastralConic(const double* v) {
-  return Near(v[0], 25.5, 1e-8) && Near(v[1], 42.66787568333333, 1e-8) && Near(v[2], 42, 1e-8) &&
-         Near(v[3], 43.333333333333336, 1e-8) && Near(v[4], 500000, 1e-3) && Near(v[5], 4725824.3591, 1e-3);
 }
 
 // The projection a clause states, whatever its datum: longitude-latitude
@@ -454,24 +413,25 @@ constexpr int kMifPulkovo = 1001;
 constexpr int kMifEtrs89 = 115;
 constexpr int kMifWgs84 = 104;
 
-MifSystem KnownSystem(const std::vector<std::string>& items, double projection, double datum, MifSystem result) {
+// The program's system a clause names by its datum and its projection:
+// geographic, UTM zones on ETRS89, the cadastral conic on ETRS89 (not on
+// WGS 84, which the program never wrote for it), Gauss-Krüger zones on
+// Pulkovo 1942 (1942, as the register names Pulkovo 1942(58) zones).
+MifSystem KnownSystem(const MapProjection& stated, double datum, MifSystem result) {
   const bool pulkovo = datum == kMifPulkovo;
   const bool etrs = datum == kMifEtrs89 || datum == kMifWgs84;
   if (!pulkovo && !etrs) return result;
 
-  if (projection == 1 && items.size() == 2) {
+  if (stated.kind == MapProjection::GEOGRAPHIC) {
     return pulkovo ? Known(CS_1950, CT_BL, NO_VALUE, NO_VALUE, kPulkovoSystems)
                    : Known(CS_ETRS89, CT_BL, NO_VALUE, NO_VALUE, kEtrsSystems);
   }
-  double v[7] = {};
-  if (!MetreNumbers(items, v)) return result;
-  if (projection == 8 && items.size() == 8) {
-    TransverseMercatorSystem(v, etrs, &result);
-    return result;
-  }
-  if (projection == 3 && datum == kMifEtrs89 && items.size() == 9 && IsCadastralConic(v))
-    return Known(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE, Bit(CS_BGS2005));
-  return result;
+  const bool conic = stated.kind == MapProjection::LAMBERT_CONIC;
+  if (!stated.metre || (conic && datum != kMifEtrs89)) return result;
+  const int system = pulkovo ? CS_1942 : conic ? CS_BGS2005 : CS_ETRS89;
+  int type = 0, width = 0, zone = 0;
+  if (!ProjectedSide(stated, system, &type, &width, &zone)) return result;
+  return Known(system, type, width, zone, pulkovo ? kPulkovoSystems : conic ? Bit(CS_BGS2005) : kEtrsSystems);
 }
 
 }  // namespace
@@ -484,7 +444,7 @@ MifSystem IdentifyMifCoordSys(std::string_view clause) {
   double projection = 0, datum = 0;
   if (!ItemNumber(items, 0, &projection) || !ItemNumber(items, 1, &datum)) return result;
   const MapProjection stated = ClauseProjection(items, projection, datum);
-  result = KnownSystem(items, projection, datum, result);
+  result = KnownSystem(stated, datum, result);
   result.projection = stated;
   result.wgs84 = result.kind == MIF_SYSTEM_KNOWN && datum == kMifWgs84;
   return result;

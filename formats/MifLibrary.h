@@ -153,7 +153,8 @@ CPlainString MifCoordSysClause(int targetSystem, int targetType, int zoneWidth, 
 
 // The first header line (before the "Data" line) whose first word is the
 // keyword, letter case aside, as written; "" when there is none or the file
-// cannot be read.
+// cannot be read. The lines of the "Columns" section name fields and are
+// passed over.
 CPlainString ReadMifHeaderLine(const std::filesystem::path& mif, std::string_view keyword);
 // The "CoordSys" line of a MIF file's header.
 CPlainString ReadMifCoordSys(const std::filesystem::path& mif);

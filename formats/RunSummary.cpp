@@ -177,13 +177,16 @@ void PointPlace::AtEntity(std::string_view type, std::string_view handleText) {
   CopyCut(handle, sizeof handle, handleText);
 }
 
-void RunSummary::SetWriteError(const std::error_code& error) {
-  const bool full = error.value() == ENOSPC
+bool IsDiskFullError(const std::error_code& error) {
+  return error && (error.value() == ENOSPC
 #ifdef EDQUOT
-                    || error.value() == EDQUOT
+                   || error.value() == EDQUOT
 #endif
-      ;
-  reason = full ? RunReason::DiskFull : RunReason::WriteFailed;
+                  );
+}
+
+void RunSummary::SetWriteError(const std::error_code& error) {
+  reason = IsDiskFullError(error) ? RunReason::DiskFull : RunReason::WriteFailed;
 }
 
 CPlainString RunSummaryText(const RunSummary& s, bool failed, int engbul) {

@@ -194,6 +194,9 @@ CPlainString ListedPointText(const PointPlace& place, PointWhy why, int engbul);
 // 9"), lines copied, or arcs rebuilt ("51 of 51, arcs: 3").
 CPlainString PartialMarkText(const RunSummary& summary, int engbul);
 
+// True for a write error of a full disk (or of a user's full quota).
+bool IsDiskFullError(const std::error_code& error);
+
 // The log lines of the summary (without a final line end), in the language
 // of `engbul` (1 English, else Bulgarian): the three counts, then the reason
 // of a failed run (`failed`) or the warning of a run cut short.

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/CoordinateTypes.h"
 #include "platform/Cp1251.h"
 #include "platform/NumberText.h"
 #include "prj/WktNames.h"
@@ -295,84 +294,6 @@ bool LinearUnitIsMetre(const CNodeElementPrj* node) {
   return true;
 }
 
-constexpr double kAngle = 1e-8;  // degrees, about 1 mm
-constexpr double kLength = 1e-3;
-constexpr double kScale = 1e-9;
-
-// UTM zones of the ETRS89 and BGS2005 systems.
-bool UtmIds(const double* v, int system, PrjIds* ids) {
-  const double zone = (v[P_LON0] + 183.0) / 6.0;
-  const double whole = std::round(zone);
-  if (!Near(v[P_SCALE], 0.9996, kScale) || !Near(v[P_FE], 500000.0, kLength) || !Near(v[P_FN], 0.0, kLength) ||
-      !Near(zone * 6.0, whole * 6.0, kAngle) || whole < 1 || whole > 60)
-    return false;
-  *ids = {system, CT_UTM, static_cast<int>(whole), ZW_6DEGREE};
-  return true;
-}
-
-// The Sofia city system: one meridian and offsets of its own.
-bool SofiaIds(const double* v, int system, PrjIds* ids) {
-  if (!Near(v[P_SCALE], 1.0, kScale) || !Near(v[P_LON0], 24.0, kAngle) || !Near(v[P_FE], 100000.0, kLength) ||
-      !Near(v[P_FN], -4680000.0, kLength))
-    return false;
-  *ids = {system, CT_XY, NO_VALUE, ZW_3DEGREE};
-  return true;
-}
-
-// Gauss-Krüger: a whole central meridian, the zone number in the millions
-// of the false easting.
-bool GaussKrugerIds(const double* v, int system, PrjIds* ids) {
-  const double meridian = std::round(v[P_LON0]);
-  const double number = std::round((v[P_FE] - 500000.0) / 1000000.0);
-  if (!Near(v[P_LON0], meridian, kAngle) || !Near(v[P_FE], number * 1000000.0 + 500000.0, kLength) ||
-      !Near(v[P_FN], 0.0, kLength) || !Near(v[P_SCALE], PlaneScaleFactor(system, CT_XY), kScale) ||
-      std::fabs(meridian) > 180 || std::fabs(number) > 1000)
-    return false;
-  const int m = static_cast<int>(meridian);
-  const int n = static_cast<int>(number);
-  if (m > 0 && m % 3 == 0 && n == m / 3) {
-    *ids = {system, CT_XY, m, ZW_3DEGREE};
-  } else if ((m + 3) % 6 == 0 && n == (m + 3) / 6) {
-    *ids = {system, CT_XY, m, ZW_6DEGREE};
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// A transverse Mercator projection: latitude of origin at the equator.
-bool TransverseMercatorIds(const Projection& p, int system, PrjIds* ids) {
-  for (int k : {P_LAT0, P_LON0, P_SCALE, P_FE, P_FN})
-    if (!p.has[k]) return false;
-  if (!Near(p.value[P_LAT0], 0.0, kAngle)) return false;
-  if (system == CS_ETRS89 || system == CS_BGS2005) return UtmIds(p.value, system, ids);
-  if (system == CS_SOFIA) return SofiaIds(p.value, system, ids);
-  if (system == CS_1970) return false;
-  return GaussKrugerIds(p.value, system, ids);
-}
-
-// The BGS2005 cadastral system's Lambert conformal conic parameters.
-bool CadastralIds(const Projection& p, int system, PrjIds* ids) {
-  const double* v = p.value;
-  for (int k : {P_LAT0, P_LON0, P_FE, P_FN, P_SP1, P_SP2})
-    if (!p.has[k]) return false;
-  if (p.has[P_SCALE] && !Near(v[P_SCALE], 1.0, kScale)) return false;
-  if (!Near(v[P_LAT0], 42.66787568333333, kAngle) || !Near(v[P_LON0], 25.5, kAngle) || !Near(v[P_SP1], 42.0, kAngle) ||
-      !Near(v[P_SP2], 43.333333333333336, kAngle) || !Near(v[P_FE], 500000.0, kLength) ||
-      !Near(v[P_FN], 4725824.3591, kLength))
-    return false;
-  *ids = {system, CT_CAD, NO_VALUE, NO_VALUE};
-  return true;
-}
-
-// The ids a projection gives for one system; false when it is not that
-// system's projection.
-bool ProjectedIds(const Projection& p, int system, PrjIds* ids) {
-  if (p.method == METHOD_TM) return TransverseMercatorIds(p, system, ids);
-  if (p.method == METHOD_LCC && system == CS_BGS2005) return CadastralIds(p, system, ids);
-  return false;
-}
-
 // Whether the projection holds what it needs to be judged: a method not
 // known, or a known one with all its numbers. The program's own 1970 files
 // name a method without parameters; they say nothing.
@@ -383,6 +304,31 @@ bool ProjectionJudgeable(const Projection& p) {
     if (!p.has[k]) return false;
   if (p.method == METHOD_TM) return p.has[P_SCALE];
   return p.has[P_SP1] && p.has[P_SP2];
+}
+
+// The projection a judgeable record states.
+MapProjection Stated(const Projection& p, bool metre) {
+  MapProjection m;
+  m.metre = metre;
+  switch (p.method) {
+    case METHOD_TM:
+      m.kind = MapProjection::TRANSVERSE_MERCATOR;
+      break;
+    case METHOD_LCC:
+      m.kind = MapProjection::LAMBERT_CONIC;
+      m.parallel1 = p.value[P_SP1];
+      m.parallel2 = p.value[P_SP2];
+      break;
+    default:
+      m.kind = MapProjection::OTHER;
+      return m;
+  }
+  m.originLatitude = p.value[P_LAT0];
+  m.centralMeridian = p.value[P_LON0];
+  m.scale = p.has[P_SCALE] ? p.value[P_SCALE] : 1.0;
+  m.falseEasting = p.value[P_FE];
+  m.falseNorthing = p.value[P_FN];
+  return m;
 }
 
 }  // namespace
@@ -500,9 +446,11 @@ PrjParameterMatch MatchParameters(const CNodeElementPrj* node, int kind) {
     if (!ProjectionJudgeable(p)) return match;
     match.read = true;
     if (!LinearUnitIsMetre(node)) return match;  // numbers in feet or the like
+    const MapProjection stated = Stated(p, true);
     for (int s = CS_1930; s <= CS_BGS2005; ++s) {
       PrjIds ids;
-      if (!(systems & Bit(s)) || !ProjectedIds(p, s, &ids)) continue;
+      if (!(systems & Bit(s)) || !ProjectedSide(stated, s, &ids.coordType, &ids.zoneWidth, &ids.zone)) continue;
+      ids.system = s;
       if (match.systems != 0 &&
           !(ids.coordType == match.ids.coordType && ids.zone == match.ids.zone && ids.zoneWidth == match.ids.zoneWidth))
         continue;
@@ -548,25 +496,5 @@ MapProjection ProjectionOfNode(const CNodeElementPrj* node, int kind) {
   }
   if (kind != WKT_PROJCS) return m;
   const Projection p = ProjectionOf(node);
-  if (!ProjectionJudgeable(p)) return m;
-  m.metre = LinearUnitIsMetre(node);
-  switch (p.method) {
-    case METHOD_TM:
-      m.kind = MapProjection::TRANSVERSE_MERCATOR;
-      break;
-    case METHOD_LCC:
-      m.kind = MapProjection::LAMBERT_CONIC;
-      m.parallel1 = p.value[P_SP1];
-      m.parallel2 = p.value[P_SP2];
-      break;
-    default:
-      m.kind = MapProjection::OTHER;
-      return m;
-  }
-  m.originLatitude = p.value[P_LAT0];
-  m.centralMeridian = p.value[P_LON0];
-  m.scale = p.has[P_SCALE] ? p.value[P_SCALE] : 1.0;
-  m.falseEasting = p.value[P_FE];
-  m.falseNorthing = p.value[P_FN];
-  return m;
+  return ProjectionJudgeable(p) ? Stated(p, LinearUnitIsMetre(node)) : m;
 }

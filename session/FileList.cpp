@@ -79,16 +79,10 @@ bool FindClash(const std::vector<RowFiles>& files, std::size_t i, const RowFile*
   return false;
 }
 
-bool IsDiskFull(const std::error_code& error) {
-  RunSummary why;
-  why.SetWriteError(error);
-  return error && why.reason == RunReason::DiskFull;
-}
-
 // Why the file could not be written (UTF-8): a full disk, its folder, or the
 // system's word for the error.
 std::string WhyNotWritten(const fs::path& file, const std::error_code& error, int english) {
-  if (IsDiskFull(error)) return kx::Cp1251ToUtf8(kx::Text(kx::TextId::ReasonDiskFull, english));
+  if (IsDiskFullError(error)) return kx::Cp1251ToUtf8(kx::Text(kx::TextId::ReasonDiskFull, english));
   if (const CPlainString why = WhyFileCannotBeWritten(file, english); !why.IsEmpty())
     return kx::Cp1251ToUtf8(why.View());
   return error ? error.message() : std::string();

@@ -287,8 +287,6 @@ bool ReadPointFields(const CPlainString* texts, int coordType, int angleFormat, 
 
 namespace {
 
-// The 1970 zone a point failed: the source's when the point as given lies
-// outside its zone's extents, else the target's (NO_VALUE when neither side is 1970).
 // A 1970 point as given that lies outside its zone's extents.
 bool Source1970Refused(const WorkingSettings& w, double x, double y) {
   if (w.source.system != CS_1970) return false;
@@ -296,6 +294,8 @@ bool Source1970Refused(const WorkingSettings& w, double x, double y) {
   return !In1970ZoneExtents(w.source.zone, x + w.source.offsetX, y + w.source.offsetY);
 }
 
+// The 1970 zone a point failed: the source's when the point as given lies
+// outside its zone's extents, else the target's (NO_VALUE when neither side is 1970).
 int Failed1970Zone(const WorkingSettings& w, double x, double y, int foundZone) {
   if (Source1970Refused(w, x, y)) return w.source.zone;
   if (w.target.system != CS_1970) return NO_VALUE;

@@ -244,12 +244,6 @@ void RemoveStaleTemporaries(const FileDriver* driver, const RunContext& run) {
   }
 }
 
-bool IsDiskFull(const std::error_code& error) {
-  RunSummary why;
-  why.SetWriteError(error);
-  return error && why.reason == RunReason::DiskFull;
-}
-
 // True when the output names the input, or a member of the input's set for a
 // driver whose output is a set of files.
 bool OutputNamesInput(const FileDriver* driver, const std::filesystem::path& input,
@@ -294,8 +288,10 @@ int COrbiqViewCore::TransformFileRow(FileRowRecord* row) {
   // The log is the run's own: a run that fails says why in it.
   const std::filesystem::path& logPath = run.logs.row;
   RemoveReported(*this, logPath);
+  // Begun anew also when the earlier log could not be removed (a folder that
+  // may not be changed): nothing of an earlier run stays in it.
   kx::LogWriter log;  // every line of the run goes through it, so that a line that cannot be written is known
-  if (!log.Open(logPath, true)) rowLog_.error = std::error_code(errno ? errno : EIO, std::generic_category());
+  if (!log.Open(logPath, false)) rowLog_.error = std::error_code(errno ? errno : EIO, std::generic_category());
 
   kx::LocalDateTime now = kx::LocalNow();
   // The log is UTF-8: its header names both files whole, as the system
@@ -355,7 +351,7 @@ int COrbiqViewCore::RunDriver(const FileDriver* driver, RunContext& run) {
   // A write that failed for a full disk is the reason, whatever the driver
   // made of it.
   const RunReason said = run_.result.reason;
-  if (!result && IsDiskFull(replacing.WriteError()) &&
+  if (!result && IsDiskFullError(replacing.WriteError()) &&
       (said == RunReason::None || said == RunReason::WriteFailed || said == RunReason::CannotCreateOutput ||
        said == RunReason::Reported))
     run_.result.reason = RunReason::DiskFull;
@@ -742,6 +738,11 @@ void WriteOutputProjection(RunContext& run, const TransformPointParams& params) 
   // describes the input.
   if (!run.input.empty() && IsSameFileStem(run.input, run.output)) {
     note(kx::TextId::PrjIsTheInputs);
+    return;
+  }
+  // Nor is the output's own name ever its projection file's: the points would go.
+  if (IsSameFileName(prjPath, run.output)) {
+    note(kx::TextId::PrjIsTheOutput);
     return;
   }
   // Angles in packed minutes and seconds, with marks or in seconds: a

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "QtLanguage.h"
 #include "app/AboutDlg.h"
 #include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
@@ -43,9 +44,10 @@ namespace {
 constexpr const char* kPageFilter =
     "ASCII (*.txt)|*.txt|CAD (*.cad)|*.cad|ZEM (*.zem)|*.zem|ESRI Shape (*.shp)|*.shp|DXF Files (*.dxf)|*.dxf||";
 
+// Shown as the program shows it: a size the dialog set itself (the file
+// dialogs widen themselves for their lists) stays.
 void Check(QWidget* dialog, const QString& name) {
   dialog->show();
-  dialog->adjustSize();
   QApplication::processEvents();
   const QString path = kxtest::SaveScreenshot(dialog, name);
   SCOPED_TRACE(path.toStdString());
@@ -56,6 +58,7 @@ void Check(QWidget* dialog, const QString& name) {
 TEST(DialogShots, EveryDialogInBothLanguagesWithoutCutLabels) {
   ResetRouteTables();
   for (int language : {1, 0}) {
+    const kxtest::QtLanguage qt(language);
     const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
     {
       CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter), nullptr,
@@ -132,17 +135,10 @@ TEST(DialogShots, TheFileListsColumnsShowTheirTextsWhole) {
   std::filesystem::create_directories(dir / "Обекти");
   kxtest::WriteBytes(dir / "points.txt", std::string(123456, 'x'));
   kxtest::WriteBytes(dir / "drawing.dxf", "0\nEOF\n");
-  const QLocale before;
   for (int language : {1, 0}) {
     SCOPED_TRACE(language);
-    QTranslator qt;
-    if (language == 0) {
-      ASSERT_TRUE(qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-      QCoreApplication::installTranslator(&qt);
-      QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria));
-    } else {
-      QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
+    const kxtest::QtLanguage qt(language);
+    ASSERT_TRUE(language == 1 || qt.Translated());
     {
       CMyFileDialog dlg(true, CPlainString(), CPlainString(), OFN_ALLOWMULTISELECT, CPlainString(kPageFilter), nullptr,
                         language);
@@ -188,9 +184,7 @@ TEST(DialogShots, TheFileListsColumnsShowTheirTextsWhole) {
         EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Размер"));
       }
     }
-    QCoreApplication::removeTranslator(&qt);
   }
-  QLocale::setDefault(before);
 }
 
 // The question whether a file's own description becomes the source: a
@@ -201,13 +195,10 @@ TEST(DialogShots, TheFileListsColumnsShowTheirTextsWhole) {
 // fits on its line.
 TEST(DialogShots, FileProjectionQuestionInBothLanguages) {
   ResetRouteTables();
-  QTranslator qt;
-  const bool bulgarianButtons =
-      qt.load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   const std::filesystem::path input = "/home/surveyor/Documents/Проекти 2024/Кадастър-Ψ/точки_от_терена_зона_34.txt";
   for (int language : {1, 0}) {
     const QString suffix = language == 1 ? QStringLiteral("_en") : QStringLiteral("_bg");
-    if (language == 0 && bulgarianButtons) QCoreApplication::installTranslator(&qt);
+    const kxtest::QtLanguage qt(language);
     WorkingSettings settings;
     SideSettings source = settings.source.Side(), target = settings.target.Side();
     RunSummary result;
@@ -227,7 +218,7 @@ TEST(DialogShots, FileProjectionQuestionInBothLanguages) {
     EXPECT_EQ(box->windowTitle(), language == 1 ? QStringLiteral("Kartovex") : QString::fromUtf8("Картовекс"));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(input.string())));
     EXPECT_TRUE(box->text().endsWith(QLatin1Char('?')));
-    if (language == 0 && bulgarianButtons) {
+    if (qt.Translated()) {
       EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QString::fromUtf8("Да"));
       EXPECT_EQ(box->button(QMessageBox::No)->text().remove(QLatin1Char('&')), QString::fromUtf8("Не"));
     }
@@ -241,7 +232,6 @@ TEST(DialogShots, FileProjectionQuestionInBothLanguages) {
           EXPECT_LE(fm.horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
       }
     }
-    QCoreApplication::removeTranslator(&qt);
   }
 }
 

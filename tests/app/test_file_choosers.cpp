@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "QtLanguage.h"
 #include "app/AppDialogs.h"
 #include "app/FileChoosers.h"
 #include "app/FilenameOptions.h"
@@ -206,6 +207,7 @@ TEST(MyFileDialog, EveryTypedNameIsChosenOrTheMissingOnesAreSaid) {
       {R"("pts1.txt" "pts4.txt" "Ψ5.txt")", {}, {dir / "pts4.txt", dir / "Ψ5.txt"}},
   };
   for (int english : {1, 0}) {
+    const kxtest::QtLanguage qt(english);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.typed) + (english ? " en" : " bg"));
       CMyFileDialog dlg(true, CPlainString(), CPlainString(), kBrowseFlags, CPlainString(kPageFilter), nullptr,
@@ -353,6 +355,7 @@ TEST(NewFileDialog, TypedNamesResolveToAFolderMadeAfterAskingOrRefusedSayingWhy)
       {"missing/Müller-Ψ", true, true, "/missing/Müller-Ψ", nullptr},
   };
   for (int english : {1, 0}) {
+    const kxtest::QtLanguage qt(english);
     kxtest::TempDir dir;
     std::filesystem::create_directories(dir / "out");
     kxtest::WriteBytes(dir / "out" / "a.txt", "1\n");

@@ -19,16 +19,22 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CallbackDriver.h"
 #include "ScriptedDialogs.h"
 #include "app/AboutDlg.h"
+#include "app/DesktopOpen.h"
 #include "app/MainFrame.h"
 #include "app/OrbiqApp.h"
 #include "app/OrbiqView.h"
@@ -628,6 +634,93 @@ TEST_F(HelpTest, AnOpenerThatEndsWithAnErrorIsSaidAsNoOpener) {
     }
   }
   qputenv("PATH", path);
+}
+
+// The detached opener as the process sees it: the call returns while the
+// opener still runs; a failure (an error status, a signal, a program that
+// cannot start) is said once, success never; no child is left a zombie and
+// no descriptor stays open, in this process or in the opener; a context
+// gone before the opener ends hears nothing.
+TEST(DesktopOpen, TheOpenerIsWatchedWithoutZombiesOrLeakedDescriptors) {
+  kxtest::TempDir dir;
+  // What this process's descriptors lead to.
+  auto openFds = [] {
+    std::set<std::string> targets;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      targets.insert(e.path().filename().string() + " -> " + fs::read_symlink(e.path(), ec).string());
+    }
+    return targets;
+  };
+  auto gone = [](const QObject& context) { return !context.findChild<QObject*>(QStringLiteral("desktopOpenerWatch")); };
+  const fs::path fdList = dir / "opener-fds.txt";
+  const struct {
+    const char* why;
+    std::string script;  // empty: a program that does not exist
+    int said;
+  } cases[] = {
+      {"ends well", "sleep 0.3\nexit 0\n", 0},
+      {"ends with an error", "sleep 0.3\nexit 3\n", 1},
+      {"killed", "sleep 0.3\nkill -9 $$\n", 1},
+      {"cannot start", "", 1},
+      {"leaves a viewer running", "sleep 30 >/dev/null 2>&1 &\nexit 0\n", 0},
+      {"its descriptors", "exec > '" + fdList.string() + "'\nsleep 0.3\nls -l /proc/$$/fd\nexit 0\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path program = dir / "opener";
+    fs::remove(program);
+    if (!c.script.empty()) {
+      kxtest::WriteBytes(program, "#!/bin/sh\n" + c.script);
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    const std::set<std::string> before = openFds();
+    int said = 0;
+    QObject context;
+    ASSERT_TRUE(StartDetachedWatched(QString::fromStdString(program.string()), QStringLiteral("/tmp/a file.html"),
+                                     &context, [&] { ++said; }));
+    if (!c.script.empty()) {
+      EXPECT_FALSE(gone(context)) << "returned after the opener had ended";
+    }
+    EXPECT_EQ(said, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(gone(context), 10000);
+    QTest::qWait(50);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(openFds(), before);
+    int status = 0;
+    EXPECT_LE(::waitpid(-1, &status, WNOHANG), 0) << "a child was left to be reaped";
+  }
+  // The opener holds no pipe the program opened: only those this process
+  // was given ("ls -l" lines end "N -> target").
+  std::set<std::string> given;
+  for (const std::string& fd : openFds()) given.insert(fd.substr(fd.find(" -> ") + 4));
+  std::istringstream listing(kxtest::ReadBytes(fdList));
+  int listed = 0;
+  for (std::string line; std::getline(listing, line);) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    ++listed;
+    const std::string target = line.substr(arrow + 4);
+    if (target.starts_with("pipe:")) {
+      EXPECT_TRUE(given.count(target)) << line;
+    }
+  }
+  EXPECT_GE(listed, 3);
+  // The watch's context goes first: nothing is said, nothing stays open.
+  {
+    const fs::path program = dir / "opener";
+    kxtest::WriteBytes(program, "#!/bin/sh\nsleep 0.5\nexit 3\n");
+    const std::set<std::string> before = openFds();
+    int said = 0;
+    {
+      QObject context;
+      ASSERT_TRUE(StartDetachedWatched(QString::fromStdString(program.string()), QStringLiteral("x"), &context,
+                                       [&] { ++said; }));
+    }
+    EXPECT_EQ(openFds(), before);
+    QTest::qWait(1000);
+    EXPECT_EQ(said, 0);
+  }
 }
 
 TEST_F(MenusTest, HelpFromTheMenuUsesTheProgramFolder) {

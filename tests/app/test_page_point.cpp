@@ -936,6 +936,44 @@ TEST_F(PointPageTest, LanguageRefreshRenamesThePageAndTheToggleTheTitle) {
   EXPECT_EQ(Page()->SettingsButton()->text(), "Transformation settings");
 }
 
+// Every label and value of the settings summary is shown whole in both
+// languages, whatever system the source names, also after a right-click on
+// a title puts the columns back: that set the label column back to 155
+// pixels, and Bulgarian cut "Формат на координатите".
+TEST_F(PointPageTest, TheSettingsSummaryShowsEveryCellWhole) {
+  Open();
+  CColorListCtrl* list = Page()->SettingsGrid()->GetList();
+  QFont bold = list->font();
+  bold.setWeight(QFont::Bold);
+  const QFontMetrics labelMetrics(bold), valueMetrics(list->font());
+  // The painter keeps 10 pixels of a cell beside its text.
+  auto expectWhole = [&] {
+    ASSERT_GT(list->GetItemCount(), 0);
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const QString text = kx::QStringFromCp1251(list->GetItemText(row, column));
+        const int need = (column == 0 ? labelMetrics : valueMetrics).horizontalAdvance(text) + 10;
+        EXPECT_LE(need, list->GetColumnWidth(column)) << text.toStdString();
+      }
+    }
+    EXPECT_LE(list->ColumnLeft(2) + list->GetColumnWidth(2), list->viewport()->width());
+  };
+  for (int english : {1, 0}) {
+    SCOPED_TRACE(english);
+    app.engbul = english;
+    for (int source = CS_1930; source <= CS_AEC; ++source) {
+      SCOPED_TRACE(source);
+      AcceptSettings([&](TransformSettings& s) {
+        EtrsToUtm35(s);
+        s.source.system = source;
+      });
+      expectWhole();
+    }
+    emit list->HeaderRClick(0, list->mapToGlobal(QPoint(10, 5)));
+    expectWhole();
+  }
+}
+
 // The longest result message fits pane 0 of the page's frame in both
 // languages, and a longer prompt neither widens the fixed frame nor pushes
 // the status pane.

@@ -246,6 +246,11 @@ TEST(MifHeader, ClausesIdentifyTheirSystem) {
       {"CoordSys Earth Projection 8, 1001, \"m\", 111, 0, 1, 8.5e94, 0", MIF_SYSTEM_UNKNOWN},
       {"CoordSys Earth Projection 3, 1001, \"m\", 25.5, 42.66787568333333, 42, 43.3333333333, 500000, 4725824.3591",
        MIF_SYSTEM_UNKNOWN},
+      {"CoordSys Earth Projection 3, 104, \"m\", 25.5, 42.66787568333333, 42, 43.333333333333336, 500000, "
+       "4725824.3591",
+       MIF_SYSTEM_UNKNOWN},  // the cadastral conic never on WGS 84
+      {"CoordSys Earth Projection 8, 1001, \"m\", 25, 0, 1, 8500000, 0", MIF_SYSTEM_UNKNOWN},  // no zone's meridian
+      {"CoordSys Earth Projection 8, 115, \"m\", -183, 0, 0.9996, 500000, 0", MIF_SYSTEM_UNKNOWN},  // no UTM zone
   };
   for (const auto& c : others) {
     SCOPED_TRACE(c.clause);
@@ -682,6 +687,31 @@ TEST(MifTransformClause, ReadAsMapInfoAndGdalReadIt) {
     EXPECT_EQ(got.xDisplacement, c.units.xDisplacement);
     EXPECT_EQ(got.yDisplacement, c.units.yDisplacement);
   }
+}
+
+// Fields may be named like a header's clauses: a column "Transform" failed
+// the run as a Transform clause that cannot be read, and a column "CoordSys"
+// was taken for the file's description. The Columns section is passed over.
+TEST_F(MifRunFixture, ColumnsNamedLikeClausesAreFields) {
+  const std::string columns = "Columns 3\n  Transform Char(10)\n  CoordSys Char(5)\n  Id Integer\n";
+  kxtest::WriteBytes(dir / "c.mif", "Version 300\n" + columns + "Data\nPoint 4000 3000\n");
+  kxtest::WriteBytes(dir / "c.mid", "\"a\",\"b\",1\n");
+  EXPECT_EQ(ReadMifHeaderLine(dir / "c.mif", "transform").View(), std::string_view(""));
+  EXPECT_EQ(ReadMifCoordSys(dir / "c.mif").View(), std::string_view(""));
+  MifOutcome outcome;
+  run.outcome = &outcome;
+  ASSERT_EQ(RunMifFile(run, dir / "c.mif", dir / "c_out.mif"), 1);
+  EXPECT_EQ(outcome.why, MifOutcome::NONE);
+  EXPECT_EQ(ReadObjects(dir / "c_out.mif").at(0).coords, (std::vector<double>{4200.25, 3100.5}));
+
+  // The clauses before the section are read; a count that is no number
+  // passes over nothing.
+  kxtest::WriteBytes(dir / "d.mif",
+                     "Version 300\nCoordSys NonEarth Units \"m\"\nTransform 2, 1, 0, 0\n" + columns + "Data\n");
+  EXPECT_EQ(ReadMifHeaderLine(dir / "d.mif", "transform").View(), std::string_view("Transform 2, 1, 0, 0"));
+  EXPECT_EQ(ReadMifCoordSys(dir / "d.mif").View(), std::string_view("CoordSys NonEarth Units \"m\""));
+  kxtest::WriteBytes(dir / "e.mif", "Version 300\nColumns x\n  Transform Char(10)\nData\n");
+  EXPECT_EQ(ReadMifHeaderLine(dir / "e.mif", "transform").View(), std::string_view("  Transform Char(10)"));
 }
 
 // A header's Transform clause was ignored: every vertex went through the

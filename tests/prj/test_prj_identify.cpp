@@ -302,6 +302,57 @@ TEST(PrjIdentify, ProjectionsOfDescriptionsAgainstTheSource) {
   }
 }
 
+// The side a projection is of a system: the inverse of the projections of
+// the program's sides, shared by projection files and MIF clauses.
+TEST(PrjIdentify, ProjectedSideOfASystem) {
+  auto tm = [](double meridian, double k, double fe, double fn) {
+    MapProjection p;
+    p.kind = MapProjection::TRANSVERSE_MERCATOR;
+    p.centralMeridian = meridian;
+    p.scale = k;
+    p.falseEasting = fe;
+    p.falseNorthing = fn;
+    return p;
+  };
+  const MapProjection cadastral = ProjectionOfSystem(CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE);
+  MapProjection feet = tm(27, 0.9996, 500000, 0);
+  feet.metre = false;
+  constexpr int kNo = -1;
+  struct {
+    const char* what;
+    MapProjection p;
+    int system;
+    int type, width, zone;  // kNo: none
+  } cases[] = {
+      {"UTM 35", tm(27, 0.9996, 500000, 0), CS_BGS2005, CT_UTM, ZW_6DEGREE, 35},
+      {"UTM 34 within a millimetre", tm(21 + 5e-9, 0.9996, 500000.0009, 0), CS_ETRS89, CT_UTM, ZW_6DEGREE, 34},
+      {"UTM of no zone", tm(-183, 0.9996, 500000, 0), CS_ETRS89, kNo, kNo, kNo},
+      {"UTM in feet", feet, CS_ETRS89, kNo, kNo, kNo},
+      {"UTM on the 1942 system", tm(27, 0.9996, 500000, 0), CS_1942, kNo, kNo, kNo},
+      {"three-degree 27", tm(27, 1, 9500000, 0), CS_1942, CT_XY, ZW_3DEGREE, 27},
+      {"six-degree 27", tm(27, 1, 5500000, 0), CS_1950, CT_XY, ZW_6DEGREE, 27},
+      {"six-degree 21 of 1930's scale", tm(21, 0.9999, 4500000, 0), CS_1930, CT_XY, ZW_6DEGREE, 21},
+      {"1930 at scale 1", tm(21, 1, 4500000, 0), CS_1930, kNo, kNo, kNo},
+      {"a meridian of no zone", tm(25, 1, 8500000, 0), CS_1942, kNo, kNo, kNo},
+      {"a false easting of no zone", tm(24, 1, 7500000, 0), CS_1942, kNo, kNo, kNo},
+      {"a false northing", tm(24, 1, 8500000, 100), CS_1942, kNo, kNo, kNo},
+      {"the 1970 system states none", tm(24, 1, 8500000, 0), CS_1970, kNo, kNo, kNo},
+      {"Sofia", tm(24, 1, 100000, -4680000), CS_SOFIA, CT_XY, ZW_3DEGREE, NO_VALUE},
+      {"Sofia's plane on 1950", tm(24, 1, 100000, -4680000), CS_1950, kNo, kNo, kNo},
+      {"the cadastral conic", cadastral, CS_BGS2005, CT_CAD, NO_VALUE, NO_VALUE},
+      {"the cadastral conic on ETRS89", cadastral, CS_ETRS89, kNo, kNo, kNo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int type = kNo, width = kNo, zone = kNo;
+    EXPECT_EQ(ProjectedSide(c.p, c.system, &type, &width, &zone), c.type != kNo);
+    if (c.type == kNo) continue;
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(zone, c.zone);
+  }
+}
+
 // Every system, type and zone the window offers, written by the program in
 // each flavour, reads back as itself (flavour 3 carries no codes, so the
 // name and the parameters decide).

@@ -213,6 +213,27 @@ TEST_F(RowCheckTest, ARunRemovesTheTemporaryFilesAKilledRunLeft) {
   for (const std::string& name : others) EXPECT_EQ(kxtest::ReadBytes(dir / name), "not ours") << name;
 }
 
+// Fault: an output named "<stem>.prj" was replaced by its own projection
+// file (or removed with it when none could be written): the run ended done,
+// its points lost. The output keeps its points; the log says why no
+// projection file was written.
+TEST_F(RowCheckTest, AnOutputNamedLikeItsProjectionFileKeepsItsPoints) {
+  kxtest::WriteBytes(dir / "p.txt", "P1 4720000.123 450000.456 512.300\r\n");
+  Copy("rows/plan.cad", "c.cad");
+  for (auto [code, input, points] : {std::tuple{FF_ASCII, "p.txt", "P1\t"}, std::tuple{FF_CAD, "c.cad", "END_LAYER"}}) {
+    SCOPED_TRACE(input);
+    FileRowRecord row = Row(code, input, "out.prj");
+    EXPECT_NE(view.TransformFileRow(&row), 0) << kxtest::ReadBytes(dir / "out.log");
+    const std::string out = kxtest::ReadBytes(dir / "out.prj");
+    EXPECT_NE(out.find(points), std::string::npos) << out;
+    EXPECT_NE(kxtest::ReadBytes(dir / "out.log")
+                  .find("No projection file written for " + Text("out.prj") +
+                        ": the output itself has the projection file's name\r\n"),
+              std::string::npos)
+        << kxtest::ReadBytes(dir / "out.log");
+  }
+}
+
 // Fault: the format came from the file dialog's filter: a point text file
 // chosen under the DXF filter came back unchanged with a .prj and success.
 TEST_F(RowCheckTest, AFileNotOfItsRowsFormatIsRefusedAndNothingIsWritten) {
@@ -488,6 +509,24 @@ TEST_F(RowCheckTest, AFullDiskIsSaidInTheLogAndInAMessage) {
               std::vector<std::string>{"Протоколът " + Text(log) + " не може да бъде записан: дискът е пълен"});
     EXPECT_EQ(Listing(dir / "full"), std::set<std::string>{"filler"});
   }
+}
+
+// Fault: an earlier log that could not be removed (a folder the user may
+// not change, the log itself writable) had the new run's lines appended: the
+// row's log began with the earlier run's counts and "done". A file mounted
+// over the log stands for it here: it cannot be removed, only written.
+TEST_F(RowCheckTest, ALogThatCannotBeRemovedIsWrittenAnew) {
+  kxtest::WriteBytes(dir / "p.txt", "P1 4720000.123 450000.456 512.300\r\n");
+  kxtest::WriteBytes(dir / "p_tr.log", "");
+  kxtest::WriteBytes(work / "held.log", "earlier run: Points transformed: 99\r\n");
+  if (::mount((work / "held.log").c_str(), (dir / "p_tr.log").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "mounting a file over the log needs the right to mount";
+  FileRowRecord row = Row(FF_ASCII, "p.txt", "p_tr.txt");
+  EXPECT_NE(view.TransformFileRow(&row), 0);
+  const std::string log = kxtest::ReadBytes(dir / "p_tr.log");
+  ::umount2((dir / "p_tr.log").c_str(), MNT_DETACH);
+  EXPECT_TRUE(log.starts_with("Transform file ")) << log;
+  EXPECT_EQ(log.find("earlier run"), std::string::npos) << log;
 }
 
 // Fault: a shapefile row given "csah out.txt" wrote "csah out.shp" (with its
