@@ -104,13 +104,13 @@ bool ReadQuotedNameRow(ClipboardTransformer& t, std::string_view row, ColumnRowO
   return both;
 }
 
-// The rows are program text.
 // The height the log shows of a point read with heightIn: 0 for none, as
 // the engine takes it.
 double LoggedHeight(double heightIn, double h) {
   return heightIn == kMissingHeight || !std::isfinite(heightIn) ? 0.0 : h;
 }
 
+// The rows are program text.
 void LogStart(ClipboardTransformer& t, std::string_view name, double x, double y, double h) {
   if (t.logFlag) t.runLog.PointStart(name, false, x, y, LoggedHeight(h, h));
 }

@@ -20,6 +20,23 @@ bool IsNumberChar(char c) { return IsDigit(c) || c == '.' || c == ',' || c == '+
 // apostrophe, grave accent, the four curly quotes and the hemisphere letters.
 constexpr SeparatorSet kCoordinateTextSeparators{std::string_view(" \t\"\xB0'`\x91\x92\x93\x94NESW", 14)};
 
+// The quote marks (also minute and second marks): double quote, apostrophe,
+// grave accent and the four curly quotes; the marks of an angle: the degree
+// sign and those; the degree sign alone. As separator sets they are known in
+// code page 1251 and in UTF-8.
+constexpr SeparatorSet kQuoteMarks{std::string_view("\"'`\x91\x92\x93\x94", 7)};
+constexpr SeparatorSet kAngleMarks{std::string_view("\xB0\"'`\x91\x92\x93\x94", 8)};
+constexpr SeparatorSet kDegreeSign{std::string_view("\xB0", 1)};
+
+// The length of the mark of `marks` at text[at] in either encoding (0 when
+// none is there): a line is judged before its encoding is known ("\xC2\xB0"
+// is no pair of code page 1251 letters a text writes).
+std::size_t MarkAtInEither(const SeparatorSet& marks, std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  const std::size_t utf8 = marks.At(text, at, true);
+  return utf8 ? utf8 : marks.At(text, at, false);
+}
+
 // Eight bytes of text as one word, the first byte lowest.
 std::uint64_t Load8(const char* at) {
   std::uint64_t w;
@@ -198,20 +215,6 @@ bool ColumnTokenizer::Next(std::string_view* token) {
   return true;
 }
 
-namespace {
-
-// The separator of `length` bytes at text[at] is a quote mark.
-bool IsQuoteMark(std::string_view text, std::size_t at, std::size_t length, bool utf8) {
-  const unsigned char b = static_cast<unsigned char>(text[at]);
-  if (length == 1) return b == '"' || b == '\'' || b == '`' || (!utf8 && b >= 0x91 && b <= 0x94);
-  // U+2018, U+2019, U+201C, U+201D.
-  if (length != 3 || b != 0xE2 || static_cast<unsigned char>(text[at + 1]) != 0x80) return false;
-  const unsigned char c = static_cast<unsigned char>(text[at + 2]);
-  return c == 0x98 || c == 0x99 || c == 0x9C || c == 0x9D;
-}
-
-}  // namespace
-
 bool ColumnTokenizer::NextWord(std::string_view* token) {
   if (rest_.empty()) return false;
   std::size_t from = 0;
@@ -224,7 +227,7 @@ bool ColumnTokenizer::NextWord(std::string_view* token) {
       last_ = token->data() + token->size();
       return true;
     }
-    if (sep > 0 && IsQuoteMark(rest_, sep, length, utf8_)) {
+    if (sep > 0 && kQuoteMarks.At(rest_, sep, utf8_)) {
       from = sep + length;
       continue;
     }
@@ -242,9 +245,11 @@ std::string_view ColumnTokenizer::RestAfter(const char* from) const {
   // Marks joined to the token taken (a closing quote, a degree sign) belong
   // to it; a quote after a blank opens the rest.
   if (from != row_) {
-    std::size_t length = 0;
-    while (at < text.size() && text[at] != ' ' && text[at] != '\t' && separators_.Find(text, at, utf8_, &length) == at)
+    while (at < text.size() && text[at] != ' ' && text[at] != '\t') {
+      const std::size_t length = separators_.At(text, at, utf8_);
+      if (!length) break;
       at += length;
+    }
   }
   std::size_t last = text.size();
   while (at < last && (text[at] == ' ' || text[at] == '\t')) ++at;
@@ -415,20 +420,44 @@ bool IsNonFiniteText(std::string_view text) {
   return true;
 }
 
-bool IsDateTimeOrVersion(std::string_view text) {
-  int digits = 0, marks = 0;
-  bool otherMark = false;
-  for (char c : text) {
-    if (IsDigit(c)) {
-      if (++digits > 4) return false;
-      continue;
-    }
-    if (!IsDateMark(c) || digits == 0) return false;
-    digits = 0;
-    ++marks;
-    otherMark = otherMark || c != '.';
+namespace {
+
+// A run of digits joined by single date marks from a digit, as dates, times
+// and versions are written, and the group starts in it from which the rest
+// of the run is one: those in [from, to). Such a rest holds no group of more
+// than four digits (it starts after the last one) and a mark other than the
+// point or two marks (it starts before the last such mark or before the
+// second last mark). Complexity: one pass over the run.
+struct DateRun {
+  std::size_t end = 0;
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+DateRun ReadDateRun(std::string_view text, std::size_t start) {
+  const std::size_t n = text.size();
+  DateRun run{start, start, start};
+  std::size_t i = start;
+  std::size_t lastMark = std::string_view::npos;
+  for (;;) {
+    const std::size_t group = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    if (i - group > 4) run.from = i + 1;
+    if (i + 1 >= n || !IsDateMark(text[i]) || !IsDigit(text[i + 1])) break;
+    if (lastMark != std::string_view::npos) run.to = lastMark;
+    if (text[i] != '.') run.to = i;
+    lastMark = i++;
   }
-  return digits > 0 && (otherMark || marks >= 2);
+  run.end = i;
+  return run;
+}
+
+}  // namespace
+
+bool IsDateTimeOrVersion(std::string_view text) {
+  if (text.empty() || !IsDigit(text[0])) return false;
+  const DateRun run = ReadDateRun(text, 0);
+  return run.end == text.size() && run.from == 0 && run.to > 0;
 }
 
 namespace {
@@ -506,23 +535,33 @@ void PointValues::AddMarked(int field) {
 
 namespace {
 
-// The length of the degree sign at text[at] (code page 1251, or UTF-8 when
-// `utf8`); 0 when it is not there.
-std::size_t DegreeSignAt(std::string_view text, std::size_t at, bool utf8) {
-  if (at >= text.size()) return 0;
-  if (!utf8) return text[at] == '\xB0' ? 1 : 0;
-  return text.substr(at, 2) == "\xC2\xB0" ? 2 : 0;
-}
-
-// The degree sign in either encoding: a line is judged before its encoding
-// is known ("\xC2\xB0" is no pair of code page 1251 letters a text writes).
-std::size_t AnyDegreeSignAt(std::string_view text, std::size_t at) {
-  const std::size_t utf8 = DegreeSignAt(text, at, true);
-  return utf8 ? utf8 : DegreeSignAt(text, at, false);
-}
+// The length of the degree sign at text[at] in either encoding; 0 when it is
+// not there.
+std::size_t AnyDegreeSignAt(std::string_view text, std::size_t at) { return MarkAtInEither(kDegreeSign, text, at); }
 
 bool IsHemisphereByte(char c) {
   return c == 'N' || c == 'S' || c == 'E' || c == 'W' || c == 'n' || c == 's' || c == 'e' || c == 'w';
+}
+
+// The length of a curly quote at line[at] (0 when none is there): its UTF-8
+// form, or a code page 1251 one after a byte that is no part of a UTF-8
+// letter, whose bytes 0x91 to 0x94 may be ("\xD0\x93" is a Cyrillic letter).
+// Such a quote parts a number from what stands beside it, as a straight one
+// does.
+std::size_t CurlyQuoteAt(std::string_view line, std::size_t at) {
+  const std::size_t length = MarkAtInEither(kQuoteMarks, line, at);
+  if (length != 1 || static_cast<unsigned char>(line[at]) < 0x80) return length == 3 ? 3 : 0;
+  return at == 0 || static_cast<unsigned char>(line[at - 1]) < 0x80 ? 1 : 0;
+}
+
+// A letter or a digit stands at line[at], which no curly quote begins.
+bool WordByteAt(std::string_view line, std::size_t at) { return IsWordByte(line[at]) && !CurlyQuoteAt(line, at); }
+
+// A letter or a digit ends the line before `at` (a curly quote does not).
+bool WordByteBefore(std::string_view line, std::size_t at) {
+  if (at == 0 || !IsWordByte(line[at - 1])) return false;
+  if (CurlyQuoteAt(line, at - 1) == 1) return false;
+  return !(at >= 3 && CurlyQuoteAt(line, at - 3) == 3);
 }
 
 // The length of the character at text[at] when it belongs to an angle
@@ -531,31 +570,8 @@ bool IsHemisphereByte(char c) {
 // it does not.
 std::size_t AngleCharAt(std::string_view text, std::size_t at) {
   const char c = text[at];
-  if (IsDigit(c) || c == '.' || c == ',' || c == '"' || c == '\'' || c == '`') return 1;
-  if (const std::size_t degree = AnyDegreeSignAt(text, at)) return degree;
-  const unsigned char b = static_cast<unsigned char>(c);
-  if (b >= 0x91 && b <= 0x94) return 1;
-  // U+2018, U+2019, U+201C, U+201D.
-  if (b == 0xE2 && text.size() - at >= 3 && text[at + 1] == '\x80') {
-    const unsigned char q = static_cast<unsigned char>(text[at + 2]);
-    if (q == 0x98 || q == 0x99 || q == 0x9C || q == 0x9D) return 3;
-  }
-  return 0;
-}
-
-}  // namespace
-
-namespace {
-
-// The end of a date, a time or a version that stands alone from `start` (a
-// digit); npos when none does.
-std::size_t DateTimeOrVersionEnd(std::string_view line, std::size_t start) {
-  const std::size_t n = line.size();
-  std::size_t end = start;
-  while (end < n && (IsDigit(line[end]) || (IsDateMark(line[end]) && end + 1 < n && IsDigit(line[end + 1])))) ++end;
-  if (start > 0 && IsWordByte(line[start - 1])) return std::string_view::npos;
-  if (end < n && IsWordByte(line[end])) return std::string_view::npos;
-  return IsDateTimeOrVersion(line.substr(start, end - start)) ? end : std::string_view::npos;
+  if (IsDigit(c) || c == '.' || c == ',') return 1;
+  return MarkAtInEither(kAngleMarks, text, at);
 }
 
 // The end of the angle whose degree sign stands at `at`: its minutes,
@@ -570,21 +586,19 @@ std::size_t MarkedAngleEnd(std::string_view line, std::size_t at) {
   return i;
 }
 
-}  // namespace
+// The date, time or version of `run` stands alone from line[start]: not
+// joined to a letter or a digit at either end.
+bool DateStandsAlone(std::string_view line, const DateRun& run, std::size_t start) {
+  if (start < run.from || start >= run.to || WordByteBefore(line, start)) return false;
+  return run.end == line.size() || !WordByteAt(line, run.end);
+}
 
-namespace {
-
-// Whether the number whose first digit stands at `start` could be a
-// coordinate (see CountCoordinateNumbers); *end is set after it.
-bool CoordinateNumberAt(std::string_view line, std::size_t start, std::size_t* end) {
+// The number from line[start] (a digit) with its fraction or angle marks:
+// its end, and whether it could be a coordinate (CountCoordinateNumbers).
+std::size_t ReadLineNumber(std::string_view line, std::size_t start, bool* coordinate) {
   const std::size_t n = line.size();
-  // A date, a time or a version standing alone is no number.
-  if (const std::size_t after = DateTimeOrVersionEnd(line, start); after != std::string_view::npos) {
-    *end = after;
-    return false;
-  }
+  const bool joinedBefore = WordByteBefore(line, start);
   std::size_t i = start;
-  const bool joinedBefore = start > 0 && IsWordByte(line[start - 1]);
   while (i < n && IsDigit(line[i])) ++i;
   const std::size_t digits = i - start;
   bool fraction = false;
@@ -602,12 +616,12 @@ bool CoordinateNumberAt(std::string_view line, std::size_t start, std::size_t* e
     // degrees; a hemisphere letter may stand joined before it.
     const bool minutes = i + degree < n && IsDigit(line[i + degree]);
     const bool letter = start > 0 && IsHemisphereByte(line[start - 1]) && !(start > 1 && IsWordByte(line[start - 2]));
-    *end = MarkedAngleEnd(line, i);
-    return (fraction || minutes) && (!joinedBefore || letter);
+    *coordinate = (fraction || minutes) && (!joinedBefore || letter);
+    return MarkedAngleEnd(line, i);
   }
-  *end = i;
-  const bool joinedAfter = i < n && IsWordByte(line[i]);
-  return !joinedBefore && !joinedAfter && (fraction || digits >= 5);
+  const bool joinedAfter = i < n && WordByteAt(line, i);
+  *coordinate = !joinedBefore && !joinedAfter && (fraction || digits >= 5);
+  return i;
 }
 
 }  // namespace
@@ -616,20 +630,30 @@ int CountCoordinateNumbers(std::string_view line, int atMost) {
   int count = 0, most = 0;
   std::size_t i = 0;
   const std::size_t n = line.size();
+  DateRun run;  // the run of digits and date marks read last
   while (i < n && count < atMost) {
-    if (IsDigit(line[i])) {
-      if (CoordinateNumberAt(line, i, &i)) ++count;
+    if (!IsDigit(line[i])) {
+      // A word of two letters or more between numbers parts them: "Temp
+      // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
+      const std::size_t from = i;
+      while (i < n && WordByteAt(line, i) && !IsDigit(line[i])) ++i;
+      if (i - from >= 2) {
+        most = std::max(most, count);
+        count = 0;
+      }
+      if (i == from) i += std::max<std::size_t>(CurlyQuoteAt(line, i), 1);
       continue;
     }
-    // A word of two letters or more between numbers parts them: "Temp
-    // 18.5 C Press 960.2 hPa" and "hi 1.552 hr 1.800" hold no pair.
-    const std::size_t from = i;
-    while (i < n && IsWordByte(line[i]) && !IsDigit(line[i])) ++i;
-    if (i - from >= 2) {
-      most = std::max(most, count);
-      count = 0;
+    // A date, a time or a version standing alone is no number. Each run of
+    // digits and date marks is read once: a number may start inside it.
+    if (i >= run.end) run = ReadDateRun(line, i);
+    if (DateStandsAlone(line, run, i)) {
+      i = run.end;
+      continue;
     }
-    if (i == from) ++i;
+    bool coordinate = false;
+    i = ReadLineNumber(line, i, &coordinate);
+    count += coordinate ? 1 : 0;
   }
   return std::max(most, count);
 }
@@ -809,11 +833,8 @@ bool Judge(const PointValues& values, ColumnRow* out) {
 
 // A quote mark ends the row's text before `at`.
 bool QuoteBefore(std::string_view row, std::size_t at, bool utf8) {
-  if (at == 0) return false;
-  const unsigned char b = static_cast<unsigned char>(row[at - 1]);
-  if (b == '"' || b == '\'' || b == '`') return true;
-  if (!utf8) return b >= 0x91 && b <= 0x94;
-  return at >= 3 && IsQuoteMark(row, at - 3, 3, true);
+  if (at >= 1 && kQuoteMarks.At(row, at - 1, utf8) == 1) return true;
+  return utf8 && at >= 3 && kQuoteMarks.At(row, at - 3, true) == 3;
 }
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -827,7 +848,7 @@ bool RunsOnInMarks(std::string_view row, std::string_view before, std::string_vi
                    const ColumnRowOptions& options) {
   const std::size_t at = token.size();
   if (at >= before.size() || IsBlankOrTab(before[at])) return false;
-  if (const std::size_t degree = DegreeSignAt(before, at, options.utf8))
+  if (const std::size_t degree = kDegreeSign.At(before, at, options.utf8))
     return !options.degreeUnit || (at + degree < before.size() && !IsBlankOrTab(before[at + degree]));
   return !QuoteBefore(row, static_cast<std::size_t>(token.data() - row.data()), options.utf8);
 }

@@ -610,7 +610,7 @@ void ReadFormattedLine(TextFileTransformer& t, CStdioFileEx& out) {
   PointValues values;
   values.Add(xReading, TrimRowWhiteSpace(t.xText), 1);
   values.Add(yReading, TrimRowWhiteSpace(t.yText), 2);
-  if (hasHeight && !IsNoHeightText(t.hText)) values.Add(hReading, TrimRowWhiteSpace(t.hText), 3);
+  if (hasHeight) values.Add(hReading, TrimRowWhiteSpace(t.hText), 3);
   if (pair && values.Malformed()) {
     const CoordinateFieldIndexes at = FindCoordinateFields(t.values, 0);
     const long long index = values.brokenField == 1 ? at.x : values.brokenField == 2 ? at.y : at.h;

@@ -368,6 +368,15 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
        "38'04.2\"",
        2},
       {U8(u8"P1 42°25'32.88\"N 25°38'04.2\"E"), 2},  // UTF-8
+      {U8(u8"P1 42°25’32.88”N 25°38’04.2”E"), 2},
+      {"P1 42\xB0"
+       "25\x92"
+       "32.88\x94"
+       "N 25\xB0"
+       "38\x92"
+       "04.2\x94"
+       "E",
+       2},
       {"P2 42.5\xB0 25.25\xB0", 2},
       // Titles: counts, years, numbers of the text, whole degrees.
       {"Station 1 hi 1.552", 1},
@@ -400,6 +409,19 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
       {"Version 2.1.0", 0},
       {"on 12/05/2024.", 0},
       {"P1,4720000,450000,12.05.2024", 2},
+      // One that follows a number within a run of digits and marks.
+      {"123456-1.2.3", 1},
+      {"12345-08:15 4720000.5", 2},
+      {"12345-1.2 4720000.5", 3},
+      // In curly quotes, as in straight ones; a UTF-8 letter whose second
+      // byte is a code page 1251 quote still joins ("\xD0\x93" is Г).
+      {"\x93"
+       "4720000.5\x94;\x93"
+       "450000.25\x94",
+       2},
+      {U8(u8"“4720000.5”;“450000.25”"), 2},
+      {U8(u8"‘4720000.5’ ‘450000.25’"), 2},
+      {U8(u8"Г4720000.5 Д450000.25 Г1.5Д"), 0},
       // Joined to a letter or a digit: none.
       {"Name X Y H", 0},
       {"P12 K7 3rd 4720000a b450000", 0},
@@ -408,6 +430,16 @@ TEST(CountCoordinateNumbers, NumbersThatCouldBeCoordinates) {
   };
   for (const auto& c : cases) EXPECT_EQ(CountCoordinateNumbers(c.line, 10), c.count) << c.line;
   EXPECT_EQ(CountCoordinateNumbers("10000 20000 30000 40000", 2), 2);
+}
+
+// A run of digits and date marks was read again from each of its groups, so
+// that a line of a million of them took minutes; it is read once.
+TEST(CountCoordinateNumbers, LongRunsOfDigitsAndMarksAreReadOnce) {
+  std::string run;
+  for (int i = 0; i < 1000000; ++i) run += "1-";
+  EXPECT_EQ(CountCoordinateNumbers(run + "1a", 10), 0);
+  EXPECT_EQ(CountCoordinateNumbers(run + "12345", 10), 1);
+  EXPECT_EQ(CountCoordinateNumbers(run + "1", 10), 0);
 }
 
 TEST(HoldsDegreeMark, DigitThenDegreeSign) {
@@ -714,6 +746,11 @@ TEST(ReadColumnRow, AnglesWithMarksAreNoPlainNumbers) {
     EXPECT_EQ(row.y, q.y);
     EXPECT_FALSE(row.anglesMarked);
   }
+  ColumnRowOptions utf8;
+  utf8.utf8 = true;
+  ColumnRow curly;
+  ASSERT_TRUE(ReadColumnRow(U8(u8"P10 “4720000.5” ‘450000.25’"), utf8, &curly, &scratch));
+  EXPECT_EQ(curly.y, 450000.25);
   // Where the format reads plain numbers of degrees, the degree sign alone
   // is the unit of the number; minutes after it are still no number.
   ColumnRowOptions degrees;

@@ -455,6 +455,10 @@ TEST_F(TextFileRun, TitleLinesAreNoLinesOfCoordinates) {
       {"4720000 450000", CT_UTM},  // under named points: the northing taken for a name
       {"42.5 25.3", CT_BL},
       {"42,5 25,3", CT_BL},
+      {"\x93"
+       "4720000.123\x94;\x93"
+       "450000.456\x94",
+       CT_UTM},
       {"P3 N42\xB0"
        "25'32.88\" E25\xB0"
        "38'04.2\"",
